@@ -1,0 +1,48 @@
+# FENTO: the two commands of the README, and the builds behind them.
+#   make test   installs what is missing, builds both grid limits and a sanitizer build, runs every test
+#   make run    builds the program and opens it on a sample problem
+
+JOBS ?= $(shell nproc)
+BUILD ?= build
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all deps build test test-n130 test-n370 test-asan run bench clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+$(BUILD)/n130/build.ninja: | deps
+	cmake -S . -B $(BUILD)/n130 $(CMAKE_FLAGS) -DFENTO_MAX_CELLS=130
+
+$(BUILD)/n370/build.ninja: | deps
+	cmake -S . -B $(BUILD)/n370 $(CMAKE_FLAGS) -DFENTO_MAX_CELLS=370
+
+$(BUILD)/asan/build.ninja: | deps
+	cmake -S . -B $(BUILD)/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFENTO_MAX_CELLS=130 \
+	      -DFENTO_SANITIZE=ON -DFENTO_BUILD_GUI=OFF -DFENTO_BUILD_BENCH=OFF
+
+build: deps $(BUILD)/n130/build.ninja
+	cmake --build $(BUILD)/n130 -j $(JOBS)
+
+test-n130: deps $(BUILD)/n130/build.ninja
+	cmake --build $(BUILD)/n130 -j $(JOBS)
+	cd $(BUILD)/n130 && ctest --output-on-failure -j $(JOBS)
+
+test-n370: deps $(BUILD)/n370/build.ninja
+	cmake --build $(BUILD)/n370 -j $(JOBS)
+	cd $(BUILD)/n370 && ctest --output-on-failure -j $(JOBS)
+
+test-asan: deps $(BUILD)/asan/build.ninja
+	cmake --build $(BUILD)/asan -j $(JOBS)
+	cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	    ctest --output-on-failure -j $(JOBS)
+
+test: test-n130 test-n370 test-asan
+
+bench: deps $(BUILD)/n370/build.ninja
+	cmake --build $(BUILD)/n370 -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD)

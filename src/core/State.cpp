@@ -1,0 +1,7 @@
+#include "core/State.h"
+
+namespace fento {
+
+State::State() { SetDefaultBCTypeDefs(Problem); }
+
+}  // namespace fento

@@ -1,0 +1,137 @@
+#pragma once
+// fento::State: the program-wide data of one running program. The application owns one
+// instance; every test and batch run makes its own. Model functions take it (or the part they
+// need) as a parameter; there are no hidden globals.
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "core/Grid.h"
+#include "core/IndexedArray.h"
+#include "core/ProblemTables.h"
+
+namespace fento {
+
+inline constexpr const char* ProgramVersion = "6.03";
+
+// Solver settings. Defaults are those of a new problem.
+struct SolverSettings {
+    float RelaxationCoeff = 1.95f;  // 1..2
+    int OptStep = 5;                // iterations between relaxation adjustments
+    float OptDelta = 0.005f;        // change of the coefficient per adjustment
+    float FlowCriterion = 1e-4f;    // heat-balance error limit (fraction)
+    float TempCriterion = 1e-4f;    // largest relative temperature change (fraction)
+    float InternalFlowSumCriterion = 0.001f;  // W
+    int MaxIterations = 100000;
+    // The selected steady-state criterion; exactly one is set.
+    std::uint8_t StopOnFlows = 1, StopOnTemps = 0, StopOnIterations = 0, StopOnInternalFlowSum = 0;
+    double StopTime = 3.1536e7;  // end of a transient run, s
+    int OutputStep = 100;        // iterations between set reports in the output file
+    int ScreenUpdateIterations = 10;
+    int ScreenUpdateCpuSeconds = 5;
+    double ScreenUpdateSimInterval = 3600;  // s
+    std::uint8_t AnalysisIsSteady = 1;      // 1 steady state, 0 transient
+};
+
+// Run state, results of the last sweep or step, and of the last set-flow evaluation.
+struct RunState {
+    int IterationCount = 0;
+    int RunIterations = 0;  // since the run clock started
+    double CurrentTime = 0;  // s
+    float TimeStep = 0;      // s
+    float StableTimeStep = 0;  // s
+    std::uint8_t StopCalculation = 0;
+    int StopCriterionHits = 0;  // 0..30
+    std::uint8_t ReportsEnabled = 0;
+    std::uint8_t TimeFunctionUsed = 0;
+    int PreparationFailed = 0;
+    int ComputationalCellCount = 0;
+    std::uint8_t LastAnalysisType = 0;  // 0 none, 1 steady state, 2 transient
+    std::uint8_t SteadyInProgress = 0, TransientInProgress = 0;
+
+    // Last sweep or step.
+    float MaxRelTempChange = 0, MinCellTemp = 0, MaxCellTemp = 0;
+    float SumInternalFlow = 0, PrevSumInternalFlow = 0, InternalFlowSumChange = 0;
+
+    // Last set-flow evaluation.
+    float NetSetFlow = 0, AbsSetFlowSum = 0, PositiveSetFlow = 0;
+    float HeatBalanceError = 0, PrevHeatBalanceError = 0;
+    float AccumulatedFlow = 0;
+    std::uint8_t SetFlowsAvailable = 0;
+    float MeanBCTemp = 0;
+    float PointFluxX = 0, PointFluxY = 0, PointFluxZ = 0;  // last point evaluation, W/m²
+
+    // Adaptive relaxation.
+    float SorNewDiff = 1, SorOldDiff = 0;
+    std::uint8_t SorGoingDown = 0;
+    int SetFlowInterval = 0;
+
+    StepReadingState Steps{};
+};
+
+// File names of the problem and its companions. Paths are UTF-8.
+struct FileNames {
+    std::string CurrentFileName = "UNTITLED.DAT";
+    std::string OutputFileName = "UNTITLED.OUT";
+    std::string TemperatureFileName = "UNTITLED.ijk";
+    std::string AuxFileName = "UNTITLED.OU2";
+    std::string FunctionFileName;
+    std::string RecordFileName;
+    std::string MaterialFileName;
+    std::string InitialMaterialFile;
+    std::string StartDir;
+};
+
+// Flags shared between subsystems (0/1).
+struct SharedFlags {
+    std::uint8_t CalculationRunning = 0, InputChanged = 0, ProjectSaved = 1;
+    std::uint8_t GeometryUpToDate = 1;
+    std::uint8_t TemperaturesValid = 0, TemperaturesFromFile = 0, KeepTemperatures = 0;
+    std::uint8_t ResultsAvailable = 0, ErrorLineMarked = 0, DialogOpen = 0;
+    std::uint8_t PostDataReady = 0, Post2DDataReady = 0, PostViewReady = 0, Post2DViewReady = 0;
+    std::uint8_t PostShownOnce = 0, TempScaleReady = 0, L3DCalculated = 0, AutoMeshRunning = 0;
+    std::uint8_t TurboMode = 0;
+    std::uint8_t BatchMode = 0, BatchMinimize = 0, BatchNoWait = 0, BatchShowFlows = 0;
+    int BatchAutoMesh = 0;
+    std::string BatchOutTemperatureFile, BatchRecordFile;
+    std::uint8_t DisplayMapReady = 0;
+    std::uint8_t DesktopLoaded = 0;
+    std::uint8_t DrawingMouseButton = 2;  // 0 left, 1 right, 2 none
+    std::uint8_t SetsFormSized = 0;
+    std::string SavedStatusText;
+};
+
+// Display and export settings kept for the post-processors and exports.
+struct DisplaySettings {
+    int CutOutMode = 1;  // 1 none, 2 active
+    float CutOutXMin = 0, CutOutXMax = 0, CutOutYMin = 0, CutOutYMax = 0, CutOutZMin = 0,
+          CutOutZMax = 0;
+    int MatlabVolume = 1;
+    float MatlabXMin = 0, MatlabXMax = 0, MatlabYMin = 0, MatlabYMax = 0, MatlabZMin = 0,
+          MatlabZMax = 0;
+    int MatlabExportKind = 0, MatlabCompCells = 0, MatlabInterpolate = 0;
+    int PlaneNormal = 1;
+    float PlaneCut = 0;
+    int IsoPixelStep = 5, IsoLabelStep = 1, IsoLabelDigits = 4, IsoLabelConfig = 100;
+    IndexedArray<float, 1, 15> LegendValues{};
+    IndexedArray<int, 0, 15> LegendColors{};
+    int LegendCount = 1;
+    IndexedArray<int, 0, 15> StandardColors{};
+};
+
+struct State {
+    ProblemTables Problem;
+    InputMesh Mesh;
+    NumericalGrid Grid;
+    SolverSettings Solver;
+    RunState Run;
+    FileNames Files;
+    SharedFlags Flags;
+    DisplaySettings Display;
+    std::mt19937 Random{std::random_device{}()};  // behind RandomColor
+
+    State();
+};
+
+}  // namespace fento

@@ -1,0 +1,62 @@
+#pragma once
+// Files: whole-file reading, atomic saving (a temporary file in the same folder renamed over
+// the target, so a failed save leaves the old file), and lookup of an existing file whatever
+// the case of its name. Paths are UTF-8.
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fento::platform {
+
+// The outcome of a file operation: ok, or a message that says what failed.
+struct FileResult {
+    bool Ok = true;
+    std::string Error;
+    explicit operator bool() const { return Ok; }
+    static FileResult Failure(std::string message) { return {false, std::move(message)}; }
+};
+
+// Reads a whole file. maxBytes guards against files too large for the purpose.
+FileResult ReadFileBytes(const std::filesystem::path& path, std::string& bytes,
+                         std::uintmax_t maxBytes = std::uintmax_t(1) << 34);
+
+// Writes bytes to path atomically.
+FileResult SaveFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// A file written piece by piece and put in place by Commit; until then the old file stays.
+// Destroying an uncommitted AtomicFile removes the temporary file.
+class AtomicFile {
+public:
+    AtomicFile() = default;
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    FileResult Open(const std::filesystem::path& path);
+    bool IsOpen() const { return file_ != nullptr; }
+    // Appends bytes; a failure is remembered and reported by Commit.
+    void Write(std::string_view bytes);
+    // Flushes, syncs and renames over the target.
+    FileResult Commit();
+    // Drops the temporary file; the target is left as it was.
+    void Abandon();
+
+private:
+    std::filesystem::path target_, temporary_;
+    std::FILE* file_ = nullptr;
+    bool failed_ = false;
+    std::string error_;
+};
+
+// An existing file named name in folder: the exact name first, else the only or first
+// (in directory order sorted by name) entry whose name equals it without regard to ASCII case.
+std::optional<std::filesystem::path> FindFileCaseInsensitive(const std::filesystem::path& folder,
+                                                             std::string_view name);
+
+// ASCII-case-insensitive comparison of two names.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+}  // namespace fento::platform

@@ -1,0 +1,21 @@
+#pragma once
+// The Windows-1252 code page of the program's text files, to and from UTF-8 (the text in
+// memory). The five bytes that the code page leaves undefined map to the C1 controls of the
+// same value, as the system's converter does, so that every byte value round-trips.
+
+#include <string>
+#include <string_view>
+
+namespace fento::platform {
+
+// Bytes in Windows-1252 to UTF-8.
+std::string Cp1252ToUtf8(std::string_view bytes);
+
+// UTF-8 to Windows-1252 bytes; a character the code page lacks becomes replacement.
+// Malformed UTF-8 bytes are taken as Windows-1252 bytes of their own.
+std::string Utf8ToCp1252(std::string_view text, char replacement = '?');
+
+// Number of characters of a UTF-8 text (code points).
+std::size_t Utf8Length(std::string_view text);
+
+}  // namespace fento::platform
