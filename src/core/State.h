@@ -32,6 +32,13 @@ struct SolverSettings {
     int ScreenUpdateCpuSeconds = 5;
     double ScreenUpdateSimInterval = 3600;  // s
     std::uint8_t AnalysisIsSteady = 1;      // 1 steady state, 0 transient
+
+    // Settings that option windows show and the core reads.
+    int ScreenUpdateMode = 1;  // display refresh by 0 iterations, 1 CPU time, 2 simulated time
+    double NextUpdateTime = 0; // s, next simulated time of a refresh in mode 2
+    std::uint8_t OptimizeRelaxation = 1;  // "Optimize during calculation"
+    std::uint8_t WriteToFile = 0;         // "Write to file": the output file is written
+    int OutputFileAction = 0;             // 0 always rewrite, 1 append
 };
 
 // Run state, results of the last sweep or step, and of the last set-flow evaluation.
