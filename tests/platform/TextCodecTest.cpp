@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include "platform/TextCodec.h"
+
+using namespace fento::platform;
+
+TEST(TextCodec, EveryByteRoundTrips) {
+    std::string bytes;
+    for (int value = 0; value < 256; ++value) bytes += static_cast<char>(value);
+    const std::string utf8 = Cp1252ToUtf8(bytes);
+    EXPECT_EQ(Utf8ToCp1252(utf8), bytes);
+    EXPECT_EQ(Utf8Length(utf8), 256u);
+}
+
+TEST(TextCodec, MapsTheCodePagesOwnCharacters) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\xB2", "²"}, {"\xB0""C", "°C"}, {"\x80", "€"}, {"\x9F", "Ÿ"}, {"\xE9t\xE9", "été"},
+        {"\x81", "\xC2\x81"},  // undefined in the code page: the C1 control of the same value
+    };
+    for (const auto& [cp1252, utf8] : cases) {
+        EXPECT_EQ(Cp1252ToUtf8(cp1252), utf8);
+        EXPECT_EQ(Utf8ToCp1252(utf8), cp1252);
+    }
+}
+
+TEST(TextCodec, CharactersOutsideTheCodePageAndBadUtf8) {
+    EXPECT_EQ(Utf8ToCp1252("a\xE2\x88\x9E" "b"), "a?b");            // ∞ is not in the code page
+    EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x99\x82", '_'), "_");           // four-byte character
+    EXPECT_EQ(Utf8ToCp1252("x\xC3"), "x\xC3");                       // cut sequence kept as a byte
+    EXPECT_EQ(Utf8ToCp1252("\xC0\xAF"), "\xC0\xAF");                 // over-long form refused
+}
