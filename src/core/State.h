@@ -127,6 +127,16 @@ struct DisplaySettings {
     IndexedArray<int, 0, 15> StandardColors{};
 };
 
+// The input-data text reader: where it stands in the text, and the options of the main window
+// that decide how it treats the text while the user types.
+struct InputTextState {
+    int InputLineCursor = 1;            // number of the next line to read, from 1
+    int InputErrorCount = 0;            // errors reported in the present pass
+    std::uint8_t WritingInputText = 0;  // the writer is filling the editor: no validation
+    std::uint8_t ValidateOnChange = 1;  // "Validate on change"
+    std::uint8_t ValidateAndUpdateGraphicsOnChange = 1;  // "Validate and update graphics on change"
+};
+
 struct State {
     ProblemTables Problem;
     InputMesh Mesh;
@@ -136,6 +146,7 @@ struct State {
     FileNames Files;
     SharedFlags Flags;
     DisplaySettings Display;
+    InputTextState Input;
     std::mt19937 Random{std::random_device{}()};  // behind RandomColor
 
     State();
