@@ -9,7 +9,9 @@
 
 #include "core/Grid.h"
 #include "core/IndexedArray.h"
+#include "core/OutputFile.h"
 #include "core/ProblemTables.h"
+#include "core/RunClock.h"
 
 namespace fento {
 
@@ -90,6 +92,13 @@ struct FileNames {
     std::string StartDir;
 };
 
+// The output file of a run and the run clock. OutFile is open from the start of a run with
+// "Write to file" ticked to StopCalcClock.
+struct RunOutput {
+    OutputFile OutFile;
+    RunClock Clock;
+};
+
 // Flags shared between subsystems (0/1).
 struct SharedFlags {
     std::uint8_t CalculationRunning = 0, InputChanged = 0, ProjectSaved = 1;
@@ -144,6 +153,7 @@ struct State {
     SolverSettings Solver;
     RunState Run;
     FileNames Files;
+    RunOutput Output;  // output file and run clock
     SharedFlags Flags;
     DisplaySettings Display;
     InputTextState Input;
