@@ -194,3 +194,22 @@ TEST(FaceListFlow, GivesTheFlowOfEachEntryKindInThePlusDirection) {
             << "kind " << c.kind << " low side " << c.lowSide;
     }
 }
+
+TEST(FaceTempAndFlux, ShowsTheSelectedFluxAtTheFaceCentre) {
+    // The far end face of the linear bar: 15 °C, q = (−10, 0, 0) W/m².
+    const std::pair<FluxDisplay, float> cases[] = {{FluxDisplay::AllComponents, 10},
+                                                   {FluxDisplay::Perpendicular, -10},
+                                                   {FluxDisplay::AlongPlane, 0},
+                                                   {FluxDisplay::Temperature, 15}};
+    for (const auto& [display, value] : cases) {
+        LinearBar bar;
+        platform::RecordingDiagnostics diagnostics;
+        float shown = -1;
+        bool noValue = true;
+        const float cellTemp =
+            FaceTempAndFlux(bar.state, diagnostics, 4, 1, 1, 5, 1, 1, display, shown, noValue);
+        EXPECT_NEAR(shown, value, 1e-3) << static_cast<int>(display);
+        EXPECT_FLOAT_EQ(cellTemp, 14.375f);
+        EXPECT_FALSE(noValue);
+    }
+}
