@@ -1,0 +1,70 @@
+#pragma once
+// What a drawing holds: its layers with their objects in drawing order (the front is the end of
+// a layer's list) and the object counters. Copying makes a deep copy, pictures included; the
+// one-step undo keeps such a copy.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "preproc/KitObjects.h"
+
+namespace fento {
+
+struct DrawingLayer {
+    std::string Name;  // UTF-8; empty: no name
+    std::size_t InitialCapacity = 0;
+    std::vector<std::unique_ptr<TcdObject>> Objects;
+
+    DrawingLayer() = default;
+    DrawingLayer(std::string name, std::size_t capacity) : Name(std::move(name)),
+                                                           InitialCapacity(capacity) {}
+    DrawingLayer(const DrawingLayer& other);
+    DrawingLayer& operator=(const DrawingLayer& other);
+    DrawingLayer(DrawingLayer&&) = default;
+    DrawingLayer& operator=(DrawingLayer&&) = default;
+};
+
+// A layer of the program's drawing, by number (position from 1).
+struct ProgramLayer {
+    int Number;
+    std::string_view Name;
+    std::size_t InitialCapacity;
+};
+// The eight layers of the program's drawing: 1 pictures, 2 material boxes, 3 reference point,
+// 4 boundary-condition boxes, 5 expansion points, 6 cut-out box, 7 temperature lines,
+// 8 end points of temperature lines.
+std::span<const ProgramLayer> ProgramLayers();
+
+struct DrawingContent {
+    std::vector<DrawingLayer> Layers;
+    std::vector<std::uint16_t> Counters;  // last number given out, per counter group
+
+    // The object that ref names, or nullptr.
+    TcdObject* Find(ObjectRef ref) const;
+    // Every object, layer by layer in drawing order.
+    void ForEachObject(const std::function<void(TcdObject&)>& visit) const;
+    bool HasObjects() const;
+    // 1-based layer number of object, 0 when it is not in the drawing.
+    int LayerOf(const TcdObject& object) const;
+    // Frees every object and clears the counters; the layers stay.
+    void ClearObjects();
+    // The next number of a counter group; the counters grow with zeros as needed.
+    std::int16_t NextNumber(int group);
+};
+
+// LayerModule1InitLayers: a drawing with the eight program layers and nothing else.
+DrawingContent MakeProgramDrawing();
+
+// Adds the program layers that are missing at the positions beyond the drawing's last layer,
+// so that the eight layers exist after any read.
+void EnsureProgramLayers(DrawingContent& content);
+
+// Moves every attached point onto the first point of the object it follows.
+void FollowAttachments(DrawingContent& content);
+
+}  // namespace fento
