@@ -115,6 +115,8 @@ struct SharedFlags {
     std::uint8_t DesktopLoaded = 0;
     std::uint8_t DrawingMouseButton = 2;  // 0 left, 1 right, 2 none
     std::uint8_t SetsFormSized = 0;
+    // Set only while a MORVA drawing (.Q6P) is read or written: objects use reduced records.
+    std::uint8_t Q6PMode = 0;
     std::string SavedStatusText;
 };
 

@@ -92,8 +92,8 @@ void FollowAttachments(DrawingContent& content) {
             }
         if (auto* line = dynamic_cast<TLineObj*>(&object); line && line->SecondPointAttached())
             if (const TcdObject* target = content.Find(line->SecondAttachment)) {
-                line->X2 = target->X;
-                line->Y2 = target->Y;
+                line->EndX = target->X;
+                line->EndY = target->Y;
             }
     });
 }

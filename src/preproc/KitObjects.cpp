@@ -95,13 +95,13 @@ void TPointObj::StreamObject(BinaryReader& reader, const StreamFormat& format) {
 
 void TLineObj::StreamObject(BinaryWriter& writer, const StreamFormat& format) const {
     TPointObj::StreamObject(writer, format);
-    WritePoint(writer, SecondPointAttached(), X2, Y2, SecondAttachment);
+    WritePoint(writer, SecondPointAttached(), EndX, EndY, SecondAttachment);
 }
 
 void TLineObj::StreamObject(BinaryReader& reader, const StreamFormat& format) {
     TPointObj::StreamObject(reader, format);
     SecondAttachment = {};
-    ReadPoint(reader, format, SecondPointAttached(), X2, Y2, SecondAttachment);
+    ReadPoint(reader, format, SecondPointAttached(), EndX, EndY, SecondAttachment);
 }
 
 void TLineObj::CollectReferences(std::vector<ObjectRef*>& refs) {

@@ -74,7 +74,7 @@ public:
     void CollectReferences(std::vector<ObjectRef*>& refs) override;
     bool SecondPointAttached() const { return (Flags & FlagSecondPointAttached) != 0; }
 
-    std::int32_t X2 = 0, Y2 = 0;  // second point (a rectangle's opposite corner)
+    std::int32_t EndX = 0, EndY = 0;  // second point (a rectangle's opposite corner)
     ObjectRef SecondAttachment;   // the object the second point follows, when attached
 };
 
