@@ -166,7 +166,9 @@ TEST(DrawingStreamReader, MapFileIsOfferedWhenTheStreamHasNoCreatorTable) {
             EXPECT_EQ(diagnostics.Boxes.size(), 1u);
             EXPECT_EQ(FirstOf<TRefObj>(*result.Content)->CreatorId, 120);
         } else {
-            if (!c.lastBox.empty()) EXPECT_EQ(diagnostics.Boxes[1].Text, c.lastBox);
+            if (!c.lastBox.empty()) {
+                EXPECT_EQ(diagnostics.Boxes[1].Text, c.lastBox);
+            }
             EXPECT_EQ(diagnostics.Boxes.back().Text,
                       "The drawing could not be read. The drawing was not changed.");
         }
