@@ -27,6 +27,7 @@ void NumericalGrid::AllocateCellArrays(bool keepTemperatures) {
     CondZ.Resize(Nx, Ny, Nz);
     CellCap.Resize(Nx, Ny, Nz);
     CellFlow.Resize(Nx, Ny, Nz);
+    CellOwnerBox.Resize(Nx, Ny, Nz);
 }
 
 int NumericalGrid::FaceCountTotal() const {

@@ -94,6 +94,18 @@ struct NumericalGrid {
     int FaceCountXMin = 0, FaceCountXMax = 0, FaceCountYMin = 0, FaceCountYMax = 0,
         FaceCountZMin = 0, FaceCountZMax = 0;
 
+    // The box whose material a cell has: the last box in table order whose shape contains the
+    // cell, 0 for none. Written with CellKind by the model preparation; read through
+    // CellConductivity and for the cell capacities.
+    CellArray<std::uint16_t> CellOwnerBox;
+    // Set by a preparation that found more boundary faces than a face list holds; the
+    // entries beyond the capacity were not stored.
+    std::uint8_t FaceListsTruncated = 0;
+    // The conductances were built by a full preparation of the input whose key is kept here;
+    // the light preparation keeps them while the input still has that key.
+    std::uint8_t ConductancesPrepared = 0;
+    std::uint64_t ConductanceInputKey = 0;
+
     // Sizes every per-cell array to Nx × Ny × Nz. With keepTemperatures the temperatures are
     // carried over by (i, j, k); all other arrays start at zero.
     void AllocateCellArrays(bool keepTemperatures);

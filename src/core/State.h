@@ -114,6 +114,14 @@ struct SharedFlags {
     std::uint8_t DisplayMapReady = 0;
     std::uint8_t DesktopLoaded = 0;
     std::uint8_t DrawingMouseButton = 2;  // 0 left, 1 right, 2 none
+    // Main-window menu item "Always reset temperatures when input changes" (ticked at start).
+    std::uint8_t AlwaysResetTemperatures = 1;
+    // Check box of the automatic-mesh window: start each level from the mean boundary
+    // temperature instead of the box start temperatures.
+    std::uint8_t UseOldTemperatures = 0;
+    // The pre-processor drawing holds objects (kept by the drawing document); without them the
+    // model extents follow the typed input.
+    std::uint8_t DrawingHasObjects = 0;
     std::uint8_t SetsFormSized = 0;
     // Set only while a MORVA drawing (.Q6P) is read or written: objects use reduced records.
     std::uint8_t Q6PMode = 0;
