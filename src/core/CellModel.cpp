@@ -61,7 +61,7 @@ void PlaceSurfacesAndSources(State& state) {
 
 }  // namespace
 
-void MarkSurfaceCells(NumericalGrid& g, CellArray<std::uint8_t>& kinds) {
+void MarkSurfaceCells(const NumericalGrid& g, CellArray<std::uint8_t>& kinds) {
     const std::size_t sj = kinds.StrideJ(), si = kinds.StrideI();
     std::uint8_t* v = kinds.Data();
     for (int i = 1; i <= g.Nx; ++i)

@@ -24,7 +24,7 @@ void BoxesIntoCells(State& state);
 void BuildPostCellMap(State& state);
 
 // Marks every material cell (kind ≠ 0) with a void face neighbour as surface cell (2).
-void MarkSurfaceCells(NumericalGrid& grid, CellArray<std::uint8_t>& kinds);
+void MarkSurfaceCells(const NumericalGrid& grid, CellArray<std::uint8_t>& kinds);
 
 // Conductivity W/(m·K) of a cell: 1e15 for any cell that is not material, else that of the box
 // that owns it (0 when none does).

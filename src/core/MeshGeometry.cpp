@@ -203,6 +203,7 @@ void FitCellArrays(NumericalGrid& grid) {
         fits(grid.CellFlow) && fits(grid.CellOwnerBox))
         return;
     grid.AllocateCellArrays(true);
+    grid.ConductancesPrepared = 0;  // the new arrays hold no conductances
 }
 
 }  // namespace fento

@@ -55,7 +55,8 @@ void MakeCellCentres(State& state);
 int CellIndexAt(const NumericalGrid& grid, int axis, float x);
 
 // Sizes the per-cell arrays to Nx × Ny × Nz when the grid differs from theirs; temperatures
-// are then carried over by (i, j, k). Arrays of the grid in force are left as they are.
+// are then carried over by (i, j, k) and every other array starts at zero. Arrays of the grid
+// in force are left as they are.
 void FitCellArrays(NumericalGrid& grid);
 
 }  // namespace fento

@@ -106,8 +106,9 @@ TEST(BoxesIntoCells, LaterBoxesOwnTheirCellsAndEmptyBoxesClearWholeRanges) {
     for (const Probe& p : probes) {
         EXPECT_EQ(CellConductivity(state, p.i, p.j, p.k), p.conductivity)
             << p.i << "," << p.j << "," << p.k;
-        if (p.i >= 1 && p.capacity > 0)
+        if (p.i >= 1 && p.capacity > 0) {
             EXPECT_FLOAT_EQ(state.Grid.CellCap(p.i, p.j, p.k), p.capacity * volume);
+        }
     }
     EXPECT_EQ(state.Grid.CellKind(6, 2, 2), CellVoid);
     EXPECT_EQ(state.Grid.CellKind(5, 2, 2), CellSurface);  // next to the hole
