@@ -48,6 +48,7 @@ PreparedModel::PreparedModel(State& state, std::vector<float> dx, std::vector<fl
                 const bool onSurface = i == 1 || i == g.Nx || j == 1 || j == g.Ny || k == 1 ||
                                        k == g.Nz;
                 g.CellKind(i, j, k) = onSurface ? CellSurface : CellInterior;
+                g.CellOwnerBox(i, j, k) = 1;  // every material cell is the one box's
             }
     // Default ghosts on every exposed face: adiabatic heat flow.
     for (int i = 0; i <= g.Nx + 1; ++i)
