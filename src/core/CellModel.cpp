@@ -137,6 +137,10 @@ void BuildPostCellMap(State& state) {
     PlaceSurfacesAndSources(state);
 }
 
+bool CellInBoxShape(const State& state, int b, int i, int j, int k) {
+    return CellInBoxShape(state.Problem.Boxes[b], state.Grid, i, j, k);
+}
+
 float CellConductivity(const State& state, int i, int j, int k) {
     const NumericalGrid& g = state.Grid;
     const std::size_t n = g.CellKind.Index(i, j, k);

@@ -26,6 +26,10 @@ void BuildPostCellMap(State& state);
 // Marks every material cell (kind ≠ 0) with a void face neighbour as surface cell (2).
 void MarkSurfaceCells(const NumericalGrid& grid, CellArray<std::uint8_t>& kinds);
 
+// Whether the centre of cell (i, j, k) lies inside the shape of box b (geometry set by a
+// preparation); see BoxShape.h.
+bool CellInBoxShape(const State& state, int b, int i, int j, int k);
+
 // Conductivity W/(m·K) of a cell: 1e15 for any cell that is not material, else that of the box
 // that owns it (0 when none does).
 float CellConductivity(const State& state, int i, int j, int k);
