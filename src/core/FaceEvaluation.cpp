@@ -4,7 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/CellLookup.h"
+#include "core/CellModel.h"
+#include "core/MeshGeometry.h"
 #include "core/GridAccess.h"
 #include "core/PointEvaluation.h"
 

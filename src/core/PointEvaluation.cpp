@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "core/CellLookup.h"
+#include "core/CellModel.h"
+#include "core/MeshGeometry.h"
 #include "core/GridAccess.h"
 
 namespace fento {
