@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/IndexedArray.h"
 
@@ -175,6 +176,8 @@ struct ProblemTables {
     int RecordColumnCount = 1;
     int ChartColumn = 1;
     TTimeFunction TimeFunction{};
+    // The function-step list as the lines of its editor (the text of a ".fun" file), UTF-8.
+    std::vector<std::string> FunctionStepLines;
     IndexedArray<TExportBoxRecord, 1, MaxBoxes> ExportBoxes{};
     int ExportBoxCount = 0;
 };
