@@ -1,0 +1,96 @@
+#include "core/SteadySweep.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "core/CellFlows.h"
+#include "core/Helpers.h"
+#include "core/State.h"
+#include "core/TemperatureWatch.h"
+
+namespace fento {
+
+bool SorSweep(State& state, RunObserver& observer) {
+    RunState& run = state.Run;
+    NumericalGrid& grid = state.Grid;
+    run.PrevSumInternalFlow = run.SumInternalFlow;
+    TemperatureWatch watch(run);
+    double sumAbs = 0;
+    const bool events = !state.Flags.TurboMode;
+    const double relaxedStep = static_cast<double>(state.Solver.RelaxationCoeff) * run.TimeStep;
+
+    const std::uint8_t* kind = grid.CellKind.Data();
+    double* temp = grid.CellTemp.Data();
+    const float* condX = grid.CondX.Data();
+    const float* condY = grid.CondY.Data();
+    const float* condZ = grid.CondZ.Data();
+    const float* cap = grid.CellCap.Data();
+    float* flow = grid.CellFlow.Data();
+    const std::size_t si = grid.CellTemp.StrideI(), sj = grid.CellTemp.StrideJ();
+
+    for (int i = 1; i <= grid.Nx; ++i)
+        for (int j = 1; j <= grid.Ny; ++j)
+            for (int k = 1; k <= grid.Nz; ++k) {
+                const std::size_t c = grid.CellTemp.Index(i, j, k);
+                const std::uint8_t cellKind = kind[c];
+                if (cellKind == CellVoid) continue;
+                if (events) observer.ProcessPendingEvents();
+                if (cellKind != CellInterior && cellKind != CellSurface) continue;
+                const double t = temp[c];
+                float r = flow[c];
+                if (cellKind == CellInterior) {
+                    r = r - static_cast<float>((t - temp[c + si]) * condX[c]);
+                    r = r - static_cast<float>((t - temp[c + sj]) * condY[c]);
+                    r = r - static_cast<float>((t - temp[c + 1]) * condZ[c]);
+                    r = r - static_cast<float>((t - temp[c - si]) * condX[c - si]);
+                    r = r - static_cast<float>((t - temp[c - sj]) * condY[c - sj]);
+                    r = r - static_cast<float>((t - temp[c - 1]) * condZ[c - 1]);
+                } else {
+                    const float areaX = grid.CellDY[j] * grid.CellDZ[k];
+                    const float areaY = grid.CellDX[i] * grid.CellDZ[k];
+                    const float areaZ = grid.CellDX[i] * grid.CellDY[j];
+                    // Neighbours −x, +x, −y, +y, −z, +z with the conductance and area of the
+                    // face to each.
+                    const std::size_t neighbour[6] = {c - si, c + si, c - sj, c + sj, c - 1, c + 1};
+                    const float conductance[6] = {condX[c - si], condX[c], condY[c - sj],
+                                                  condY[c],      condZ[c - 1], condZ[c]};
+                    const float area[6] = {areaX, areaX, areaY, areaY, areaZ, areaZ};
+                    for (int f = 0; f < 6; ++f) {
+                        const std::size_t n = neighbour[f];
+                        switch (kind[n]) {
+                        case CellInterior:
+                        case CellSurface:
+                        case CellTempBoundary:
+                            r = r + static_cast<float>((temp[n] - t) * conductance[f]);
+                            break;
+                        case CellFluxBoundary:
+                            r = r + static_cast<float>(temp[n] * area[f]);
+                            break;
+                        default:
+                            break;  // void, function and internal-corner neighbours
+                        }
+                    }
+                }
+                r = AddHeatSourceFlows(state, r, i, j, k);
+                flow[c] = r;
+                sumAbs += std::fabs(r);
+                const double updated = t + relaxedStep / cap[c] * r;
+                temp[c] = updated;
+                watch.Note(t, updated);
+            }
+
+    watch.Store(run);
+    run.SumInternalFlow = ToSingle(sumAbs);
+    if (state.Solver.StopOnInternalFlowSum) {
+        run.InternalFlowSumChange =
+            run.AbsSetFlowSum > 0
+                ? ToSingle(std::fabs((static_cast<double>(run.SumInternalFlow) - run.PrevSumInternalFlow) /
+                                     run.AbsSetFlowSum))
+                : 100.0f;
+        if (run.IterationCount % 100 == 0)
+            observer.InternalFlowProgressText(FormatValue(100.0 * run.InternalFlowSumChange, true) + "%-");
+    }
+    return watch.finite;
+}
+
+}  // namespace fento

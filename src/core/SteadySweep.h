@@ -1,0 +1,20 @@
+#pragma once
+// One sweep of successive over-relaxation over all cells of the steady-state model, in place
+// (Gauss–Seidel order: i, then j, then k innermost). With CellCap = StableTimeStep·ΣK and
+// TimeStep = StableTimeStep, a material cell moves by T := T + ω·r/ΣK, where r is its net heat
+// flow (W) and ΣK the sum of its six face conductances (W/K).
+
+#include "core/IterationServices.h"
+
+namespace fento {
+
+struct State;
+
+// The sweep. Reads CellFlow as left by the face lists and leaves the residual r of every
+// material cell in it. Sets SumInternalFlow (Σ|r|, summed in double), PrevSumInternalFlow,
+// MaxRelTempChange (largest |ΔT| over the temperature range of the previous sweep), MinCellTemp,
+// MaxCellTemp and, with the internal-flow criterion, InternalFlowSumChange.
+// Returns false when a temperature is no longer a finite number.
+bool SorSweep(State& state, RunObserver& observer);
+
+}  // namespace fento
