@@ -1,5 +1,6 @@
 #include "core/ProblemReset.h"
 
+#include "core/RunReport.h"
 #include "core/State.h"
 
 namespace fento {
@@ -93,6 +94,7 @@ void ResetProblem(State& state, bool atStartup) {
     files.OutputFileName = "UNTITLED.OUT";
     files.TemperatureFileName = "UNTITLED.ijk";
 
+    SetSteadyStateDefaults(state);
     SetDefaultBCTypeDefs(problem);
     state.Flags.L3DCalculated = 0;
 

@@ -43,6 +43,8 @@ TEST(ResetProblem, RestoresEveryDefault) {
         FIELD(Problem.BCTypeDefs[9].InUse), FIELD(Flags.L3DCalculated),
         FIELD(Display.IsoPixelStep), FIELD(Display.IsoLabelStep), FIELD(Display.IsoLabelDigits),
         FIELD(Display.IsoLabelConfig), FIELD(Solver.OptimizeRelaxation),
+        FIELD(Solver.AnalysisIsSteady), FIELD(Solver.StopOnFlows), FIELD(Solver.StopOnTemps),
+        FIELD(Solver.StopOnIterations), FIELD(Solver.StopOnInternalFlowSum),
     };
     const State fresh;
     State state;
