@@ -1,0 +1,60 @@
+#pragma once
+// "Options for steady-state": the stop criterion of a steady-state run and its value, the
+// over-relaxation coefficient and "Optimize during calculation". Shown from the options menu
+// and from the solve window, also while a calculation runs; the core reads the stored values at
+// every step.
+
+#include <QDialog>
+
+#include "core/SolveWindowLink.h"
+#include "core/State.h"
+
+class QCheckBox;
+class QPushButton;
+class QRadioButton;
+
+namespace fento::gui {
+
+class NumberField;
+
+class TOptform : public QDialog {
+    Q_OBJECT
+public:
+    TOptform(State& state, SolveWindowLink& solve, QWidget* parent = nullptr);
+
+    // Fills the controls from the state.
+    void FormShow();
+    // "Apply": stores the values when no field is in error and closes the window.
+    void BitBtn1Click();
+    // Cancel: closes the window; nothing is stored.
+    void BitBtn2Click();
+    // Closing is allowed only when no enabled field is in error.
+    bool FormCloseQuery();
+
+    QRadioButton* TempButton = nullptr;
+    QRadioButton* FlowButton = nullptr;
+    QRadioButton* IterButton = nullptr;
+    QRadioButton* QNormButton = nullptr;
+    NumberField* L_crittemp = nullptr;   // per cent
+    NumberField* L_critflow = nullptr;   // per cent
+    NumberField* L_crititer = nullptr;
+    NumberField* L_QNormCrit = nullptr;  // W
+    NumberField* L_w = nullptr;
+    QCheckBox* Optimizew1 = nullptr;     // "Optimize during calculation", edits the state at once
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void EnableCriterionFields();
+    void StoreValues();
+
+    State& state_;
+    SolveWindowLink& solve_;
+};
+
+}  // namespace fento::gui

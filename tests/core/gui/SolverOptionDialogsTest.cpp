@@ -1,0 +1,315 @@
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "core/gui/NumberField.h"
+#include "core/gui/TOptform.h"
+#include "core/gui/TScreenUpdateForm.h"
+#include "core/gui/TTransoptform.h"
+
+using namespace fento;
+using namespace fento::gui;
+
+namespace {
+
+struct RecordingSolveLink : SolveWindowLink {
+    std::vector<std::string> Calls;
+    void StartUpdateTimer() override { Calls.push_back("start timer"); }
+    void StopUpdateTimer() override { Calls.push_back("stop timer"); }
+    void ShowTimeStep(std::string_view text) override { Calls.emplace_back(text); }
+    void RepaintIfVisible() override { Calls.push_back("repaint"); }
+};
+
+void Type(QLineEdit* field, const QString& text) {
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+}
+
+void StartTransientRun(State& state, float stableStep) {
+    state.Flags.CalculationRunning = 1;
+    state.Solver.AnalysisIsSteady = 0;
+    state.Run.StableTimeStep = stableStep;
+    state.Run.TimeStep = stableStep;
+}
+
+}  // namespace
+
+class SolverOptionDialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void SteadyOptionsShowPerCentAndStoreFractions() {
+        State state;
+        RecordingSolveLink solve;
+        state.Solver.FlowCriterion = 1e-4f;
+        TOptform form(state, solve);
+        form.show();
+        QCOMPARE(form.L_critflow->text(), QStringLiteral("0.01"));
+        QVERIFY(form.FlowButton->isChecked() && form.L_critflow->isEnabled());
+        QVERIFY(!form.L_crittemp->isEnabled());
+
+        Type(form.L_critflow, QStringLiteral("0.05"));
+        QTest::mouseClick(form.QNormButton, Qt::LeftButton);
+        QVERIFY(form.L_QNormCrit->isEnabled() && !form.L_critflow->isEnabled());
+        Type(form.L_QNormCrit, QStringLiteral("0.001"));
+        Type(form.L_w, QStringLiteral("1.8"));
+        form.BitBtn1->click();
+
+        QVERIFY(!form.isVisible());
+        QCOMPARE(state.Solver.FlowCriterion, 0.0005f);
+        QCOMPARE(state.Solver.InternalFlowSumCriterion, 0.001f);
+        QCOMPARE(state.Solver.RelaxationCoeff, 1.8f);
+        QCOMPARE(int(state.Solver.StopOnInternalFlowSum), 1);
+        QCOMPARE(int(state.Solver.StopOnFlows), 0);
+        QCOMPARE(int(state.Flags.ProjectSaved), 0);
+        QCOMPARE(solve.Calls, std::vector<std::string>{"repaint"});
+    }
+
+    void AFieldInErrorKeepsTheSteadyOptionsOpen_data() {
+        QTest::addColumn<QString>("relaxation");
+        QTest::addColumn<QString>("flow");
+        QTest::newRow("omega above 2") << "2.5" << "0.01";
+        QTest::newRow("omega not a number") << "1,5" << "0.01";
+        QTest::newRow("flow above 100 %") << "1.9" << "100.5";
+        QTest::newRow("flow empty") << "1.9" << "";
+    }
+    void AFieldInErrorKeepsTheSteadyOptionsOpen() {
+        QFETCH(QString, relaxation);
+        QFETCH(QString, flow);
+        State state;
+        RecordingSolveLink solve;
+        const SolverSettings before = state.Solver;
+        TOptform form(state, solve);
+        form.show();
+        Type(form.L_w, relaxation);
+        Type(form.L_critflow, flow);
+        form.BitBtn1->click();
+        QVERIFY(form.isVisible());
+        form.BitBtn2->click();  // Cancel, too, waits for a valid entry
+        QVERIFY(form.isVisible());
+        QCOMPARE(state.Solver.RelaxationCoeff, before.RelaxationCoeff);
+        QCOMPARE(state.Solver.FlowCriterion, before.FlowCriterion);
+        QVERIFY(solve.Calls.empty());
+    }
+
+    void ChangingTheCriterionDuringARunRestartsItsHitCount() {
+        State state;
+        RecordingSolveLink solve;
+        state.Flags.CalculationRunning = 1;
+        TOptform form(state, solve);
+        form.show();
+        state.Run.StopCriterionHits = 12;
+        form.BitBtn1->click();  // nothing changed
+        QCOMPARE(state.Run.StopCriterionHits, 12);
+
+        form.show();
+        QTest::mouseClick(form.TempButton, Qt::LeftButton);
+        form.BitBtn1->click();
+        QCOMPARE(state.Run.StopCriterionHits, 0);
+        QCOMPARE(int(state.Solver.StopOnTemps), 1);
+    }
+
+    void OptimizeBoxEditsTheStateAtOnce() {
+        State state;
+        RecordingSolveLink solve;
+        TOptform form(state, solve);
+        form.show();
+        form.Optimizew1->click();
+        QCOMPARE(int(state.Solver.OptimizeRelaxation), 0);
+        form.BitBtn2->click();
+        QCOMPARE(int(state.Solver.OptimizeRelaxation), 0);
+    }
+
+    void TransientFieldsFollowEachOther() {
+        State state;
+        RecordingSolveLink solve;
+        TTransoptform form(state, solve);
+        form.show();
+        QCOMPARE(form.StopTimeStr->text(), QStringLiteral("1y"));
+        Type(form.StopTimeStr, QStringLiteral("2d"));
+        QCOMPARE(form.L_SimTime->text(), QStringLiteral("172800"));
+        Type(form.L_CurTime, QStringLiteral("3600"));
+        QCOMPARE(form.CurTimeStr->text(), QStringLiteral("1h"));
+        form.okbtn->click();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(state.Solver.StopTime, 172800.0);
+        QCOMPARE(state.Run.CurrentTime, 3600.0);
+    }
+
+    void TransientApplyDuringARunStoresTheStopTimeOnly() {
+        State state;
+        RecordingSolveLink solve;
+        state.Flags.CalculationRunning = 1;
+        state.Run.CurrentTime = 500;
+        TTransoptform form(state, solve);
+        form.show();
+        QVERIFY(!form.L_CurTime->isEnabled() && !form.CurTimeStr->isEnabled());
+        state.Run.CurrentTime = 9000;  // the run went on after the last refresh
+        Type(form.L_SimTime, QStringLiteral("86400"));
+        form.okbtn->click();
+        QCOMPARE(state.Solver.StopTime, 86400.0);
+        QCOMPARE(state.Run.CurrentTime, 9000.0);
+        form.show();
+        form.ShowCurrentTime();
+        QCOMPARE(form.L_CurTime->text(), QStringLiteral("9000"));
+        QCOMPARE(form.CurTimeStr->text(), QStringLiteral("2h30m"));
+    }
+
+    void TransientCancelPutsTheStopTimeBack() {
+        State state;
+        RecordingSolveLink solve;
+        TTransoptform form(state, solve);
+        form.show();
+        Type(form.L_SimTime, QStringLiteral("0"));  // below the range
+        form.okbtn->click();
+        QVERIFY(form.isVisible());
+        form.CancelBtn->click();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.L_SimTime->text(), QStringLiteral("31536000"));
+        QCOMPARE(state.Solver.StopTime, 3.1536e7);
+    }
+
+    void ClosingInMode2PlacesTheNextRefresh_data() {
+        QTest::addColumn<double>("currentTime");
+        QTest::addColumn<double>("nextUpdate");
+        QTest::newRow("on a multiple") << 7200.0 << 10800.0;
+        QTest::newRow("before a multiple") << 7100.0 << 7200.0;
+        QTest::newRow("at the start") << 0.0 << 3600.0;
+    }
+    void ClosingInMode2PlacesTheNextRefresh() {
+        QFETCH(double, currentTime);
+        QFETCH(double, nextUpdate);
+        State state;
+        RecordingSolveLink solve;
+        platform::RecordingDiagnostics diagnostics;
+        StartTransientRun(state, 300);
+        state.Run.CurrentTime = currentTime;
+        TScreenUpdateForm form(state, solve, diagnostics);
+        form.show();
+        QTest::mouseClick(form.Updateindex->button(2), Qt::LeftButton);
+        Type(form.TransTimeStr, QStringLiteral("1h"));
+        form.BitBtn1->click();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(state.Solver.ScreenUpdateSimInterval, 3600.0);
+        QCOMPARE(state.Solver.NextUpdateTime, nextUpdate);
+        QCOMPARE(state.Run.TimeStep, 300.0f);
+        QVERIFY(diagnostics.Boxes.empty());
+        QCOMPARE(solve.Calls, (std::vector<std::string>{"dt=5m", "stop timer"}));
+    }
+
+    void AShortIntervalFitsTheTimeStepUntilItIsLeft() {
+        State state;
+        RecordingSolveLink solve;
+        platform::RecordingDiagnostics diagnostics;
+        StartTransientRun(state, 300);
+        TScreenUpdateForm form(state, solve, diagnostics);
+        form.SetUpdateMode(2);
+        form.show();
+        Type(form.TransTimeStr, QStringLiteral("60"));
+        form.BitBtn1->click();
+        QCOMPARE(state.Run.TimeStep, 60.0f);
+        QCOMPARE(diagnostics.Boxes.size(), std::size_t(1));
+        QCOMPARE(diagnostics.Boxes[0].Text,
+                 std::string("The simulation time interval ( 1m ) is less than the stable "
+                             "time-step ( 5m ). The time-step will be fitted to the simulation "
+                             "time interval which will slow down the transient calculation. "));
+        QCOMPARE(solve.Calls.front(), std::string("dt=1m"));
+
+        form.show();  // a longer interval gives the stable step back
+        Type(form.TransTimeStr, QStringLiteral("1h"));
+        form.BitBtn1->click();
+        QCOMPARE(state.Run.TimeStep, 300.0f);
+        form.show();  // compared with the stable step, not with the fitted one
+        Type(form.TransTimeStr, QStringLiteral("60"));
+        form.BitBtn1->click();
+        form.show();
+        Type(form.TransTimeStr, QStringLiteral("100"));
+        form.BitBtn1->click();
+        QCOMPARE(state.Run.TimeStep, 100.0f);
+
+        solve.Calls.clear();  // leaving mode 2 gives it back too
+        form.show();
+        QTest::mouseClick(form.Updateindex->button(1), Qt::LeftButton);
+        form.BitBtn1->click();
+        QCOMPARE(state.Run.TimeStep, 300.0f);
+        QCOMPARE(solve.Calls, (std::vector<std::string>{"dt=5m", "start timer"}));
+    }
+
+    void Mode2IsRefusedOnlyDuringASteadyRun_data() {
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<bool>("steady");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("steady run") << true << true << 1;
+        QTest::newRow("transient run") << true << false << 2;
+        QTest::newRow("idle, steady problem") << false << true << 2;
+        QTest::newRow("idle, transient problem") << false << false << 2;
+    }
+    void Mode2IsRefusedOnlyDuringASteadyRun() {
+        QFETCH(bool, running);
+        QFETCH(bool, steady);
+        QFETCH(int, mode);
+        State state;
+        RecordingSolveLink solve;
+        platform::RecordingDiagnostics diagnostics;
+        state.Flags.CalculationRunning = running;
+        state.Solver.AnalysisIsSteady = steady;
+        state.Solver.ScreenUpdateMode = 0;
+        TScreenUpdateForm form(state, solve, diagnostics);
+        form.show();
+        QTest::mouseClick(form.Updateindex->button(2), Qt::LeftButton);
+        QCOMPARE(state.Solver.ScreenUpdateMode, mode);
+        QCOMPARE(form.Updateindex->checkedId(), mode);
+        QCOMPARE(form.TransTimeStr->isEnabled(), mode == 2);
+        QCOMPARE(form.L_cputimeinterval->isEnabled(), mode == 1);
+        QCOMPARE(diagnostics.Boxes.empty(), mode == 2);
+        if (mode == 1)
+            QCOMPARE(diagnostics.Boxes[0].Text,
+                     std::string("This item is only valid for transient simulations."));
+    }
+
+    void ABadIntervalKeepsTheWindowOpen_data() {
+        QTest::addColumn<QString>("interval");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not a time string") << "1x" << "Not a valid time string. Example: '1y2q3d4h5m6s'";
+        QTest::newRow("zero") << "0s" << "Time must be greater than zero";
+        QTest::newRow("empty") << "" << "Not a valid time string. Example: '1y2q3d4h5m6s'";
+    }
+    void ABadIntervalKeepsTheWindowOpen() {
+        QFETCH(QString, interval);
+        QFETCH(QString, message);
+        State state;
+        RecordingSolveLink solve;
+        platform::RecordingDiagnostics diagnostics;
+        TScreenUpdateForm form(state, solve, diagnostics);
+        form.show();  // mode 1: the interval is checked in every mode
+        QVERIFY(!form.TransTimeStr->isEnabled());
+        form.TransTimeStr->setText(interval);
+        form.BitBtn1->click();
+        QVERIFY(form.isVisible());
+        QCOMPARE(diagnostics.Boxes.back().Text, message.toStdString());
+        QCOMPARE(state.Solver.ScreenUpdateSimInterval, 3600.0);
+    }
+
+    void IntervalFieldsAreStoredAndRanged() {
+        State state;
+        RecordingSolveLink solve;
+        platform::RecordingDiagnostics diagnostics;
+        state.Solver.ScreenUpdateMode = 0;
+        TScreenUpdateForm form(state, solve, diagnostics);
+        form.show();
+        Type(form.L_iterscreenupdate, QStringLiteral("10001"));
+        form.BitBtn1->click();
+        QVERIFY(form.isVisible());
+        Type(form.L_iterscreenupdate, QStringLiteral("250"));
+        form.BitBtn1->click();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(state.Solver.ScreenUpdateIterations, 250);
+        QVERIFY(solve.Calls.empty());  // no run: the solve window is left alone
+    }
+};
+
+QTEST_MAIN(SolverOptionDialogsTest)
+#include "SolverOptionDialogsTest.moc"
