@@ -16,6 +16,8 @@ public:
     virtual void StopUpdateTimer() {}
     // Shows the time-step text ("dt=" and a time string) in the solve window.
     virtual void ShowTimeStep(std::string_view text) { (void)text; }
+    // Shows the time function's present value text.
+    virtual void ShowFunctionValue(std::string_view text) { (void)text; }
     // Repaints the solve window when it is visible.
     virtual void RepaintIfVisible() {}
 };

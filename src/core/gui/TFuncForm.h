@@ -1,0 +1,63 @@
+#pragma once
+// "Function": the type of the one time function (sinusoidal, step-wise constant, step-wise
+// linear) and the four parameters of the sine f1 + f2·sin(2π(t − t0)/tp), t0 and tp in seconds
+// or as time strings. "=>" leads to the step list of the step-wise types.
+
+#include <QDialog>
+
+#include "core/State.h"
+#include "platform/Diagnostics.h"
+
+class QButtonGroup;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+namespace fento::gui {
+
+class NumberField;
+class TStepsForm;
+
+class TFuncForm : public QDialog {
+    Q_OBJECT
+public:
+    // stepsForm may be null; "=>" then only closes the window.
+    TFuncForm(State& state, platform::Diagnostics& diagnostics, TStepsForm* stepsForm,
+              QWidget* parent = nullptr);
+
+    // Fills the fields and the type from TimeFunction.
+    void FormShow();
+    // A type was chosen: stores it and marks the input changed.
+    void g1Click(int index);
+    // OK: both time strings must be valid; then the window closes.
+    void BitBtn1Click();
+    // Closing needs valid fields and a period above 0; only then are F1, F2, T0, Tp stored.
+    bool FormCloseQuery();
+    // "=>": closes the window and shows the step list.
+    void Button2Click();
+
+    QButtonGroup* g1 = nullptr;
+    QGroupBox* g2 = nullptr;
+    NumberField* L_f1 = nullptr;
+    NumberField* l_f2 = nullptr;
+    NumberField* l_t0 = nullptr;  // s
+    NumberField* l_tp = nullptr;  // s
+    QLineEdit* l_t0Str = nullptr;
+    QLineEdit* l_tpstr = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* Button2 = nullptr;
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ApplyTypeChoice(int index);
+
+    State& state_;
+    platform::Diagnostics& diagnostics_;
+    TStepsForm* stepsForm_;
+};
+
+}  // namespace fento::gui
