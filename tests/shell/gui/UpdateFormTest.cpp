@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -211,6 +212,17 @@ private slots:
         QTest::qWait(50);
         QVERIFY(server.Requests.isEmpty());
         QVERIFY(form.Memo1->toPlainText().contains(QStringLiteral("Updates/Folder")));
+    }
+
+    void AddressComesFromTheSettingsFileOnly() {
+        QTemporaryDir folder;
+        QSettings settings(folder.filePath(QStringLiteral("FENTO.ini")), QSettings::IniFormat);
+        QVERIFY(TUpdateForm::ReadSettings(settings).Folder.isEmpty());  // no built-in host
+        settings.setValue(QStringLiteral("Updates/Folder"), QStringLiteral("https://example.org/u/"));
+        settings.setValue(QStringLiteral("Updates/AllowLoopbackHttp"), true);
+        const UpdateCheckSettings read = TUpdateForm::ReadSettings(settings);
+        QCOMPARE(read.Folder, QStringLiteral("https://example.org/u/"));
+        QVERIFY(!read.AllowLoopbackHttp);
     }
 
     void AboutBoxShowsTheBuildAndOpensTheCheck() {
