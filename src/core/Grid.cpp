@@ -28,6 +28,7 @@ void NumericalGrid::AllocateCellArrays(bool keepTemperatures) {
     CellCap.Resize(Nx, Ny, Nz);
     CellFlow.Resize(Nx, Ny, Nz);
     CellOwnerBox.Resize(Nx, Ny, Nz);
+    KernelData.reset();
 }
 
 int NumericalGrid::FaceCountTotal() const {

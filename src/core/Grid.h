@@ -4,6 +4,7 @@
 // capacities J/K; flows W; temperatures °C.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/CellArray.h"
@@ -14,6 +15,8 @@
 #endif
 
 namespace fento {
+
+struct SolverKernelData;
 
 // The grid limit N: numerical cells per axis in this build (130 or 370).
 inline constexpr int MaxCells = FENTO_MAX_CELLS;
@@ -105,6 +108,9 @@ struct NumericalGrid {
     // the light preparation keeps them while the input still has that key.
     std::uint8_t ConductancesPrepared = 0;
     std::uint64_t ConductanceInputKey = 0;
+    // The solver kernels' row lists of face-list terms and heat sources, built once per
+    // preparation (see core/SolverKernels.h); empty when the grid changed since.
+    std::shared_ptr<const SolverKernelData> KernelData;
 
     // Sizes every per-cell array to Nx × Ny × Nz. With keepTemperatures the temperatures are
     // carried over by (i, j, k); all other arrays start at zero.

@@ -5,6 +5,8 @@
 #include "core/CellFlows.h"
 #include "core/FunctionSteps.h"
 #include "core/Relaxation.h"
+#include "core/SolverKernels.h"
+#include "core/SolverThreads.h"
 #include "core/State.h"
 #include "core/SteadySweep.h"
 #include "core/TimeFunction.h"
@@ -52,10 +54,28 @@ double ChooseTimeStep(State& state) {
     return -1;
 }
 
-void TransientIteration(State& state, IterationServices& services) {
+// The kernels of this iteration: null for the serial solver (asked for, or a model the kernels
+// do not cover).
+const SolverKernelData* KernelsOf(State& state) {
+    if (state.Run.KernelThreads < 0) return nullptr;
+    const SolverKernelData& data = KernelDataOf(state);
+    return data.Regular ? &data : nullptr;
+}
+
+KernelThreads ThreadsOf(const State& state) {
+    return {ThreadPool::Shared(), state.Run.KernelThreads > 0 ? state.Run.KernelThreads : SolverThreadCount()};
+}
+
+void TransientIteration(State& state, IterationServices& services, const SolverKernelData* kernels) {
     const double endsOn = ChooseTimeStep(state);
-    TransientFaceFlows(state, services);
-    if (!ExplicitUpdate(state, services)) Fail(state, "a temperature is no longer a finite number.");
+    bool finite = true;
+    if (kernels) {
+        finite = ParallelTransientStep(state, *kernels, ThreadsOf(state), services);
+    } else {
+        TransientFaceFlows(state, services);
+        finite = ExplicitUpdate(state, services);
+    }
+    if (!finite) Fail(state, "a temperature is no longer a finite number.");
     // A step that ends on the stop time or an update time ends there exactly, not a rounding
     // of the single-precision step length away from it.
     state.Run.CurrentTime = endsOn >= 0 ? endsOn : state.Run.CurrentTime + state.Run.TimeStep;
@@ -142,15 +162,19 @@ void IterationStep(State& state, FunctionSteps& steps, IterationServices& servic
 
     ++run.IterationCount;
     ++run.RunIterations;
-    ClearCellFlows(state, services);
+    // The kernels clear the flows and add the face-list flows in their one pass.
+    const SolverKernelData* kernels = KernelsOf(state);
+    if (!kernels) ClearCellFlows(state, services);
     if (!steady && run.TimeFunctionUsed) {
         EvaluateTimeFunction(state, steps);
         SetFunctionCells(state);
     }
-    AddFaceListFlows(state);
+    if (!kernels) AddFaceListFlows(state);
 
     if (steady) {
-        if (!SorSweep(state, services)) Fail(state, "a temperature is no longer a finite number.");
+        const bool finite = kernels ? ParallelSorSweep(state, *kernels, ThreadsOf(state), services)
+                                    : SorSweep(state, services);
+        if (!finite) Fail(state, "a temperature is no longer a finite number.");
         if (solver.OptimizeRelaxation && Every(run.IterationCount, solver.OptStep)) {
             EvaluateSetFlows(state, services, diagnostics);
             AdaptRelaxation(state, services);
@@ -158,7 +182,7 @@ void IterationStep(State& state, FunctionSteps& steps, IterationServices& servic
             EvaluateSetFlows(state, services, diagnostics);
         }
     } else {
-        TransientIteration(state, services);
+        TransientIteration(state, services, kernels);
     }
 
     if (!state.Flags.TurboMode) services.ProcessPendingEvents();

@@ -10,6 +10,7 @@
 #include "core/FunctionUse.h"
 #include "core/MeshGeometry.h"
 #include "core/PreparationLog.h"
+#include "core/SolverKernels.h"
 
 namespace fento {
 
@@ -88,6 +89,7 @@ std::uint64_t ModelInputKey(const State& state) {
 void PrepareMeshAndConductances(State& state, platform::Diagnostics& diagnostics,
                                 StepReader* steps) {
     NumericalGrid& g = state.Grid;
+    g.KernelData.reset();
     ClearFaceLists(g);
     state.Run.MaxCellTemp = 0;
     state.Run.MinCellTemp = 0;
@@ -118,11 +120,13 @@ void PrepareMeshAndConductances(State& state, platform::Diagnostics& diagnostics
 
     g.ConductancesPrepared = 1;
     g.ConductanceInputKey = ModelInputKey(state);
+    g.KernelData = BuildSolverKernelData(state);
 }
 
 void PrepareCellMap(State& state) {
     platform::Diagnostics silent;  // the light preparation writes no info-log lines
     NumericalGrid& g = state.Grid;
+    g.KernelData.reset();
     ClearFaceLists(g);
     ClearCellKinds(g);
     MakeIndexMaps(state, silent, false);

@@ -58,6 +58,9 @@ struct RunState {
     int ComputationalCellCount = 0;
     std::uint8_t LastAnalysisType = 0;  // 0 none, 1 steady state, 2 transient
     std::uint8_t SteadyInProgress = 0, TransientInProgress = 0;
+    // Threads of the solver kernels: 0 the machine's count (or FENTO_THREADS), −1 the serial
+    // reference solver, else that many.
+    int KernelThreads = 0;
 
     // Last sweep or step.
     float MaxRelTempChange = 0, MinCellTemp = 0, MaxCellTemp = 0;

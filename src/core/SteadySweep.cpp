@@ -79,6 +79,12 @@ bool SorSweep(State& state, RunObserver& observer) {
                 watch.Note(t, updated);
             }
 
+    FinishSorSweep(state, observer, sumAbs, watch);
+    return watch.finite;
+}
+
+void FinishSorSweep(State& state, RunObserver& observer, double sumAbs, const TemperatureWatch& watch) {
+    RunState& run = state.Run;
     watch.Store(run);
     run.SumInternalFlow = ToSingle(sumAbs);
     if (state.Solver.StopOnInternalFlowSum) {
@@ -90,7 +96,6 @@ bool SorSweep(State& state, RunObserver& observer) {
         if (run.IterationCount % 100 == 0)
             observer.InternalFlowProgressText(FormatValue(100.0 * run.InternalFlowSumChange, true) + "%-");
     }
-    return watch.finite;
 }
 
 }  // namespace fento

@@ -9,6 +9,7 @@
 namespace fento {
 
 struct State;
+struct TemperatureWatch;
 
 // The sweep. Reads CellFlow as left by the face lists and leaves the residual r of every
 // material cell in it. Sets SumInternalFlow (Σ|r|, summed in double), PrevSumInternalFlow,
@@ -16,5 +17,9 @@ struct State;
 // MaxCellTemp and, with the internal-flow criterion, InternalFlowSumChange.
 // Returns false when a temperature is no longer a finite number.
 bool SorSweep(State& state, RunObserver& observer);
+
+// The run values a sweep sets from its Σ|r| and its temperature watch (all but
+// PrevSumInternalFlow, which is set before the sweep).
+void FinishSorSweep(State& state, RunObserver& observer, double sumAbs, const TemperatureWatch& watch);
 
 }  // namespace fento

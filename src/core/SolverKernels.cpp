@@ -1,0 +1,443 @@
+#include "core/SolverKernels.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+#include "core/SolverThreads.h"
+#include "core/State.h"
+#include "core/SteadySweep.h"
+#include "core/TemperatureWatch.h"
+
+namespace fento {
+
+std::size_t SolverKernelData::Bytes() const {
+    return FaceRowStart.size() * sizeof(std::uint32_t) + FaceTerms.size() * sizeof(FaceTerm) +
+           SourceRowStart.size() * sizeof(std::uint32_t) + SourceIndex.size() * sizeof(int);
+}
+
+namespace {
+
+bool IsMaterialCell(std::uint8_t kind) { return kind == CellInterior || kind == CellSurface; }
+
+struct Located {
+    std::size_t row;
+    SolverKernelData::FaceTerm term;
+};
+
+// The face-list entries as the serial face-list pass visits them, each with its surface cell.
+std::vector<Located> LocateFaceTerms(const State& state, bool& regular) {
+    const NumericalGrid& grid = state.Grid;
+    struct Side {
+        const FaceList* list;
+        int count, di, dj, dk;
+    };
+    const Side sides[6] = {
+        {&grid.FacesXMin, grid.FaceCountXMin, -1, 0, 0}, {&grid.FacesXMax, grid.FaceCountXMax, 1, 0, 0},
+        {&grid.FacesYMin, grid.FaceCountYMin, 0, -1, 0}, {&grid.FacesYMax, grid.FaceCountYMax, 0, 1, 0},
+        {&grid.FacesZMin, grid.FaceCountZMin, 0, 0, -1}, {&grid.FacesZMax, grid.FaceCountZMax, 0, 0, 1},
+    };
+    std::vector<Located> found;
+    for (const Side& side : sides) {
+        const int count = std::min(side.count, MaxFaceEntries);
+        for (int n = 1; n <= count; ++n) {
+            const TBCFaceEntry& entry = (*side.list)[n];
+            if (entry.Kind != 0 && entry.Kind != 1 && entry.Kind != 3) continue;
+            const int ci = entry.I + side.di, cj = entry.J + side.dj, ck = entry.K + side.dk;
+            if (ci < 1 || ci > grid.Nx || cj < 1 || cj > grid.Ny || ck < 1 || ck > grid.Nz ||
+                !IsMaterialCell(grid.CellKind(ci, cj, ck))) {
+                regular = false;
+                continue;
+            }
+            SolverKernelData::FaceTerm term{ck, entry.Kind, entry.Value, 0, 0};
+            if (side.di != 0) {
+                term.Conductance = grid.CondX(std::min(entry.I, ci), cj, ck);
+                term.Area = grid.CellDY[cj] * grid.CellDZ[ck];
+            } else if (side.dj != 0) {
+                term.Conductance = grid.CondY(ci, std::min(entry.J, cj), ck);
+                term.Area = grid.CellDX[ci] * grid.CellDZ[ck];
+            } else {
+                term.Conductance = grid.CondZ(ci, cj, std::min(entry.K, ck));
+                term.Area = grid.CellDX[ci] * grid.CellDY[cj];
+            }
+            found.push_back({static_cast<std::size_t>(ci) * (grid.Ny + 2) + cj, term});
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+std::shared_ptr<const SolverKernelData> BuildSolverKernelData(const State& state) {
+    const NumericalGrid& grid = state.Grid;
+    auto data = std::make_shared<SolverKernelData>();
+    data->Nx = grid.Nx, data->Ny = grid.Ny, data->Nz = grid.Nz;
+    const std::size_t rows = static_cast<std::size_t>(grid.Nx + 2) * (grid.Ny + 2);
+
+    // A stable sort keeps, within a cell, the order in which the face lists add their terms.
+    std::vector<Located> located = LocateFaceTerms(state, data->Regular);
+    std::stable_sort(located.begin(), located.end(), [](const Located& a, const Located& b) {
+        return a.row != b.row ? a.row < b.row : a.term.K < b.term.K;
+    });
+    data->FaceRowStart.assign(rows + 1, 0);
+    for (const Located& l : located) ++data->FaceRowStart[l.row + 1];
+    for (std::size_t r = 0; r < rows; ++r) data->FaceRowStart[r + 1] += data->FaceRowStart[r];
+    data->FaceTerms.reserve(located.size());
+    for (const Located& l : located) data->FaceTerms.push_back(l.term);
+
+    const ProblemTables& problem = state.Problem;
+    data->SourceRowStart.assign(rows + 1, 0);
+    for (int i = 0; i <= grid.Nx + 1; ++i)
+        for (int j = 0; j <= grid.Ny + 1; ++j) {
+            const std::size_t row = static_cast<std::size_t>(i) * (grid.Ny + 2) + j;
+            for (int s = 1; s <= problem.HeatSourceCount; ++s) {
+                const THeatSourceRecord& source = problem.HeatSources[s];
+                if (i >= source.CellI1 && i <= source.CellI2 && j >= source.CellJ1 && j <= source.CellJ2 &&
+                    source.CellK1 <= source.CellK2)
+                    data->SourceIndex.push_back(s);
+            }
+            data->SourceRowStart[row + 1] = static_cast<std::uint32_t>(data->SourceIndex.size());
+        }
+    return data;
+}
+
+const SolverKernelData& KernelDataOf(State& state) {
+    NumericalGrid& grid = state.Grid;
+    const SolverKernelData* data = grid.KernelData.get();
+    if (!data || data->Nx != grid.Nx || data->Ny != grid.Ny || data->Nz != grid.Nz)
+        grid.KernelData = BuildSolverKernelData(state);
+    return *grid.KernelData;
+}
+
+namespace {
+
+// The per-cell inputs of both kernels.
+struct Arrays {
+    const std::uint8_t* kind;
+    double* temp;
+    const float *condX, *condY, *condZ, *cap;
+    float* flow;
+    std::size_t si, sj;
+    int nx, ny, nz;
+
+    explicit Arrays(NumericalGrid& grid)
+        : kind(grid.CellKind.Data()), temp(grid.CellTemp.Data()), condX(grid.CondX.Data()),
+          condY(grid.CondY.Data()), condZ(grid.CondZ.Data()), cap(grid.CellCap.Data()),
+          flow(grid.CellFlow.Data()), si(grid.CellTemp.StrideI()), sj(grid.CellTemp.StrideJ()),
+          nx(grid.Nx), ny(grid.Ny), nz(grid.Nz) {}
+};
+
+// The heat sources of one row, added to a cell's flow as the serial AddHeatSourceFlows does.
+struct RowSources {
+    const ProblemTables& problem;
+    const NumericalGrid& grid;
+    const int* first;
+    const int* last;
+    int i, j;
+
+    float Add(float flow, int k) const {
+        for (const int* s = first; s != last; ++s) {
+            const THeatSourceRecord& source = problem.HeatSources[*s];
+            if (k < source.CellK1 || k > source.CellK2) continue;
+            const double power = source.PowerDensity * grid.CellDX[i] * grid.CellDY[j] * grid.CellDZ[k];
+            flow = flow + static_cast<float>(power);
+        }
+        return flow;
+    }
+};
+
+RowSources SourcesOf(const State& state, const SolverKernelData& data, int i, int j) {
+    const std::size_t row = static_cast<std::size_t>(i) * (data.Ny + 2) + j;
+    const int* base = data.SourceIndex.data();
+    return {state.Problem, state.Grid, base + data.SourceRowStart[row], base + data.SourceRowStart[row + 1],
+            i, j};
+}
+
+// CellFlow of the layers i, j or k = N+1, which the serial clearing pass sets to zero and no
+// kernel writes.
+void ClearOuterFlowLayers(NumericalGrid& grid) {
+    for (int i = 1; i <= grid.Nx + 1; ++i)
+        for (int j = 1; j <= grid.Ny + 1; ++j) {
+            float* row = &grid.CellFlow(i, j, 0);
+            if (i == grid.Nx + 1 || j == grid.Ny + 1)
+                std::fill(row + 1, row + grid.Nz + 2, 0.0f);
+            else
+                row[grid.Nz + 1] = 0;
+        }
+}
+
+// Merges per-thread watches: the extremes do not depend on the order cells are seen in.
+void Merge(TemperatureWatch& into, const TemperatureWatch& part) {
+    if (part.maxRel > into.maxRel) into.maxRel = part.maxRel;
+    if (part.maxTemp > into.maxTemp) into.maxTemp = part.maxTemp;
+    if (part.minTemp < into.minTemp) into.minTemp = part.minTemp;
+    into.finite = into.finite && part.finite;
+}
+
+// Waits until counter reaches at least value.
+void WaitFor(const std::atomic<int>& counter, int value) {
+    for (int spins = 0; counter.load(std::memory_order_acquire) < value; ++spins)
+        if (spins > 64) std::this_thread::yield();
+}
+
+// One row of the steady sweep, cells (i, j, 1..Nz), in place.
+void SweepRow(const State& state, const SolverKernelData& data, const Arrays& a, int i, int j,
+                double relaxedStep, float functionValue, TemperatureWatch& watch, float* rowAbs) {
+    const NumericalGrid& grid = state.Grid;
+    const RowSources sources = SourcesOf(state, data, i, j);
+    const std::size_t row = static_cast<std::size_t>(i) * (data.Ny + 2) + j;
+    const SolverKernelData::FaceTerm* term = data.FaceTerms.data() + data.FaceRowStart[row];
+    const SolverKernelData::FaceTerm* termEnd = data.FaceTerms.data() + data.FaceRowStart[row + 1];
+    const std::size_t si = a.si, sj = a.sj;
+    const std::size_t base = i * si + j * sj;
+    double* temp = a.temp;
+    for (int k = 1; k <= a.nz; ++k) {
+        const std::size_t c = base + k;
+        const std::uint8_t cellKind = a.kind[c];
+        if (cellKind != CellInterior && cellKind != CellSurface) {
+            a.flow[c] = 0;
+            continue;
+        }
+        const double t = temp[c];
+        float r = 0;
+        for (; term != termEnd && term->K == k; ++term) {
+            float q = 0;
+            switch (term->Kind) {
+            case 0: q = term->Value * term->Area; break;
+            case 1: q = static_cast<float>((term->Value - t) * term->Conductance); break;
+            default: q = static_cast<float>((functionValue - t) * term->Conductance); break;
+            }
+            r = r + q;
+        }
+        if (cellKind == CellInterior) {
+            r = r - static_cast<float>((t - temp[c + si]) * a.condX[c]);
+            r = r - static_cast<float>((t - temp[c + sj]) * a.condY[c]);
+            r = r - static_cast<float>((t - temp[c + 1]) * a.condZ[c]);
+            r = r - static_cast<float>((t - temp[c - si]) * a.condX[c - si]);
+            r = r - static_cast<float>((t - temp[c - sj]) * a.condY[c - sj]);
+            r = r - static_cast<float>((t - temp[c - 1]) * a.condZ[c - 1]);
+        } else {
+            const float areaX = grid.CellDY[j] * grid.CellDZ[k];
+            const float areaY = grid.CellDX[i] * grid.CellDZ[k];
+            const float areaZ = grid.CellDX[i] * grid.CellDY[j];
+            const std::size_t neighbour[6] = {c - si, c + si, c - sj, c + sj, c - 1, c + 1};
+            const float conductance[6] = {a.condX[c - si], a.condX[c],     a.condY[c - sj],
+                                          a.condY[c],      a.condZ[c - 1], a.condZ[c]};
+            const float area[6] = {areaX, areaX, areaY, areaY, areaZ, areaZ};
+            for (int f = 0; f < 6; ++f) {
+                const std::size_t n = neighbour[f];
+                switch (a.kind[n]) {
+                case CellInterior:
+                case CellSurface:
+                case CellTempBoundary: r = r + static_cast<float>((temp[n] - t) * conductance[f]); break;
+                case CellFluxBoundary: r = r + static_cast<float>(temp[n] * area[f]); break;
+                default: break;
+                }
+            }
+        }
+        r = sources.Add(r, k);
+        a.flow[c] = r;
+        rowAbs[k] = std::fabs(r);
+        const double updated = t + relaxedStep / a.cap[c] * r;
+        temp[c] = updated;
+        watch.Note(t, updated);
+    }
+}
+
+}  // namespace
+
+bool ParallelSorSweep(State& state, const SolverKernelData& data, KernelThreads threads,
+                      RunObserver& observer) {
+    RunState& run = state.Run;
+    NumericalGrid& grid = state.Grid;
+    run.PrevSumInternalFlow = run.SumInternalFlow;
+    ClearOuterFlowLayers(grid);
+    const Arrays a(grid);
+    const double relaxedStep = static_cast<double>(state.Solver.RelaxationCoeff) * run.TimeStep;
+    const float functionValue = state.Problem.TimeFunction.Value;
+    const bool events = !state.Flags.TurboMode;
+    const int count = std::max(1, std::min(threads.Count, a.nx));
+    // Blocks of j: plane i may sweep block b once plane i−1 has finished it, so that it reads
+    // the new temperatures of plane i−1 and plane i+1 still holds the old ones.
+    const int blockRows = std::max(1, std::min(8, a.ny / (2 * count)));
+    const int blocks = (a.ny + blockRows - 1) / blockRows;
+    std::vector<std::atomic<int>> done(static_cast<std::size_t>(a.nx) + 1);
+    done[0].store(blocks);
+    // Σ|r| is summed in the serial order: plane after plane, by the thread that swept it, from
+    // the |r| it keeps of its plane.
+    std::atomic<int> summedPlanes{0};
+    double sumAbs = 0;
+    std::vector<TemperatureWatch> watches(static_cast<std::size_t>(count), TemperatureWatch(run));
+    const std::size_t planeCells = static_cast<std::size_t>(a.ny + 2) * (a.nz + 2);
+
+    threads.Pool.Run(count, [&](int t) {
+        TemperatureWatch& watch = watches[static_cast<std::size_t>(t)];
+        std::vector<float> planeAbs(planeCells);
+        for (int i = 1 + t; i <= a.nx; i += count) {
+            for (int b = 0; b < blocks; ++b) {
+                WaitFor(done[static_cast<std::size_t>(i - 1)], b + 1);
+                const int j2 = std::min(a.ny, (b + 1) * blockRows);
+                for (int j = b * blockRows + 1; j <= j2; ++j)
+                    SweepRow(state, data, a, i, j, relaxedStep, functionValue, watch,
+                             planeAbs.data() + static_cast<std::size_t>(j) * (a.nz + 2));
+                done[static_cast<std::size_t>(i)].store(b + 1, std::memory_order_release);
+            }
+            WaitFor(summedPlanes, i - 1);
+            double sum = sumAbs;
+            for (int j = 1; j <= a.ny; ++j) {
+                const std::size_t offset = static_cast<std::size_t>(j) * (a.nz + 2);
+                const float* rowAbs = planeAbs.data() + offset;
+                const std::uint8_t* rowKind = a.kind + static_cast<std::size_t>(i) * a.si + offset;
+                for (int k = 1; k <= a.nz; ++k)
+                    if (IsMaterialCell(rowKind[k])) sum += rowAbs[k];
+            }
+            sumAbs = sum;
+            summedPlanes.store(i, std::memory_order_release);
+            if (t == 0 && events) observer.ProcessPendingEvents();
+        }
+    });
+
+    TemperatureWatch watch(run);
+    for (const TemperatureWatch& part : watches) Merge(watch, part);
+    FinishSorSweep(state, observer, sumAbs, watch);
+    return watch.finite;
+}
+
+namespace {
+
+// Old temperatures of the planes i−1, i and i+1, by in-plane offset j·StrideJ + k.
+struct OldPlanes {
+    const double *below, *here, *above;
+};
+
+// One row of the transient step in gather form: the flow of each cell (i, j, k) is made of the
+// same terms, in the same order, as the serial scatter pass adds them (the face-list terms; the
+// faces from the −x, −y and −z neighbours, whose passes come first; then the cell's own faces),
+// and a material cell then moves by TimeStep/CellCap·(flow + heat sources).
+void StepRow(const State& state, const SolverKernelData& data, const Arrays& a, OldPlanes old, int i,
+             int j, double timeStep, TemperatureWatch& watch) {
+    const NumericalGrid& grid = state.Grid;
+    const RowSources sources = SourcesOf(state, data, i, j);
+    const std::size_t row = static_cast<std::size_t>(i) * (data.Ny + 2) + j;
+    const SolverKernelData::FaceTerm* term = data.FaceTerms.data() + data.FaceRowStart[row];
+    const SolverKernelData::FaceTerm* termEnd = data.FaceTerms.data() + data.FaceRowStart[row + 1];
+    const float listFunctionValue = state.Problem.TimeFunction.Value;
+    const double functionValue = state.Problem.TimeFunction.Value;
+    const std::size_t si = a.si, sj = a.sj;
+    const std::size_t base = i * si + j * sj;
+    for (int k = 1; k <= a.nz; ++k) {
+        const std::size_t c = base + k;
+        const std::size_t o = j * sj + k;
+        const std::uint8_t cellKind = a.kind[c];
+        const bool material = cellKind == CellInterior || cellKind == CellSurface;
+        const double t = old.here[o];
+        float r = 0;
+        for (; term != termEnd && term->K == k; ++term) {
+            float q = 0;
+            switch (term->Kind) {
+            case 0: q = term->Value * term->Area; break;
+            case 1: q = static_cast<float>((term->Value - t) * term->Conductance); break;
+            default: q = static_cast<float>((listFunctionValue - t) * term->Conductance); break;
+            }
+            r = r + q;
+        }
+        // Faces from the lower neighbours: an interior cell passes its +x, +y, +z faces to any
+        // neighbour, a surface cell to material neighbours only.
+        const auto fromBelow = [&](std::uint8_t lowKind) {
+            return lowKind == CellInterior || (lowKind == CellSurface && material);
+        };
+        if (fromBelow(a.kind[c - si])) r = r + static_cast<float>((old.below[o] - t) * a.condX[c - si]);
+        if (fromBelow(a.kind[c - sj])) r = r + static_cast<float>((old.here[o - sj] - t) * a.condY[c - sj]);
+        if (fromBelow(a.kind[c - 1])) r = r + static_cast<float>((old.here[o - 1] - t) * a.condZ[c - 1]);
+        if (!material) {
+            a.flow[c] = r;
+            continue;
+        }
+        if (cellKind == CellInterior) {
+            r = r - static_cast<float>((t - old.above[o]) * a.condX[c]);
+            r = r - static_cast<float>((t - old.here[o + sj]) * a.condY[c]);
+            r = r - static_cast<float>((t - old.here[o + 1]) * a.condZ[c]);
+        } else {
+            const float areaX = grid.CellDY[j] * grid.CellDZ[k];
+            const float areaY = grid.CellDX[i] * grid.CellDZ[k];
+            const float areaZ = grid.CellDX[i] * grid.CellDY[j];
+            const std::size_t neighbour[6] = {c - si, c + si, c - sj, c + sj, c - 1, c + 1};
+            const double neighbourTemp[6] = {old.below[o],     old.above[o],     old.here[o - sj],
+                                             old.here[o + sj], old.here[o - 1], old.here[o + 1]};
+            const float conductance[6] = {a.condX[c - si], a.condX[c],     a.condY[c - sj],
+                                          a.condY[c],      a.condZ[c - 1], a.condZ[c]};
+            const float area[6] = {areaX, areaX, areaY, areaY, areaZ, areaZ};
+            for (int f = 0; f < 6; ++f) {
+                const double tn = neighbourTemp[f];
+                switch (a.kind[neighbour[f]]) {
+                case CellInterior:
+                case CellSurface:
+                    if (f % 2 == 1) r = r - static_cast<float>((t - tn) * conductance[f]);
+                    break;
+                case CellTempBoundary: r = r + static_cast<float>((tn - t) * conductance[f]); break;
+                case CellFluxBoundary: r = r + static_cast<float>(tn * area[f]); break;
+                case CellFunctionBoundary:
+                    r = r + static_cast<float>((functionValue - t) * conductance[f]);
+                    break;
+                default: break;
+                }
+            }
+        }
+        r = sources.Add(r, k);
+        a.flow[c] = r;
+        const double updated = t + timeStep / a.cap[c] * r;
+        a.temp[c] = updated;
+        watch.Note(t, updated);
+    }
+}
+
+}  // namespace
+
+bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThreads threads,
+                           RunObserver& observer) {
+    if (!state.Flags.TurboMode) observer.ProcessPendingEvents();
+    NumericalGrid& grid = state.Grid;
+    ClearOuterFlowLayers(grid);
+    const Arrays a(grid);
+    const double timeStep = state.Run.TimeStep;
+    const int count = std::max(1, std::min(threads.Count, a.nx));
+    const std::size_t planeCells = a.si;
+    // Slabs of whole i-planes. Every thread keeps the old temperatures of its first and last
+    // plane before any thread moves a cell, so that the neighbouring slabs read them.
+    std::vector<std::vector<double>> firstPlane(static_cast<std::size_t>(count)),
+        lastPlane(static_cast<std::size_t>(count));
+    const auto slabStart = [&](int t) { return 1 + static_cast<int>(static_cast<long>(a.nx) * t / count); };
+    threads.Pool.Run(count, [&](int t) {
+        const std::size_t u = static_cast<std::size_t>(t);
+        const double* temp = a.temp;
+        firstPlane[u].assign(temp + slabStart(t) * a.si, temp + (slabStart(t) + 1) * a.si);
+        lastPlane[u].assign(temp + (slabStart(t + 1) - 1) * a.si, temp + slabStart(t + 1) * a.si);
+    });
+    std::vector<TemperatureWatch> watches(static_cast<std::size_t>(count), TemperatureWatch(state.Run));
+    threads.Pool.Run(count, [&](int t) {
+        const std::size_t u = static_cast<std::size_t>(t);
+        const int i0 = slabStart(t), i1 = slabStart(t + 1) - 1;
+        std::vector<double> copies[2] = {std::vector<double>(planeCells), std::vector<double>(planeCells)};
+        const double* below = i0 == 1 ? a.temp : lastPlane[u - (t > 0 ? 1 : 0)].data();
+        for (int i = i0; i <= i1; ++i) {
+            const double* here = firstPlane[u].data();
+            if (i != i0) {
+                std::vector<double>& copy = copies[i % 2];
+                std::memcpy(copy.data(), a.temp + i * a.si, planeCells * sizeof(double));
+                here = copy.data();
+            }
+            const double* above = i == i1 && t + 1 < count ? firstPlane[u + 1].data() : a.temp + (i + 1) * a.si;
+            for (int j = 1; j <= a.ny; ++j)
+                StepRow(state, data, a, {below, here, above}, i, j, timeStep, watches[u]);
+            below = here;
+        }
+    });
+    TemperatureWatch watch(state.Run);
+    for (const TemperatureWatch& part : watches) Merge(watch, part);
+    watch.Store(state.Run);
+    return watch.finite;
+}
+
+}  // namespace fento

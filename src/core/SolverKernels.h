@@ -1,0 +1,68 @@
+#pragma once
+// The solver's hot loops on all cores: the steady-state sweep as a pipelined wavefront over
+// i-planes and blocks of j, the transient step in gather form over slabs of i-planes. Both make
+// the same float and double operations in the same order as the serial SorSweep and
+// TransientFaceFlows/ExplicitUpdate, so temperatures, flows and every run value are identical
+// bit for bit, for any thread count.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/IterationServices.h"
+
+namespace fento {
+
+struct State;
+class ThreadPool;
+
+// What the kernels read besides the grid's per-cell arrays, built once per preparation. Rows are
+// (i, j) pairs, numbered i·(Ny+2)+j; per row the face-list terms (in the order the face lists
+// add them) and the heat sources whose cell ranges cover the row.
+struct SolverKernelData {
+    struct FaceTerm {
+        int K;
+        int Kind;           // 0 heat flow, 1 temperature, 3 time function
+        float Value;        // q W/m² or T °C
+        float Conductance;  // W/K
+        float Area;         // m²
+    };
+    int Nx = 0, Ny = 0, Nz = 0;
+    // False when a face-list entry's surface cell is not a material cell of the grid; the
+    // serial solver is used then.
+    bool Regular = true;
+    std::vector<std::uint32_t> FaceRowStart;  // (Nx+2)(Ny+2)+1 offsets into FaceTerms
+    std::vector<FaceTerm> FaceTerms;
+    std::vector<std::uint32_t> SourceRowStart;  // offsets into SourceIndex
+    std::vector<int> SourceIndex;                // heat-source numbers, in table order
+
+    // Memory of this data in bytes.
+    std::size_t Bytes() const;
+};
+
+// Builds the data for the grid, face lists and heat sources of state.
+std::shared_ptr<const SolverKernelData> BuildSolverKernelData(const State& state);
+
+// The data of state's grid, built when missing or made for other grid sizes.
+const SolverKernelData& KernelDataOf(State& state);
+
+// Where the kernels run: a pool and the number of threads (≥ 1).
+struct KernelThreads {
+    ThreadPool& Pool;
+    int Count;
+};
+
+// The fused sweep: the face-list flows, the sweep and the flow clearing of one steady iteration
+// (ClearCellFlows, AddFaceListFlows and SorSweep of the serial solver). Pending events run on the
+// calling thread once per i-plane it sweeps while TurboMode is off. Returns false when a
+// temperature is no longer a finite number.
+bool ParallelSorSweep(State& state, const SolverKernelData& data, KernelThreads threads,
+                      RunObserver& observer);
+
+// The fused time step: the face-list flows, the face flows, the heat sources and the explicit
+// update of one transient iteration (the function cells are set before). Returns false when a
+// temperature is no longer a finite number.
+bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThreads threads,
+                           RunObserver& observer);
+
+}  // namespace fento

@@ -1,0 +1,75 @@
+#include "core/SolverThreads.h"
+
+#include <cstdlib>
+
+#include "core/NumberText.h"
+
+namespace fento {
+
+int SolverThreadCount() {
+    if (const char* text = std::getenv("FENTO_THREADS")) {
+        int value = 0;
+        if (TryParseInt(Trim(text), value) && value >= 1 && value <= 256) return value;
+    }
+    const unsigned hardware = std::thread::hardware_concurrency();
+    return hardware == 0 ? 1 : static_cast<int>(hardware);
+}
+
+ThreadPool::~ThreadPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+}
+
+ThreadPool& ThreadPool::Shared() {
+    static ThreadPool pool;
+    return pool;
+}
+
+void ThreadPool::Run(int count, const std::function<void(int)>& task) {
+    if (count <= 1) {
+        task(0);
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        while (static_cast<int>(workers_.size()) < count - 1) {
+            const int index = static_cast<int>(workers_.size()) + 1;
+            workers_.emplace_back([this, index] { Work(index); });
+        }
+        task_ = &task;
+        activeCount_ = count;
+        pending_ = count - 1;
+        ++generation_;
+    }
+    wake_.notify_all();
+    task(0);
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [this] { return pending_ == 0; });
+    task_ = nullptr;
+}
+
+void ThreadPool::Work(int index) {
+    unsigned long seen = 0;
+    for (;;) {
+        const std::function<void(int)>* task = nullptr;
+        {
+            std::unique_lock lock(mutex_);
+            // A worker started during a job takes part in it from the generation it sees.
+            wake_.wait(lock, [&] { return stopping_ || (generation_ != seen && index < activeCount_); });
+            if (stopping_) return;
+            seen = generation_;
+            task = task_;
+        }
+        (*task)(index);
+        {
+            std::lock_guard lock(mutex_);
+            if (--pending_ == 0) finished_.notify_one();
+        }
+    }
+}
+
+}  // namespace fento

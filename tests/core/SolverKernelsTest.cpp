@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ModelBuilder.h"
+#include "core/AnalysisStart.h"
+#include "core/FunctionSteps.h"
+#include "core/Iteration.h"
+#include "core/ModelIterationServices.h"
+#include "core/ProblemReset.h"
+#include "core/SolverKernels.h"
+#include "core/SolverThreads.h"
+#include "core/State.h"
+
+using namespace fento;
+using namespace fento::test;
+
+namespace {
+
+struct SilentBatchLog : BatchLog {
+    void AppendBatchLog(std::string_view) override {}
+};
+
+// An L-shaped body of two materials on an uneven mesh: a re-entrant edge with internal-corner
+// faces held at a temperature, a resistance plane, a heat source, a temperature face behind a
+// surface resistance, a heat-flow face, a face that follows a sine (in a transient run), adiabatic faces elsewhere.
+struct LShapedProblem {
+    State state;
+    FunctionSteps steps{state.Problem.FunctionStepLines, state.Run.Steps};
+    platform::RecordingDiagnostics diagnostics;
+    SilentBatchLog batchLog;
+    ModelIterationServices services{batchLog, nullptr};
+
+    LShapedProblem(bool steady, int kernelThreads) {
+        SetAxis(state, 1, {{3, 0.3f, 1.2f}, {4, 0.2f}});
+        SetAxis(state, 2, {{5, 0.5f, 0.8f}, {3, 0.1f}});
+        SetAxis(state, 3, {{4, 0.4f, 1.1f}, {2, 0.1f}});
+        AddBox(state, 0, 0, 0, 2, 1, 2, 1.5f, 1.2e6f, 10.0f);
+        AddBox(state, 0, 1, 0, 1, 2, 2, 40.0f, 3.5e6f, 20.0f);
+        SetType(state, 1, BCKindHeatFlow, 0);
+        SetType(state, 2, BCKindTemperature, -5.0f, 0.13f);
+        SetType(state, 3, BCKindHeatFlow, 20.0f);
+        // A steady run takes no time function: there the face is held at 3 °C.
+        SetType(state, 4, steady ? BCKindTemperature : BCKindTimeFunction, 3.0f, 0.04f);
+        SetType(state, 5, BCKindTemperature, 40.0f);
+        AddSurface(state, 0, 0, 0, 0, 2, 2, 2);  // x = 0
+        AddSurface(state, 0, 0, 2, 2, 2, 2, 3);  // top
+        AddSurface(state, 0, 0, 0, 2, 0, 2, 4);  // y = 0
+        AddSurface(state, 1, 1, 0, 1, 2, 2, 5);  // the inner face of the upper leg
+        for (int s = 1; s <= 4; ++s) {
+            TSetRecord& set = state.Problem.Sets[++state.Problem.SetCount];
+            set.Surfaces[1] = s;
+            set.SurfaceCount = 1;
+        }
+        THeatSourceRecord& source = state.Problem.HeatSources[++state.Problem.HeatSourceCount];
+        source.I1 = 0, source.J1 = 0, source.K1 = 1, source.I2 = 1, source.J2 = 1, source.K2 = 2;
+        source.Power = 50;
+        TResistancePlaneRecord& plane =
+            state.Problem.ResistancePlanes[++state.Problem.ResistancePlaneCount];
+        plane.I1 = 1, plane.J1 = 0, plane.K1 = 0, plane.I2 = 1, plane.J2 = 1, plane.K2 = 2;
+        plane.Resistance = 0.7f;
+        TTimeFunction& sine = state.Problem.TimeFunction;
+        sine.FunctionType = 1, sine.F1 = 5, sine.F2 = 30, sine.T0 = 0, sine.Tp = 1800;
+        state.Solver.AnalysisIsSteady = steady;
+        state.Solver.StopTime = 1e9;
+        state.Flags.TurboMode = 1;
+        state.Run.KernelThreads = kernelThreads;
+    }
+
+    void Start() {
+        ResetIterationCounters(state);
+        StartAnalysis(state, diagnostics, steps);
+        ASSERT_EQ(state.Run.PreparationFailed, 0)
+            << (diagnostics.Boxes.empty() ? std::string() : diagnostics.Boxes.back().Text);
+        state.Run.SorNewDiff = 1;
+        state.Run.HeatBalanceError = 1;
+        state.Run.TimeStep = state.Run.StableTimeStep;
+        state.Run.SetFlowInterval = 5;
+    }
+
+    void Iterate(int count) {
+        for (int n = 0; n < count && !state.Run.StopCalculation; ++n)
+            IterationStep(state, steps, services, diagnostics);
+    }
+};
+
+template <class T>
+bool SameBytes(const CellArray<T>& a, const CellArray<T>& b) {
+    return a.Count() == b.Count() && std::memcmp(a.Data(), b.Data(), a.Count() * sizeof(T)) == 0;
+}
+
+void ExpectSameRun(const State& serial, const State& parallel) {
+    EXPECT_TRUE(SameBytes(serial.Grid.CellTemp, parallel.Grid.CellTemp));
+    EXPECT_TRUE(SameBytes(serial.Grid.CellFlow, parallel.Grid.CellFlow));
+    const RunState& a = serial.Run;
+    const RunState& b = parallel.Run;
+    EXPECT_EQ(a.IterationCount, b.IterationCount);
+    EXPECT_EQ(a.StopCalculation, b.StopCalculation);
+    EXPECT_EQ(a.CurrentTime, b.CurrentTime);
+    EXPECT_EQ(a.SumInternalFlow, b.SumInternalFlow);
+    EXPECT_EQ(a.MaxRelTempChange, b.MaxRelTempChange);
+    EXPECT_EQ(a.MinCellTemp, b.MinCellTemp);
+    EXPECT_EQ(a.MaxCellTemp, b.MaxCellTemp);
+    EXPECT_EQ(a.HeatBalanceError, b.HeatBalanceError);
+    EXPECT_EQ(serial.Solver.RelaxationCoeff, parallel.Solver.RelaxationCoeff);
+    for (int s = 1; s <= serial.Problem.SetCount; ++s)
+        EXPECT_TRUE(serial.Problem.Sets[s] == parallel.Problem.Sets[s]) << "set " << s;
+}
+
+std::vector<int> ThreadCounts() { return {1, 2, 3, SolverThreadCount()}; }
+
+}  // namespace
+
+TEST(SolverKernels, TheProblemHasEveryCellKind) {
+    LShapedProblem problem(false, -1);
+    problem.Start();
+    const CellArray<std::uint8_t>& kinds = problem.state.Grid.CellKind;
+    const std::set<std::uint8_t> found(kinds.Data(), kinds.Data() + kinds.Count());
+    EXPECT_EQ(found, (std::set<std::uint8_t>{CellVoid, CellInterior, CellSurface, CellTempBoundary,
+                                             CellFluxBoundary, CellFunctionBoundary, CellInternalCorner}));
+    EXPECT_TRUE(problem.state.Run.TimeFunctionUsed);
+    EXPECT_TRUE(problem.state.Grid.KernelData && problem.state.Grid.KernelData->Regular);
+}
+
+TEST(SolverKernels, TransientStepsEqualTheSerialStepsBitForBit) {
+    LShapedProblem serial(false, -1);
+    serial.Start();
+    serial.Iterate(60);
+    for (int threads : ThreadCounts()) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        LShapedProblem parallel(false, threads);
+        parallel.Start();
+        parallel.Iterate(60);
+        ExpectSameRun(serial.state, parallel.state);
+    }
+}
+
+TEST(SolverKernels, SteadySweepsEqualTheSerialSweepsBitForBit) {
+    for (const bool optimize : {false, true}) {
+        LShapedProblem serial(true, -1);
+        serial.state.Solver.OptimizeRelaxation = optimize;
+        serial.state.Solver.StopOnInternalFlowSum = !optimize;
+        serial.Start();
+        serial.Iterate(150);
+        for (int threads : ThreadCounts()) {
+            SCOPED_TRACE("threads " + std::to_string(threads) + (optimize ? ", optimized" : ""));
+            LShapedProblem parallel(true, threads);
+            parallel.state.Solver.OptimizeRelaxation = optimize;
+            parallel.state.Solver.StopOnInternalFlowSum = !optimize;
+            parallel.Start();
+            parallel.Iterate(150);
+            ExpectSameRun(serial.state, parallel.state);
+        }
+    }
+}
+
+TEST(SolverKernels, SteadyRunStopsAfterTheSameIterations) {
+    const auto run = [](int threads) {
+        LShapedProblem problem(true, threads);
+        problem.state.Solver.StopOnTemps = 1;
+        problem.state.Solver.TempCriterion = 1e-5f;
+        problem.Start();
+        problem.Iterate(20000);
+        EXPECT_TRUE(problem.state.Run.StopCalculation);
+        return problem.state.Run.IterationCount;
+    };
+    const int serial = run(-1);
+    for (int threads : ThreadCounts()) EXPECT_EQ(run(threads), serial) << threads << " threads";
+}
+
+TEST(SolverThreads, CountFollowsTheEnvironment) {
+    const int machine = SolverThreadCount();
+    const struct {
+        const char* value;
+        int expected;
+    } cases[] = {{"3", 3}, {" 5 ", 5}, {"0", machine}, {"-2", machine}, {"many", machine}, {"", machine}};
+    const char* before = std::getenv("FENTO_THREADS");
+    const std::string saved = before ? before : "";
+    for (const auto& c : cases) {
+        setenv("FENTO_THREADS", c.value, 1);
+        EXPECT_EQ(SolverThreadCount(), c.expected) << '"' << c.value << '"';
+    }
+    if (before) setenv("FENTO_THREADS", saved.c_str(), 1);
+    else unsetenv("FENTO_THREADS");
+}
