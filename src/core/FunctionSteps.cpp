@@ -29,13 +29,6 @@ bool IsSkippedLine(std::string_view line) {
 
 }  // namespace
 
-float ToSingle(double value) {
-    constexpr double largest = std::numeric_limits<float>::max();
-    if (value > largest) return std::numeric_limits<float>::infinity();
-    if (value < -largest) return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(value);
-}
-
 bool ReadStepToken(float& number, std::string& text, bool timeToken) {
     std::string trimmed(Trim(text));
     if (const std::size_t tab = trimmed.find('\t'); tab != std::string::npos) trimmed[tab] = ' ';

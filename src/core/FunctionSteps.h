@@ -8,6 +8,7 @@
 // (RestartStepReading, ReadNextStep) is its own: validating the list never moves it, so a run that
 // is continued after a validation reads on where it stopped.
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,13 @@ public:
 bool ReadStepToken(float& number, std::string& text, bool timeToken);
 
 // A double as a single; values beyond the single range become infinite, as a conversion does.
-float ToSingle(double value);
+// Inline: the solver's sweeps call it twice per cell.
+inline float ToSingle(double value) {
+    constexpr double largest = std::numeric_limits<float>::max();
+    if (value > largest) return std::numeric_limits<float>::infinity();
+    if (value < -largest) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
 
 class FunctionSteps : public StepReader {
 public:

@@ -176,10 +176,19 @@ void Merge(TemperatureWatch& into, const TemperatureWatch& part) {
     into.finite = into.finite && part.finite;
 }
 
-// Waits until counter reaches at least value.
+// Waits until counter reaches at least value: a short spin (the neighbouring plane is usually a
+// few rows away), then asleep, so that a machine with fewer cores than threads is not flooded.
 void WaitFor(const std::atomic<int>& counter, int value) {
-    for (int spins = 0; counter.load(std::memory_order_acquire) < value; ++spins)
-        if (spins > 64) std::this_thread::yield();
+    int seen = counter.load(std::memory_order_acquire);
+    for (int spins = 0; seen < value; ++spins) {
+        if (spins >= 2000) counter.wait(seen, std::memory_order_acquire);
+        seen = counter.load(std::memory_order_acquire);
+    }
+}
+
+void Publish(std::atomic<int>& counter, int value) {
+    counter.store(value, std::memory_order_release);
+    counter.notify_all();
 }
 
 // One row of the steady sweep, cells (i, j, 1..Nz), in place.
@@ -282,7 +291,7 @@ bool ParallelSorSweep(State& state, const SolverKernelData& data, KernelThreads 
                 for (int j = b * blockRows + 1; j <= j2; ++j)
                     SweepRow(state, data, a, i, j, relaxedStep, functionValue, watch,
                              planeAbs.data() + static_cast<std::size_t>(j) * (a.nz + 2));
-                done[static_cast<std::size_t>(i)].store(b + 1, std::memory_order_release);
+                Publish(done[static_cast<std::size_t>(i)], b + 1);
             }
             WaitFor(summedPlanes, i - 1);
             double sum = sumAbs;
@@ -294,7 +303,7 @@ bool ParallelSorSweep(State& state, const SolverKernelData& data, KernelThreads 
                     if (IsMaterialCell(rowKind[k])) sum += rowAbs[k];
             }
             sumAbs = sum;
-            summedPlanes.store(i, std::memory_order_release);
+            Publish(summedPlanes, i);
             if (t == 0 && events) observer.ProcessPendingEvents();
         }
     });
