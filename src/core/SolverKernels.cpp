@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -177,23 +178,28 @@ void Merge(TemperatureWatch& into, const TemperatureWatch& part) {
 }
 
 // Waits until counter reaches at least value: a short spin (the neighbouring plane is usually a
-// few rows away), then asleep, so that a machine with fewer cores than threads is not flooded.
+// few rows away), then yielding, then short naps, so that a machine with fewer free cores than
+// threads runs the thread that is waited for.
 void WaitFor(const std::atomic<int>& counter, int value) {
-    int seen = counter.load(std::memory_order_acquire);
-    for (int spins = 0; seen < value; ++spins) {
-        if (spins >= 2000) counter.wait(seen, std::memory_order_acquire);
-        seen = counter.load(std::memory_order_acquire);
+    for (int spins = 0; counter.load(std::memory_order_acquire) < value; ++spins) {
+        if (spins >= 5000) std::this_thread::sleep_for(std::chrono::microseconds(20));
+        else if (spins >= 100) std::this_thread::yield();
     }
 }
 
-void Publish(std::atomic<int>& counter, int value) {
-    counter.store(value, std::memory_order_release);
-    counter.notify_all();
-}
+// A counter on a cache line of its own, so that threads waiting on one plane do not disturb
+// the threads of the others.
+struct alignas(64) PaddedCounter {
+    std::atomic<int> value{0};
+};
+
+void Publish(std::atomic<int>& counter, int value) { counter.store(value, std::memory_order_release); }
 
 // One row of the steady sweep, cells (i, j, 1..Nz), in place.
 void SweepRow(const State& state, const SolverKernelData& data, const Arrays& a, int i, int j,
-                double relaxedStep, float functionValue, TemperatureWatch& watch, float* rowAbs) {
+                double relaxedStep, float functionValue, TemperatureWatch& rowWatch, float* rowAbs) {
+    // A local copy: the flow stores could otherwise alias the watch and keep it out of registers.
+    TemperatureWatch watch = rowWatch;
     const NumericalGrid& grid = state.Grid;
     const RowSources sources = SourcesOf(state, data, i, j);
     const std::size_t row = static_cast<std::size_t>(i) * (data.Ny + 2) + j;
@@ -253,6 +259,7 @@ void SweepRow(const State& state, const SolverKernelData& data, const Arrays& a,
         temp[c] = updated;
         watch.Note(t, updated);
     }
+    rowWatch = watch;
 }
 
 }  // namespace
@@ -272,26 +279,28 @@ bool ParallelSorSweep(State& state, const SolverKernelData& data, KernelThreads 
     // the new temperatures of plane i−1 and plane i+1 still holds the old ones.
     const int blockRows = std::max(1, std::min(8, a.ny / (2 * count)));
     const int blocks = (a.ny + blockRows - 1) / blockRows;
-    std::vector<std::atomic<int>> done(static_cast<std::size_t>(a.nx) + 1);
-    done[0].store(blocks);
+    std::vector<PaddedCounter> done(static_cast<std::size_t>(a.nx) + 1);
+    done[0].value.store(blocks);
     // Σ|r| is summed in the serial order: plane after plane, by the thread that swept it, from
     // the |r| it keeps of its plane.
-    std::atomic<int> summedPlanes{0};
-    double sumAbs = 0;
+    PaddedCounter summed;
+    std::atomic<int>& summedPlanes = summed.value;
+    alignas(64) double sumAbs = 0;
     std::vector<TemperatureWatch> watches(static_cast<std::size_t>(count), TemperatureWatch(run));
     const std::size_t planeCells = static_cast<std::size_t>(a.ny + 2) * (a.nz + 2);
 
     threads.Pool.Run(count, [&](int t) {
-        TemperatureWatch& watch = watches[static_cast<std::size_t>(t)];
+        // Each thread watches on its own stack, away from the others' cache lines.
+        TemperatureWatch watch(run);
         std::vector<float> planeAbs(planeCells);
         for (int i = 1 + t; i <= a.nx; i += count) {
             for (int b = 0; b < blocks; ++b) {
-                WaitFor(done[static_cast<std::size_t>(i - 1)], b + 1);
+                WaitFor(done[static_cast<std::size_t>(i - 1)].value, b + 1);
                 const int j2 = std::min(a.ny, (b + 1) * blockRows);
                 for (int j = b * blockRows + 1; j <= j2; ++j)
                     SweepRow(state, data, a, i, j, relaxedStep, functionValue, watch,
                              planeAbs.data() + static_cast<std::size_t>(j) * (a.nz + 2));
-                Publish(done[static_cast<std::size_t>(i)], b + 1);
+                Publish(done[static_cast<std::size_t>(i)].value, b + 1);
             }
             WaitFor(summedPlanes, i - 1);
             double sum = sumAbs;
@@ -306,6 +315,7 @@ bool ParallelSorSweep(State& state, const SolverKernelData& data, KernelThreads 
             Publish(summedPlanes, i);
             if (t == 0 && events) observer.ProcessPendingEvents();
         }
+        watches[static_cast<std::size_t>(t)] = watch;
     });
 
     TemperatureWatch watch(run);
@@ -326,7 +336,8 @@ struct OldPlanes {
 // faces from the −x, −y and −z neighbours, whose passes come first; then the cell's own faces),
 // and a material cell then moves by TimeStep/CellCap·(flow + heat sources).
 void StepRow(const State& state, const SolverKernelData& data, const Arrays& a, OldPlanes old, int i,
-             int j, double timeStep, TemperatureWatch& watch) {
+             int j, double timeStep, TemperatureWatch& rowWatch) {
+    TemperatureWatch watch = rowWatch;
     const NumericalGrid& grid = state.Grid;
     const RowSources sources = SourcesOf(state, data, i, j);
     const std::size_t row = static_cast<std::size_t>(i) * (data.Ny + 2) + j;
@@ -400,6 +411,7 @@ void StepRow(const State& state, const SolverKernelData& data, const Arrays& a, 
         a.temp[c] = updated;
         watch.Note(t, updated);
     }
+    rowWatch = watch;
 }
 
 }  // namespace
@@ -429,6 +441,7 @@ bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThr
         const std::size_t u = static_cast<std::size_t>(t);
         const int i0 = slabStart(t), i1 = slabStart(t + 1) - 1;
         std::vector<double> copies[2] = {std::vector<double>(planeCells), std::vector<double>(planeCells)};
+        TemperatureWatch watch(state.Run);
         const double* below = i0 == 1 ? a.temp : lastPlane[u - (t > 0 ? 1 : 0)].data();
         for (int i = i0; i <= i1; ++i) {
             const double* here = firstPlane[u].data();
@@ -439,9 +452,10 @@ bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThr
             }
             const double* above = i == i1 && t + 1 < count ? firstPlane[u + 1].data() : a.temp + (i + 1) * a.si;
             for (int j = 1; j <= a.ny; ++j)
-                StepRow(state, data, a, {below, here, above}, i, j, timeStep, watches[u]);
+                StepRow(state, data, a, {below, here, above}, i, j, timeStep, watch);
             below = here;
         }
+        watches[u] = watch;
     });
     TemperatureWatch watch(state.Run);
     for (const TemperatureWatch& part : watches) Merge(watch, part);
