@@ -93,6 +93,8 @@ struct FileNames {
     std::string MaterialFileName;
     std::string InitialMaterialFile;
     std::string StartDir;
+    // The options text last written to or read from the options file, for the changed test.
+    std::string OptionSnapshot;
 };
 
 // The output file of a run and the run clock. OutFile is open from the start of a run with
@@ -114,6 +116,10 @@ struct SharedFlags {
     std::uint8_t BatchMode = 0, BatchMinimize = 0, BatchNoWait = 0, BatchShowFlows = 0;
     int BatchAutoMesh = 0;
     std::string BatchOutTemperatureFile, BatchRecordFile;
+    // Batch run: end time given on the command line (s, 0 when none) and the temperature field
+    // to start from (empty when none).
+    double BatchStopTime = 0;
+    std::string BatchInTemperatureFile;
     std::uint8_t DisplayMapReady = 0;
     std::uint8_t DesktopLoaded = 0;
     std::uint8_t DrawingMouseButton = 2;  // 0 left, 1 right, 2 none

@@ -1,0 +1,38 @@
+#pragma once
+// The temperature-field file (.IJK): little-endian IEEE single-precision records without any
+// other header: 4.0, then the temperature (°C) of every cell of kind 1 or 2 for i = 1..Nx,
+// j = 1..Ny, k = 1..Nz with k fastest, then CurrentTime (s), IterationCount and
+// AccumulatedFlow (W). The file holds no grid sizes: it fits only the model it was written
+// for, and reading checks nothing but the number of records.
+//
+// Both functions work on the grid in force (cell kinds prepared by the caller).
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/State.h"
+#include "platform/Diagnostics.h"
+
+namespace fento {
+
+// Called every 10000 values so that pending window events can run; may be empty.
+using ProgressPause = std::function<void()>;
+
+// The file's bytes for the temperatures of the grid in force.
+std::string TemperatureFieldBytes(const NumericalGrid& grid, const RunState& run);
+
+// Writes the field atomically. Status-bar texts tell the progress; a failed write is reported
+// and leaves an old file as it was. True when the file was written.
+bool WriteTemperatureFile(const State& state, const std::filesystem::path& path,
+                          platform::Diagnostics& diagnostics, const ProgressPause& pause = {});
+
+// Reads a field into CellTemp in file order and sets TemperaturesFromFile and
+// TemperaturesValid. With exactly the records of the model, the trailer sets CurrentTime,
+// IterationCount and AccumulatedFlow. A file of another size fills the cells it can, takes
+// nothing from its trailer, warns (too few / too many temperatures) and sets CurrentTime to 0.
+// A file that cannot be read changes nothing and is reported; false then.
+bool ReadTemperatureFile(State& state, const std::filesystem::path& path,
+                         platform::Diagnostics& diagnostics, const ProgressPause& pause = {});
+
+}  // namespace fento

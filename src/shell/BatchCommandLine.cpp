@@ -1,0 +1,208 @@
+#include "shell/BatchCommandLine.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/Helpers.h"
+#include "core/NumberText.h"
+#include "shell/BatchLogFile.h"
+#include "shell/GeneralNumber.h"
+#include "shell/ProblemFileNames.h"
+
+namespace fento {
+
+namespace {
+
+std::string LowerCaseAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+std::string ValueAfter(const std::vector<std::string>& arguments, std::size_t position) {
+    return position + 1 < arguments.size() ? arguments[position + 1] : std::string();
+}
+
+std::filesystem::path InDirectory(const std::filesystem::path& directory, const std::string& name) {
+    std::filesystem::path path(name);
+    return path.is_relative() ? directory / path : path;
+}
+
+bool FileExists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+std::string TimeText(double seconds) {
+    return FormatGeneralPadded(seconds, 10) + " <=> " + SecondsToTimeStr(seconds);
+}
+
+void ResetBatchFlags(SharedFlags& flags) {
+    flags.BatchMode = 0;
+    flags.BatchMinimize = 0;
+    flags.BatchNoWait = 0;
+    flags.BatchShowFlows = 1;
+    flags.BatchAutoMesh = 0;
+}
+
+void ReadRunKeywords(State& state, BatchCommandLine& command,
+                     const std::filesystem::path& launchDirectory) {
+    const std::vector<std::string>& arguments = command.Arguments;
+    for (std::size_t n = 0; n < arguments.size(); ++n) {
+        const std::string word = LowerCaseAscii(arguments[n]);
+        const std::string value = ValueAfter(arguments, n);
+        if (word == "t") {
+            command.Steady = false;
+            state.Flags.BatchStopTime = TimeStrToSeconds(value);
+            if (state.Flags.BatchStopTime != 0)
+                command.MemoLines.push_back(word + " - Transient analysis. Stop time=" +
+                                            TimeText(state.Flags.BatchStopTime));
+            else
+                command.MemoLines.push_back(
+                    word + " - Transient analysis. Stop time not good!!! Using input data..." +
+                    TimeText(state.Solver.StopTime));
+        } else if (word == "s") {
+            command.Steady = true;
+            command.MemoLines.push_back(word + " - Steady state analysis.");
+        } else if (word == "x") {
+            const std::filesystem::path path = InDirectory(launchDirectory, value);
+            if (!value.empty() && FileExists(path)) {
+                state.Flags.BatchInTemperatureFile = path.string();
+                command.MemoLines.push_back(word + " - Input temperature field file: " + value);
+            } else {
+                state.Flags.BatchInTemperatureFile.clear();
+                command.MemoLines.push_back(
+                    word + " - BAD! Input temperature field file not found: " + value);
+            }
+        } else if (word == "y") {
+            state.Flags.BatchOutTemperatureFile =
+                value.empty() ? std::string() : InDirectory(launchDirectory, value).string();
+            command.MemoLines.push_back(
+                word + " - Output temperature field will be written to file: " + value);
+        }
+    }
+}
+
+// The whole value must be a number that the setting can hold; false (reported) otherwise.
+bool ReadNumberValue(const std::string& word, const std::string& value, const char* what,
+                     double limit, BatchCommandLine& command, platform::Diagnostics& diagnostics,
+                     double& number) {
+    if (TryParseReal(value, number) && std::abs(number) <= limit) return true;
+    const std::string text = word + " Wrong parameter: " + what + ".";
+    command.MemoLines.push_back(text);
+    diagnostics.Notify(platform::MessageKind::Information, text);
+    return false;
+}
+
+}  // namespace
+
+BatchCommandLine BeginBatchCommandLine(State& state, platform::Diagnostics& diagnostics,
+                                       const std::vector<std::string>& arguments,
+                                       const std::filesystem::path& launchDirectory) {
+    ResetBatchFlags(state.Flags);
+    BatchCommandLine command;
+    command.Arguments = arguments;
+    for (const std::string& argument : arguments) {
+        if (!command.ArgumentLine.empty()) command.ArgumentLine += ' ';
+        command.ArgumentLine += argument;
+    }
+    if (arguments.empty()) return command;
+
+    command.File = arguments.front();
+    if (!FileNameHasDot(command.File)) command.File += ".Q7P";
+    command.FilePath = InDirectory(launchDirectory, command.File);
+    const std::string extension = UpperExtension(command.File);
+    command.Action = BatchAction::Refused;
+    if (extension != ".Q7P" && extension != ".DAT") {
+        diagnostics.Notify(platform::MessageKind::Information,
+                           "Wrong parameters for batch simulation. File extension should be .Q7P "
+                           "or .DAT for " + command.File);
+        return command;
+    }
+    command.IsProject = extension == ".Q7P";
+    if (!FileExists(command.FilePath)) {
+        diagnostics.Notify(platform::MessageKind::Information, "Could not find " + command.File);
+        return command;
+    }
+    if (arguments.size() == 1) {
+        command.Action = BatchAction::Open;
+        return command;
+    }
+    command.Action = BatchAction::Run;
+    state.Flags.BatchMode = 1;
+    command.MemoLines.push_back("Input file: " + command.File);
+    ReadRunKeywords(state, command, launchDirectory);
+    return command;
+}
+
+BatchStart FinishBatchCommandLine(State& state, platform::Diagnostics& diagnostics,
+                                  BatchCommandLine& command,
+                                  const std::filesystem::path& logFolder) {
+    std::vector<std::string> unavailable;
+    const std::vector<std::string>& arguments = command.Arguments;
+    for (std::size_t n = 0; n < arguments.size(); ++n) {
+        const std::string word = LowerCaseAscii(arguments[n]);
+        const std::string value = ValueAfter(arguments, n);
+        double number = 0;
+        if (word == "r" || word == "aut") {
+            const std::string line = "Batch job not started: keyword " + word +
+                                     (word == "r" ? " (record file)" : " (automatic mesh)") +
+                                     " is not available in this version.";
+            command.MemoLines.push_back(line);
+            unavailable.push_back(line);
+        } else if (word == "min") {
+            state.Flags.BatchMinimize = 1;
+            command.MemoLines.push_back(word + " - minimize application");
+        } else if (word == "nowait") {
+            state.Flags.BatchNoWait = 1;
+            command.MemoLines.push_back(word + " - do not wait 10 seconds");
+        } else if (word == "noshowflows") {
+            state.Flags.BatchShowFlows = 0;
+            command.MemoLines.push_back(word + " - flows will not be written to logfile");
+        } else if (word == "noopt") {
+            state.Solver.OptimizeRelaxation = 0;
+            command.MemoLines.push_back(word + " - no optimization of SOR");
+        } else if (word == "optstep" || word == "optdelta" || word == "w") {
+            const char* what = word == "optstep"    ? "optstep"
+                               : word == "optdelta" ? "optdelta"
+                                                    : "relaxation coeff";
+            const double limit = word == "optstep" ? std::numeric_limits<int>::max()
+                                                   : std::numeric_limits<float>::max();
+            if (!ReadNumberValue(word, value, what, limit, command, diagnostics, number)) {
+                state.Flags.BatchMode = 0;
+                return BatchStart::NotStarted;
+            }
+            if (word == "optstep") {
+                state.Solver.OptStep = static_cast<int>(std::nearbyint(number));
+                command.MemoLines.push_back(word + " - opt step: " +
+                                            std::to_string(state.Solver.OptStep));
+            } else if (word == "optdelta") {
+                state.Solver.OptDelta = static_cast<float>(number);
+                command.MemoLines.push_back(word + " - opt delta: " +
+                                            FormatValue(state.Solver.OptDelta, false));
+            } else {
+                state.Flags.BatchMode = 1;
+                command.Steady = true;
+                state.Solver.RelaxationCoeff = static_cast<float>(number);
+                command.MemoLines.push_back(word + " - Relaxation coeff:" +
+                                            FormatValue(state.Solver.RelaxationCoeff, false));
+            }
+        }
+    }
+    if (!state.Flags.BatchMode) return BatchStart::NotStarted;
+
+    std::vector<std::string> logLines = {"", UpperCaseAscii(command.ArgumentLine)};
+    logLines.insert(logLines.end(), unavailable.begin(), unavailable.end());
+    for (const std::string& line : logLines)
+        if (auto result = AppendBatchLog(logFolder, line); !result)
+            diagnostics.MessageLine("ERROR: " + result.Error);
+    if (!unavailable.empty()) {
+        state.Flags.BatchMode = 0;
+        return BatchStart::NotStarted;
+    }
+    command.MemoLines.push_back(std::string("Log file: ") + BatchLogName);
+    return command.Steady ? BatchStart::Steady : BatchStart::Transient;
+}
+
+}  // namespace fento

@@ -1,0 +1,28 @@
+#include "shell/BatchLogFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/TextCodec.h"
+
+namespace fento {
+
+platform::FileResult AppendBatchLog(const std::filesystem::path& folder, std::string_view line) {
+    const std::filesystem::path path = folder.empty() ? std::filesystem::path(BatchLogName)
+                                                      : folder / BatchLogName;
+    std::FILE* file = std::fopen(path.c_str(), "ab");
+    if (file == nullptr)
+        return platform::FileResult::Failure("Could not open " + path.string() + ": " +
+                                             std::strerror(errno));
+    const std::string bytes = platform::Utf8ToCp1252(line) + "\r\n";
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool flushed = std::fflush(file) == 0;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !flushed || !closed)
+        return platform::FileResult::Failure("Could not write " + path.string());
+    return {};
+}
+
+}  // namespace fento

@@ -1,0 +1,56 @@
+#pragma once
+// The names of a problem's files. A problem is the file the person chose (kept as given, with
+// its folder) and companions that share its base name B, the upper-cased file name without
+// folder and extension: B.OUT (output), B.OU2 (auxiliary), B.IJK (temperature field), B.OPT
+// (options), B.Q7P (project), B.DAT (input-data text). A new companion is named with B in the
+// problem's folder; an existing one is found there whatever the case of its name.
+// Paths are UTF-8; the folder separator is '/'.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/State.h"
+
+namespace fento {
+
+// The name of a new text or project that has not been saved yet.
+inline constexpr const char* UntitledTextName = "UNTITLED.DAT";
+inline constexpr const char* UntitledProjectName = "UNTITLED.Q7P";
+
+// Upper-cases the ASCII letters; other bytes stay as they are.
+std::string UpperCaseAscii(std::string_view text);
+
+// The file name of a path: the part after the last '/'.
+std::string_view FileNamePart(std::string_view path);
+
+// The extension of the file name of a path with its dot (".dat"), upper-cased; empty when the
+// file name holds no dot.
+std::string UpperExtension(std::string_view path);
+
+// True when the file name of a path (not its folder) holds a dot.
+bool FileNameHasDot(std::string_view path);
+
+// B for a current file name: its file name without extension, upper-cased.
+std::string ProblemBaseName(std::string_view currentFileName);
+
+// Sets CurrentFileName to name as given and derives OutputFileName (B.OUT), AuxFileName (B.OU2)
+// and TemperatureFileName (B.IJK); the derived names carry no folder.
+void SetCurrentFileName(FileNames& files, std::string_view name);
+
+// The folder of CurrentFileName; empty when the name has none (the current directory).
+std::filesystem::path ProblemFolder(const FileNames& files);
+
+// The companion B + extension in the problem's folder: an existing file of that name in any
+// case, else the name with B as derived. extension is written with its dot, e.g. ".OPT".
+std::filesystem::path CompanionFile(const FileNames& files, std::string_view extension);
+
+// The file the input-data text is saved to: the chosen file itself when it is a .DAT file
+// (in any case), else the companion B.DAT.
+std::filesystem::path EditorFilePath(const FileNames& files);
+
+// A name in the problem's folder (relative names) or as given (absolute names), found there
+// whatever the case of its file name when the exact name does not exist.
+std::filesystem::path ResolveInProblemFolder(const FileNames& files, std::string_view name);
+
+}  // namespace fento

@@ -1,0 +1,219 @@
+#include "shell/OptionsFile.h"
+
+#include "../ScratchFolder.h"
+#include "shell/ProblemFileNames.h"
+
+namespace fento {
+namespace {
+
+class StepsListener : public OptionFileListener {
+public:
+    std::vector<std::filesystem::path> Loaded;
+    int Shown = 0;
+    void LoadStepsFile(const std::filesystem::path& path) override { Loaded.push_back(path); }
+    void ShowOptions() override { ++Shown; }
+};
+
+// Settings that differ from a new problem's in every line.
+void SetDistinctOptions(State& state) {
+    SolverSettings& s = state.Solver;
+    s.RelaxationCoeff = 1.9f;
+    s.StopOnFlows = 0;
+    s.StopOnTemps = 1;
+    s.FlowCriterion = 2e-4f;
+    s.TempCriterion = 2.5e-5f;
+    s.MaxIterations = 5000;
+    s.StopTime = 172800;
+    s.ScreenUpdateMode = 1;
+    s.ScreenUpdateIterations = 20;
+    s.ScreenUpdateCpuSeconds = 3;
+    s.OutputStep = 50;
+    s.WriteToFile = 1;
+    s.OutputFileAction = 1;
+    state.Files.OutputFileName = "WALL.OUT";
+    state.Files.FunctionFileName = "steps.fun";
+    TTimeFunction& f = state.Problem.TimeFunction;
+    f.FunctionType = 2;
+    f.F1 = 20;
+    f.F2 = 5.5f;
+    f.T0 = 3600;
+    f.Tp = 1234567.891;
+}
+
+std::string WithCrLf(const std::string& text) {
+    std::string bytes;
+    for (char c : text) {
+        if (c == '\n') bytes += '\r';
+        bytes += c;
+    }
+    return bytes;
+}
+
+using OptionsFile = testing::ScratchFolder;
+
+TEST_F(OptionsFile, SavedFileMatchesTheGoldenText) {
+    State state;
+    SetDistinctOptions(state);
+    SetCurrentFileName(state.Files, (folder / "wall.dat").string());
+    state.Files.OutputFileName = "WALL.OUT";
+    platform::RecordingDiagnostics diagnostics;
+    ASSERT_EQ(SaveOptionFile(state, diagnostics), OptionSaveResult::Saved);
+    EXPECT_EQ(Read(folder / "WALL.OPT"), Read(std::string(FENTO_TEST_DATA_DIR) + "/options/WALL.OPT"));
+    EXPECT_FALSE(OptionsChanged(state));
+}
+
+TEST_F(OptionsFile, WrittenTextReadsBackIntoTheSameSettings) {
+    State written;
+    SetDistinctOptions(written);
+    const std::string text = OptionFileText(written);
+    State read;
+    StepsListener listener;
+    platform::RecordingDiagnostics diagnostics;
+    read.Files.OptionSnapshot = "";
+    ApplyOptionText(read, text, listener, diagnostics);
+    EXPECT_EQ(OptionFileText(read), text);
+    EXPECT_EQ(read.Solver.StopOnTemps, 1);
+    EXPECT_EQ(read.Solver.OutputFileAction, 1);
+    EXPECT_DOUBLE_EQ(read.Problem.TimeFunction.Tp, 1234567.891);
+}
+
+TEST(OptionKeys, AreFoundInAnyCaseAndConvertOnlyTheirFirstToken) {
+    struct Case {
+        const char* text;
+        bool found;
+        int value;
+    } cases[] = {
+        {"\\stopcrit_iter=250", true, 250},
+        {"x\\STOPCRIT_ITER= 7 (words)\r\n\\STOPCRIT_ITER=8", true, 7},
+        {"\\STOPCRIT_ITER=12abc", false, 0},
+        {"\\STOPCRIT_ITER=", false, 0},
+        {"\\STOPCRIT_ITER=                              9", false, 0},  // beyond 30 characters
+        {"STOPCRIT_ITER=5", false, 0},
+    };
+    for (const Case& c : cases) {
+        int value = 0;
+        EXPECT_EQ(ReadOptionInt(c.text, "\\STOPCRIT_ITER=", value), c.found) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+TEST(OptionKeys, StopCriterionNumberSelectsOneCriterion) {
+    struct Case {
+        const char* text;
+        int flows, temps, iterations, internal;
+    } cases[] = {
+        {"\\STOPCRIT_TYPE=1 (1=Q 2=T 3=ITER)", 1, 0, 0, 0},
+        {"\\STOPCRIT_TYPE=2", 0, 1, 0, 0},
+        {"\\STOPCRIT_TYPE=3", 0, 0, 1, 0},
+        {"\\STOPCRIT_TYPE=4", 0, 0, 0, 1},
+        {"\\STOPCRIT_TYPE=7", 0, 0, 1, 0},
+        {"\\STOPCRIT_TYPE=two", 0, 1, 0, 0},  // unchanged from the state below
+    };
+    for (const Case& c : cases) {
+        State state;
+        state.Solver.StopOnFlows = 0;
+        state.Solver.StopOnTemps = 1;
+        OptionFileListener listener;
+        platform::RecordingDiagnostics diagnostics;
+        ApplyOptionText(state, c.text, listener, diagnostics);
+        EXPECT_EQ(state.Solver.StopOnFlows, c.flows) << c.text;
+        EXPECT_EQ(state.Solver.StopOnTemps, c.temps) << c.text;
+        EXPECT_EQ(state.Solver.StopOnIterations, c.iterations) << c.text;
+        EXPECT_EQ(state.Solver.StopOnInternalFlowSum, c.internal) << c.text;
+    }
+}
+
+TEST(OptionKeys, UnsafeOrUnusableValuesLeaveTheSettingsAlone) {
+    State state;
+    OptionFileListener listener;
+    platform::RecordingDiagnostics diagnostics;
+    ApplyOptionText(state,
+                    "\\RELAXATION=1e300\n\\OUTPUT_STEP=0\n\\SCREENUPDATE_STEP=-1\n"
+                    "\\OUTPUT_FILENAME=../../etc/Other.out\n\\FUNCTION_TYPE=9\n"
+                    "\\SCREENUPDATE_CPUCHOSEN=2",
+                    listener, diagnostics);
+    const State fresh;
+    EXPECT_EQ(state.Solver.RelaxationCoeff, fresh.Solver.RelaxationCoeff);
+    EXPECT_EQ(state.Solver.OutputStep, fresh.Solver.OutputStep);
+    EXPECT_EQ(state.Solver.ScreenUpdateIterations, fresh.Solver.ScreenUpdateIterations);
+    EXPECT_EQ(state.Files.OutputFileName, "Other.out");
+    EXPECT_EQ(state.Problem.TimeFunction.FunctionType, fresh.Problem.TimeFunction.FunctionType);
+    EXPECT_EQ(state.Solver.ScreenUpdateMode, 0);  // only 1 chooses the CPU-time interval
+}
+
+TEST_F(OptionsFile, MissingFileIsCreatedFromTheSettingsAndSaysSo) {
+    State state;
+    SetCurrentFileName(state.Files, (folder / "Plate.dat").string());
+    StepsListener listener;
+    platform::RecordingDiagnostics diagnostics;
+    const std::string shown = ReadOptionFile(state, listener, diagnostics);
+    EXPECT_EQ(Read(folder / "PLATE.OPT"), WithCrLf(shown));
+    EXPECT_EQ(listener.Shown, 1);
+    ASSERT_EQ(diagnostics.Boxes.size(), 1u);
+    EXPECT_EQ(diagnostics.Boxes[0].Text,
+              "Could not find " + (folder / "PLATE.OPT").string() +
+                  ". Default values are used in desktop. File has now been created.");
+    EXPECT_FALSE(OptionsChanged(state));
+}
+
+TEST_F(OptionsFile, ExistingFileInAnyCaseIsReadAndNamesItsStepsFile) {
+    Put("plate.opt", "\\FUNCTION_TYPE=3\r\n\\FUNCTION_FILENAME=climate.FUN\r\n\\OUTPUT_STEP=7");
+    Put("Climate.fun", "0 1\r\n");
+    State state;
+    SetCurrentFileName(state.Files, (folder / "Plate.dat").string());
+    StepsListener listener;
+    platform::RecordingDiagnostics diagnostics;
+    ReadOptionFile(state, listener, diagnostics);
+    EXPECT_EQ(state.Solver.OutputStep, 7);
+    EXPECT_EQ(state.Files.FunctionFileName, "climate.FUN");
+    EXPECT_EQ(listener.Loaded, std::vector<std::filesystem::path>{folder / "Climate.fun"});
+    EXPECT_TRUE(diagnostics.Boxes.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "PLATE.OPT"));
+
+    Put("plate.opt", "\\FUNCTION_TYPE=2\r\n\\FUNCTION_FILENAME=gone.fun");
+    ReadOptionFile(state, listener, diagnostics);
+    ASSERT_EQ(diagnostics.Boxes.size(), 1u);
+    EXPECT_EQ(diagnostics.Boxes[0].Text, "Function steps file (gone.fun) not found");
+}
+
+TEST_F(OptionsFile, UntitledOrOptionFileNamesTakeNoOptionsFile) {
+    for (const std::string& name : {std::string(UntitledTextName), (folder / "x.opt").string()}) {
+        State state;
+        state.Files.CurrentFileName = name;
+        platform::RecordingDiagnostics diagnostics;
+        EXPECT_EQ(SaveOptionFile(state, diagnostics), OptionSaveResult::NotSaved);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+TEST_F(OptionsFile, FailedSaveIsReportedAndKeepsTheSnapshot) {
+    State state;
+    SetCurrentFileName(state.Files, (folder / "missing-folder" / "a.dat").string());
+    TakeOptionSnapshot(state);
+    state.Solver.MaxIterations = 1;
+    platform::RecordingDiagnostics diagnostics;
+    EXPECT_EQ(SaveOptionFile(state, diagnostics), OptionSaveResult::Failed);
+    ASSERT_EQ(diagnostics.Boxes.size(), 1u);
+    EXPECT_EQ(diagnostics.Boxes[0].Kind, platform::MessageKind::Error);
+    EXPECT_TRUE(OptionsChanged(state));
+}
+
+TEST(OptionSnapshot, EveryWrittenSettingCountsAsAChange) {
+    const std::vector<void (*)(State&)> changes = {
+        [](State& s) { s.Solver.ScreenUpdateMode = 0; },
+        [](State& s) { s.Solver.StopOnFlows = 0, s.Solver.StopOnInternalFlowSum = 1; },
+        [](State& s) { s.Files.OutputFileName = "other.out"; },
+        [](State& s) { s.Problem.TimeFunction.T0 = 1; },
+        [](State& s) { s.Solver.RelaxationCoeff = 1.5f; },
+    };
+    for (std::size_t n = 0; n < changes.size(); ++n) {
+        State state;
+        TakeOptionSnapshot(state);
+        EXPECT_FALSE(OptionsChanged(state));
+        changes[n](state);
+        EXPECT_TRUE(OptionsChanged(state)) << n;
+    }
+}
+
+}  // namespace
+}  // namespace fento
