@@ -5,6 +5,7 @@
 
 #include "core/Helpers.h"
 #include "core/NumberText.h"
+#include "platform/FileIO.h"
 #include "shell/BatchLogFile.h"
 #include "shell/GeneralNumber.h"
 #include "shell/ProblemFileNames.h"
@@ -110,8 +111,14 @@ BatchCommandLine BeginBatchCommandLine(State& state, platform::Diagnostics& diag
     if (arguments.empty()) return command;
 
     command.File = arguments.front();
-    if (!FileNameHasDot(command.File)) command.File += ".Q7P";
+    const bool extensionAdded = !FileNameHasDot(command.File);
+    if (extensionAdded) command.File += ".Q7P";
     command.FilePath = InDirectory(launchDirectory, command.File);
+    // The extension we add may be written in lower case on disk.
+    if (extensionAdded && !FileExists(command.FilePath))
+        if (auto found = platform::FindFileCaseInsensitive(command.FilePath.parent_path(),
+                                                           command.FilePath.filename().string()))
+            command.FilePath = *found;
     const std::string extension = UpperExtension(command.File);
     command.Action = BatchAction::Refused;
     if (extension != ".Q7P" && extension != ".DAT") {
