@@ -120,6 +120,8 @@ struct SharedFlags {
     // to start from (empty when none).
     double BatchStopTime = 0;
     std::string BatchInTemperatureFile;
+    // What the output-file viewer shows: 0 nothing chosen, 1 the output file.
+    std::uint8_t EditOutMode = 0;
     std::uint8_t DisplayMapReady = 0;
     std::uint8_t DesktopLoaded = 0;
     std::uint8_t DrawingMouseButton = 2;  // 0 left, 1 right, 2 none

@@ -3,7 +3,7 @@
 #include <QSettings>
 #include <QString>
 
-namespace fento {
+namespace fento::gui {
 
 namespace {
 
@@ -41,4 +41,4 @@ void QtSettingsStore::DeleteKey(std::string_view key) {
     settings.clear();
 }
 
-}  // namespace fento
+}  // namespace fento::gui

@@ -5,7 +5,7 @@
 
 #include "shell/SettingsStore.h"
 
-namespace fento {
+namespace fento::gui {
 
 class QtSettingsStore : public SettingsStore {
 public:
@@ -16,4 +16,4 @@ public:
     void DeleteKey(std::string_view key) override;
 };
 
-}  // namespace fento
+}  // namespace fento::gui

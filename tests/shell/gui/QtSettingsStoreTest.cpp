@@ -15,7 +15,7 @@ private slots:
     void RecentFilesAreStoredInTheirIniFileAndReadBack() {
         QTemporaryDir home;
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
-        fento::QtSettingsStore store;
+        fento::gui::QtSettingsStore store;
         store.WriteValue("RecFile", "RecentFiles", "File7", "stale");
 
         fento::TRecentFileList list(&store);

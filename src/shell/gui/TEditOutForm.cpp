@@ -1,0 +1,37 @@
+#include "shell/gui/TEditOutForm.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+
+#include "shell/InputTextFile.h"
+#include "shell/ProblemFileNames.h"
+
+namespace fento::gui {
+
+TEditOutForm::TEditOutForm(State& state, QWidget* parent)
+    : QMainWindow(parent, Qt::Tool | Qt::WindowStaysOnTopHint), state_(state) {
+    Editor1 = new QPlainTextEdit(this);
+    Editor1->setReadOnly(true);
+    Editor1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    setCentralWidget(Editor1);
+    auto* copy = menuBar()->addAction(QStringLiteral("&Copy"));
+    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    connect(copy, &QAction::triggered, this, &TEditOutForm::CopyClick);
+}
+
+void TEditOutForm::CopyClick() { Editor1->copy(); }
+
+void TEditOutForm::showEvent(QShowEvent* event) {
+    if (state_.Flags.EditOutMode == 1) {
+        const std::string& name = state_.Files.OutputFileName;
+        setWindowTitle(QStringLiteral("Output file ") + QString::fromStdString(name));
+        std::string text;
+        const auto loaded = LoadInputText(ResolveInProblemFolder(state_.Files, name), text);
+        Editor1->setPlainText(loaded ? QString::fromStdString(text)
+                                     : QString::fromStdString(loaded.Error));
+    }
+    QMainWindow::showEvent(event);
+}
+
+}  // namespace fento::gui

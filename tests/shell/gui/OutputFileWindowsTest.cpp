@@ -1,0 +1,103 @@
+// The output-file options dialog and the output-file viewer.
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "shell/ProblemFileNames.h"
+#include "shell/gui/TEditOutForm.h"
+#include "shell/gui/TSettForm.h"
+
+using namespace fento;
+
+class OutputFileWindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void WriteToFileEnablesItsControlsAndFollowsTheState() {
+        State state;
+        gui::TSettForm form(state);
+        form.show();
+        QVERIFY(form.L_updatetofile->isEnabled());
+        QVERIFY(!form.L_updatetofile->isChecked());
+        QVERIFY(!form.L_iterupdate->isEnabled() && !form.Fileact->isEnabled() &&
+                !form.changebtn->isEnabled());
+        form.close();
+        form.show();
+        QVERIFY(!form.changebtn->isEnabled());
+
+        form.L_updatetofile->click();
+        QCOMPARE(state.Solver.WriteToFile, 1);
+        QVERIFY(form.L_iterupdate->isEnabled() && form.Fileact->isEnabled() &&
+                form.changebtn->isEnabled());
+        form.FileactButtons->button(1)->click();
+        QCOMPARE(state.Solver.OutputFileAction, 1);
+        form.close();
+
+        state.Flags.CalculationRunning = 1;
+        form.show();
+        QVERIFY(!form.L_updatetofile->isEnabled());
+    }
+
+    void IterationsOutsideTheirRangeKeepTheWindowOpen() {
+        State state;
+        gui::TSettForm form(state);
+        form.show();
+        for (const char* bad : {"0", "1000001", ""}) {
+            form.L_iterupdate->setText(QString::fromLatin1(bad));
+            form.BitBtn1->click();
+            QVERIFY2(form.isVisible(), bad);
+        }
+        form.L_iterupdate->setText(QStringLiteral("250"));
+        form.BitBtn1->click();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(state.Solver.OutputStep, 250);
+    }
+
+    void ChosenOutputFileIsStoredWithoutItsFolder() {
+        State state;
+        state.Solver.WriteToFile = 1;
+        gui::TSettForm form(state);
+        QString offered;
+        int dialogOpen = 0;
+        form.ChooseFile = [&](const QString& start) -> std::optional<QString> {
+            offered = start;
+            dialogOpen = state.Flags.DialogOpen;
+            return QStringLiteral("/elsewhere/Results.out");
+        };
+        form.show();
+        form.changebtn->click();
+        QCOMPARE(offered, QStringLiteral("UNTITLED.OUT"));
+        QCOMPARE(dialogOpen, 1);
+        QCOMPARE(state.Files.OutputFileName, std::string("Results.out"));
+        QCOMPARE(form.Label2->text(), QStringLiteral("Output file=Results.out"));
+        QCOMPARE(state.Flags.DialogOpen, 0);
+    }
+
+    void ViewerShowsTheOutputFile() {
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("WALL.OUT")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Iter=10\r\nQ=2.5 W\r\n");
+        file.close();
+        State state;
+        SetCurrentFileName(state.Files, folder.filePath(QStringLiteral("wall.dat")).toStdString());
+        gui::TEditOutForm viewer(state);
+        viewer.show();
+        QCOMPARE(viewer.Editor1->toPlainText(), QString());
+        viewer.close();
+        state.Flags.EditOutMode = 1;
+        viewer.show();
+        QCOMPARE(viewer.windowTitle(), QStringLiteral("Output file WALL.OUT"));
+        QCOMPARE(viewer.Editor1->toPlainText(), QStringLiteral("Iter=10\nQ=2.5 W\n"));
+    }
+};
+
+QTEST_MAIN(OutputFileWindowsTest)
+#include "OutputFileWindowsTest.moc"
