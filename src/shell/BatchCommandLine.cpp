@@ -144,8 +144,7 @@ BatchCommandLine BeginBatchCommandLine(State& state, platform::Diagnostics& diag
 }
 
 BatchStart FinishBatchCommandLine(State& state, platform::Diagnostics& diagnostics,
-                                  BatchCommandLine& command,
-                                  const std::filesystem::path& logFolder) {
+                                  BatchCommandLine& command, BatchLog& batchLog) {
     std::vector<std::string> unavailable;
     const std::vector<std::string>& arguments = command.Arguments;
     for (std::size_t n = 0; n < arguments.size(); ++n) {
@@ -201,9 +200,7 @@ BatchStart FinishBatchCommandLine(State& state, platform::Diagnostics& diagnosti
 
     std::vector<std::string> logLines = {"", UpperCaseAscii(command.ArgumentLine)};
     logLines.insert(logLines.end(), unavailable.begin(), unavailable.end());
-    for (const std::string& line : logLines)
-        if (auto result = AppendBatchLog(logFolder, line); !result)
-            diagnostics.MessageLine("ERROR: " + result.Error);
+    for (const std::string& line : logLines) batchLog.AppendBatchLog(line);
     if (!unavailable.empty()) {
         state.Flags.BatchMode = 0;
         return BatchStart::NotStarted;

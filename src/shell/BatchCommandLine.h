@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BatchLog.h"
 #include "core/State.h"
 #include "platform/Diagnostics.h"
 
@@ -48,10 +49,9 @@ BatchCommandLine BeginBatchCommandLine(State& state, platform::Diagnostics& diag
                                        const std::filesystem::path& launchDirectory);
 
 // After the file has been opened: reads the remaining keywords and, when the job can start,
-// appends an empty line and the upper-cased argument line to the batch log in logFolder.
+// appends an empty line and the upper-cased argument line to the batch log.
 // A keyword value that does not convert is reported, clears BatchMode and starts nothing.
 BatchStart FinishBatchCommandLine(State& state, platform::Diagnostics& diagnostics,
-                                  BatchCommandLine& command,
-                                  const std::filesystem::path& logFolder);
+                                  BatchCommandLine& command, BatchLog& batchLog);
 
 }  // namespace fento

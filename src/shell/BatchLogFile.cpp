@@ -9,7 +9,8 @@
 
 namespace fento {
 
-platform::FileResult AppendBatchLog(const std::filesystem::path& folder, std::string_view line) {
+platform::FileResult AppendBatchLogLine(const std::filesystem::path& folder,
+                                        std::string_view line) {
     const std::filesystem::path path = folder.empty() ? std::filesystem::path(BatchLogName)
                                                       : folder / BatchLogName;
     std::FILE* file = std::fopen(path.c_str(), "ab");
@@ -23,6 +24,11 @@ platform::FileResult AppendBatchLog(const std::filesystem::path& folder, std::st
     if (!written || !flushed || !closed)
         return platform::FileResult::Failure("Could not write " + path.string());
     return {};
+}
+
+void BatchLogFile::AppendBatchLog(std::string_view line) {
+    if (auto result = AppendBatchLogLine(folder_, line); !result)
+        diagnostics_.MessageLine("ERROR: " + result.Error);
 }
 
 }  // namespace fento

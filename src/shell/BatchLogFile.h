@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "core/BatchLog.h"
+#include "platform/Diagnostics.h"
 #include "platform/FileIO.h"
 
 namespace fento {
@@ -14,6 +16,20 @@ inline constexpr const char* BatchLogName = "BatchLog.txt";
 
 // Appends one UTF-8 line (without line end) to folder/BatchLog.txt; an empty folder is the
 // current directory.
-platform::FileResult AppendBatchLog(const std::filesystem::path& folder, std::string_view line);
+platform::FileResult AppendBatchLogLine(const std::filesystem::path& folder,
+                                        std::string_view line);
+
+// The batch log of a batch run: lines go to BatchLog.txt in folder; a line that cannot be
+// written is reported as an error line of the message window.
+class BatchLogFile : public BatchLog {
+public:
+    BatchLogFile(std::filesystem::path folder, platform::Diagnostics& diagnostics)
+        : folder_(std::move(folder)), diagnostics_(diagnostics) {}
+    void AppendBatchLog(std::string_view line) override;
+
+private:
+    std::filesystem::path folder_;
+    platform::Diagnostics& diagnostics_;
+};
 
 }  // namespace fento

@@ -87,8 +87,10 @@ TEST_F(BatchCommandLines, ActionFlagsMemoAndLogOfEachCommandLine) {
         BatchCommandLine command = BeginBatchCommandLine(state, diagnostics, c.arguments, folder);
         EXPECT_EQ(command.Action, c.action) << name;
         BatchStart start = BatchStart::NotStarted;
-        if (command.Action == BatchAction::Run)
-            start = FinishBatchCommandLine(state, diagnostics, command, folder);
+        if (command.Action == BatchAction::Run) {
+            BatchLogFile log(folder, diagnostics);
+            start = FinishBatchCommandLine(state, diagnostics, command, log);
+        }
         EXPECT_EQ(start, c.start) << name;
         EXPECT_EQ(state.Flags.BatchMode, start != BatchStart::NotStarted) << name;
         EXPECT_EQ(command.MemoLines, c.memo) << name;
@@ -115,7 +117,8 @@ TEST_F(BatchCommandLines, KeywordsSetTheRunSettingsAndFieldFilesKeepTheirFolder)
     EXPECT_EQ(state.Flags.BatchStopTime, 3600);
     EXPECT_EQ(state.Flags.BatchInTemperatureFile, (folder / "start.ijk").string());
     EXPECT_EQ(state.Flags.BatchOutTemperatureFile, (folder / "Out.IJK").string());
-    EXPECT_EQ(FinishBatchCommandLine(state, diagnostics, command, folder), BatchStart::Transient);
+    BatchLogFile log(folder, diagnostics);
+    EXPECT_EQ(FinishBatchCommandLine(state, diagnostics, command, log), BatchStart::Transient);
     EXPECT_EQ(state.Flags.BatchMinimize, 1);
     EXPECT_EQ(state.Flags.BatchShowFlows, 0);
     EXPECT_EQ(state.Solver.OptimizeRelaxation, 0);
@@ -123,14 +126,20 @@ TEST_F(BatchCommandLines, KeywordsSetTheRunSettingsAndFieldFilesKeepTheirFolder)
     EXPECT_FLOAT_EQ(state.Solver.OptDelta, 0.01f);
 }
 
-using BatchLogFile = testing::ScratchFolder;
+using BatchLogFolder = testing::ScratchFolder;
 
-TEST_F(BatchLogFile, LinesAreAppendedToWhatIsThere) {
+TEST_F(BatchLogFolder, LinesAreAppendedToWhatIsThere) {
     Put(BatchLogName, "old\r\n");
-    ASSERT_TRUE(AppendBatchLog(folder, "    Calculation started"));
-    ASSERT_TRUE(AppendBatchLog(folder, "Größe"));
+    platform::RecordingDiagnostics diagnostics;
+    BatchLogFile log(folder, diagnostics);
+    log.AppendBatchLog("    Calculation started");
+    log.AppendBatchLog("Größe");
     EXPECT_EQ(Read(folder / BatchLogName), "old\r\n    Calculation started\r\nGr\xF6\xDF" "e\r\n");
-    EXPECT_FALSE(AppendBatchLog(folder / "no-folder", "x"));
+    EXPECT_TRUE(diagnostics.MessageLines.empty());
+    BatchLogFile lost(folder / "no-folder", diagnostics);
+    lost.AppendBatchLog("x");
+    ASSERT_EQ(diagnostics.MessageLines.size(), 1u);
+    EXPECT_EQ(diagnostics.MessageLines[0].rfind("ERROR: ", 0), 0u);
 }
 
 }  // namespace
