@@ -1,0 +1,226 @@
+#include "shell/ProblemFileCommands.h"
+
+#include "../ScratchFolder.h"
+#include "shell/ProblemFileNames.h"
+
+namespace fento {
+namespace {
+
+using Events = std::vector<std::string>;
+
+// The windows as the commands see them: an editor text and a log of what was asked of them.
+class FakeHost : public ProblemFileHost {
+public:
+    Events Log;
+    std::string Text = "old text\n";
+    bool Modified = false;
+    bool Valid = true;
+    std::optional<std::string> OpenChoice, SaveChoice;
+    FileDialogRequest LastSaveRequest;
+    MemorySettingsStore Store;
+    TRecentFileList Recent{&Store};
+    OptionFileListener Listener;
+
+    void CloseSecondaryWindows() override { Log.push_back("close windows"); }
+    void Close3DPostprocessor() override { Log.push_back("close 3-D"); }
+    void ResetProblem() override { Log.push_back("reset problem"); }
+    void DisableResultExports() override {}
+    void ClearRecord() override { Log.push_back("clear record"); }
+    void ShowStartCaptions() override {}
+    void UpdateCaption() override {}
+    void SetBusy(bool) override {}
+    void MakeFolderCurrent(const std::filesystem::path& folder) override {
+        Log.push_back("current " + folder.string());
+    }
+    bool CloseQuery() override { return true; }
+    void SetEditorText(const std::string& text) override { Text = text, Modified = false; }
+    std::string EditorText() const override { return Text; }
+    bool EditorModified() const override { return Modified; }
+    void SetEditorModified(bool modified) override { Modified = modified; }
+    int EditorLineCount() const override {
+        return 1 + static_cast<int>(std::count(Text.begin(), Text.end(), '\n'));
+    }
+    void InsertFirstLine(const std::string& line) override { Text = line + "\n" + Text; }
+    void ShowEditorPanel() override {}
+    void FocusEditor() override {}
+    void EditorChanged() override { Log.push_back("editor changed"); }
+    bool CreateBackupFile() const override { return true; }
+    void ClearDrawing() override {}
+    void ClearNotes() override {}
+    void LoadProjectIntoPreprocessor(const std::filesystem::path& path) override {
+        Log.push_back("load project " + path.filename().string());
+    }
+    void HidePreprocessor() override { Log.push_back("hide pre-processor"); }
+    void OpenProjectFile(const std::filesystem::path& path) override {
+        Log.push_back("open project " + path.filename().string());
+    }
+    OptionFileListener& OptionListener() override { return Listener; }
+    bool ValidateInput() override { return Valid; }
+    void ReadTemperatureFile(const std::filesystem::path& path) override {
+        Log.push_back("read field " + path.filename().string());
+    }
+    std::optional<std::string> ChooseFileToOpen(const FileDialogRequest&) override {
+        return OpenChoice;
+    }
+    std::optional<std::string> ChooseFileToSave(const FileDialogRequest& request) override {
+        LastSaveRequest = request;
+        return SaveChoice;
+    }
+    TRecentFileList& RecentFiles() override { return Recent; }
+
+    bool Did(const std::string& event) const {
+        return std::find(Log.begin(), Log.end(), event) != Log.end();
+    }
+};
+
+using FileCommands = testing::ScratchFolder;
+
+TEST_F(FileCommands, OpeningATextBringsItsOptionsProjectAndFieldAlong) {
+    Put("Plate.dat", "% plate\r\n1\r\n");
+    Put("plate.opt", "\\STOPCRIT_ITER=321");
+    Put("PLATE.Q7P");
+    Put("Plate.ijk");
+    State state;
+    state.Run.SteadyInProgress = 1;
+    platform::RecordingDiagnostics diagnostics;
+    diagnostics.ScriptedAnswers = {platform::ButtonNo, platform::ButtonYes};
+    FakeHost host;
+    OpenInputDataFile(state, diagnostics, host, (folder / "Plate.dat").string());
+
+    EXPECT_EQ(host.Text, "% plate\n1\n");
+    EXPECT_EQ(state.Files.CurrentFileName, (folder / "Plate.dat").string());
+    EXPECT_EQ(state.Files.OutputFileName, "PLATE.OUT");
+    EXPECT_EQ(state.Solver.MaxIterations, 321);
+    EXPECT_EQ(state.Run.SteadyInProgress, 0);
+    EXPECT_EQ(state.Flags.InputChanged, 1);
+    ASSERT_EQ(diagnostics.Boxes.size(), 2u);
+    EXPECT_EQ(diagnostics.Boxes[0].Text, "Do you also want to load PLATE.Q7P in to the pre-processor?");
+    EXPECT_EQ(diagnostics.Boxes[1].Text, "Do you want to open the temperature file (PLATE.IJK) ?");
+    EXPECT_TRUE(host.Did("current " + folder.string()));
+    EXPECT_TRUE(host.Did("hide pre-processor"));
+    EXPECT_TRUE(host.Did("read field Plate.ijk"));
+    EXPECT_EQ(host.Log.back(), "editor changed");
+}
+
+TEST_F(FileCommands, BatchRunReadsTheNamedFieldWithoutAsking) {
+    Put("wall.dat", "1\r\n");
+    Put("WALL.OPT", "\\VERSION=6.03");
+    const auto field = Put("start.ijk");
+    Put("WALL.IJK");
+    State state;
+    state.Flags.BatchMode = 1;
+    state.Flags.BatchInTemperatureFile = field.string();
+    platform::RecordingDiagnostics diagnostics;
+    FakeHost host;
+    OpenInputDataFile(state, diagnostics, host, (folder / "wall.dat").string());
+    EXPECT_TRUE(diagnostics.Boxes.empty());
+    EXPECT_TRUE(host.Did("read field start.ijk"));
+    EXPECT_FALSE(host.Did("read field WALL.IJK"));
+}
+
+TEST_F(FileCommands, UnreadableTextChangesNothing) {
+    State state;
+    platform::RecordingDiagnostics diagnostics;
+    FakeHost host;
+    OpenInputDataFile(state, diagnostics, host, (folder / "none.dat").string());
+    EXPECT_EQ(state.Files.CurrentFileName, UntitledTextName);
+    EXPECT_EQ(host.Text, "old text\n");
+    EXPECT_TRUE(host.Log.empty());
+    ASSERT_EQ(diagnostics.Boxes.size(), 1u);
+}
+
+TEST_F(FileCommands, SavingANamedTextWritesItsOwnFileBackupAndOptions) {
+    Put("wall.dat", "before\r\n");
+    State state;
+    SetCurrentFileName(state.Files, (folder / "wall.dat").string());
+    platform::RecordingDiagnostics diagnostics;
+    FakeHost host;
+    host.Text = "% wall\n1\n";
+    host.Modified = true;
+    ASSERT_TRUE(Save2Click(state, diagnostics, host));
+    EXPECT_EQ(Read(folder / "wall.dat"), "% \\VERSION 6.03 (internal info)\r\n% wall\r\n1\r\n");
+    EXPECT_EQ(Read(folder / "wall.BAK"), "before\r\n");
+    EXPECT_TRUE(std::filesystem::exists(folder / "WALL.OPT"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "WALL.DAT"));
+    EXPECT_FALSE(host.Modified);
+
+    host.Text = "% \\version 6.02\n";  // a version line in any case stays alone
+    ASSERT_TRUE(Save2Click(state, diagnostics, host));
+    EXPECT_EQ(Read(folder / "wall.dat"), "% \\version 6.02\r\n");
+}
+
+TEST_F(FileCommands, UntitledTextIsSavedThroughSaveAs) {
+    State state;
+    platform::RecordingDiagnostics diagnostics;
+    FakeHost host;
+    host.Text = "1\n";
+    EXPECT_FALSE(Save2Click(state, diagnostics, host));  // dialog cancelled
+    EXPECT_EQ(host.LastSaveRequest.StartName, "UNTITLED.DAT");
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+
+    host.SaveChoice = (folder / "Slab.dat").string();
+    ASSERT_TRUE(Save2Click(state, diagnostics, host));
+    EXPECT_EQ(state.Files.CurrentFileName, *host.SaveChoice);
+    EXPECT_TRUE(std::filesystem::exists(folder / "SLAB.OPT"));
+    EXPECT_EQ(host.Recent.Paths(), std::vector<std::string>{*host.SaveChoice});
+    EXPECT_EQ(Read(folder / "Slab.dat"), "% \\VERSION 6.03 (internal info)\r\n1\r\n");
+}
+
+TEST_F(FileCommands, YesToSaveThenCancelledOrFailedSaveStopsTheCommand) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> saveChoice;
+    } cases[] = {{"cancelled", std::nullopt}, {"failed", "/nonexistent-folder/x.dat"}};
+    for (const Case& c : cases) {
+        State state;
+        platform::RecordingDiagnostics diagnostics;
+        diagnostics.ScriptedAnswers = {platform::ButtonYes};
+        FakeHost host;
+        host.Modified = true;
+        host.SaveChoice = c.saveChoice;
+        New2Click(state, diagnostics, host);
+        EXPECT_EQ(diagnostics.Boxes.at(0).Text, "Save current data?") << c.name;
+        EXPECT_NE(host.Text, "") << c.name;
+        EXPECT_EQ(state.Files.CurrentFileName, UntitledTextName) << c.name;
+        EXPECT_FALSE(host.Did("reset problem")) << c.name;
+    }
+}
+
+TEST_F(FileCommands, TemplateIsLoadedFromTheStartFolderOrReportedMissing) {
+    State state;
+    state.Files.StartDir = folder.string();
+    TakeOptionSnapshot(state);
+    platform::RecordingDiagnostics diagnostics;
+    FakeHost host;
+    NewtemplateClick(state, diagnostics, host);
+    ASSERT_EQ(diagnostics.Boxes.size(), 1u);
+    EXPECT_EQ(diagnostics.Boxes[0].Text, "Could not find " + (folder / "TEMPLATE.DAT").string());
+    EXPECT_EQ(host.Text, "old text\n");
+
+    Put("Template.dat", "% template\r\n");
+    NewtemplateClick(state, diagnostics, host);
+    EXPECT_EQ(host.Text, "% template\n");
+    EXPECT_EQ(state.Files.CurrentFileName, UntitledTextName);
+    EXPECT_FALSE(OptionsChanged(state));
+}
+
+TEST_F(FileCommands, RecentEntryOpensItsTextOrReportsItGone) {
+    Put("a.dat", "1\r\n");
+    Put("A.OPT", "");
+    State state;
+    platform::RecordingDiagnostics diagnostics;
+    FakeHost host;
+    host.Recent.MaxRecFiles = 10;
+    host.Recent.AddRecentFile((folder / "a.dat").string());
+    host.Recent.AddRecentFile((folder / "gone.dat").string());
+    RecentFileList1Click(state, diagnostics, host, 0);
+    ASSERT_EQ(diagnostics.Boxes.size(), 1u);
+    EXPECT_EQ(diagnostics.Boxes[0].Text, "Could not find " + (folder / "gone.dat").string());
+    EXPECT_EQ(host.Recent.Paths().size(), 2u);
+    RecentFileList1Click(state, diagnostics, host, 1);
+    EXPECT_EQ(state.Files.CurrentFileName, (folder / "a.dat").string());
+    EXPECT_EQ(host.Recent.Paths().front(), (folder / "a.dat").string());
+}
+
+}  // namespace
+}  // namespace fento
