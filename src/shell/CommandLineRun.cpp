@@ -1,0 +1,43 @@
+#include "shell/CommandLineRun.h"
+
+#include "shell/BatchLogFile.h"
+#include "shell/ProblemFileNames.h"
+
+namespace fento {
+
+CommandLineOutcome ProcessCommandLine(State& state, platform::Diagnostics& diagnostics,
+                                      CommandLineHost& host,
+                                      const std::vector<std::string>& arguments,
+                                      const std::filesystem::path& launchDirectory) {
+    BatchCommandLine command = BeginBatchCommandLine(state, diagnostics, arguments, launchDirectory);
+    switch (command.Action) {
+        case BatchAction::None: return CommandLineOutcome::Nothing;
+        case BatchAction::Refused: return CommandLineOutcome::NotStarted;
+        case BatchAction::Open:
+        case BatchAction::Run: break;
+    }
+    const std::string path = command.FilePath.string();
+    if (command.IsProject)
+        host.OpenProjectFile(path);
+    else
+        host.OpenInputDataFile(path);
+    if (command.Action == BatchAction::Open) return CommandLineOutcome::Opened;
+
+    BatchLogFile log(ProblemFolder(state.Files), diagnostics);
+    const BatchStart start = FinishBatchCommandLine(state, diagnostics, command, log);
+    if (start == BatchStart::NotStarted) return CommandLineOutcome::NotStarted;
+    host.ShowBatchJob(command.ArgumentLine, command.MemoLines);
+    if (start == BatchStart::Steady)
+        host.StartSteadyRun();
+    else
+        host.StartTransientRun();
+    return CommandLineOutcome::Started;
+}
+
+bool NeedsOffscreenPlatform(int argumentCount, const char* display, const char* waylandDisplay,
+                            const char* chosenPlatform) {
+    const auto unset = [](const char* text) { return text == nullptr || *text == '\0'; };
+    return argumentCount >= 2 && unset(display) && unset(waylandDisplay) && unset(chosenPlatform);
+}
+
+}  // namespace fento
