@@ -1,0 +1,33 @@
+#!/bin/sh
+# Runs the program on a sample problem as batch jobs on a machine without a display:
+#   a steady-state job must exit 0 and append its start and stop lines to BatchLog.txt;
+#   a transient job that starts from a stored field ("x") must end elsewhere than one that
+#   starts from the problem's start temperatures, and both write their fields ("y").
+# Usage: batch_run_test.sh <program> <sample .dat>
+set -eu
+program=$1
+sample=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+name=$(basename "$sample")
+cp "$sample" "$work/$name"
+cd "$work"
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM || true
+
+fail() { echo "FAIL: $*" >&2; cat BatchLog.txt >&2 2>/dev/null || true; exit 1; }
+
+"$program" "$name" s nowait y steady.ijk || fail "steady batch job exited with $?"
+grep -q "^    Calculation started at " BatchLog.txt || fail "no start line"
+grep -q "^    Calculation stopped at .* Iter=" BatchLog.txt || fail "no stop line"
+grep -q "^$(echo "$name" | tr '[:lower:]' '[:upper:]') S NOWAIT Y STEADY.IJK\$" BatchLog.txt \
+    || fail "no argument line"
+test -s steady.ijk || fail "steady field not written"
+
+"$program" "$name" t 1h nowait y fresh.ijk || fail "transient batch job exited with $?"
+"$program" "$name" t 1h nowait x steady.ijk y continued.ijk \
+    || fail "transient batch job from a field exited with $?"
+test -s fresh.ijk && test -s continued.ijk || fail "transient fields not written"
+test "$(wc -c < fresh.ijk)" = "$(wc -c < steady.ijk)" || fail "fields of different sizes"
+if cmp -s fresh.ijk continued.ijk; then fail "the start field made no difference"; fi
+test "$(grep -c '^    Calculation stopped at ' BatchLog.txt)" = 3 || fail "stop lines missing"
+echo "batch runs ok"
