@@ -141,7 +141,7 @@ void New2Click(State& state, platform::Diagnostics& diagnostics, ProblemFileHost
 
 void NewtemplateClick(State& state, platform::Diagnostics& diagnostics, ProblemFileHost& host) {
     if (!OfferToSave(state, diagnostics, host)) return;
-    const std::filesystem::path folder(state.Files.StartDir);
+    const std::filesystem::path folder = host.TemplateDirectory();
     const auto found = platform::FindFileCaseInsensitive(folder, "TEMPLATE.DAT");
     std::string text;
     platform::FileResult loaded = platform::FileResult::Failure("");

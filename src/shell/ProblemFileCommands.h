@@ -37,6 +37,8 @@ public:
     virtual void UpdateCaption() = 0;
     virtual void SetBusy(bool busy) = 0;    // the busy cursor
     virtual void MakeFolderCurrent(const std::filesystem::path& folder) = 0;
+    // The folder of TEMPLATE.DAT: the current directory at start-up.
+    virtual std::filesystem::path TemplateDirectory() const = 0;
     // The main window's close query, which asks about saving; false when it refuses.
     virtual bool CloseQuery() = 0;
 

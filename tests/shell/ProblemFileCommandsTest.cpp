@@ -15,6 +15,7 @@ public:
     std::string Text = "old text\n";
     bool Modified = false;
     bool Valid = true;
+    std::filesystem::path Templates;
     std::optional<std::string> OpenChoice, SaveChoice;
     FileDialogRequest LastSaveRequest;
     MemorySettingsStore Store;
@@ -32,6 +33,7 @@ public:
     void MakeFolderCurrent(const std::filesystem::path& folder) override {
         Log.push_back("current " + folder.string());
     }
+    std::filesystem::path TemplateDirectory() const override { return Templates; }
     bool CloseQuery() override { return true; }
     void SetEditorText(const std::string& text) override { Text = text, Modified = false; }
     std::string EditorText() const override { return Text; }
@@ -188,10 +190,10 @@ TEST_F(FileCommands, YesToSaveThenCancelledOrFailedSaveStopsTheCommand) {
 
 TEST_F(FileCommands, TemplateIsLoadedFromTheStartFolderOrReportedMissing) {
     State state;
-    state.Files.StartDir = folder.string();
     TakeOptionSnapshot(state);
     platform::RecordingDiagnostics diagnostics;
     FakeHost host;
+    host.Templates = folder;
     NewtemplateClick(state, diagnostics, host);
     ASSERT_EQ(diagnostics.Boxes.size(), 1u);
     EXPECT_EQ(diagnostics.Boxes[0].Text, "Could not find " + (folder / "TEMPLATE.DAT").string());
