@@ -167,6 +167,20 @@ struct InputTextState {
     std::uint8_t ValidateAndUpdateGraphicsOnChange = 1;  // "Validate and update graphics on change"
 };
 
+// The application shell: start-up directories, the main window's program-wide settings and the
+// count of unexpected errors.
+struct ShellState {
+    std::string StartupDirectory;    // the current directory at start-up
+    std::string TemplateDirectory;   // folder of TEMPLATE.DAT, with a trailing separator
+    std::string MemoryEstimateText;  // e.g. "66 MB": the cell arrays of a full grid
+    std::string ProgramTag = "FENTO";  // first word of the desktop file
+    int ExceptionCount = 0;            // unexpected errors caught since start
+    std::uint8_t LoadDesktopAtStartup = 1;  // "Load desktop file at start-up"
+    std::uint8_t NotifyWhenSolved = 1;      // "Notify when solved"
+    std::uint8_t StopRequested = 0;         // the person or a batch job asked a run to stop
+    std::uint8_t PrintAbortRequested = 0;   // "Abort" of the printing progress window
+};
+
 struct State {
     ProblemTables Problem;
     InputMesh Mesh;
@@ -178,6 +192,7 @@ struct State {
     SharedFlags Flags;
     DisplaySettings Display;
     InputTextState Input;
+    ShellState Shell;
     std::mt19937 Random{std::random_device{}()};  // behind RandomColor
 
     State();
