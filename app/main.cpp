@@ -1,16 +1,31 @@
 // FENTO: three-dimensional heat conduction in solids built from boxes.
 
-#include <QApplication>
-#include <QTextStream>
+#include <QTimer>
 
 #include "core/State.h"
+#include "shell/gui/FentoApplication.h"
+#include "shell/gui/QtDiagnostics.h"
+#include "shell/gui/Startup.h"
+#include "shell/gui/TSplashScreen.h"
+#include "shell/gui/WindowRegistry.h"
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
+    fento::gui::FentoApplication application(argc, argv);
+    auto* splash = new fento::gui::TSplashScreen;
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+
     QApplication::setApplicationName(QStringLiteral("FENTO"));
     QApplication::setApplicationVersion(QString::fromLatin1(fento::ProgramVersion));
     fento::State state;
-    QTextStream(stderr) << "FENTO " << fento::ProgramVersion
-                        << ": the main window is not part of this build yet.\n";
-    return 0;
+    fento::gui::QtDiagnostics diagnostics(state);
+    fento::gui::WindowRegistry registry;
+    fento::gui::RegisterShellWindows(registry, state, diagnostics);
+    auto mainForm = fento::gui::CreateWindows(state, diagnostics, registry, splash);
+    mainForm->showMaximized();
+    const int status = application.exec();
+    diagnostics.SetMessageSink({});
+    diagnostics.SetInfoLogSink({});
+    return status;
 }

@@ -91,6 +91,7 @@ DesktopRead ParseDesktopFile(std::string_view text) {
         read.Error = "Desktop file line 3: a number is expected.";
         return read;
     }
+    read.HeaderRead = true;
     read.LoadAtStartup = flag == 1;
     for (int n = 0; n < DesktopWindowCount; ++n) {
         const std::size_t index = 3 + static_cast<std::size_t>(n);

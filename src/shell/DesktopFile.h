@@ -73,6 +73,7 @@ platform::FileResult WriteDesktopFile(const std::filesystem::path& path,
 // that does not hold the numbers it must. Lines missing at the end read as zeros.
 // Error is empty when the whole file was read.
 struct DesktopRead {
+    bool HeaderRead = false;  // line 3 was read (LoadAtStartup holds its flag)
     bool LoadAtStartup = false;
     std::array<std::optional<WindowPlacement>, DesktopWindowCount> Windows{};
     std::string Error;

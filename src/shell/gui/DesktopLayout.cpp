@@ -1,0 +1,41 @@
+#include "shell/gui/DesktopLayout.h"
+
+#include <QWidget>
+
+namespace fento::gui {
+
+int DesktopLayout::Apply(const DesktopRead& read, int screenWidth, int screenHeight) {
+    int changed = 0;
+    for (int n = 0; n < DesktopWindowCount; ++n) {
+        if (!read.Windows[n]) break;
+        const DesktopLineKind& kind = DesktopLines()[n];
+        const WindowPlacement& placement = *read.Windows[n];
+        if (!PlacementFitsScreen(placement, kind.WritesSize, screenWidth, screenHeight)) continue;
+        lastRead_[n] = placement;
+        QWidget* window = registry_.Find(QString::fromLatin1(kind.WindowName));
+        if (!window) continue;
+        window->move(placement.Left, placement.Top);
+        if (kind.WritesSize) window->resize(placement.Width, placement.Height);
+        if (kind.AppliesVisibility) window->setVisible(placement.Visible);
+        ++changed;
+    }
+    return changed;
+}
+
+DesktopContent DesktopLayout::Capture(const std::string& programTag, bool loadAtStartup) const {
+    DesktopContent content;
+    content.ProgramTag = programTag;
+    content.LoadAtStartup = loadAtStartup;
+    for (int n = 0; n < DesktopWindowCount; ++n) {
+        const QWidget* window = registry_.Find(QString::fromLatin1(DesktopLines()[n].WindowName));
+        if (window) {
+            content.Windows[n] = {window->x(), window->y(), window->width(), window->height(),
+                                  window->isVisible()};
+        } else if (lastRead_[n]) {
+            content.Windows[n] = *lastRead_[n];
+        }
+    }
+    return content;
+}
+
+}  // namespace fento::gui

@@ -1,0 +1,36 @@
+#pragma once
+// The program's start-up: the main window first, then every registered window in the creation
+// order, with the splash window's progress bar advancing as the windows come up.
+
+#include <memory>
+
+#include "core/State.h"
+#include "shell/gui/QtDiagnostics.h"
+#include "shell/gui/TMainForm.h"
+#include "shell/gui/WindowRegistry.h"
+
+namespace fento::gui {
+
+class TSplashScreen;
+
+// Places in the creation order of the windows that the application shell builds.
+enum ShellWindowOrder : int {
+    OrderMainForm = 1,
+    OrderDefaultmtlform = 7,
+    OrderDebug = 11,
+    OrderMemoLogForm1 = 13,
+    OrderPrintDlg = 37,
+    OrderWarningForm = 45,
+    OrderResetForm = 49,
+    OrderNotesForm = 51,
+};
+
+// Registers the application shell's windows.
+void RegisterShellWindows(WindowRegistry& registry, State& state, QtDiagnostics& diagnostics);
+
+// Creates the main window and then every registered window; routes the diagnostics' message
+// and info-log lines to their windows. splash may be null.
+std::unique_ptr<TMainForm> CreateWindows(State& state, QtDiagnostics& diagnostics,
+                                         WindowRegistry& registry, TSplashScreen* splash);
+
+}  // namespace fento::gui

@@ -1,0 +1,34 @@
+#include "shell/gui/TDebug.h"
+
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace fento::gui {
+
+TDebug::TDebug(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setWindowTitle(QStringLiteral("Message window"));
+    memo_ = new QPlainTextEdit(this);
+    memo_->setObjectName(QStringLiteral("Memo1"));
+    memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* menuBar = new QMenuBar(this);
+    QAction* clear = menuBar->addAction(QStringLiteral("Clear"));
+    clear->setObjectName(QStringLiteral("Clear1"));
+    connect(clear, &QAction::triggered, this, &TDebug::ClearMessages);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(memo_);
+    resize(480, 300);
+}
+
+void TDebug::AddLine(std::string_view line) {
+    memo_->appendPlainText(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+}
+
+void TDebug::ClearMessages() { memo_->clear(); }
+
+QString TDebug::Text() const { return memo_->toPlainText(); }
+
+}  // namespace fento::gui

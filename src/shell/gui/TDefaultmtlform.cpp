@@ -1,0 +1,118 @@
+#include "shell/gui/TDefaultmtlform.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace fento::gui {
+
+namespace {
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+}  // namespace
+
+TDefaultmtlform::TDefaultmtlform(State& state, platform::Diagnostics& diagnostics, QWidget* parent)
+    : QDialog(parent), state_(state), diagnostics_(diagnostics) {
+    setWindowTitle(QStringLiteral("Default material fil (*.mtl)"));
+    label1_ = new QLabel(this);
+    btnSet_ = new QPushButton(QStringLiteral("Set selected material file to default one"), this);
+    btnSet_->setObjectName(QStringLiteral("Btnset"));
+    btnOpen_ = new QPushButton(QStringLiteral("Open selected material file"), this);
+    btnOpen_->setObjectName(QStringLiteral("Btnopen"));
+    list_ = new QTreeWidget(this);
+    list_->setObjectName(QStringLiteral("ListView1"));
+    list_->setRootIsDecorated(false);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setSortingEnabled(false);
+    list_->setHeaderLabels({QString(), QStringLiteral("Material file"), QStringLiteral("Size (kb)"),
+                            QStringLiteral("Modified"), QStringLiteral("Notes")});
+    list_->headerItem()->setTextAlignment(0, Qt::AlignRight);
+    const int widths[] = {40, 150, 80, 80, 80};
+    for (int column = 0; column < 5; ++column) list_->setColumnWidth(column, widths[column]);
+    btnSet_->setEnabled(false);
+    btnOpen_->setEnabled(false);
+    connect(list_, &QTreeWidget::itemSelectionChanged, this, &TDefaultmtlform::ListView1Click);
+    connect(btnSet_, &QPushButton::clicked, this, &TDefaultmtlform::BtnsetClick);
+    connect(btnOpen_, &QPushButton::clicked, this, &TDefaultmtlform::BtnopenClick);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnSet_);
+    buttons->addWidget(btnOpen_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label1_);
+    layout->addLayout(buttons);
+    layout->addWidget(list_);
+    resize(480, 320);
+}
+
+QString TDefaultmtlform::Label1Text() const { return label1_->text(); }
+
+void TDefaultmtlform::showEvent(QShowEvent* event) {
+    label1_->setText(QStringLiteral("Default file name: ") + Q(state_.Files.InitialMaterialFile));
+    selectedName_ = state_.Files.InitialMaterialFile;
+    ListMaterialFiles();
+    QDialog::showEvent(event);
+}
+
+void TDefaultmtlform::ListMaterialFiles() {
+    list_->clear();
+    entries_ = fento::ListMaterialFiles(std::filesystem::path(state_.Files.StartDir));
+    const QLocale locale;
+    for (const MaterialFileEntry& entry : entries_) {
+        auto* row = new QTreeWidgetItem(list_);
+        row->setText(0, QString::number(list_->topLevelItemCount()));
+        row->setTextAlignment(0, Qt::AlignRight);
+        row->setText(1, Q(entry.Name));
+        row->setText(2, Q(entry.SizeKb));
+        row->setText(3, locale.toString(QDateTime::fromSecsSinceEpoch(entry.ModifiedSeconds).date(),
+                                        QLocale::ShortFormat));
+        row->setText(4, Q(entry.Notes));
+    }
+    ListView1Click();
+}
+
+void TDefaultmtlform::ListView1Click() {
+    const QList<QTreeWidgetItem*> selected = list_->selectedItems();
+    const bool any = !selected.isEmpty();
+    if (any) selectedName_ = selected.front()->text(1).toStdString();
+    btnSet_->setEnabled(any);
+    btnOpen_->setEnabled(any);
+}
+
+void TDefaultmtlform::BtnsetClick() { WriteDefaultList(); }
+
+void TDefaultmtlform::WriteDefaultList() {
+    if (!WriteDefaultMaterialList(std::filesystem::path(state_.Files.StartDir), selectedName_,
+                                  entries_, diagnostics_))
+        return;
+    state_.Files.InitialMaterialFile = selectedName_;
+    label1_->setText(QStringLiteral("Default file name: ") + Q(selectedName_));
+    const platform::Button answer = diagnostics_.MessageBox(
+        platform::MessageKind::Confirmation,
+        "The default material file will now be " + selectedName_ +
+            " when FENTO starts. Do you also want to open this material file now?",
+        platform::ButtonYes | platform::ButtonNo, platform::ButtonNo);
+    if (answer == platform::ButtonYes) BtnopenClick();
+}
+
+void TDefaultmtlform::BtnopenClick() {
+    state_.Files.InitialMaterialFile = selectedName_;
+    const std::filesystem::path path = std::filesystem::path(state_.Files.StartDir) / selectedName_;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        diagnostics_.Notify(platform::MessageKind::Information,
+                            "Could not find " + state_.Files.StartDir + selectedName_ + ".");
+        return;
+    }
+    state_.Files.MaterialFileName = selectedName_;
+    if (loader_) loader_(path.string());
+}
+
+}  // namespace fento::gui

@@ -1,0 +1,440 @@
+#include "shell/gui/TMainForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <filesystem>
+
+#include "platform/FileIO.h"
+#include "platform/TextCodec.h"
+#include "shell/DefaultMaterialList.h"
+#include "shell/DesktopFile.h"
+#include "shell/MainFrame.h"
+#include "shell/gui/EditorCloseServices.h"
+#include "shell/gui/FentoApplication.h"
+#include "shell/gui/TDebug.h"
+#include "shell/gui/TDefaultmtlform.h"
+#include "shell/gui/TSplashScreen.h"
+
+namespace fento::gui {
+
+namespace {
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+const QColor ErrorRed(255, 0, 0);
+}  // namespace
+
+TMainForm::TMainForm(State& state, QtDiagnostics& diagnostics, WindowRegistry& registry)
+    : state_(state), diagnostics_(diagnostics), registry_(registry), desktop_(registry) {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("FENTO"));
+    CreateEditorAndStatusBars();
+    CreateMenus();
+    closeServices_ = std::make_unique<EditorCloseServices>(editor_);
+    FormCreate();
+}
+
+TMainForm::~TMainForm() {
+    if (auto* application = qobject_cast<FentoApplication*>(QCoreApplication::instance()))
+        application->SetExceptionHandler({});
+    diagnostics_.SetStatusSink({});
+    diagnostics_.SetDialogParent(nullptr);
+}
+
+void TMainForm::CreateEditorAndStatusBars() {
+    editorPanel_ = new QWidget(this);
+    editorPanel_->setObjectName(QStringLiteral("EditorPanel"));
+    editor_ = new QPlainTextEdit(editorPanel_);
+    editor_->setObjectName(QStringLiteral("Editor1"));
+    editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont font(QStringLiteral("Courier New"), 8);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    editor_->setFont(font);
+    QPalette palette = editor_->palette();
+    palette.setColor(QPalette::Text, QColor(0, 0, 128));
+    editor_->setPalette(palette);
+    editor_->setStyleSheet(QStringLiteral("QPlainTextEdit { padding-left: 15px; padding-right: 5px; }"));
+    connect(editor_, &QPlainTextEdit::textChanged, this, &TMainForm::Editor1Change);
+    auto* panelLayout = new QVBoxLayout(editorPanel_);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(editor_);
+
+    auto* bars = new QWidget(this);
+    auto* barLayout = new QHBoxLayout(bars);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    barLayout->setSpacing(2);
+    auto makeBar = [&](const char* name, const QString& text, int stretch) {
+        auto* bar = new QLabel(text, bars);
+        bar->setObjectName(QString::fromLatin1(name));
+        bar->setFrameShape(QFrame::Panel);
+        bar->setFrameShadow(QFrame::Sunken);
+        bar->setAutoFillBackground(true);
+        barLayout->addWidget(bar, stretch);
+        return bar;
+    };
+    messBar_ = makeBar("MessBar", QStringLiteral(" New file"), 1);
+    recBar_ = makeBar("Recbar", QStringLiteral("Rec"), 0);
+    recBar_->hide();
+    timeBar_ = makeBar("TimeBar", QString(), 0);
+    timeBar_->setMinimumWidth(90);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(editorPanel_, 1);
+    layout->addStretch(0);
+    layout->addWidget(bars);
+    setCentralWidget(central);
+
+    timer1_ = new QTimer(this);
+    timer1_->setInterval(1000);
+    connect(timer1_, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+    timer1_->start();
+    Timer1Timer();
+}
+
+void TMainForm::CreateMenus() {
+    auto add = [this](QMenu* menu, const char* name, const QString& caption,
+                      const QKeySequence& key = {}) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty()) action->setShortcut(key);
+        return action;
+    };
+    file2_ = menuBar()->addMenu(QStringLiteral("&File"));
+    file2_->menuAction()->setObjectName(QStringLiteral("File2"));
+    connect(add(file2_, "Exit1", QStringLiteral("E&xit")), &QAction::triggered, this,
+            &QWidget::close);
+
+    edit1_ = menuBar()->addMenu(QStringLiteral("&Editor"));
+    edit1_->menuAction()->setObjectName(QStringLiteral("Edit1"));
+    QAction* showEditor = add(edit1_, "Showeditor", QStringLiteral("Show editor"));
+    showEditor->setCheckable(true);
+    // With no pre-processor in this build, the editor is where a problem is entered.
+    showEditor->setChecked(true);
+    connect(showEditor, &QAction::triggered, this, [this, showEditor](bool checked) {
+        if (checked) {
+            const auto answer = diagnostics_.MessageBox(
+                platform::MessageKind::Confirmation,
+                "Text input data are normally generated automatically upon graphical changes in "
+                "the pre-processor. Input data may however be given directly in text mode instead "
+                "(e.g to specify a better numerical mesh).  Note that all given text will be "
+                "over-written when the pre-processor content is updated.  Also note that changes "
+                "in the text editor will not update the graphical input given in the "
+                "pre-processor.  Do you want to open the text editor?",
+                platform::ButtonOk | platform::ButtonCancel, platform::ButtonOk);
+            if (answer != platform::ButtonOk) {
+                showEditor->setChecked(false);
+                return;
+            }
+        }
+        editorPanel_->setVisible(checked);
+    });
+
+    solve1_ = menuBar()->addMenu(QStringLiteral("&Solve"));
+    solve1_->menuAction()->setObjectName(QStringLiteral("Solve1"));
+
+    QMenu* output = menuBar()->addMenu(QStringLiteral("&Output"));
+    output->menuAction()->setObjectName(QStringLiteral("Output1"));
+    connect(add(output, "Notes1", QStringLiteral("Project notes")), &QAction::triggered, this,
+            [this] { ShowWindow(QStringLiteral("NotesForm"), false); });
+    connect(add(output, "Viewlogform1", QStringLiteral("View info log"), Qt::Key_F12),
+            &QAction::triggered, this, [this] { ShowWindow(QStringLiteral("MemoLogForm1"), true); });
+
+    QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
+    options->menuAction()->setObjectName(QStringLiteral("Options"));
+    connect(add(options, "Defaultmaterialfile1", QStringLiteral("Default material file")),
+            &QAction::triggered, this, &TMainForm::Defaultmaterialfile1Click);
+    QAction* loadAtStartup = add(options, "Loaddesktopfileatstartup1",
+                                 QStringLiteral("Load desktop file \"FENTO.DES\" at start-up"));
+    loadAtStartup->setCheckable(true);
+    loadAtStartup->setChecked(state_.Shell.LoadDesktopAtStartup);
+    connect(loadAtStartup, &QAction::triggered, this, &TMainForm::Loaddesktopfileatstartup1Click);
+    connect(add(options, "Loaddesktop1", QStringLiteral("Load desktop file (FENTO.DES)")),
+            &QAction::triggered, this, &TMainForm::Loaddesktop1Click);
+    connect(add(options, "Savedesktop1", QStringLiteral("Save desktop file (FENTO.DES)")),
+            &QAction::triggered, this, &TMainForm::Savedesktop1Click);
+    connect(add(options, "Showdebugwindow1", QStringLiteral("Show message window")),
+            &QAction::triggered, this, &TMainForm::ShowMessageWindow);
+    connect(add(options, "Restoreapplication1", QStringLiteral("Restore windows")),
+            &QAction::triggered, this, &TMainForm::Restoreapplication1Click);
+}
+
+void TMainForm::FormCreate() {
+    std::error_code error;
+    const std::string directory = std::filesystem::current_path(error).string();
+    ApplyMainWindowDefaults(state_, directory);
+    SetStatusText(QStringLiteral("Current dir: ") + Q(state_.Shell.StartupDirectory));
+    timeBar_->setToolTip(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    editorPanel_->setVisible(Action(QStringLiteral("Showeditor"))->isChecked());
+    if (auto* application = qobject_cast<FentoApplication*>(QCoreApplication::instance()))
+        application->SetExceptionHandler([this](const std::string& message) {
+            ApplicationException(message);
+        });
+    if (state_.Files.InitialMaterialFile.empty())
+        state_.Files.InitialMaterialFile = ReadInitialMaterialFile(state_.Files.StartDir);
+    state_.Flags.InputChanged = 1;
+    DisableResultExports();
+    state_.Files.CurrentFileName = "UNTITLED.Q7P";
+    UpdateCaption();
+    diagnostics_.SetStatusSink([this](std::string_view text) {
+        SetStatusText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    });
+    diagnostics_.SetDialogParent(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+        if (window) lastActiveWindow_ = QApplication::activeWindow();
+    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState applicationState) {
+                if (applicationState == Qt::ApplicationInactive) ApplicationDeactivate();
+            });
+}
+
+QAction* TMainForm::Action(const QString& itemName) const {
+    return findChild<QAction*>(itemName);
+}
+
+void TMainForm::UpdateCaption() { setWindowTitle(Q(CaptionText(state_.Files.CurrentFileName))); }
+
+void TMainForm::DisableResultExports() {
+    for (const char* name : {"WriteMatlab", "WriteMatlab2D"})
+        if (QAction* action = Action(QString::fromLatin1(name))) action->setEnabled(false);
+    state_.Flags.ResultsAvailable = 0;
+}
+
+void TMainForm::SetStatusText(const QString& text, bool error) {
+    messBar_->setText(text);
+    statusError_ = error;
+    QPalette palette = messBar_->palette();
+    palette.setColor(QPalette::Window, error ? ErrorRed : QApplication::palette().color(QPalette::Button));
+    messBar_->setPalette(palette);
+}
+
+QString TMainForm::StatusText() const { return messBar_->text(); }
+
+void TMainForm::Timer1Timer() {
+    timeBar_->setText(QLocale().toString(QTime::currentTime(), QLocale::LongFormat));
+}
+
+// ---- Editor operations -------------------------------------------------------------------
+
+void TMainForm::SetErrorMarker(int line) {
+    errorMarkerLine_ = line;
+    QList<QTextEdit::ExtraSelection> selections;
+    const QTextBlock block = editor_->document()->findBlockByNumber(line - 1);
+    if (line > 0 && block.isValid()) {
+        QTextEdit::ExtraSelection selection;
+        selection.format.setBackground(QColor(255, 200, 200));
+        selection.format.setProperty(QTextFormat::FullWidthSelection, true);
+        selection.cursor = QTextCursor(block);
+        selections.push_back(selection);
+    }
+    editor_->setExtraSelections(selections);
+}
+
+int TMainForm::CaretLine() const { return editor_->textCursor().blockNumber() + 1; }
+
+void TMainForm::MoveCaretToLineEnd(int line) {
+    const QTextBlock block = editor_->document()->findBlockByNumber(line - 1);
+    if (!block.isValid()) return;
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    editor_->setTextCursor(cursor);
+    editor_->ensureCursorVisible();
+}
+
+bool TMainForm::UserIsEditing() const { return editorPanel_->isVisible() && editor_->hasFocus(); }
+
+void TMainForm::AppendLineBreak() {
+    QTextCursor cursor(editor_->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock();
+    MoveCaretToLineEnd(editor_->document()->blockCount() - 1);
+}
+
+void TMainForm::Editor1Change() {
+    DisableResultExports();
+    SetStatusText(QStringLiteral(" Press 'validate' to check input"));
+    SetErrorMarker(0);
+    state_.Flags.InputChanged = 1;
+    state_.Flags.PostDataReady = 0;
+    state_.Flags.Post2DDataReady = 0;
+    emit InputTextEdited();
+}
+
+// ---- Windows -----------------------------------------------------------------------------
+
+void TMainForm::ShowWindow(const QString& variable, bool toggle) {
+    QWidget* window = registry_.Find(variable);
+    if (!window) return;
+    if (toggle && window->isVisible()) {
+        window->hide();
+        return;
+    }
+    window->show();
+    window->raise();
+}
+
+void TMainForm::ShowMessageWindow() { ShowWindow(QStringLiteral("Debug"), false); }
+
+void TMainForm::Restoreapplication1Click() {
+    for (int pass = 0; pass < 2; ++pass) {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible()) {
+                if (window->isMinimized()) window->showNormal();
+                window->raise();
+            }
+        if (pass == 0) QCoreApplication::processEvents();
+    }
+}
+
+void TMainForm::Defaultmaterialfile1Click() {
+    if (auto* dialog = registry_.Get<TDefaultmtlform>(QStringLiteral("Defaultmtlform"))) dialog->exec();
+}
+
+void TMainForm::ApplicationDeactivate() {
+    // Another application became active: get out of its way, unless a dialog of ours is open.
+    if (!lastActiveWindow_ || state_.Flags.DialogOpen || QApplication::activeModalWidget()) return;
+    showMinimized();
+}
+
+// ---- Start-up ----------------------------------------------------------------------------
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!firstActivationDone_) QTimer::singleShot(0, this, &TMainForm::FirstActivation);
+}
+
+void TMainForm::FirstActivation() {
+    if (firstActivationDone_) return;
+    firstActivationDone_ = true;
+    if (splash_) {
+        splash_->close();
+        splash_->deleteLater();
+        splash_ = nullptr;
+    }
+    const auto desktopFile = platform::FindFileCaseInsensitive(state_.Files.StartDir, DesktopFileName);
+    std::string bytes;
+    if (desktopFile && platform::ReadFileBytes(*desktopFile, bytes, 1 << 20)) {
+        const DesktopStartup check = CheckDesktopFileAtStartup(platform::Cp1252ToUtf8(bytes));
+        if (check == DesktopStartup::NotOk) {
+            diagnostics_.Notify(platform::MessageKind::Information, "Desktop file FENTO.DES not OK.");
+        } else {
+            state_.Shell.LoadDesktopAtStartup = check == DesktopStartup::Load;
+            Action(QStringLiteral("Loaddesktopfileatstartup1"))->setChecked(state_.Shell.LoadDesktopAtStartup);
+            if (state_.Shell.LoadDesktopAtStartup) ReadDesktopFile(desktopFile->string());
+        }
+    } else {
+        SetStatusText(QStringLiteral("Desktop file FENTO.DES not found. Will be created..."));
+        diagnostics_.Notify(platform::MessageKind::Information,
+                            "Please select the default material file for FENTO in the next window. "
+                            "You can choose from English and German files.\n\n If you do not wish "
+                            "to choose now the following will be used: " +
+                                state_.Files.InitialMaterialFile + ".");
+        if (!state_.Flags.BatchMode) Defaultmaterialfile1Click();
+    }
+    ShowWindow(QStringLiteral("PreprocForm"), false);
+    ShowWindow(QStringLiteral("MatListForm"), false);
+    ShowMessageWindow();
+    for (const std::string& line : StartupTips()) diagnostics_.MessageLine(line);
+    if (commandLine_) commandLine_();
+}
+
+// ---- Errors ------------------------------------------------------------------------------
+
+void TMainForm::ApplicationException(const std::string& message) {
+    HandleApplicationException(state_, diagnostics_, message, *this);
+}
+
+void TMainForm::RestoreMenusAndCursor() {
+    solve1_->menuAction()->setEnabled(true);
+    file2_->menuAction()->setEnabled(true);
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    editor_->unsetCursor();
+}
+
+// ---- Desktop file ------------------------------------------------------------------------
+
+std::string TMainForm::DesktopFilePath() const { return state_.Files.StartDir + DesktopFileName; }
+
+void TMainForm::WriteDesktopFile(const std::string& path) {
+    const DesktopContent content =
+        desktop_.Capture(state_.Shell.ProgramTag, state_.Shell.LoadDesktopAtStartup);
+    if (!fento::WriteDesktopFile(path, content))
+        diagnostics_.Notify(platform::MessageKind::Information,
+                            "Could not save file FENTO.DES. Make sure it is not write-protected!");
+}
+
+void TMainForm::ReadDesktopFile(const std::string& path) {
+    const DesktopRead read = fento::ReadDesktopFile(path);
+    if (read.HeaderRead) {
+        state_.Shell.LoadDesktopAtStartup = read.LoadAtStartup;
+        Action(QStringLiteral("Loaddesktopfileatstartup1"))->setChecked(read.LoadAtStartup);
+    }
+    QSize screen(800, 600);
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->size();
+    desktop_.Apply(read, screen.width(), screen.height());
+    if (!read.Complete()) {
+        ApplicationException(read.Error);
+        return;
+    }
+    state_.Flags.DesktopLoaded = 1;
+}
+
+void TMainForm::Savedesktop1Click() {
+    state_.Flags.DialogOpen = 1;
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save FENTO desktop file"), Q(DesktopFilePath()),
+        QStringLiteral("FENTO desktop file (*.DES)"));
+    state_.Flags.DialogOpen = 0;
+    if (!path.isEmpty()) WriteDesktopFile(path.toStdString());
+}
+
+void TMainForm::Loaddesktop1Click() {
+    state_.Flags.DialogOpen = 1;
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Open FENTO desktop file"), Q(DesktopFilePath()),
+        QStringLiteral("FENTO desktop file (*.DES)"));
+    state_.Flags.DialogOpen = 0;
+    if (!path.isEmpty()) ReadDesktopFile(path.toStdString());
+}
+
+void TMainForm::Loaddesktopfileatstartup1Click() {
+    state_.Shell.LoadDesktopAtStartup = state_.Shell.LoadDesktopAtStartup ? 0 : 1;
+    Action(QStringLiteral("Loaddesktopfileatstartup1"))->setChecked(state_.Shell.LoadDesktopAtStartup);
+}
+
+// ---- Close -------------------------------------------------------------------------------
+
+void TMainForm::SetCloseQueryServices(std::unique_ptr<CloseQueryServices> services) {
+    closeServices_ = std::move(services);
+}
+
+bool TMainForm::FormCloseQuery() { return QueryClose(state_, diagnostics_, *closeServices_); }
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    WriteDesktopFile(DesktopFilePath());
+    event->accept();
+}
+
+}  // namespace fento::gui

@@ -1,0 +1,125 @@
+#pragma once
+// The main window: menus, the input-data editor Editor1 with the status bars MessBar, Recbar
+// and TimeBar, the caption, the first activation (desktop file, default material, start-up
+// tips), the application's error handling, and the close query with the desktop file.
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/State.h"
+#include "shell/ApplicationErrorHandler.h"
+#include "shell/CloseQuery.h"
+#include "shell/gui/DesktopLayout.h"
+#include "shell/gui/QtDiagnostics.h"
+#include "shell/gui/WindowRegistry.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QTimer;
+
+namespace fento::gui {
+
+class TSplashScreen;
+
+class TMainForm : public QMainWindow, private ApplicationErrorObserver {
+    Q_OBJECT
+public:
+    TMainForm(State& state, QtDiagnostics& diagnostics, WindowRegistry& registry);
+    ~TMainForm() override;
+
+    State& state() { return state_; }
+    QtDiagnostics& diagnostics() { return diagnostics_; }
+    WindowRegistry& registry() { return registry_; }
+
+    // Frame.
+    void UpdateCaption();
+    void DisableResultExports();
+    // MessBar text; error shows it on red.
+    void SetStatusText(const QString& text, bool error = false);
+    QString StatusText() const;
+    bool StatusIsError() const { return statusError_; }
+    QPlainTextEdit* Editor1() const { return editor_; }
+    QAction* Action(const QString& itemName) const;
+
+    // Editor operations of the input-data reader: the error-line marker (position marker 1),
+    // caret moves, "the person is editing", and the closing line break.
+    void SetErrorMarker(int line);  // 0 clears it
+    int ErrorMarkerLine() const { return errorMarkerLine_; }
+    int CaretLine() const;
+    void MoveCaretToLineEnd(int line);
+    bool UserIsEditing() const;
+    void AppendLineBreak();
+
+    // Start-up work of the first activation; runs once.
+    void FirstActivation();
+    void SetSplash(TSplashScreen* splash) { splash_ = splash; }
+    // The command-line processing of the first activation.
+    void SetCommandLineProcessor(std::function<void()> processor) {
+        commandLine_ = std::move(processor);
+    }
+
+    // The application's error handler.
+    void ApplicationException(const std::string& message);
+
+    // Desktop file.
+    void WriteDesktopFile(const std::string& path);
+    void ReadDesktopFile(const std::string& path);
+    void Savedesktop1Click();
+    void Loaddesktop1Click();
+    void Loaddesktopfileatstartup1Click();
+    std::string DesktopFilePath() const;
+
+    // The file commands and later windows that answer the close query.
+    void SetCloseQueryServices(std::unique_ptr<CloseQueryServices> services);
+    // The close query alone (closing the window runs it and then writes the desktop file).
+    bool FormCloseQuery();
+
+    void Restoreapplication1Click();
+    void ShowMessageWindow() override;
+
+signals:
+    // The input-data text changed through an edit.
+    void InputTextEdited();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void CreateMenus();
+    void CreateEditorAndStatusBars();
+    void Timer1Timer();
+    void Editor1Change();
+    void ShowWindow(const QString& variable, bool toggle);
+    void Defaultmaterialfile1Click();
+    void ApplicationDeactivate();
+
+    // ApplicationErrorObserver.
+    void RestoreMenusAndCursor() override;
+
+    State& state_;
+    QtDiagnostics& diagnostics_;
+    WindowRegistry& registry_;
+    DesktopLayout desktop_;
+    std::unique_ptr<CloseQueryServices> closeServices_;
+    std::function<void()> commandLine_;
+    TSplashScreen* splash_ = nullptr;
+    bool firstActivationDone_ = false;
+
+    QPlainTextEdit* editor_ = nullptr;
+    QWidget* editorPanel_ = nullptr;
+    QLabel *messBar_ = nullptr, *recBar_ = nullptr, *timeBar_ = nullptr;
+    QTimer* timer1_ = nullptr;
+    bool statusError_ = false;
+    int errorMarkerLine_ = 0;
+    QMenu *file2_ = nullptr, *edit1_ = nullptr, *solve1_ = nullptr;
+    QWidget* lastActiveWindow_ = nullptr;
+};
+
+}  // namespace fento::gui

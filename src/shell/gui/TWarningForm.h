@@ -1,0 +1,28 @@
+#pragma once
+// The warning window ("Warning"): explains, before a run, that the pre-processor's content has
+// changed since the last update (kind 1) or that the default boundary condition is not
+// adiabatic while the heat-flow stop criterion is chosen (kind 2).
+
+#include <QWidget>
+
+#include "core/State.h"
+
+class QPlainTextEdit;
+
+namespace fento::gui {
+
+class TWarningForm : public QWidget {
+    Q_OBJECT
+public:
+    TWarningForm(const State& state, QWidget* parent = nullptr);
+
+    // Empties the text, fills it by kind and shows the window.
+    void ShowWarning(int kind);
+    QString Text() const;
+
+private:
+    const State& state_;
+    QPlainTextEdit* memo_;
+};
+
+}  // namespace fento::gui

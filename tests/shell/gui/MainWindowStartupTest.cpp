@@ -1,0 +1,166 @@
+// Start-up and shut-down of the main window: creation order and defaults, the first start
+// without a desktop file, a desktop file written at close and applied at the next start, and
+// the close query.
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include "ShellTestSupport.h"
+#include "shell/MainFrame.h"
+#include "shell/gui/TDebug.h"
+#include "shell/gui/TDefaultmtlform.h"
+
+using namespace fento;
+using namespace fento::gui;
+using fento::gui::test::Program;
+
+namespace {
+
+// Closes the default-material dialog as soon as it runs.
+void DismissDefaultMaterialDialog(Program& program) {
+    QTimer::singleShot(0, [&program] {
+        if (auto* dialog = program.registry.Get<TDefaultmtlform>(QStringLiteral("Defaultmtlform")))
+            dialog->reject();
+    });
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Services whose project question the test can answer.
+struct ProjectServices : CloseQueryServices {
+    int* asked;
+    explicit ProjectServices(int* askedCount) : asked(askedCount) {}
+    bool ProjectFilesAvailable() const override { return true; }
+    std::optional<std::string> AskProjectFileName() override {
+        ++*asked;
+        return std::nullopt;
+    }
+};
+
+}  // namespace
+
+class MainWindowStartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void CreatesTheWindowsInOrderWithTheirDefaults() {
+        QTemporaryDir folder;
+        Program program(folder.path());
+        QCOMPARE(program.registry.CreatedOrder(),
+                 (QList<QString>{"Defaultmtlform", "Debug", "MemoLogForm1", "PrintDlg",
+                                 "WarningForm", "ResetForm", "NotesForm"}));
+        QCOMPARE(program.main->windowTitle().toStdString(), CaptionText("UNTITLED.Q7P"));
+        QCOMPARE(program.state.Files.StartDir, folder.path().toStdString() + "/");
+        QCOMPARE(program.main->StatusText(), "Current dir: " + folder.path());
+        QCOMPARE(program.state.Problem.BCTypes[3].Color, 0xF19E4B);
+        QCOMPARE(program.state.Files.InitialMaterialFile, std::string("DEFAULT.MTL"));
+        QVERIFY(program.main->Editor1()->isVisibleTo(program.main.get()));
+        QCOMPARE(program.main->Action("Start1"), nullptr);  // run commands come with run control
+    }
+
+    void FirstStartWithoutDesktopFileAsksForTheMaterialAndWritesTheFileAtClose() {
+        QTemporaryDir folder;
+        Program program(folder.path());
+        program.main->show();
+        DismissDefaultMaterialDialog(program);
+        program.main->FirstActivation();
+        QCOMPARE(program.main->StatusText(),
+                 QStringLiteral("Desktop file FENTO.DES not found. Will be created..."));
+        QVERIFY(program.Asked(
+            "Please select the default material file for FENTO in the next window. You can choose "
+            "from English and German files.\n\n If you do not wish to choose now the following "
+            "will be used: DEFAULT.MTL."));
+        auto* debug = program.registry.Get<TDebug>("Debug");
+        QVERIFY(debug->isVisible());
+        QVERIFY(debug->Text().startsWith("Tips to create and solve a problem:\n"));
+
+        QVERIFY(program.main->close());
+        const QByteArray written = ReadAll(folder.filePath("FENTO.DES"));
+        QVERIFY(written.startsWith("FENTO 6.03 \r\n3921\r\n1 (Read file at startup: 1=yes 0=no)\r\n"));
+        QVERIFY(written.contains(" 1  Message window\r\n"));
+    }
+
+    void AWrittenDesktopFileRestoresTheLayout() {
+        QTemporaryDir folder;
+        QFile file(folder.filePath("FENTO.DES"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray text = "FENTO 6.03 \r\n3921\r\n1 (Read file at startup: 1=yes 0=no)\r\n";
+        for (int line = 4; line <= 17; ++line)
+            text += line == 14 ? "40 50 300 200 0  Message window\r\n"
+                               : line == 7 ? "700 30 0  Solveform\r\n" : "1 1 5 5 0  x\r\n";
+        file.write(text);
+        file.close();
+
+        Program program(folder.path());
+        program.main->show();
+        program.main->FirstActivation();
+        auto* debug = program.registry.Get<TDebug>("Debug");
+        QCOMPARE(debug->pos(), QPoint(40, 50));
+        QCOMPARE(debug->size(), QSize(300, 200));
+        QVERIFY(program.state.Flags.DesktopLoaded);
+        QVERIFY(program.boxes.empty());  // no first-start question
+
+        // The solve window is not in this build: its line is written back as it was read.
+        QVERIFY(program.main->close());
+        QVERIFY(ReadAll(folder.filePath("FENTO.DES")).contains("\r\n700 30 0  Solveform\r\n"));
+    }
+
+    void ADesktopFileOfAnotherProgramIsRefused() {
+        QTemporaryDir folder;
+        QFile file(folder.filePath("FENTO.DES"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("MORVA 6.03 \r\n3921\r\n1 (x)\r\n");
+        file.close();
+        Program program(folder.path());
+        program.main->show();
+        program.main->FirstActivation();
+        QVERIFY(program.Asked("Desktop file FENTO.DES not OK."));
+        QVERIFY(!program.state.Flags.DesktopLoaded);
+    }
+
+    void StartupFlagZeroLeavesTheLayoutAndUnchecksTheItem() {
+        QTemporaryDir folder;
+        QFile file(folder.filePath("FENTO.DES"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("FENTO 6.03 \r\n3921\r\n0 (x)\r\n1 1 300 300 1  a\r\n");
+        file.close();
+        Program program(folder.path());
+        program.main->show();
+        program.main->FirstActivation();
+        QVERIFY(!program.main->Action("Loaddesktopfileatstartup1")->isChecked());
+        QVERIFY(!program.state.Flags.DesktopLoaded);
+    }
+
+    void CloseIsRefusedDuringARunAndByCancel() {
+        QTemporaryDir folder;
+        Program program(folder.path());
+        program.main->show();
+        program.state.Flags.CalculationRunning = 1;
+        QVERIFY(!program.main->close());
+        QVERIFY(program.Asked("Stop calculation before quitting FENTO"));
+        program.state.Flags.CalculationRunning = 0;
+
+        int dialogs = 0;
+        program.main->SetCloseQueryServices(std::make_unique<ProjectServices>(&dialogs));
+        program.state.Flags.ProjectSaved = 0;
+        program.answers = {platform::ButtonCancel};
+        QVERIFY(!program.main->close());
+        QVERIFY(program.main->isVisible());
+        QCOMPARE(dialogs, 0);
+        QVERIFY(!QFile::exists(folder.filePath("FENTO.DES")));
+
+        program.answers = {platform::ButtonYes};  // then the save dialog is cancelled
+        QVERIFY(!program.main->close());
+        QCOMPARE(dialogs, 1);
+        QVERIFY(program.main->isVisible());
+    }
+};
+
+QTEST_MAIN(MainWindowStartupTest)
+#include "MainWindowStartupTest.moc"

@@ -1,0 +1,143 @@
+// The application shell's small windows: project notes, warning, reset and default-material
+// dialogs, and questions in a batch run.
+
+#include <QCheckBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "ShellTestSupport.h"
+#include "shell/gui/TDefaultmtlform.h"
+#include "shell/gui/TNotesForm.h"
+#include "shell/gui/TResetForm.h"
+#include "shell/gui/TWarningForm.h"
+
+using namespace fento;
+using namespace fento::gui;
+using fento::gui::test::Program;
+
+namespace {
+void WriteFile(const QString& path, int bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(bytes, 'x'));
+}
+
+// Runs the reset dialog, ticking and unticking as told, and presses OK or Cancel.
+ResetChoice RunReset(TResetForm& form, bool untickTemperatures, bool ok) {
+    QTimer::singleShot(0, [&form, untickTemperatures, ok] {
+        if (untickTemperatures) form.findChild<QCheckBox*>("ResetTemp")->setChecked(false);
+        ok ? form.accept() : form.reject();
+    });
+    return form.RunResetDialog();
+}
+}  // namespace
+
+class ShellWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void TypingANoteMakesTheProjectUnsavedAndTheTextIsCut() {
+        State state;
+        TNotesForm notes(state);
+        QCOMPARE(notes.windowTitle(), QStringLiteral("Project notes"));
+        notes.SetNotesText(QString(12000, 'a'));
+        QCOMPARE(notes.NotesText().size(), TNotesForm::MaxLength);
+        QVERIFY(state.Flags.ProjectSaved);  // text from a file leaves the project saved
+
+        notes.Memo1()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(notes.Memo1(), "b");
+        QVERIFY(!state.Flags.ProjectSaved);
+        QCOMPARE(notes.NotesText().size(), TNotesForm::MaxLength);
+    }
+
+    void WarningTextsByKind() {
+        State state;
+        TWarningForm warning(state);
+        warning.ShowWarning(1);  // geometry up to date: nothing to say
+        QVERIFY(warning.Text().isEmpty());
+        QVERIFY(warning.isVisible());
+        state.Flags.GeometryUpToDate = 0;
+        warning.ShowWarning(1);
+        QVERIFY(warning.Text().startsWith("The content in the pre-processor has changed."));
+        warning.ShowWarning(2);
+        QVERIFY(warning.Text().startsWith("INFO: The default boundary condition type is non-adiabatic.\n"));
+        QVERIFY(warning.Text().endsWith("  stop criterion for temperatures instead of the one for heat flow."));
+    }
+
+    void ResetDialogGivesTheTickedChoices() {
+        TResetForm form;
+        ResetChoice choice = RunReset(form, true, true);
+        QVERIFY(!choice.Cancelled);
+        QVERIFY(choice.ResetCalc);
+        QVERIFY(!choice.ResetTemp);
+        QVERIFY(!choice.ClearRecorder);  // no record window: not offered, reported unticked
+        QVERIFY(RunReset(form, false, false).Cancelled);
+
+        form.SetRecordHasLines([] { return true; });
+        choice = RunReset(form, false, true);
+        QVERIFY(choice.ResetCalc && choice.ResetTemp && choice.ClearRecorder);
+    }
+
+    void DefaultMaterialDialogListsAndWritesTheChoice() {
+        QTemporaryDir folder;
+        WriteFile(folder.filePath("en_din.mtl"), 3000);
+        WriteFile(folder.filePath("ENGLISH.MTL"), 1024);
+        Program program(folder.path());
+        auto* dialog = program.registry.Get<TDefaultmtlform>("Defaultmtlform");
+        dialog->show();
+        QTreeWidget* list = dialog->ListView1();
+        QCOMPARE(list->topLevelItemCount(), 2);
+        QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("ENGLISH.MTL"));
+        QCOMPARE(list->topLevelItem(1)->text(0), QStringLiteral("2"));
+        QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("EN_DIN.MTL"));
+        QCOMPARE(list->topLevelItem(1)->text(2), QStringLiteral("3"));
+        QCOMPARE(list->topLevelItem(1)->text(4), QStringLiteral("In German"));
+        auto* set = dialog->findChild<QPushButton*>("Btnset");
+        QVERIFY(!set->isEnabled());
+
+        list->setCurrentItem(list->topLevelItem(0));
+        QVERIFY(set->isEnabled());
+        program.answers = {platform::ButtonYes};  // also open it now
+        std::string loaded;
+        dialog->SetMaterialFileLoader([&loaded](const std::string& path) { loaded = path; });
+        set->click();
+        QVERIFY(program.Asked("The default material file will now be ENGLISH.MTL when FENTO "
+                              "starts. Do you also want to open this material file now?"));
+        QCOMPARE(program.state.Files.InitialMaterialFile, std::string("ENGLISH.MTL"));
+        QCOMPARE(program.state.Files.MaterialFileName, std::string("ENGLISH.MTL"));
+        QCOMPARE(dialog->Label1Text(), QStringLiteral("Default file name: ENGLISH.MTL"));
+        QVERIFY(QString::fromStdString(loaded).endsWith("/ENGLISH.MTL"));
+        QFile written(folder.filePath("Default_MTL_Filename.txt"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().startsWith("ENGLISH.MTL\r\n\r\nENGLISH.MTL\r\nEN_DIN.MTL\r\n\r\n"));
+
+        // A file gone since the listing changes only the initial name and says so.
+        QFile::remove(folder.filePath("en_din.mtl"));
+        list->setCurrentItem(list->topLevelItem(1));
+        dialog->BtnopenClick();
+        QCOMPARE(program.state.Files.InitialMaterialFile, std::string("EN_DIN.MTL"));
+        QCOMPARE(program.state.Files.MaterialFileName, std::string("ENGLISH.MTL"));
+        QVERIFY(program.Asked("Could not find " + program.state.Files.StartDir + "EN_DIN.MTL."));
+    }
+
+    void ABatchRunAnswersEveryQuestionWithItsDefaultAndLogsIt() {
+        QTemporaryDir folder;
+        Program program(folder.path());
+        program.state.Flags.BatchMode = 1;
+        program.answers = {platform::ButtonYes};
+        const platform::Button answer = program.diagnostics.MessageBox(
+            platform::MessageKind::Confirmation, "Check for updates?",
+            platform::ButtonYes | platform::ButtonNo, platform::ButtonNo);
+        QCOMPARE(answer, platform::ButtonNo);
+        QVERIFY(program.boxes.empty());
+        program.diagnostics.Notify(platform::MessageKind::Information, "Nothing to solve.");
+        QCOMPARE(program.batchLog,
+                 (std::vector<std::string>{"Check for updates? -> No", "Nothing to solve."}));
+    }
+};
+
+QTEST_MAIN(ShellWindowsTest)
+#include "ShellWindowsTest.moc"
