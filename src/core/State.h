@@ -177,6 +177,7 @@ struct ShellState {
     int ExceptionCount = 0;            // unexpected errors caught since start
     std::uint8_t LoadDesktopAtStartup = 1;  // "Load desktop file at start-up"
     std::uint8_t NotifyWhenSolved = 1;      // "Notify when solved"
+    std::uint8_t AlwaysResetTemperatures = 1;  // "Always reset temperatures when input changes"
     std::uint8_t StopRequested = 0;         // the person or a batch job asked a run to stop
     std::uint8_t PrintAbortRequested = 0;   // "Abort" of the printing progress window
 };

@@ -24,6 +24,7 @@
 #include "platform/TextCodec.h"
 #include "shell/DefaultMaterialList.h"
 #include "shell/DesktopFile.h"
+#include "shell/InputDataReader.h"
 #include "shell/MainFrame.h"
 #include "shell/gui/EditorCloseServices.h"
 #include "shell/gui/FentoApplication.h"
@@ -147,6 +148,21 @@ void TMainForm::CreateMenus() {
         editorPanel_->setVisible(checked);
     });
 
+    connect(add(edit1_, "Validateinputineditor1", QStringLiteral("Validate input in editor")),
+            &QAction::triggered, this, &TMainForm::ValidateInput);
+    auto addOption = [&](const char* name, const QString& caption, std::uint8_t& option) {
+        QAction* action = add(edit1_, name, caption);
+        action->setCheckable(true);
+        action->setChecked(option);
+        connect(action, &QAction::triggered, this, [this, &option](bool checked) {
+            option = checked ? 1 : 0;
+            Editor1Change();
+        });
+    };
+    addOption("Validateonchange1", QStringLiteral("Validate on change"), state_.Input.ValidateOnChange);
+    addOption("LinkQ7VIEW", QStringLiteral("Validate and update graphics on change"),
+              state_.Input.ValidateAndUpdateGraphicsOnChange);
+
     solve1_ = menuBar()->addMenu(QStringLiteral("&Solve"));
     solve1_->menuAction()->setObjectName(QStringLiteral("Solve1"));
 
@@ -180,7 +196,7 @@ void TMainForm::FormCreate() {
     std::error_code error;
     const std::string directory = std::filesystem::current_path(error).string();
     ApplyMainWindowDefaults(state_, directory);
-    SetStatusText(QStringLiteral("Current dir: ") + Q(state_.Shell.StartupDirectory));
+    ShowStatus(QStringLiteral("Current dir: ") + Q(state_.Shell.StartupDirectory));
     timeBar_->setToolTip(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     editorPanel_->setVisible(Action(QStringLiteral("Showeditor"))->isChecked());
     if (auto* application = qobject_cast<FentoApplication*>(QCoreApplication::instance()))
@@ -194,7 +210,7 @@ void TMainForm::FormCreate() {
     state_.Files.CurrentFileName = "UNTITLED.Q7P";
     UpdateCaption();
     diagnostics_.SetStatusSink([this](std::string_view text) {
-        SetStatusText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        ShowStatus(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     });
     diagnostics_.SetDialogParent(this);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
@@ -218,7 +234,7 @@ void TMainForm::DisableResultExports() {
     state_.Flags.ResultsAvailable = 0;
 }
 
-void TMainForm::SetStatusText(const QString& text, bool error) {
+void TMainForm::ShowStatus(const QString& text, bool error) {
     messBar_->setText(text);
     statusError_ = error;
     QPalette palette = messBar_->palette();
@@ -232,10 +248,16 @@ void TMainForm::Timer1Timer() {
     timeBar_->setText(QLocale().toString(QTime::currentTime(), QLocale::LongFormat));
 }
 
-// ---- Editor operations -------------------------------------------------------------------
+// ---- The input-data editor ---------------------------------------------------------------
 
-void TMainForm::SetErrorMarker(int line) {
-    errorMarkerLine_ = line;
+int TMainForm::LineCount() const { return editor_->document()->blockCount(); }
+
+std::string TMainForm::LineText(int line) const {
+    return editor_->document()->findBlockByNumber(line - 1).text().toStdString();
+}
+
+void TMainForm::SetMarker1(int line) {
+    marker1Line_ = line;
     QList<QTextEdit::ExtraSelection> selections;
     const QTextBlock block = editor_->document()->findBlockByNumber(line - 1);
     if (line > 0 && block.isValid()) {
@@ -259,8 +281,6 @@ void TMainForm::MoveCaretToLineEnd(int line) {
     editor_->ensureCursorVisible();
 }
 
-bool TMainForm::UserIsEditing() const { return editorPanel_->isVisible() && editor_->hasFocus(); }
-
 void TMainForm::AppendLineBreak() {
     QTextCursor cursor(editor_->document());
     cursor.movePosition(QTextCursor::End);
@@ -268,14 +288,62 @@ void TMainForm::AppendLineBreak() {
     MoveCaretToLineEnd(editor_->document()->blockCount() - 1);
 }
 
+bool TMainForm::UserIsEditing() const { return editorPanel_->isVisible() && editor_->hasFocus(); }
+
+bool TMainForm::EditorPanelVisible() const { return editorPanel_->isVisible(); }
+
+void TMainForm::ShowEditorPanel() {
+    Action(QStringLiteral("Showeditor"))->setChecked(true);
+    editorPanel_->setVisible(true);
+}
+
+void TMainForm::SetStatusText(std::string_view text) {
+    messBar_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void TMainForm::SetStatusColor(StatusBarColor color) {
+    ShowStatus(messBar_->text(), color == StatusBarColor::Red);
+}
+
+bool TMainForm::PreprocessorDrawingEmpty() const {
+    return !drawingHasObjects_ || !drawingHasObjects_();
+}
+
+void TMainForm::ClosePostProcessors() {
+    for (const char* name : {"Postform", "Q7post2dForm"})
+        if (QWidget* window = registry_.Find(QString::fromLatin1(name))) window->close();
+}
+
+void TMainForm::SetViewSetsCaption(std::string_view caption) {
+    if (QAction* action = Action(QStringLiteral("ViewSets1")))
+        action->setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+}
+
+bool TMainForm::ValidateInput() { return fento::ValidateInput(state_, *this, diagnostics_); }
+
 void TMainForm::Editor1Change() {
+    if (state_.Input.WritingInputText) return;
     DisableResultExports();
-    SetStatusText(QStringLiteral(" Press 'validate' to check input"));
-    SetErrorMarker(0);
+    ShowStatus(QStringLiteral(" Press 'validate' to check input"));
+    ClearMarker1();
+    InputTextChanged();
+    editor_->unsetCursor();
+}
+
+void TMainForm::InputTextChanged() {
     state_.Flags.InputChanged = 1;
     state_.Flags.PostDataReady = 0;
     state_.Flags.Post2DDataReady = 0;
-    emit InputTextEdited();
+    if (state_.Input.ValidateAndUpdateGraphicsOnChange) {
+        if (!ValidateInput()) return;
+        if (!state_.Flags.TemperaturesFromFile && state_.Shell.AlwaysResetTemperatures &&
+            !state_.Flags.KeepTemperatures)
+            state_.Flags.TemperaturesValid = 0;
+        state_.Flags.TemperaturesFromFile = 0;
+        emit InputValidated();
+    } else if (state_.Input.ValidateOnChange) {
+        ValidateInput();
+    }
 }
 
 // ---- Windows -----------------------------------------------------------------------------
@@ -341,7 +409,7 @@ void TMainForm::FirstActivation() {
             if (state_.Shell.LoadDesktopAtStartup) ReadDesktopFile(desktopFile->string());
         }
     } else {
-        SetStatusText(QStringLiteral("Desktop file FENTO.DES not found. Will be created..."));
+        ShowStatus(QStringLiteral("Desktop file FENTO.DES not found. Will be created..."));
         diagnostics_.Notify(platform::MessageKind::Information,
                             "Please select the default material file for FENTO in the next window. "
                             "You can choose from English and German files.\n\n If you do not wish "

@@ -12,6 +12,7 @@
 #include "core/State.h"
 #include "shell/ApplicationErrorHandler.h"
 #include "shell/CloseQuery.h"
+#include "shell/InputEditor.h"
 #include "shell/gui/DesktopLayout.h"
 #include "shell/gui/QtDiagnostics.h"
 #include "shell/gui/WindowRegistry.h"
@@ -26,7 +27,7 @@ namespace fento::gui {
 
 class TSplashScreen;
 
-class TMainForm : public QMainWindow, private ApplicationErrorObserver {
+class TMainForm : public QMainWindow, public InputEditor, private ApplicationErrorObserver {
     Q_OBJECT
 public:
     TMainForm(State& state, QtDiagnostics& diagnostics, WindowRegistry& registry);
@@ -40,24 +41,41 @@ public:
     void UpdateCaption();
     void DisableResultExports();
     // MessBar text; error shows it on red.
-    void SetStatusText(const QString& text, bool error = false);
+    void ShowStatus(const QString& text, bool error = false);
     QString StatusText() const;
     bool StatusIsError() const { return statusError_; }
     QPlainTextEdit* Editor1() const { return editor_; }
     QAction* Action(const QString& itemName) const;
 
-    // Editor operations of the input-data reader: the error-line marker (position marker 1),
-    // caret moves, "the person is editing", and the closing line break.
-    void SetErrorMarker(int line);  // 0 clears it
-    int ErrorMarkerLine() const { return errorMarkerLine_; }
-    int CaretLine() const;
-    void MoveCaretToLineEnd(int line);
-    bool UserIsEditing() const;
-    void AppendLineBreak();
+    // The input-data text: validation (the reader) and what follows every change of the text.
+    bool ValidateInput();
+    void InputTextChanged();
+
+    // InputEditor: the editor as the input-data reader sees it.
+    int LineCount() const override;
+    std::string LineText(int line) const override;
+    void SetMarker1(int line) override;
+    void ClearMarker1() override { SetMarker1(0); }
+    int Marker1Line() const { return marker1Line_; }
+    int CaretLine() const override;
+    void MoveCaretToLineEnd(int line) override;
+    void AppendLineBreak() override;
+    bool UserIsEditing() const override;
+    bool EditorPanelVisible() const override;
+    void ShowEditorPanel() override;
+    void SetStatusText(std::string_view text) override;
+    void SetStatusColor(StatusBarColor color) override;
+    bool PreprocessorDrawingEmpty() const override;
+    void ClosePostProcessors() override;
+    void SetViewSetsCaption(std::string_view caption) override;
 
     // Start-up work of the first activation; runs once.
     void FirstActivation();
     void SetSplash(TSplashScreen* splash) { splash_ = splash; }
+    // Whether the pre-processor's drawing holds objects; the pre-processor sets it.
+    void SetDrawingQuery(std::function<bool()> drawingHasObjects) {
+        drawingHasObjects_ = std::move(drawingHasObjects);
+    }
     // The command-line processing of the first activation.
     void SetCommandLineProcessor(std::function<void()> processor) {
         commandLine_ = std::move(processor);
@@ -83,8 +101,8 @@ public:
     void ShowMessageWindow() override;
 
 signals:
-    // The input-data text changed through an edit.
-    void InputTextEdited();
+    // The input-data text changed and was validated without error: the post-processors rebuild.
+    void InputValidated();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -109,6 +127,7 @@ private:
     DesktopLayout desktop_;
     std::unique_ptr<CloseQueryServices> closeServices_;
     std::function<void()> commandLine_;
+    std::function<bool()> drawingHasObjects_;
     TSplashScreen* splash_ = nullptr;
     bool firstActivationDone_ = false;
 
@@ -117,7 +136,7 @@ private:
     QLabel *messBar_ = nullptr, *recBar_ = nullptr, *timeBar_ = nullptr;
     QTimer* timer1_ = nullptr;
     bool statusError_ = false;
-    int errorMarkerLine_ = 0;
+    int marker1Line_ = 0;
     QMenu *file2_ = nullptr, *edit1_ = nullptr, *solve1_ = nullptr;
     QWidget* lastActiveWindow_ = nullptr;
 };
