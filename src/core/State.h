@@ -177,8 +177,10 @@ struct ShellState {
     int ExceptionCount = 0;            // unexpected errors caught since start
     std::uint8_t LoadDesktopAtStartup = 1;  // "Load desktop file at start-up"
     std::uint8_t NotifyWhenSolved = 1;      // "Notify when solved"
-    std::uint8_t AlwaysResetTemperatures = 1;  // "Always reset temperatures when input changes"
     std::uint8_t StopRequested = 0;         // the person or a batch job asked a run to stop
+    std::uint8_t FirstDisplayPending = 0;   // a steady run refreshes after its first iteration
+    std::uint8_t StopCriterionAsked = 0;    // the stop-criterion advice of an automatic mesh was given
+    double BatchStopTime = 0;               // s, end time of a transient batch run; 0: not given
     std::uint8_t PrintAbortRequested = 0;   // "Abort" of the printing progress window
 };
 

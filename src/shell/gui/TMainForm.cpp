@@ -305,9 +305,7 @@ void TMainForm::SetStatusColor(StatusBarColor color) {
     ShowStatus(messBar_->text(), color == StatusBarColor::Red);
 }
 
-bool TMainForm::PreprocessorDrawingEmpty() const {
-    return !drawingHasObjects_ || !drawingHasObjects_();
-}
+bool TMainForm::PreprocessorDrawingEmpty() const { return !state_.Flags.DrawingHasObjects; }
 
 void TMainForm::ClosePostProcessors() {
     for (const char* name : {"Postform", "Q7post2dForm"})
@@ -336,7 +334,7 @@ void TMainForm::InputTextChanged() {
     state_.Flags.Post2DDataReady = 0;
     if (state_.Input.ValidateAndUpdateGraphicsOnChange) {
         if (!ValidateInput()) return;
-        if (!state_.Flags.TemperaturesFromFile && state_.Shell.AlwaysResetTemperatures &&
+        if (!state_.Flags.TemperaturesFromFile && state_.Flags.AlwaysResetTemperatures &&
             !state_.Flags.KeepTemperatures)
             state_.Flags.TemperaturesValid = 0;
         state_.Flags.TemperaturesFromFile = 0;

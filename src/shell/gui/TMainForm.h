@@ -72,10 +72,6 @@ public:
     // Start-up work of the first activation; runs once.
     void FirstActivation();
     void SetSplash(TSplashScreen* splash) { splash_ = splash; }
-    // Whether the pre-processor's drawing holds objects; the pre-processor sets it.
-    void SetDrawingQuery(std::function<bool()> drawingHasObjects) {
-        drawingHasObjects_ = std::move(drawingHasObjects);
-    }
     // The command-line processing of the first activation.
     void SetCommandLineProcessor(std::function<void()> processor) {
         commandLine_ = std::move(processor);
@@ -127,7 +123,6 @@ private:
     DesktopLayout desktop_;
     std::unique_ptr<CloseQueryServices> closeServices_;
     std::function<void()> commandLine_;
-    std::function<bool()> drawingHasObjects_;
     TSplashScreen* splash_ = nullptr;
     bool firstActivationDone_ = false;
 
