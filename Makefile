@@ -41,6 +41,12 @@ test-asan: deps $(BUILD)/asan/build.ninja
 
 test: test-n130 test-n370 test-asan
 
+# The program on the sample wall, started in build/run so that its desktop and output files
+# stay out of the source tree.
+run: build
+	mkdir -p $(BUILD)/run
+	cd $(BUILD)/run && $(CURDIR)/$(BUILD)/n130/fento $(CURDIR)/examples/wall-with-thermal-bridge.dat
+
 bench: deps $(BUILD)/n370/build.ninja
 	cmake --build $(BUILD)/n370 -j $(JOBS)
 

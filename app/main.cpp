@@ -23,6 +23,12 @@ int main(int argc, char* argv[]) {
     fento::gui::WindowRegistry registry;
     fento::gui::RegisterShellWindows(registry, state, diagnostics);
     auto mainForm = fento::gui::CreateWindows(state, diagnostics, registry, splash);
+    // One argument names an input-data text to open.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 2) {
+        const std::string path = arguments[1].toStdString();
+        mainForm->SetCommandLineProcessor([&mainForm, path] { mainForm->OpenInputTextFile(path); });
+    }
     mainForm->showMaximized();
     const int status = application.exec();
     diagnostics.SetMessageSink({});

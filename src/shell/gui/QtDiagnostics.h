@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/BatchLog.h"
 #include "core/State.h"
 #include "platform/Diagnostics.h"
 
@@ -15,7 +16,7 @@ class QWidget;
 
 namespace fento::gui {
 
-class QtDiagnostics : public platform::Diagnostics {
+class QtDiagnostics : public platform::Diagnostics, public BatchLog {
 public:
     using LineSink = std::function<void(std::string_view)>;
     using Asker = std::function<platform::Button(platform::MessageKind, std::string_view,
@@ -41,6 +42,7 @@ public:
 
     // A line for the batch log (batch runs only).
     void BatchLogLine(std::string_view line);
+    void AppendBatchLog(std::string_view line) override { BatchLogLine(line); }
 
 private:
     platform::Button AskWithMessageBox(platform::MessageKind kind, std::string_view text,

@@ -344,6 +344,22 @@ void TMainForm::InputTextChanged() {
     }
 }
 
+bool TMainForm::OpenInputTextFile(const std::string& path) {
+    std::string bytes;
+    if (const platform::FileResult result = platform::ReadFileBytes(path, bytes, 1 << 26); !result) {
+        diagnostics_.Notify(platform::MessageKind::Error, "Could not read " + path + ": " + result.Error);
+        return false;
+    }
+    std::string text = platform::Cp1252ToUtf8(bytes);
+    std::erase(text, '\r');
+    state_.Files.CurrentFileName = path;
+    UpdateCaption();
+    diagnostics_.MessageLine("File read: " + path);
+    editor_->setPlainText(QString::fromStdString(text));
+    editor_->document()->setModified(false);
+    return true;
+}
+
 // ---- Windows -----------------------------------------------------------------------------
 
 void TMainForm::ShowWindow(const QString& variable, bool toggle) {

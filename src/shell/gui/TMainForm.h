@@ -69,6 +69,10 @@ public:
     void ClosePostProcessors() override;
     void SetViewSetsCaption(std::string_view caption) override;
 
+    // Puts an input-data text file (Windows-1252) into the editor and names it the current
+    // file; false, with a message, when it cannot be read.
+    bool OpenInputTextFile(const std::string& path);
+
     // Start-up work of the first activation; runs once.
     void FirstActivation();
     void SetSplash(TSplashScreen* splash) { splash_ = splash; }
