@@ -2,6 +2,7 @@
 
 #include <QProgressBar>
 
+#include "core/gui/Tsolvefm.h"
 #include "shell/gui/TDebug.h"
 #include "shell/gui/TDefaultmtlform.h"
 #include "shell/gui/TMemoLogForm1.h"
@@ -18,6 +19,9 @@ void RegisterShellWindows(WindowRegistry& registry, State& state, QtDiagnostics&
                       [&](QWidget* main) { return new TDefaultmtlform(state, diagnostics, main); });
     registry.Register(OrderDebug, QStringLiteral("Debug"),
                       [](QWidget* main) { return new TDebug(main); });
+    registry.Register(OrderSolvefm, QStringLiteral("solvefm"), [&](QWidget* main) {
+        return new Tsolvefm(state, diagnostics, registry, main);
+    });
     registry.Register(OrderMemoLogForm1, QStringLiteral("MemoLogForm1"),
                       [](QWidget* main) { return new TMemoLogForm1(main); });
     registry.Register(OrderPrintDlg, QStringLiteral("PrintDlg"),

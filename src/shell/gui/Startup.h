@@ -18,6 +18,7 @@ enum ShellWindowOrder : int {
     OrderMainForm = 1,
     OrderDefaultmtlform = 7,
     OrderDebug = 11,
+    OrderSolvefm = 12,
     OrderMemoLogForm1 = 13,
     OrderPrintDlg = 37,
     OrderWarningForm = 45,

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/FileIO.h"
@@ -26,7 +27,9 @@
 #include "shell/DesktopFile.h"
 #include "shell/InputDataReader.h"
 #include "shell/MainFrame.h"
+#include "core/gui/Tsolvefm.h"
 #include "shell/gui/EditorCloseServices.h"
+#include "shell/gui/MainRunWindows.h"
 #include "shell/gui/FentoApplication.h"
 #include "shell/gui/TDebug.h"
 #include "shell/gui/TDefaultmtlform.h"
@@ -46,6 +49,9 @@ TMainForm::TMainForm(State& state, QtDiagnostics& diagnostics, WindowRegistry& r
     CreateEditorAndStatusBars();
     CreateMenus();
     closeServices_ = std::make_unique<EditorCloseServices>(editor_);
+    runWindows_ = std::make_unique<MainRunWindows>(*this, state_, diagnostics_, registry_);
+    runControl_ = std::make_unique<RunControl>(state_, diagnostics_, diagnostics_, *runWindows_);
+    CreateSolveMenu();
     FormCreate();
 }
 
@@ -165,6 +171,7 @@ void TMainForm::CreateMenus() {
 
     solve1_ = menuBar()->addMenu(QStringLiteral("&Solve"));
     solve1_->menuAction()->setObjectName(QStringLiteral("Solve1"));
+    solve1_->setObjectName(QStringLiteral("Solve1Menu"));
 
     QMenu* output = menuBar()->addMenu(QStringLiteral("&Output"));
     output->menuAction()->setObjectName(QStringLiteral("Output1"));
@@ -186,10 +193,51 @@ void TMainForm::CreateMenus() {
             &QAction::triggered, this, &TMainForm::Loaddesktop1Click);
     connect(add(options, "Savedesktop1", QStringLiteral("Save desktop file (FENTO.DES)")),
             &QAction::triggered, this, &TMainForm::Savedesktop1Click);
+    QAction* notify = add(options, "RestoreAfterCalc", QStringLiteral("Notify when solved"));
+    notify->setCheckable(true);
+    notify->setChecked(state_.Shell.NotifyWhenSolved);
+    connect(notify, &QAction::triggered, this, [this, notify] {
+        runControl_->RestoreAfterCalcClick();
+        notify->setChecked(state_.Shell.NotifyWhenSolved);
+    });
     connect(add(options, "Showdebugwindow1", QStringLiteral("Show message window")),
             &QAction::triggered, this, &TMainForm::ShowMessageWindow);
     connect(add(options, "Restoreapplication1", QStringLiteral("Restore windows")),
             &QAction::triggered, this, &TMainForm::Restoreapplication1Click);
+}
+
+void TMainForm::CreateSolveMenu() {
+    auto add = [this](const char* name, const QString& caption, const QKeySequence& key,
+                      void (RunControl::*command)()) {
+        QAction* action = solve1_->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty()) action->setShortcut(key);
+        connect(action, &QAction::triggered, this, [this, command] { ((*runControl_).*command)(); });
+        return action;
+    };
+    add("Start1", QStringLiteral("Start steady-state calculation"), Qt::Key_F9, &RunControl::Start1Click);
+    add("Starttransientanalysis1", QStringLiteral("Start transient calculation"), Qt::Key_F10,
+        &RunControl::Starttransientanalysis1Click);
+    solve1_->addSeparator();
+    add("ResetAll", QStringLiteral("&Reset calculation and temperatures"), Qt::Key_F8,
+        &RunControl::ResetAllClick);
+    add("Reset1", QStringLiteral("Reset calculation"), {}, &RunControl::Reset1Click);
+    QAction* always = solve1_->addAction(QStringLiteral("Always reset temperatures when input changes"));
+    always->setObjectName(QStringLiteral("Alwaysresettemperatureswheninputchanges1"));
+    always->setCheckable(true);
+    always->setChecked(state_.Flags.AlwaysResetTemperatures);
+    connect(always, &QAction::triggered, this,
+            [this](bool checked) { state_.Flags.AlwaysResetTemperatures = checked ? 1 : 0; });
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    const QWidget* solve = registry_.Find(QStringLiteral("solvefm"));
+    if (!solve || !solve->isVisible()) {
+        Action(QStringLiteral("Start1"))->setEnabled(true);
+        Action(QStringLiteral("Starttransientanalysis1"))->setEnabled(true);
+    }
 }
 
 void TMainForm::FormCreate() {
@@ -442,6 +490,53 @@ void TMainForm::FirstActivation() {
 
 void TMainForm::ApplicationException(const std::string& message) {
     HandleApplicationException(state_, diagnostics_, message, *this);
+    if (state_.Flags.BatchMode) BatchRunFailed(message);
+}
+
+void TMainForm::EndVisibleRun() {
+    auto* solve = registry_.Get<Tsolvefm>(QStringLiteral("solvefm"));
+    if (solve && solve->isVisible()) solve->CalculationDone();
+}
+
+void TMainForm::BatchRunFailed(const std::string& reason) {
+    if (batchFailure_) {
+        batchFailure_(reason);
+        return;
+    }
+    diagnostics_.BatchLogLine(reason);
+    std::fprintf(stderr, "FENTO: %s\n", reason.c_str());
+    QTimer::singleShot(0, [] { QCoreApplication::exit(1); });
+}
+
+// ---- Run lock ----------------------------------------------------------------------------
+
+void TMainForm::LockUserInterface() {
+    for (const char* name : {"Transoptform", "SettForm", "insertmeshform"})
+        if (QWidget* window = registry_.Find(QString::fromLatin1(name))) window->hide();
+    for (const char* name : {"WriteMatlab", "WriteMatlab2D"})
+        if (QAction* action = Action(QString::fromLatin1(name))) action->setEnabled(true);
+    file2_->menuAction()->setEnabled(false);
+    edit1_->menuAction()->setEnabled(false);
+    for (const char* name : {"Find1", "Replace1", "Findnext1", "Reset1", "ResetTemp", "ResetAll"})
+        if (QAction* action = Action(QString::fromLatin1(name))) action->setEnabled(false);
+    editor_->setReadOnly(true);
+    editor_->setEnabled(false);
+    // The Solve menu stays enabled, so that F9 and F10 reach the running solve window.
+    emit UserInterfaceLocked(true);
+}
+
+void TMainForm::UnlockUserInterface() {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    QApplication::setApplicationDisplayName(QStringLiteral("FENTO"));
+    UpdateCaption();
+    file2_->menuAction()->setEnabled(true);
+    solve1_->menuAction()->setEnabled(true);
+    edit1_->menuAction()->setEnabled(true);
+    for (const char* name : {"Find1", "Replace1", "Findnext1", "Reset1", "ResetTemp", "ResetAll"})
+        if (QAction* action = Action(QString::fromLatin1(name))) action->setEnabled(true);
+    editor_->setReadOnly(false);
+    editor_->setEnabled(true);
+    emit UserInterfaceLocked(false);
 }
 
 void TMainForm::RestoreMenusAndCursor() {

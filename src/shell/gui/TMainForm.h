@@ -13,6 +13,7 @@
 #include "shell/ApplicationErrorHandler.h"
 #include "shell/CloseQuery.h"
 #include "shell/InputEditor.h"
+#include "shell/RunControl.h"
 #include "shell/gui/DesktopLayout.h"
 #include "shell/gui/QtDiagnostics.h"
 #include "shell/gui/WindowRegistry.h"
@@ -25,6 +26,7 @@ class QTimer;
 
 namespace fento::gui {
 
+class MainRunWindows;
 class TSplashScreen;
 
 class TMainForm : public QMainWindow, public InputEditor, private ApplicationErrorObserver {
@@ -84,6 +86,17 @@ public:
     // The application's error handler.
     void ApplicationException(const std::string& message);
 
+    // Run control (F9, F10, F8, "Reset calculation", "Notify when solved").
+    RunControl& runControl() { return *runControl_; }
+    void LockUserInterface();
+    void UnlockUserInterface();
+    // A batch run that cannot start or fails: the reason goes to the batch log and to standard
+    // error, and the program ends with a non-zero exit status.
+    void BatchRunFailed(const std::string& reason);
+    void SetBatchFailureHandler(std::function<void(const std::string&)> handler) {
+        batchFailure_ = std::move(handler);
+    }
+
     // Desktop file.
     void WriteDesktopFile(const std::string& path);
     void ReadDesktopFile(const std::string& path);
@@ -101,6 +114,9 @@ public:
     void ShowMessageWindow() override;
 
 signals:
+    // The interface was locked for a run (true) or unlocked after it (false): the windows that
+    // must not change during a run follow it.
+    void UserInterfaceLocked(bool locked);
     // The input-data text changed and was validated without error: the post-processors rebuild.
     void InputValidated();
 
@@ -117,9 +133,12 @@ private:
     void ShowWindow(const QString& variable, bool toggle);
     void Defaultmaterialfile1Click();
     void ApplicationDeactivate();
+    void CreateSolveMenu();
+    void changeEvent(QEvent* event) override;
 
     // ApplicationErrorObserver.
     void RestoreMenusAndCursor() override;
+    void EndVisibleRun() override;
 
     State& state_;
     QtDiagnostics& diagnostics_;
@@ -127,6 +146,9 @@ private:
     DesktopLayout desktop_;
     std::unique_ptr<CloseQueryServices> closeServices_;
     std::function<void()> commandLine_;
+    std::function<void(const std::string&)> batchFailure_;
+    std::unique_ptr<MainRunWindows> runWindows_;
+    std::unique_ptr<RunControl> runControl_;
     TSplashScreen* splash_ = nullptr;
     bool firstActivationDone_ = false;
 

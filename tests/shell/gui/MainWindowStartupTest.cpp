@@ -53,7 +53,7 @@ private slots:
         QTemporaryDir folder;
         Program program(folder.path());
         QCOMPARE(program.registry.CreatedOrder(),
-                 (QList<QString>{"Defaultmtlform", "Debug", "MemoLogForm1", "PrintDlg",
+                 (QList<QString>{"Defaultmtlform", "Debug", "solvefm", "MemoLogForm1", "PrintDlg",
                                  "WarningForm", "ResetForm", "NotesForm"}));
         QCOMPARE(program.main->windowTitle().toStdString(), CaptionText("UNTITLED.Q7P"));
         QCOMPARE(program.state.Files.StartDir, folder.path().toStdString() + "/");
@@ -61,7 +61,6 @@ private slots:
         QCOMPARE(program.state.Problem.BCTypes[3].Color, 0xF19E4B);
         QCOMPARE(program.state.Files.InitialMaterialFile, std::string("DEFAULT.MTL"));
         QVERIFY(program.main->Editor1()->isVisibleTo(program.main.get()));
-        QCOMPARE(program.main->Action("Start1"), nullptr);  // run commands come with run control
     }
 
     void FirstStartWithoutDesktopFileAsksForTheMaterialAndWritesTheFileAtClose() {

@@ -1,0 +1,124 @@
+#pragma once
+// Run control: the two start commands (F9 steady state, F10 transient), the run driver that
+// both end in, and the reset commands. A run stays in progress after it ends or is stopped, so
+// that the next start of the same kind continues it; an input change, a switch of kind, a
+// failed preparation or a reset ends it.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/BatchLog.h"
+#include "core/State.h"
+#include "platform/Diagnostics.h"
+
+namespace fento {
+
+class FunctionSteps;
+
+// An error that ended a run; the run driver has unlocked the interface and stopped the clock.
+class RunFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The windows' side of run control. Windows that are not built yet leave the defaults, which
+// describe their absence (no drawing, no record, nothing to commit).
+class RunWindows {
+public:
+    virtual ~RunWindows() = default;
+
+    virtual int EditorLineCount() const { return 0; }
+    virtual bool DrawingEmpty() const { return true; }
+    virtual int HighestBCTypeUsed() const { return 0; }
+    // The boundary-condition window commits its table when it is visible; false stops a start.
+    virtual bool CommitBCTable() { return true; }
+    virtual bool ValidateInput() { return false; }
+
+    // The solve window.
+    virtual bool SolveWindowVisible() const { return false; }
+    virtual void BringSolveWindowForward() {}
+    // Its button (Stop or CLOSE); closes the window after a finished run.
+    virtual void PressSolveButton() {}
+    // Shows the solve window and runs the calculation over steps; returns when the run has
+    // ended.
+    virtual void RunSolveWindow(FunctionSteps& steps) { (void)steps; }
+    // The function-step lines that a transient run reads (the steps window's text).
+    virtual std::vector<std::string> StepLines() const { return {}; }
+
+    // Records.
+    virtual bool RecordEnabled() const { return false; }
+    virtual void ClearRecord(bool ask) { (void)ask; }
+    // Record columns of kind 1 without surfaces: their numbers (1-based); the record window
+    // shows itself for them.
+    virtual std::vector<int> RecordColumnsWithoutSurfaces() { return {}; }
+
+    // Steady-state options window.
+    virtual void ShowSteadyOptions() {}
+    virtual void HideSteadyOptions() {}
+    virtual void ShowMessageWindow() {}
+    virtual void ShowWarning(int kind) { (void)kind; }
+
+    // The main window around a run.
+    virtual void SetStartCaptions(const std::string& steady, const std::string& transient) {
+        (void)steady, (void)transient;
+    }
+    virtual void EnableStartItems() {}
+    virtual void SetBusy(bool busy) { (void)busy; }
+    virtual void ProcessPendingEvents() {}
+    virtual void ClearInfoLog() {}
+    virtual void LockUserInterface() {}
+    virtual void UnlockUserInterface() {}
+    virtual void SetApplicationTitle(const std::string& title) { (void)title; }
+    virtual void SetCaption(const std::string& caption) { (void)caption; }
+    virtual void UpdateCaption() {}
+    virtual std::string StatusText() const { return {}; }
+    virtual void SetStatusText(const std::string& text) { (void)text; }
+    virtual std::string LongTime() const { return {}; }
+    virtual void HideOutputViewer() {}
+    virtual void BringApplicationToFront() {}
+    virtual void HideSolveWindow() {}
+    // Reset commands.
+    virtual void ResetTemperatures() {}
+    // The reset dialog: false when cancelled.
+    virtual bool RunResetDialog(bool& resetCalc, bool& resetTemp, bool& clearRecorder) {
+        (void)resetCalc, (void)resetTemp, (void)clearRecorder;
+        return false;
+    }
+    // A failed start of a batch run: the program closes with a non-zero exit status.
+    virtual void BatchRunFailed(const std::string& reason) { (void)reason; }
+};
+
+class RunControl {
+public:
+    RunControl(State& state, platform::Diagnostics& diagnostics, BatchLog& batchLog,
+               RunWindows& windows);
+    ~RunControl();
+
+    void Start1Click();                  // F9
+    void Starttransientanalysis1Click();  // F10
+    void RunCalculation();
+    bool CheckRecordColumns();
+
+    void ResetCalculation();
+    void Reset1Click();
+    void ResetAllClick();  // F8
+    void RestoreAfterCalcClick();
+
+private:
+    // Steps shared by both starts; false stops the start.
+    bool CommonStartChecks(bool steady);
+    bool PrepareModel();
+
+    State& state_;
+    platform::Diagnostics& diagnostics_;
+    BatchLog& batchLog_;
+    RunWindows& windows_;
+    // The step list of the prepared run: lines taken at its preparation, read on by a
+    // continued run.
+    std::vector<std::string> stepLines_;
+    std::unique_ptr<FunctionSteps> steps_;
+};
+
+}  // namespace fento

@@ -1,0 +1,128 @@
+#include "shell/gui/MainRunWindows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMenu>
+
+#include "core/FunctionSteps.h"
+#include "core/ModelIterationServices.h"
+#include "core/gui/Tsolvefm.h"
+#include "shell/gui/QtDiagnostics.h"
+#include "shell/gui/TMainForm.h"
+#include "shell/gui/TMemoLogForm1.h"
+#include "shell/gui/TResetForm.h"
+#include "shell/gui/TWarningForm.h"
+#include "shell/gui/WindowRegistry.h"
+
+namespace fento::gui {
+
+namespace {
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+}  // namespace
+
+MainRunWindows::MainRunWindows(TMainForm& main, State& state, QtDiagnostics& diagnostics,
+                               WindowRegistry& registry)
+    : main_(main), state_(state), diagnostics_(diagnostics), registry_(registry) {}
+
+Tsolvefm* MainRunWindows::Solve() const { return registry_.Get<Tsolvefm>(QStringLiteral("solvefm")); }
+
+int MainRunWindows::EditorLineCount() const { return main_.LineCount(); }
+
+bool MainRunWindows::DrawingEmpty() const { return main_.PreprocessorDrawingEmpty(); }
+
+bool MainRunWindows::ValidateInput() { return main_.ValidateInput(); }
+
+bool MainRunWindows::SolveWindowVisible() const { return Solve() && Solve()->isVisible(); }
+
+void MainRunWindows::BringSolveWindowForward() {
+    if (Tsolvefm* solve = Solve()) {
+        if (solve->isMinimized()) solve->showNormal();
+        solve->raise();
+    }
+}
+
+void MainRunWindows::PressSolveButton() {
+    if (Tsolvefm* solve = Solve()) solve->Button1Click();
+}
+
+void MainRunWindows::RunSolveWindow(FunctionSteps& steps) {
+    Tsolvefm* solve = Solve();
+    if (!solve) return;
+    ModelIterationServices services(diagnostics_, solve);
+    solve->show();
+    QCoreApplication::processEvents();
+    solve->RunCalculation(steps, services);
+}
+
+void MainRunWindows::ShowMessageWindow() { main_.ShowMessageWindow(); }
+
+void MainRunWindows::ShowWarning(int kind) {
+    if (auto* warning = registry_.Get<TWarningForm>(QStringLiteral("WarningForm"))) warning->ShowWarning(kind);
+}
+
+void MainRunWindows::SetStartCaptions(const std::string& steady, const std::string& transient) {
+    main_.Action(QStringLiteral("Start1"))->setText(Q(steady));
+    main_.Action(QStringLiteral("Starttransientanalysis1"))->setText(Q(transient));
+}
+
+void MainRunWindows::EnableStartItems() {
+    main_.Action(QStringLiteral("Start1"))->setEnabled(true);
+    main_.Action(QStringLiteral("Starttransientanalysis1"))->setEnabled(true);
+}
+
+void MainRunWindows::SetBusy(bool busy) {
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+void MainRunWindows::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+
+void MainRunWindows::ClearInfoLog() {
+    if (auto* log = registry_.Get<TMemoLogForm1>(QStringLiteral("MemoLogForm1"))) log->Clear();
+}
+
+void MainRunWindows::LockUserInterface() { main_.LockUserInterface(); }
+
+void MainRunWindows::UnlockUserInterface() { main_.UnlockUserInterface(); }
+
+void MainRunWindows::SetApplicationTitle(const std::string& title) {
+    QApplication::setApplicationDisplayName(Q(title));
+}
+
+void MainRunWindows::SetCaption(const std::string& caption) { main_.setWindowTitle(Q(caption)); }
+
+void MainRunWindows::UpdateCaption() { main_.UpdateCaption(); }
+
+std::string MainRunWindows::StatusText() const { return main_.StatusText().toStdString(); }
+
+void MainRunWindows::SetStatusText(const std::string& text) { main_.ShowStatus(Q(text)); }
+
+void MainRunWindows::HideOutputViewer() {
+    if (QWidget* viewer = registry_.Find(QStringLiteral("EditOutForm"))) viewer->hide();
+}
+
+void MainRunWindows::BringApplicationToFront() {
+    if (main_.isMinimized()) main_.showNormal();
+    main_.raise();
+    main_.activateWindow();
+}
+
+void MainRunWindows::HideSolveWindow() {
+    if (Tsolvefm* solve = Solve()) solve->hide();
+}
+
+bool MainRunWindows::RunResetDialog(bool& resetCalc, bool& resetTemp, bool& clearRecorder) {
+    auto* form = registry_.Get<TResetForm>(QStringLiteral("ResetForm"));
+    if (!form) return false;
+    const ResetChoice choice = form->RunResetDialog();
+    resetCalc = choice.ResetCalc;
+    resetTemp = choice.ResetTemp;
+    clearRecorder = choice.ClearRecorder;
+    return !choice.Cancelled;
+}
+
+void MainRunWindows::BatchRunFailed(const std::string& reason) { main_.BatchRunFailed(reason); }
+
+}  // namespace fento::gui

@@ -1,0 +1,59 @@
+#pragma once
+// Run control's view of the windows: the main window, the solve window and the other windows
+// of the registry that a run reads, locks or shows.
+
+#include <string>
+#include <vector>
+
+#include "shell/RunControl.h"
+
+namespace fento::gui {
+
+class TMainForm;
+class Tsolvefm;
+class QtDiagnostics;
+class WindowRegistry;
+
+class MainRunWindows : public RunWindows {
+public:
+    MainRunWindows(TMainForm& main, State& state, QtDiagnostics& diagnostics,
+                   WindowRegistry& registry);
+
+
+    int EditorLineCount() const override;
+    bool DrawingEmpty() const override;
+    bool ValidateInput() override;
+    bool SolveWindowVisible() const override;
+    void BringSolveWindowForward() override;
+    void PressSolveButton() override;
+    void RunSolveWindow(FunctionSteps& steps) override;
+    void ShowMessageWindow() override;
+    void ShowWarning(int kind) override;
+    void SetStartCaptions(const std::string& steady, const std::string& transient) override;
+    void EnableStartItems() override;
+    void SetBusy(bool busy) override;
+    void ProcessPendingEvents() override;
+    void ClearInfoLog() override;
+    void LockUserInterface() override;
+    void UnlockUserInterface() override;
+    void SetApplicationTitle(const std::string& title) override;
+    void SetCaption(const std::string& caption) override;
+    void UpdateCaption() override;
+    std::string StatusText() const override;
+    void SetStatusText(const std::string& text) override;
+    void HideOutputViewer() override;
+    void BringApplicationToFront() override;
+    void HideSolveWindow() override;
+    bool RunResetDialog(bool& resetCalc, bool& resetTemp, bool& clearRecorder) override;
+    void BatchRunFailed(const std::string& reason) override;
+
+private:
+    Tsolvefm* Solve() const;
+
+    TMainForm& main_;
+    State& state_;
+    QtDiagnostics& diagnostics_;
+    WindowRegistry& registry_;
+};
+
+}  // namespace fento::gui
