@@ -158,8 +158,7 @@ bool RunControl::PrepareModel() {
     windows_.ProcessPendingEvents();
     windows_.ClearInfoLog();
     LogSolverSettings(state_, diagnostics_);
-    stepLines_ = windows_.StepLines();
-    steps_ = std::make_unique<FunctionSteps>(stepLines_, state_.Run.Steps);
+    steps_ = std::make_unique<FunctionSteps>(state_.Problem.FunctionStepLines, state_.Run.Steps);
     StartAnalysis(state_, diagnostics_, *steps_);
     windows_.SetBusy(false);
     if (!state_.Run.PreparationFailed) return true;
@@ -210,6 +209,7 @@ void RunControl::RunCalculation() {
     run.HeatBalanceError = 1;
     run.SorGoingDown = 0;
 
+    if (!steps_) steps_ = std::make_unique<FunctionSteps>(state_.Problem.FunctionStepLines, state_.Run.Steps);
     std::string failure;
     try {
         windows_.RunSolveWindow(*steps_);

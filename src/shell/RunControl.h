@@ -44,8 +44,6 @@ public:
     // Shows the solve window and runs the calculation over steps; returns when the run has
     // ended.
     virtual void RunSolveWindow(FunctionSteps& steps) { (void)steps; }
-    // The function-step lines that a transient run reads (the steps window's text).
-    virtual std::vector<std::string> StepLines() const { return {}; }
 
     // Records.
     virtual bool RecordEnabled() const { return false; }
@@ -115,9 +113,7 @@ private:
     platform::Diagnostics& diagnostics_;
     BatchLog& batchLog_;
     RunWindows& windows_;
-    // The step list of the prepared run: lines taken at its preparation, read on by a
-    // continued run.
-    std::vector<std::string> stepLines_;
+    // The step list of the prepared run, read on by a continued run.
     std::unique_ptr<FunctionSteps> steps_;
 };
 
