@@ -11,7 +11,10 @@
 
 #include "ShellTestSupport.h"
 #include "shell/gui/FentoApplication.h"
+#include "core/gui/Tsolvefm.h"
 #include "shell/gui/TDebug.h"
+#include <QFile>
+#include <QPlainTextEdit>
 
 using namespace fento;
 using namespace fento::gui;
@@ -36,6 +39,50 @@ private slots:
         QVERIFY(file->isEnabled());
         QVERIFY(program.state.Run.StopCalculation);
         QCOMPARE(program.state.Shell.ExceptionCount, 1);
+    }
+
+    void AnErrorDuringARunEndsItAndUnlocksTheWindows() {
+        QTemporaryDir folder;
+        QFile desktop(folder.filePath("FENTO.DES"));
+        QVERIFY(desktop.open(QIODevice::WriteOnly));
+        desktop.write("FENTO 6.03 \r\n3921\r\n0 (x)\r\n");
+        desktop.close();
+        Program program(folder.path());
+        program.main->show();
+        program.main->FirstActivation();
+        QFile example(QStringLiteral(FENTO_TEST_DATA_DIR "/../../examples/wall-with-thermal-bridge.dat"));
+        QVERIFY(example.open(QIODevice::ReadOnly));
+        program.main->Editor1()->setPlainText(QString::fromLatin1(example.readAll()).remove('\r'));
+
+        struct Failing : RunRefreshListener {
+            void RunRefresh(State&) override { throw std::runtime_error("Out of memory"); }
+        } failing;
+        auto* solve = program.registry.Get<Tsolvefm>("solvefm");
+        solve->AddRefreshListener(&failing);
+        QTimer::singleShot(0, [&program] { program.main->Action("Start1")->trigger(); });
+        auto* debug = program.registry.Get<TDebug>("Debug");
+        QTRY_VERIFY(debug->Text().contains("ERROR:\n  Out of memory"));
+        QVERIFY(!program.state.Flags.CalculationRunning);
+        QVERIFY(program.state.Run.StopCalculation);
+        QVERIFY(program.main->Editor1()->isEnabled());
+        QVERIFY(program.main->findChild<QAction*>("File2")->isEnabled());
+        QVERIFY(program.main->StatusText().contains(" and stopped "));
+    }
+
+    void ABatchRunThatCannotStartSaysWhyAndFails() {
+        QTemporaryDir folder;
+        Program program(folder.path());
+        std::string failure;
+        program.main->SetBatchFailureHandler([&failure](const std::string& reason) { failure = reason; });
+        program.state.Flags.BatchMode = 1;
+        program.main->Editor1()->setPlainText("3\n1 1\n");
+        program.main->Action("Start1")->trigger();
+        QVERIFY(QString::fromStdString(failure).startsWith(" Error: "));
+        QVERIFY(program.boxes.empty());
+        program.main->Editor1()->clear();
+        program.main->Action("Start1")->trigger();
+        QCOMPARE(failure, std::string("Nothing to solve."));
+        QCOMPARE(program.batchLog.back(), std::string("Nothing to solve."));
     }
 };
 
