@@ -39,6 +39,16 @@ RunControl::RunControl(State& state, platform::Diagnostics& diagnostics, BatchLo
 
 RunControl::~RunControl() = default;
 
+FunctionSteps& RunControl::RunSteps() {
+    if (steps_) return *steps_;
+    steps_ = windows_.WindowSteps();
+    if (!steps_) {
+        ownSteps_ = std::make_unique<FunctionSteps>(state_.Problem.FunctionStepLines, state_.Run.Steps);
+        steps_ = ownSteps_.get();
+    }
+    return *steps_;
+}
+
 bool RunControl::CommonStartChecks(bool steady) {
     if (windows_.EditorLineCount() < 2) {
         const std::string text = windows_.DrawingEmpty()
@@ -158,8 +168,8 @@ bool RunControl::PrepareModel() {
     windows_.ProcessPendingEvents();
     windows_.ClearInfoLog();
     LogSolverSettings(state_, diagnostics_);
-    steps_ = std::make_unique<FunctionSteps>(state_.Problem.FunctionStepLines, state_.Run.Steps);
-    StartAnalysis(state_, diagnostics_, *steps_);
+    steps_ = nullptr;
+    StartAnalysis(state_, diagnostics_, RunSteps());
     windows_.SetBusy(false);
     if (!state_.Run.PreparationFailed) return true;
     if (state_.Solver.WriteToFile) StopCalcClock(state_, diagnostics_, batchLog_);
@@ -209,10 +219,9 @@ void RunControl::RunCalculation() {
     run.HeatBalanceError = 1;
     run.SorGoingDown = 0;
 
-    if (!steps_) steps_ = std::make_unique<FunctionSteps>(state_.Problem.FunctionStepLines, state_.Run.Steps);
     std::string failure;
     try {
-        windows_.RunSolveWindow(*steps_);
+        windows_.RunSolveWindow(RunSteps());
     } catch (const std::exception& error) {
         failure = error.what();
     } catch (...) {

@@ -41,6 +41,8 @@ public:
     virtual void BringSolveWindowForward() {}
     // Its button (Stop or CLOSE); closes the window after a finished run.
     virtual void PressSolveButton() {}
+    // The steps window's step list, which a run reads when the window is there.
+    virtual FunctionSteps* WindowSteps() { return nullptr; }
     // Shows the solve window and runs the calculation over steps; returns when the run has
     // ended.
     virtual void RunSolveWindow(FunctionSteps& steps) { (void)steps; }
@@ -113,8 +115,11 @@ private:
     platform::Diagnostics& diagnostics_;
     BatchLog& batchLog_;
     RunWindows& windows_;
-    // The step list of the prepared run, read on by a continued run.
-    std::unique_ptr<FunctionSteps> steps_;
+    // The step list of the prepared run, read on by a continued run: the steps window's, or,
+    // without that window, one over the problem's step lines.
+    FunctionSteps& RunSteps();
+    std::unique_ptr<FunctionSteps> ownSteps_;
+    FunctionSteps* steps_ = nullptr;
 };
 
 }  // namespace fento

@@ -351,6 +351,22 @@ void Tsolvefm::Refresh(State& state) {
 
 void Tsolvefm::RelaxationChanged(float coefficient) { lW_->setText(RelaxationText(coefficient)); }
 
+void Tsolvefm::StartUpdateTimer() { updateTimer_->start(state_.Solver.ScreenUpdateCpuSeconds * 1000); }
+
+void Tsolvefm::StopUpdateTimer() { updateTimer_->stop(); }
+
+void Tsolvefm::ShowTimeStep(std::string_view text) {
+    dtstring_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void Tsolvefm::ShowFunctionValue(std::string_view text) {
+    functionStr_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void Tsolvefm::RepaintIfVisible() {
+    if (isVisible()) update();
+}
+
 void Tsolvefm::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     checkBoxShowsets_->setChecked(registry_.IsShowing(QStringLiteral("Setsform")));

@@ -12,6 +12,7 @@
 
 #include "core/IterationServices.h"
 #include "core/SolveLoop.h"
+#include "core/SolveWindowLink.h"
 #include "core/State.h"
 #include "platform/Diagnostics.h"
 
@@ -39,7 +40,10 @@ public:
     virtual void RunRefresh(State& state) { (void)state; }
 };
 
-class Tsolvefm : public QWidget, public SolveWindowObserver, public RunObserver {
+class Tsolvefm : public QWidget,
+                 public SolveWindowObserver,
+                 public RunObserver,
+                 public SolveWindowLink {
     Q_OBJECT
 public:
     Tsolvefm(State& state, platform::Diagnostics& diagnostics, WindowRegistry& registry,
@@ -78,6 +82,12 @@ public:
     // RunObserver.
     void ProcessPendingEvents() override;
     void RelaxationChanged(float coefficient) override;
+    // SolveWindowLink: the option windows during a run.
+    void StartUpdateTimer() override;
+    void StopUpdateTimer() override;
+    void ShowTimeStep(std::string_view text) override;
+    void ShowFunctionValue(std::string_view text) override;
+    void RepaintIfVisible() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -3,10 +3,18 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
+#include "core/gui/TStepsForm.h"
+#include "shell/gui/WindowRegistry.h"
+
 namespace fento::gui {
 
 int EditorCloseServices::InputTextLineCount() const { return editor_->document()->blockCount(); }
 
 bool EditorCloseServices::InputTextModified() const { return editor_->document()->isModified(); }
+
+bool EditorCloseServices::QuerySaveSteps() {
+    auto* steps = registry_.Get<TStepsForm>(QStringLiteral("StepsForm"));
+    return !steps || steps->QuerySaveSteps();
+}
 
 }  // namespace fento::gui

@@ -7,6 +7,7 @@
 
 #include "core/FunctionSteps.h"
 #include "core/ModelIterationServices.h"
+#include "core/gui/TStepsForm.h"
 #include "core/gui/Tsolvefm.h"
 #include "shell/gui/QtDiagnostics.h"
 #include "shell/gui/TMainForm.h"
@@ -44,6 +45,11 @@ void MainRunWindows::BringSolveWindowForward() {
 
 void MainRunWindows::PressSolveButton() {
     if (Tsolvefm* solve = Solve()) solve->Button1Click();
+}
+
+FunctionSteps* MainRunWindows::WindowSteps() {
+    auto* steps = registry_.Get<TStepsForm>(QStringLiteral("StepsForm"));
+    return steps ? &steps->Steps() : nullptr;
 }
 
 void MainRunWindows::RunSolveWindow(FunctionSteps& steps) {

@@ -26,6 +26,7 @@ public:
     bool SolveWindowVisible() const override;
     void BringSolveWindowForward() override;
     void PressSolveButton() override;
+    FunctionSteps* WindowSteps() override;
     void RunSolveWindow(FunctionSteps& steps) override;
     void ShowMessageWindow() override;
     void ShowWarning(int kind) override;

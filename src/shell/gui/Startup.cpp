@@ -1,6 +1,16 @@
 #include "shell/gui/Startup.h"
 
 #include <QProgressBar>
+#include <QSettings>
+
+#include "core/gui/TFuncForm.h"
+#include "core/gui/TOptform.h"
+#include "core/gui/TScreenUpdateForm.h"
+#include "core/gui/TStepsForm.h"
+#include "core/gui/TTransoptform.h"
+#include "shell/gui/TAboutBoxForm.h"
+#include "shell/gui/TSysInfoForm.h"
+#include "shell/gui/TUpdateForm.h"
 
 #include "core/gui/Tsolvefm.h"
 #include "shell/gui/TDebug.h"
@@ -14,7 +24,65 @@
 
 namespace fento::gui {
 
+namespace {
+
+// The solve window, which the option windows reach while a run goes on.
+Tsolvefm& SolveWindow(WindowRegistry& registry) {
+    return *registry.Get<Tsolvefm>(QStringLiteral("solvefm"));
+}
+
+// The transient options show the present time at every refresh while they are visible.
+class TransientOptionsFollower : public RunRefreshListener {
+public:
+    explicit TransientOptionsFollower(TTransoptform* form) : form_(form) {}
+    void RunRefresh(State&) override {
+        if (form_->isVisible()) form_->ShowCurrentTime();
+    }
+
+private:
+    TTransoptform* form_;
+};
+
+}  // namespace
+
 void RegisterShellWindows(WindowRegistry& registry, State& state, QtDiagnostics& diagnostics) {
+    registry.Register(OrderUpdateForm, QStringLiteral("UpdateForm"), [&](QWidget* main) {
+        const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("FENTO"),
+                                 QStringLiteral("FENTO"));
+        return new TUpdateForm(state, diagnostics, TUpdateForm::ReadSettings(settings), main);
+    });
+    registry.Register(OrderAboutBoxForm, QStringLiteral("AboutBoxForm"), [&](QWidget* main) {
+        return new TAboutBoxForm(state.Shell.MemoryEstimateText,
+                                 registry.Get<TUpdateForm>(QStringLiteral("UpdateForm")), main);
+    });
+    registry.Register(OrderOptform, QStringLiteral("Optform"), [&](QWidget* main) {
+        return new TOptform(state, SolveWindow(registry), main);
+    });
+    registry.Register(OrderTransoptform, QStringLiteral("Transoptform"), [&](QWidget* main) {
+        auto* form = new TTransoptform(state, SolveWindow(registry), main);
+        auto* follower = new TransientOptionsFollower(form);
+        QObject::connect(form, &QObject::destroyed, [follower] { delete follower; });
+        SolveWindow(registry).AddRefreshListener(follower);
+        return form;
+    });
+    registry.Register(OrderScreenUpdateForm, QStringLiteral("ScreenUpdateForm"), [&](QWidget* main) {
+        return new TScreenUpdateForm(state, SolveWindow(registry), diagnostics, main);
+    });
+    // The function window needs the steps window: the steps window is made first.
+    registry.Register(OrderFuncForm, QStringLiteral("StepsForm"), [&](QWidget* main) {
+        auto* steps = new TStepsForm(state, diagnostics, SolveWindow(registry), main);
+        auto* mainForm = qobject_cast<TMainForm*>(main);
+        if (mainForm)
+            QObject::connect(mainForm, &TMainForm::UserInterfaceLocked, steps, [steps](bool locked) {
+                locked ? steps->LockStepEditing() : steps->UnlockStepEditing();
+            });
+        return steps;
+    });
+    registry.Register(OrderFuncForm, QStringLiteral("FuncForm"), [&](QWidget* main) {
+        return new TFuncForm(state, diagnostics, registry.Get<TStepsForm>(QStringLiteral("StepsForm")), main);
+    });
+    registry.Register(OrderSysInfoForm, QStringLiteral("SysInfoForm"),
+                      [](QWidget* main) { return new TSysInfoForm(main); });
     registry.Register(OrderDefaultmtlform, QStringLiteral("Defaultmtlform"),
                       [&](QWidget* main) { return new TDefaultmtlform(state, diagnostics, main); });
     registry.Register(OrderDebug, QStringLiteral("Debug"),

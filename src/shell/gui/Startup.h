@@ -16,17 +16,26 @@ class TSplashScreen;
 // Places in the creation order of the windows that the application shell builds.
 enum ShellWindowOrder : int {
     OrderMainForm = 1,
+    OrderUpdateForm = 6,
     OrderDefaultmtlform = 7,
+    OrderAboutBoxForm = 8,
     OrderDebug = 11,
     OrderSolvefm = 12,
     OrderMemoLogForm1 = 13,
+    OrderOptform = 14,
+    OrderTransoptform = 15,
+    OrderScreenUpdateForm = 26,
+    OrderFuncForm = 30,
+    OrderStepsForm = 31,
+    OrderSysInfoForm = 33,
     OrderPrintDlg = 37,
     OrderWarningForm = 45,
     OrderResetForm = 49,
     OrderNotesForm = 51,
 };
 
-// Registers the application shell's windows.
+// Registers the windows built so far (the application shell's, the solve window, the solver
+// option, time-function, system-information, update and about windows).
 void RegisterShellWindows(WindowRegistry& registry, State& state, QtDiagnostics& diagnostics);
 
 // Creates the main window and then every registered window; routes the diagnostics' message

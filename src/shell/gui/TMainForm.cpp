@@ -34,6 +34,7 @@
 #include "shell/gui/TDebug.h"
 #include "shell/gui/TDefaultmtlform.h"
 #include "shell/gui/TSplashScreen.h"
+#include "shell/gui/TUpdateForm.h"
 
 namespace fento::gui {
 
@@ -48,10 +49,11 @@ TMainForm::TMainForm(State& state, QtDiagnostics& diagnostics, WindowRegistry& r
     setWindowTitle(QStringLiteral("FENTO"));
     CreateEditorAndStatusBars();
     CreateMenus();
-    closeServices_ = std::make_unique<EditorCloseServices>(editor_);
+    closeServices_ = std::make_unique<EditorCloseServices>(editor_, registry_);
     runWindows_ = std::make_unique<MainRunWindows>(*this, state_, diagnostics_, registry_);
     runControl_ = std::make_unique<RunControl>(state_, diagnostics_, diagnostics_, *runWindows_);
     CreateSolveMenu();
+    CreateInfoMenu();
     FormCreate();
 }
 
@@ -215,9 +217,18 @@ void TMainForm::CreateSolveMenu() {
         connect(action, &QAction::triggered, this, [this, command] { ((*runControl_).*command)(); });
         return action;
     };
+    auto show = [this](const char* name, const QString& caption, const char* variable) {
+        QAction* action = solve1_->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        const QString window = QString::fromLatin1(variable);
+        connect(action, &QAction::triggered, this, [this, window] { ShowWindow(window, false); });
+    };
     add("Start1", QStringLiteral("Start steady-state calculation"), Qt::Key_F9, &RunControl::Start1Click);
+    show("Optsteadystate", QStringLiteral("Options for steady-state"), "Optform");
     add("Starttransientanalysis1", QStringLiteral("Start transient calculation"), Qt::Key_F10,
         &RunControl::Starttransientanalysis1Click);
+    show("Optionstransient1", QStringLiteral("Options for transient"), "Transoptform");
+    show("Screenupdate1", QStringLiteral("Screen update"), "ScreenUpdateForm");
     solve1_->addSeparator();
     add("ResetAll", QStringLiteral("&Reset calculation and temperatures"), Qt::Key_F8,
         &RunControl::ResetAllClick);
@@ -228,6 +239,8 @@ void TMainForm::CreateSolveMenu() {
     always->setChecked(state_.Flags.AlwaysResetTemperatures);
     connect(always, &QAction::triggered, this,
             [this](bool checked) { state_.Flags.AlwaysResetTemperatures = checked ? 1 : 0; });
+    solve1_->addSeparator();
+    show("Funcfm", QStringLiteral("Function"), "FuncForm");
 }
 
 void TMainForm::changeEvent(QEvent* event) {
@@ -238,6 +251,28 @@ void TMainForm::changeEvent(QEvent* event) {
         Action(QStringLiteral("Start1"))->setEnabled(true);
         Action(QStringLiteral("Starttransientanalysis1"))->setEnabled(true);
     }
+}
+
+void TMainForm::CreateInfoMenu() {
+    QMenu* info = menuBar()->addMenu(QStringLiteral("&Info"));
+    info->menuAction()->setObjectName(QStringLiteral("About1"));
+    auto show = [this, info](const char* name, const QString& caption, const char* variable) {
+        QAction* action = info->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        const QString window = QString::fromLatin1(variable);
+        connect(action, &QAction::triggered, this, [this, window] { ShowWindow(window, false); });
+        return action;
+    };
+    show("About2", QStringLiteral("&About"), "AboutBoxForm");
+    QAction* check = info->addAction(QStringLiteral("Check for updates"));
+    check->setObjectName(QStringLiteral("Checkforupdates1"));
+    connect(check, &QAction::triggered, this, [this] {
+        if (auto* update = registry_.Get<TUpdateForm>(QStringLiteral("UpdateForm"))) {
+            update->show();
+            update->CheckForUpdates();
+        }
+    });
+    show("Systeminfo1", QStringLiteral("&System info"), "SysInfoForm");
 }
 
 void TMainForm::FormCreate() {

@@ -134,6 +134,7 @@ private:
     void Defaultmaterialfile1Click();
     void ApplicationDeactivate();
     void CreateSolveMenu();
+    void CreateInfoMenu();
     void changeEvent(QEvent* event) override;
 
     // ApplicationErrorObserver.
