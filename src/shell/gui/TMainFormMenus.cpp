@@ -1,0 +1,159 @@
+// The main window's menus: the items built so far, with their captions, keys and handlers.
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "shell/gui/TMainForm.h"
+#include "shell/gui/TUpdateForm.h"
+
+namespace fento::gui {
+
+void TMainForm::CreateMenus() {
+    auto add = [this](QMenu* menu, const char* name, const QString& caption,
+                      const QKeySequence& key = {}) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty()) action->setShortcut(key);
+        return action;
+    };
+    file2_ = menuBar()->addMenu(QStringLiteral("&File"));
+    file2_->menuAction()->setObjectName(QStringLiteral("File2"));
+    connect(add(file2_, "Exit1", QStringLiteral("E&xit")), &QAction::triggered, this,
+            &QWidget::close);
+
+    edit1_ = menuBar()->addMenu(QStringLiteral("&Editor"));
+    edit1_->menuAction()->setObjectName(QStringLiteral("Edit1"));
+    QAction* showEditor = add(edit1_, "Showeditor", QStringLiteral("Show editor"));
+    showEditor->setCheckable(true);
+    // With no pre-processor in this build, the editor is where a problem is entered.
+    showEditor->setChecked(true);
+    connect(showEditor, &QAction::triggered, this, [this, showEditor](bool checked) {
+        if (checked) {
+            const auto answer = diagnostics_.MessageBox(
+                platform::MessageKind::Confirmation,
+                "Text input data are normally generated automatically upon graphical changes in "
+                "the pre-processor. Input data may however be given directly in text mode instead "
+                "(e.g to specify a better numerical mesh).  Note that all given text will be "
+                "over-written when the pre-processor content is updated.  Also note that changes "
+                "in the text editor will not update the graphical input given in the "
+                "pre-processor.  Do you want to open the text editor?",
+                platform::ButtonOk | platform::ButtonCancel, platform::ButtonOk);
+            if (answer != platform::ButtonOk) {
+                showEditor->setChecked(false);
+                return;
+            }
+        }
+        editorPanel_->setVisible(checked);
+    });
+
+    connect(add(edit1_, "Validateinputineditor1", QStringLiteral("Validate input in editor")),
+            &QAction::triggered, this, &TMainForm::ValidateInput);
+    auto addOption = [&](const char* name, const QString& caption, std::uint8_t& option) {
+        QAction* action = add(edit1_, name, caption);
+        action->setCheckable(true);
+        action->setChecked(option);
+        connect(action, &QAction::triggered, this, [this, &option](bool checked) {
+            option = checked ? 1 : 0;
+            Editor1Change();
+        });
+    };
+    addOption("Validateonchange1", QStringLiteral("Validate on change"), state_.Input.ValidateOnChange);
+    addOption("LinkQ7VIEW", QStringLiteral("Validate and update graphics on change"),
+              state_.Input.ValidateAndUpdateGraphicsOnChange);
+
+    solve1_ = menuBar()->addMenu(QStringLiteral("&Solve"));
+    solve1_->menuAction()->setObjectName(QStringLiteral("Solve1"));
+    solve1_->setObjectName(QStringLiteral("Solve1Menu"));
+
+    QMenu* output = menuBar()->addMenu(QStringLiteral("&Output"));
+    output->menuAction()->setObjectName(QStringLiteral("Output1"));
+    connect(add(output, "Notes1", QStringLiteral("Project notes")), &QAction::triggered, this,
+            [this] { ShowWindow(QStringLiteral("NotesForm"), false); });
+    connect(add(output, "Viewlogform1", QStringLiteral("View info log"), Qt::Key_F12),
+            &QAction::triggered, this, [this] { ShowWindow(QStringLiteral("MemoLogForm1"), true); });
+
+    QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
+    options->menuAction()->setObjectName(QStringLiteral("Options"));
+    connect(add(options, "Defaultmaterialfile1", QStringLiteral("Default material file")),
+            &QAction::triggered, this, &TMainForm::Defaultmaterialfile1Click);
+    QAction* loadAtStartup = add(options, "Loaddesktopfileatstartup1",
+                                 QStringLiteral("Load desktop file \"FENTO.DES\" at start-up"));
+    loadAtStartup->setCheckable(true);
+    loadAtStartup->setChecked(state_.Shell.LoadDesktopAtStartup);
+    connect(loadAtStartup, &QAction::triggered, this, &TMainForm::Loaddesktopfileatstartup1Click);
+    connect(add(options, "Loaddesktop1", QStringLiteral("Load desktop file (FENTO.DES)")),
+            &QAction::triggered, this, &TMainForm::Loaddesktop1Click);
+    connect(add(options, "Savedesktop1", QStringLiteral("Save desktop file (FENTO.DES)")),
+            &QAction::triggered, this, &TMainForm::Savedesktop1Click);
+    QAction* notify = add(options, "RestoreAfterCalc", QStringLiteral("Notify when solved"));
+    notify->setCheckable(true);
+    notify->setChecked(state_.Shell.NotifyWhenSolved);
+    connect(notify, &QAction::triggered, this, [this, notify] {
+        runControl_->RestoreAfterCalcClick();
+        notify->setChecked(state_.Shell.NotifyWhenSolved);
+    });
+    connect(add(options, "Showdebugwindow1", QStringLiteral("Show message window")),
+            &QAction::triggered, this, &TMainForm::ShowMessageWindow);
+    connect(add(options, "Restoreapplication1", QStringLiteral("Restore windows")),
+            &QAction::triggered, this, &TMainForm::Restoreapplication1Click);
+}
+
+void TMainForm::CreateSolveMenu() {
+    auto add = [this](const char* name, const QString& caption, const QKeySequence& key,
+                      void (RunControl::*command)()) {
+        QAction* action = solve1_->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty()) action->setShortcut(key);
+        connect(action, &QAction::triggered, this, [this, command] { ((*runControl_).*command)(); });
+        return action;
+    };
+    auto show = [this](const char* name, const QString& caption, const char* variable) {
+        QAction* action = solve1_->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        const QString window = QString::fromLatin1(variable);
+        connect(action, &QAction::triggered, this, [this, window] { ShowWindow(window, false); });
+    };
+    add("Start1", QStringLiteral("Start steady-state calculation"), Qt::Key_F9, &RunControl::Start1Click);
+    show("Optsteadystate", QStringLiteral("Options for steady-state"), "Optform");
+    add("Starttransientanalysis1", QStringLiteral("Start transient calculation"), Qt::Key_F10,
+        &RunControl::Starttransientanalysis1Click);
+    show("Optionstransient1", QStringLiteral("Options for transient"), "Transoptform");
+    show("Screenupdate1", QStringLiteral("Screen update"), "ScreenUpdateForm");
+    solve1_->addSeparator();
+    add("ResetAll", QStringLiteral("&Reset calculation and temperatures"), Qt::Key_F8,
+        &RunControl::ResetAllClick);
+    add("Reset1", QStringLiteral("Reset calculation"), {}, &RunControl::Reset1Click);
+    QAction* always = solve1_->addAction(QStringLiteral("Always reset temperatures when input changes"));
+    always->setObjectName(QStringLiteral("Alwaysresettemperatureswheninputchanges1"));
+    always->setCheckable(true);
+    always->setChecked(state_.Flags.AlwaysResetTemperatures);
+    connect(always, &QAction::triggered, this,
+            [this](bool checked) { state_.Flags.AlwaysResetTemperatures = checked ? 1 : 0; });
+    solve1_->addSeparator();
+    show("Funcfm", QStringLiteral("Function"), "FuncForm");
+}
+
+void TMainForm::CreateInfoMenu() {
+    QMenu* info = menuBar()->addMenu(QStringLiteral("&Info"));
+    info->menuAction()->setObjectName(QStringLiteral("About1"));
+    auto show = [this, info](const char* name, const QString& caption, const char* variable) {
+        QAction* action = info->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        const QString window = QString::fromLatin1(variable);
+        connect(action, &QAction::triggered, this, [this, window] { ShowWindow(window, false); });
+        return action;
+    };
+    show("About2", QStringLiteral("&About"), "AboutBoxForm");
+    QAction* check = info->addAction(QStringLiteral("Check for updates"));
+    check->setObjectName(QStringLiteral("Checkforupdates1"));
+    connect(check, &QAction::triggered, this, [this] {
+        if (auto* update = registry_.Get<TUpdateForm>(QStringLiteral("UpdateForm"))) {
+            update->show();
+            update->CheckForUpdates();
+        }
+    });
+    show("Systeminfo1", QStringLiteral("&System info"), "SysInfoForm");
+}
+
+}  // namespace fento::gui
