@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/ProblemReset.h"
+#include "core/RunReport.h"
 #include "platform/FileIO.h"
 #include "platform/TextCodec.h"
 #include "shell/DefaultMaterialList.h"
@@ -142,7 +144,9 @@ void TMainForm::FormCreate() {
     if (state_.Files.InitialMaterialFile.empty())
         state_.Files.InitialMaterialFile = ReadInitialMaterialFile(state_.Files.StartDir);
     state_.Flags.InputChanged = 1;
+    ResetProblem(state_, true);
     DisableResultExports();
+    SetSteadyStateDefaults(state_);
     state_.Files.CurrentFileName = "UNTITLED.Q7P";
     UpdateCaption();
     diagnostics_.SetStatusSink([this](std::string_view text) {
