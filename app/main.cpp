@@ -1,36 +1,128 @@
 // FENTO: three-dimensional heat conduction in solids built from boxes.
+//
+//   fento                      starts with an empty problem
+//   fento problem.dat          opens an input-data text
+//   fento problem.dat s ...    runs a batch job (see the keywords of the command line); the
+//                              exit status is 0 only when the run ended by itself
 
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "core/State.h"
+#include "core/gui/Tsolvefm.h"
+#include "shell/BatchLogFile.h"
+#include "shell/CommandLineRun.h"
+#include "shell/ProblemFileNames.h"
 #include "shell/gui/FentoApplication.h"
+#include "shell/gui/MainFileCommands.h"
 #include "shell/gui/QtDiagnostics.h"
 #include "shell/gui/Startup.h"
 #include "shell/gui/TSplashScreen.h"
 #include "shell/gui/WindowRegistry.h"
 
+namespace {
+
+// How a batch job went: it succeeds only when its run ended by itself and nothing failed.
+struct BatchOutcome {
+    bool Requested = false;
+    bool Failed = false;
+    bool RunEnded = false;
+    std::string LastUnansweredText;  // the last message box nobody could answer
+};
+
+void ReportBatchFailure(fento::gui::QtDiagnostics& diagnostics, const std::string& reason) {
+    diagnostics.BatchLogLine(reason);
+    std::fprintf(stderr, "FENTO: %s\n", reason.c_str());
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    // A batch job on a machine without a display runs on the offscreen platform.
+    if (fento::NeedsOffscreenPlatform(argc - 1, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                      std::getenv("QT_QPA_PLATFORM")))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     fento::gui::FentoApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    std::vector<std::string> commandLine;
+    for (qsizetype n = 1; n < arguments.size(); ++n) commandLine.push_back(arguments[n].toStdString());
+
+    BatchOutcome batch;
+    batch.Requested = commandLine.size() >= 2;
     auto* splash = new fento::gui::TSplashScreen;
-    splash->show();
-    splash->repaint();
-    QApplication::processEvents();
+    if (!batch.Requested) {
+        splash->show();
+        splash->repaint();
+        QApplication::processEvents();
+    }
 
     QApplication::setApplicationName(QStringLiteral("FENTO"));
     QApplication::setApplicationVersion(QString::fromLatin1(fento::ProgramVersion));
     fento::State state;
     fento::gui::QtDiagnostics diagnostics(state);
+    // Batch lines go to BatchLog.txt in the problem's folder (before a file is open: the
+    // current directory, where relative names of the command line are taken too).
+    diagnostics.SetBatchLogSink([&state](std::string_view line) {
+        (void)fento::AppendBatchLogLine(fento::ProblemFolder(state.Files), line);
+    });
+    if (batch.Requested) {
+        // From the first window on, nobody is there to answer: questions take their default
+        // answers and go to the batch log, until the job has started or failed.
+        state.Flags.BatchMode = 1;
+        diagnostics.SetAsker([&](fento::platform::MessageKind, std::string_view text, unsigned,
+                                 fento::platform::Button defaultButton) {
+            batch.LastUnansweredText = std::string(text);
+            diagnostics.BatchLogLine(text);
+            return defaultButton;
+        });
+    }
     fento::gui::WindowRegistry registry;
     fento::gui::RegisterShellWindows(registry, state, diagnostics);
     auto mainForm = fento::gui::CreateWindows(state, diagnostics, registry, splash);
-    // One argument names an input-data text to open.
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() == 2) {
-        const std::string path = arguments[1].toStdString();
-        mainForm->SetCommandLineProcessor([&mainForm, path] { mainForm->OpenInputTextFile(path); });
+    fento::gui::TMainForm* main = mainForm.get();
+
+    main->SetBatchFailureHandler([&](const std::string& reason) {
+        // The first reason is the one that counts; what follows from it is not reported again.
+        if (batch.Failed) return;
+        batch.Failed = true;
+        ReportBatchFailure(diagnostics, reason);
+        QTimer::singleShot(0, [] { QCoreApplication::exit(1); });
+    });
+    if (auto* solve = registry.Get<fento::gui::Tsolvefm>(QStringLiteral("solvefm")))
+        QObject::connect(solve, &fento::gui::Tsolvefm::CalculationEnded, [&](bool stoppedByUser) {
+            if (state.Flags.BatchMode && !stoppedByUser) batch.RunEnded = true;
+        });
+
+    if (!commandLine.empty())
+        main->SetCommandLineProcessor([&] {
+            std::error_code error;
+            const std::filesystem::path launchDirectory = std::filesystem::current_path(error);
+            const fento::CommandLineOutcome outcome = fento::ProcessCommandLine(
+                state, diagnostics, main->fileCommands(), commandLine, launchDirectory);
+            if (!batch.Requested) return;
+            diagnostics.SetAsker({});
+            if (outcome != fento::CommandLineOutcome::Started)
+                main->BatchRunFailed(batch.LastUnansweredText.empty()
+                                         ? "Batch job not started."
+                                         : "Batch job not started: " + batch.LastUnansweredText);
+        });
+    main->showMaximized();
+    int status = application.exec();
+    if (batch.Requested) {
+        if (batch.Failed) {
+            status = status != 0 ? status : 1;
+        } else if (!batch.RunEnded) {
+            ReportBatchFailure(diagnostics, "Batch job ended before its run was complete.");
+            status = 1;
+        } else {
+            status = 0;
+        }
     }
-    mainForm->showMaximized();
-    const int status = application.exec();
     diagnostics.SetMessageSink({});
     diagnostics.SetInfoLogSink({});
     return status;

@@ -116,9 +116,8 @@ struct SharedFlags {
     std::uint8_t BatchMode = 0, BatchMinimize = 0, BatchNoWait = 0, BatchShowFlows = 0;
     int BatchAutoMesh = 0;
     std::string BatchOutTemperatureFile, BatchRecordFile;
-    // Batch run: end time given on the command line (s, 0 when none) and the temperature field
-    // to start from (empty when none).
-    double BatchStopTime = 0;
+    // Batch run: the temperature field to start from (empty when none); the end time given on
+    // the command line is ShellState::BatchStopTime.
     std::string BatchInTemperatureFile;
     // What the output-file viewer shows: 0 nothing chosen, 1 the output file.
     std::uint8_t EditOutMode = 0;

@@ -55,10 +55,10 @@ void ReadRunKeywords(State& state, BatchCommandLine& command,
         const std::string value = ValueAfter(arguments, n);
         if (word == "t") {
             command.Steady = false;
-            state.Flags.BatchStopTime = TimeStrToSeconds(value);
-            if (state.Flags.BatchStopTime != 0)
+            state.Shell.BatchStopTime = TimeStrToSeconds(value);
+            if (state.Shell.BatchStopTime != 0)
                 command.MemoLines.push_back(word + " - Transient analysis. Stop time=" +
-                                            TimeText(state.Flags.BatchStopTime));
+                                            TimeText(state.Shell.BatchStopTime));
             else
                 command.MemoLines.push_back(
                     word + " - Transient analysis. Stop time not good!!! Using input data..." +

@@ -114,7 +114,7 @@ TEST_F(BatchCommandLines, KeywordsSetTheRunSettingsAndFieldFilesKeepTheirFolder)
     ASSERT_EQ(command.Action, BatchAction::Run);
     EXPECT_EQ(command.FilePath, folder / "plate.q7p");
     EXPECT_EQ(state.Flags.BatchShowFlows, 1);  // reset at the start
-    EXPECT_EQ(state.Flags.BatchStopTime, 3600);
+    EXPECT_EQ(state.Shell.BatchStopTime, 3600);
     EXPECT_EQ(state.Flags.BatchInTemperatureFile, (folder / "start.ijk").string());
     EXPECT_EQ(state.Flags.BatchOutTemperatureFile, (folder / "Out.IJK").string());
     BatchLogFile log(folder, diagnostics);

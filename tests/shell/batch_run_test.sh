@@ -2,7 +2,8 @@
 # Runs the program on a sample problem as batch jobs on a machine without a display:
 #   a steady-state job must exit 0 and append its start and stop lines to BatchLog.txt;
 #   a transient job that starts from a stored field ("x") must end elsewhere than one that
-#   starts from the problem's start temperatures, and both write their fields ("y").
+#   starts from the problem's start temperatures, and both write their fields ("y");
+#   a job on a missing file exits non-zero with its reason on standard error and in the log.
 # Usage: batch_run_test.sh <program> <sample .dat>
 set -eu
 program=$1
@@ -15,11 +16,13 @@ cd "$work"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM || true
 
 fail() { echo "FAIL: $*" >&2; cat BatchLog.txt >&2 2>/dev/null || true; exit 1; }
+# The log's lines end in CR LF.
+log() { tr -d '\r' < BatchLog.txt; }
 
 "$program" "$name" s nowait y steady.ijk || fail "steady batch job exited with $?"
-grep -q "^    Calculation started at " BatchLog.txt || fail "no start line"
-grep -q "^    Calculation stopped at .* Iter=" BatchLog.txt || fail "no stop line"
-grep -q "^$(echo "$name" | tr '[:lower:]' '[:upper:]') S NOWAIT Y STEADY.IJK\$" BatchLog.txt \
+log | grep -q "^    Calculation started at " || fail "no start line"
+log | grep -q "^    Calculation stopped at .* Iter=" || fail "no stop line"
+log | grep -q "^$(echo "$name" | tr '[:lower:]' '[:upper:]') S NOWAIT Y STEADY.IJK\$" \
     || fail "no argument line"
 test -s steady.ijk || fail "steady field not written"
 
@@ -29,5 +32,8 @@ test -s steady.ijk || fail "steady field not written"
 test -s fresh.ijk && test -s continued.ijk || fail "transient fields not written"
 test "$(wc -c < fresh.ijk)" = "$(wc -c < steady.ijk)" || fail "fields of different sizes"
 if cmp -s fresh.ijk continued.ijk; then fail "the start field made no difference"; fi
-test "$(grep -c '^    Calculation stopped at ' BatchLog.txt)" = 3 || fail "stop lines missing"
+test "$(log | grep -c '^    Calculation stopped at ')" = 3 || fail "stop lines missing"
+if "$program" missing.dat s nowait 2> missing.err; then fail "a job on a missing file exited 0"; fi
+grep -q "missing.dat" missing.err || fail "no reason on standard error"
+log | grep -q "Could not find missing.dat" || fail "no reason in the batch log"
 echo "batch runs ok"

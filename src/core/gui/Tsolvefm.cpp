@@ -415,6 +415,17 @@ void Tsolvefm::Button1Click() {
     if (!state_.Flags.CalculationRunning) close();
 }
 
+void Tsolvefm::StopBatchCountdown() {
+    shutDownTimer_->stop();
+    countDownTimer_->stop();
+}
+
+void Tsolvefm::RestartBatchCountdown() {
+    batchSecondsLeft_ = 10;
+    shutDownTimer_->start();
+    countDownTimer_->start();
+}
+
 void Tsolvefm::CalculationDone() {
     if (loop_) loop_->CalculationDone();
 }
@@ -440,6 +451,7 @@ void Tsolvefm::RunEnded(const State& state, bool stoppedByUser) {
     }
     waitpanel_->hide();
     if (stoppedByUser) closeTimer1_->start();
+    emit CalculationEnded(stoppedByUser);
 }
 
 void Tsolvefm::closeEvent(QCloseEvent* event) {

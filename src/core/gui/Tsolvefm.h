@@ -64,6 +64,10 @@ public:
         stopBatchJob_ = std::move(stopBatchJob);
         batchCountdown_ = std::move(countdown);
     }
+    // The batch window's cancel button: the shutdown countdown stops while it asks, and starts
+    // again from 10 s when the job goes on.
+    void StopBatchCountdown();
+    void RestartBatchCountdown();
 
     // Controls the tests read.
     QString LabelText(const char* name) const;
@@ -88,6 +92,10 @@ public:
     void ShowTimeStep(std::string_view text) override;
     void ShowFunctionValue(std::string_view text) override;
     void RepaintIfVisible() override;
+
+signals:
+    // A run has ended; stoppedByUser is false when it reached its end by itself.
+    void CalculationEnded(bool stoppedByUser);
 
 protected:
     void showEvent(QShowEvent* event) override;

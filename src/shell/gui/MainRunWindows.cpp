@@ -9,6 +9,7 @@
 #include "core/ModelIterationServices.h"
 #include "core/gui/TStepsForm.h"
 #include "core/gui/Tsolvefm.h"
+#include "shell/gui/MainFileCommands.h"
 #include "shell/gui/QtDiagnostics.h"
 #include "shell/gui/TMainForm.h"
 #include "shell/gui/TMemoLogForm1.h"
@@ -118,6 +119,8 @@ void MainRunWindows::BringApplicationToFront() {
 void MainRunWindows::HideSolveWindow() {
     if (Tsolvefm* solve = Solve()) solve->hide();
 }
+
+void MainRunWindows::ResetTemperatures() { main_.fileCommands().ResetTemperatures(); }
 
 bool MainRunWindows::RunResetDialog(bool& resetCalc, bool& resetTemp, bool& clearRecorder) {
     auto* form = registry_.Get<TResetForm>(QStringLiteral("ResetForm"));

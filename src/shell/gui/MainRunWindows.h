@@ -45,6 +45,7 @@ public:
     void HideOutputViewer() override;
     void BringApplicationToFront() override;
     void HideSolveWindow() override;
+    void ResetTemperatures() override;
     bool RunResetDialog(bool& resetCalc, bool& resetTemp, bool& clearRecorder) override;
     void BatchRunFailed(const std::string& reason) override;
 

@@ -1,5 +1,6 @@
 #include "shell/gui/Startup.h"
 
+#include <QLabel>
 #include <QProgressBar>
 #include <QSettings>
 
@@ -9,6 +10,10 @@
 #include "core/gui/TStepsForm.h"
 #include "core/gui/TTransoptform.h"
 #include "shell/gui/TAboutBoxForm.h"
+#include "shell/gui/TBatchForm.h"
+#include "shell/gui/TEditOutForm.h"
+#include "shell/gui/TSettForm.h"
+#include "shell/gui/Toptfileform.h"
 #include "shell/gui/TSysInfoForm.h"
 #include "shell/gui/TUpdateForm.h"
 
@@ -43,9 +48,34 @@ private:
     TTransoptform* form_;
 };
 
+// The batch window and the solve window's shutdown countdown.
+void ConnectBatchWindow(WindowRegistry& registry) {
+    auto* batch = registry.Get<TBatchForm>(QStringLiteral("BatchForm"));
+    auto* solve = registry.Get<Tsolvefm>(QStringLiteral("solvefm"));
+    if (!batch || !solve) return;
+    solve->SetBatchHooks([batch] { batch->close(); },
+                         [batch](int secondsLeft) {
+                             batch->L2->setText(QStringLiteral("Simulation finished. ") +
+                                                QString::number(secondsLeft) +
+                                                QStringLiteral(" seconds to shutdown - cancel batch "
+                                                               "job to interrupt!"));
+                         });
+    QObject::connect(batch, &TBatchForm::CountdownStopped, solve, &Tsolvefm::StopBatchCountdown);
+    QObject::connect(batch, &TBatchForm::CountdownRestarted, solve, &Tsolvefm::RestartBatchCountdown);
+}
+
 }  // namespace
 
 void RegisterShellWindows(WindowRegistry& registry, State& state, QtDiagnostics& diagnostics) {
+    registry.Register(OrderBatchForm, QStringLiteral("BatchForm"), [&](QWidget* main) {
+        return new TBatchForm(state, diagnostics, main);
+    });
+    registry.Register(OrderSettForm, QStringLiteral("SettForm"),
+                      [&](QWidget* main) { return new TSettForm(state, main); });
+    registry.Register(OrderEditOutForm, QStringLiteral("EditOutForm"),
+                      [&](QWidget* main) { return new TEditOutForm(state, main); });
+    registry.Register(OrderOptfileform, QStringLiteral("optfileform"),
+                      [&](QWidget* main) { return new Toptfileform(state, main); });
     registry.Register(OrderUpdateForm, QStringLiteral("UpdateForm"), [&](QWidget* main) {
         const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("FENTO"),
                                  QStringLiteral("FENTO"));
@@ -111,6 +141,7 @@ std::unique_ptr<TMainForm> CreateWindows(State& state, QtDiagnostics& diagnostic
         // The bar advances after window 7, window 8 and each of the windows 9 to 51.
         if (splash && order >= 7 && order <= 51) splash->Step();
     });
+    ConnectBatchWindow(registry);
     if (auto* debug = registry.Get<TDebug>(QStringLiteral("Debug")))
         diagnostics.SetMessageSink([debug](std::string_view line) { debug->AddLine(line); });
     if (auto* log = registry.Get<TMemoLogForm1>(QStringLiteral("MemoLogForm1")))

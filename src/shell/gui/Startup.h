@@ -16,6 +16,7 @@ class TSplashScreen;
 // Places in the creation order of the windows that the application shell builds.
 enum ShellWindowOrder : int {
     OrderMainForm = 1,
+    OrderBatchForm = 2,
     OrderUpdateForm = 6,
     OrderDefaultmtlform = 7,
     OrderAboutBoxForm = 8,
@@ -24,9 +25,12 @@ enum ShellWindowOrder : int {
     OrderMemoLogForm1 = 13,
     OrderOptform = 14,
     OrderTransoptform = 15,
+    OrderSettForm = 17,
+    OrderEditOutForm = 20,
     OrderScreenUpdateForm = 26,
     OrderFuncForm = 30,
     OrderStepsForm = 31,
+    OrderOptfileform = 32,
     OrderSysInfoForm = 33,
     OrderPrintDlg = 37,
     OrderWarningForm = 45,

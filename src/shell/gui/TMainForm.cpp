@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <random>
 
 #include "core/ProblemReset.h"
 #include "core/RunReport.h"
@@ -29,8 +30,12 @@
 #include "shell/DesktopFile.h"
 #include "shell/InputDataReader.h"
 #include "shell/MainFrame.h"
+#include "shell/OptionsFile.h"
+#include "shell/ProblemFileNames.h"
+#include "shell/UpdateCheck.h"
 #include "core/gui/Tsolvefm.h"
 #include "shell/gui/EditorCloseServices.h"
+#include "shell/gui/MainFileCommands.h"
 #include "shell/gui/MainRunWindows.h"
 #include "shell/gui/FentoApplication.h"
 #include "shell/gui/TDebug.h"
@@ -50,8 +55,10 @@ TMainForm::TMainForm(State& state, QtDiagnostics& diagnostics, WindowRegistry& r
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("FENTO"));
     CreateEditorAndStatusBars();
+    fileCommands_ =
+        std::make_unique<MainFileCommands>(*this, state_, diagnostics_, registry_, &settingsStore_);
     CreateMenus();
-    closeServices_ = std::make_unique<EditorCloseServices>(editor_, registry_);
+    closeServices_ = fileCommands_->MakeCloseQueryServices();
     runWindows_ = std::make_unique<MainRunWindows>(*this, state_, diagnostics_, registry_);
     runControl_ = std::make_unique<RunControl>(state_, diagnostics_, diagnostics_, *runWindows_);
     CreateSolveMenu();
@@ -147,8 +154,15 @@ void TMainForm::FormCreate() {
     ResetProblem(state_, true);
     DisableResultExports();
     SetSteadyStateDefaults(state_);
-    state_.Files.CurrentFileName = "UNTITLED.Q7P";
+    SetCurrentFileName(state_.Files, UntitledProjectName);
     UpdateCaption();
+    // The options in force at start are the ones "unchanged" is measured against.
+    TakeOptionSnapshot(state_);
+    timerCheckUpdates_ = new QTimer(this);
+    timerCheckUpdates_->setSingleShot(true);
+    timerCheckUpdates_->setInterval(1000);
+    connect(timerCheckUpdates_, &QTimer::timeout, this, &TMainForm::TimerCheckUpdatesTimer);
+    timerCheckUpdates_->start();
     diagnostics_.SetStatusSink([this](std::string_view text) {
         ShowStatus(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     });
@@ -166,7 +180,25 @@ QAction* TMainForm::Action(const QString& itemName) const {
     return findChild<QAction*>(itemName);
 }
 
-void TMainForm::UpdateCaption() { setWindowTitle(Q(CaptionText(state_.Files.CurrentFileName))); }
+void TMainForm::UpdateCaption() {
+    if (state_.Files.CurrentFileName.empty())
+        setWindowTitle(QStringLiteral("FENTO (no current filename)"));
+    else
+        setWindowTitle(Q(CaptionText(state_.Files.CurrentFileName)));
+}
+
+void TMainForm::TimerCheckUpdatesTimer() {
+    auto* update = registry_.Get<TUpdateForm>(QStringLiteral("UpdateForm"));
+    if (!update || !OfferUpdateCheckAtStartup(update->Address(), state_.Flags)) return;
+    // Offered at one start in five.
+    if (std::uniform_int_distribution<int>(0, 99)(state_.Random) >= 20) return;
+    if (diagnostics_.MessageBox(platform::MessageKind::Confirmation, "Check for updates?",
+                                platform::ButtonYes | platform::ButtonNo,
+                                platform::ButtonYes) != platform::ButtonYes)
+        return;
+    update->show();
+    update->CheckForUpdates();
+}
 
 void TMainForm::DisableResultExports() {
     for (const char* name : {"WriteMatlab", "WriteMatlab2D"})
@@ -391,10 +423,14 @@ void TMainForm::EndVisibleRun() {
 }
 
 void TMainForm::BatchRunFailed(const std::string& reason) {
+    const bool first = !batchFailed_;
+    batchFailed_ = true;
     if (batchFailure_) {
         batchFailure_(reason);
         return;
     }
+    // The first reason is the one that counts; what follows from it is not reported again.
+    if (!first) return;
     diagnostics_.BatchLogLine(reason);
     std::fprintf(stderr, "FENTO: %s\n", reason.c_str());
     QTimer::singleShot(0, [] { QCoreApplication::exit(1); });

@@ -16,6 +16,7 @@
 #include "shell/RunControl.h"
 #include "shell/gui/DesktopLayout.h"
 #include "shell/gui/QtDiagnostics.h"
+#include "shell/gui/QtSettingsStore.h"
 #include "shell/gui/WindowRegistry.h"
 
 class QAction;
@@ -26,6 +27,7 @@ class QTimer;
 
 namespace fento::gui {
 
+class MainFileCommands;
 class MainRunWindows;
 class TSplashScreen;
 
@@ -52,6 +54,8 @@ public:
     // The input-data text: validation (the reader) and what follows every change of the text.
     bool ValidateInput();
     void InputTextChanged();
+    // What follows an edit of the text: results out of date, validation as the options say.
+    void Editor1Change();
 
     // InputEditor: the editor as the input-data reader sees it.
     int LineCount() const override;
@@ -93,9 +97,13 @@ public:
     // A batch run that cannot start or fails: the reason goes to the batch log and to standard
     // error, and the program ends with a non-zero exit status.
     void BatchRunFailed(const std::string& reason);
+    bool BatchHasFailed() const { return batchFailed_; }
     void SetBatchFailureHandler(std::function<void(const std::string&)> handler) {
         batchFailure_ = std::move(handler);
     }
+
+    // The file commands, the options file, the temperature fields and the command line.
+    MainFileCommands& fileCommands() { return *fileCommands_; }
 
     // Desktop file.
     void WriteDesktopFile(const std::string& path);
@@ -129,7 +137,7 @@ private:
     void CreateMenus();
     void CreateEditorAndStatusBars();
     void Timer1Timer();
-    void Editor1Change();
+    void TimerCheckUpdatesTimer();
     void ShowWindow(const QString& variable, bool toggle);
     void Defaultmaterialfile1Click();
     void ApplicationDeactivate();
@@ -148,15 +156,19 @@ private:
     std::unique_ptr<CloseQueryServices> closeServices_;
     std::function<void()> commandLine_;
     std::function<void(const std::string&)> batchFailure_;
+    QtSettingsStore settingsStore_;
+    std::unique_ptr<MainFileCommands> fileCommands_;
     std::unique_ptr<MainRunWindows> runWindows_;
     std::unique_ptr<RunControl> runControl_;
     TSplashScreen* splash_ = nullptr;
     bool firstActivationDone_ = false;
+    bool batchFailed_ = false;
 
     QPlainTextEdit* editor_ = nullptr;
     QWidget* editorPanel_ = nullptr;
     QLabel *messBar_ = nullptr, *recBar_ = nullptr, *timeBar_ = nullptr;
     QTimer* timer1_ = nullptr;
+    QTimer* timerCheckUpdates_ = nullptr;
     bool statusError_ = false;
     int marker1Line_ = 0;
     QMenu *file2_ = nullptr, *edit1_ = nullptr, *solve1_ = nullptr;

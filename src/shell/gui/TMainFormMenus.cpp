@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "shell/gui/MainFileCommands.h"
 #include "shell/gui/TMainForm.h"
 #include "shell/gui/TUpdateForm.h"
 
@@ -17,10 +18,18 @@ void TMainForm::CreateMenus() {
         if (!key.isEmpty()) action->setShortcut(key);
         return action;
     };
+    MainFileCommands* files = fileCommands_.get();
     file2_ = menuBar()->addMenu(QStringLiteral("&File"));
     file2_->menuAction()->setObjectName(QStringLiteral("File2"));
-    connect(add(file2_, "Exit1", QStringLiteral("E&xit")), &QAction::triggered, this,
-            &QWidget::close);
+    connect(add(file2_, "ReadTempijk", QStringLiteral("Load temperature field")),
+            &QAction::triggered, files, &MainFileCommands::ReadTempijkClick);
+    connect(add(file2_, "WriteTempijk", QStringLiteral("Save temperature field")),
+            &QAction::triggered, files, &MainFileCommands::WriteTempijkClick);
+    connect(add(file2_, "Exit1", QStringLiteral("E&xit")), &QAction::triggered, this, [this] {
+        fileCommands_->CloseSecondaryWindows();
+        close();
+    });
+    files->AttachRecentFiles(*file2_);
 
     edit1_ = menuBar()->addMenu(QStringLiteral("&Editor"));
     edit1_->menuAction()->setObjectName(QStringLiteral("Edit1"));
@@ -47,6 +56,21 @@ void TMainForm::CreateMenus() {
         editorPanel_->setVisible(checked);
     });
 
+    QMenu* editorMenu = edit1_->addMenu(QStringLiteral("Editor menu"));
+    editorMenu->menuAction()->setObjectName(QStringLiteral("Editormenu1"));
+    connect(add(editorMenu, "New2", QStringLiteral("&New")), &QAction::triggered, files,
+            &MainFileCommands::New2Click);
+    connect(add(editorMenu, "NewtextfileDATwithtemplate1",
+                QStringLiteral("New text file (DAT) with &template")),
+            &QAction::triggered, files, &MainFileCommands::NewtemplateClick);
+    connect(add(editorMenu, "OpentextfileDAT1", QStringLiteral("&Open text file (DAT)...")),
+            &QAction::triggered, files, &MainFileCommands::Open2Click);
+    connect(add(editorMenu, "SavetextfileDAT1", QStringLiteral("&Save text file (DAT)")),
+            &QAction::triggered, files, &MainFileCommands::Save2Click);
+    connect(add(editorMenu, "SavetextfileDATAs1", QStringLiteral("Save text file (DAT) &As...")),
+            &QAction::triggered, files, &MainFileCommands::SaveAs2Click);
+    editorMenu->menuAction()->setEnabled(showEditor->isChecked());
+    connect(showEditor, &QAction::toggled, editorMenu->menuAction(), &QAction::setEnabled);
     connect(add(edit1_, "Validateinputineditor1", QStringLiteral("Validate input in editor")),
             &QAction::triggered, this, &TMainForm::ValidateInput);
     auto addOption = [&](const char* name, const QString& caption, std::uint8_t& option) {
@@ -61,6 +85,11 @@ void TMainForm::CreateMenus() {
     addOption("Validateonchange1", QStringLiteral("Validate on change"), state_.Input.ValidateOnChange);
     addOption("LinkQ7VIEW", QStringLiteral("Validate and update graphics on change"),
               state_.Input.ValidateAndUpdateGraphicsOnChange);
+    QAction* backup = add(edit1_, "createBackupFile1", QStringLiteral("Create &backup file"));
+    backup->setCheckable(true);
+    backup->setChecked(true);
+    connect(add(edit1_, "Showoptionsfile1", QStringLiteral("Show options file")),
+            &QAction::triggered, files, &MainFileCommands::ShowoptionsfileClick);
 
     solve1_ = menuBar()->addMenu(QStringLiteral("&Solve"));
     solve1_->menuAction()->setObjectName(QStringLiteral("Solve1"));
@@ -72,6 +101,12 @@ void TMainForm::CreateMenus() {
             [this] { ShowWindow(QStringLiteral("NotesForm"), false); });
     connect(add(output, "Viewlogform1", QStringLiteral("View info log"), Qt::Key_F12),
             &QAction::triggered, this, [this] { ShowWindow(QStringLiteral("MemoLogForm1"), true); });
+    connect(add(output, "Outputfileoptions1", QStringLiteral("Output file options")),
+            &QAction::triggered, files, &MainFileCommands::OutputfileoptionsClick);
+    connect(add(output, "Viewoutputfile1", QStringLiteral("View output file")),
+            &QAction::triggered, files, &MainFileCommands::ViewoutputfileClick);
+    connect(add(output, "WriteConductances", QStringLiteral("Write cond && cap && T")),
+            &QAction::triggered, files, &MainFileCommands::WriteConductancesClick);
 
     QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
     options->menuAction()->setObjectName(QStringLiteral("Options"));
@@ -124,6 +159,9 @@ void TMainForm::CreateSolveMenu() {
     add("ResetAll", QStringLiteral("&Reset calculation and temperatures"), Qt::Key_F8,
         &RunControl::ResetAllClick);
     add("Reset1", QStringLiteral("Reset calculation"), {}, &RunControl::Reset1Click);
+    QAction* resetTemp = solve1_->addAction(QStringLiteral("Reset temperatures"));
+    resetTemp->setObjectName(QStringLiteral("ResetTemp"));
+    connect(resetTemp, &QAction::triggered, fileCommands_.get(), &MainFileCommands::ResetTempClick);
     QAction* always = solve1_->addAction(QStringLiteral("Always reset temperatures when input changes"));
     always->setObjectName(QStringLiteral("Alwaysresettemperatureswheninputchanges1"));
     always->setCheckable(true);

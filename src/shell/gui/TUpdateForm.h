@@ -39,6 +39,8 @@ public:
     static UpdateCheckSettings ReadSettings(const QSettings& settings);
     static constexpr const char* FolderKey = "Updates/Folder";
 
+    // The checked address of the updates folder of the settings.
+    UpdateAddress Address() const;
     // Fetches and shows the update information; shows the window when a newer version exists.
     UpdateVerdict CheckForUpdates();
     // Fetches the package of the last check, checks it and saves it; true when saved.
@@ -56,7 +58,6 @@ public:
 private:
     void ClearMemo();
     void AddLines(const std::vector<std::string>& lines);
-    UpdateAddress Address() const;
 
     State& state_;
     platform::Diagnostics& diagnostics_;

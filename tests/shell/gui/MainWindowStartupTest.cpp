@@ -53,7 +53,7 @@ private slots:
         QTemporaryDir folder;
         Program program(folder.path());
         QCOMPARE(program.registry.CreatedOrder(),
-                 (QList<QString>{"UpdateForm", "Defaultmtlform", "AboutBoxForm", "Debug", "solvefm", "MemoLogForm1", "Optform", "Transoptform", "ScreenUpdateForm", "StepsForm", "FuncForm", "SysInfoForm", "PrintDlg",
+                 (QList<QString>{"BatchForm", "UpdateForm", "Defaultmtlform", "AboutBoxForm", "Debug", "solvefm", "MemoLogForm1", "Optform", "Transoptform", "SettForm", "EditOutForm", "ScreenUpdateForm", "StepsForm", "FuncForm", "optfileform", "SysInfoForm", "PrintDlg",
                                  "WarningForm", "ResetForm", "NotesForm"}));
         QCOMPARE(program.main->windowTitle().toStdString(), CaptionText("UNTITLED.Q7P"));
         QCOMPARE(program.state.Files.StartDir, folder.path().toStdString() + "/");
