@@ -1,0 +1,158 @@
+// The file side of the main window as a person reaches it: the editor menu saves, opens and
+// renews input-data texts with their options files and recent entries, the close query saves an
+// edited text, and the File and Solve menus save, reset and load temperature fields.
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+#include <cstdlib>
+
+#include "ShellTestSupport.h"
+#include "shell/gui/FentoApplication.h"
+#include "shell/gui/MainFileCommands.h"
+
+using namespace fento;
+using namespace fento::gui;
+using fento::gui::test::Program;
+
+namespace {
+
+QString ExampleText() {
+    QFile file(QStringLiteral(FENTO_TEST_DATA_DIR "/../../examples/wall-with-thermal-bridge.dat"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(file.readAll()).remove('\r');
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A started program whose file dialogs answer with the paths the test puts in.
+struct FileProgram : Program {
+    explicit FileProgram(const QTemporaryDir& folder) : Program(folder.path()) {
+        QFile desktop(folder.filePath("FENTO.DES"));
+        if (desktop.open(QIODevice::WriteOnly)) desktop.write("FENTO 6.03 \r\n3921\r\n0 (x)\r\n");
+        desktop.close();
+        main->show();
+        main->FirstActivation();
+        boxes.clear();
+        main->fileCommands().AskOpenFileName = [this](const FileDialogRequest&) { return Next(); };
+        main->fileCommands().AskSaveFileName = [this](const FileDialogRequest&) { return Next(); };
+    }
+    std::optional<std::string> Next() {
+        if (chosen.empty()) return std::nullopt;
+        std::string path = chosen.front();
+        chosen.pop_front();
+        return path;
+    }
+    void Press(const char* item) { main->Action(item)->trigger(); }
+    QStringList RecentEntries() const {
+        QStringList entries;
+        for (QAction* action : main->Action("File2")->menu()->actions())
+            if (action->text().startsWith('&')) entries << action->text();
+        return entries;
+    }
+    std::deque<std::string> chosen;
+};
+
+}  // namespace
+
+class MainFileCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void TextsAreSavedRenewedAndReopenedFromTheMenus() {
+        QTemporaryDir folder;
+        FileProgram program(folder);
+        program.main->Editor1()->setPlainText(ExampleText());
+        const QString wall = folder.filePath("Wall.dat");
+        program.chosen.push_back(wall.toStdString());
+        program.Press("SavetextfileDAT1");  // not yet named: asks where
+        QVERIFY(FileBytes(wall).startsWith("% \\VERSION 6.03"));
+        QVERIFY(QFileInfo::exists(folder.filePath("WALL.OPT")));
+        QVERIFY(program.main->windowTitle().contains("WALL.DAT"));
+        QCOMPARE(program.RecentEntries(), QStringList{"&1 " + wall});
+
+        program.Press("New2");
+        QVERIFY(program.main->Editor1()->toPlainText().isEmpty());
+        QVERIFY(program.main->windowTitle().contains("UNTITLED.DAT"));
+
+        // The recent entry opens the text again, under the name it was saved as.
+        program.main->Action("File2")->menu()->actions().last()->trigger();
+        QVERIFY(program.main->Editor1()->toPlainText().contains("thermal bridge"));
+        QCOMPARE(program.state.Files.CurrentFileName, wall.toStdString());
+        QCOMPARE(program.main->StatusText(), QStringLiteral(" Validation OK"));
+        QCOMPARE(program.RecentEntries(), QStringList{"&1 " + wall});
+    }
+
+    void TheCloseQuerySavesAnEditedTextAndCancelKeepsItOpen() {
+        QTemporaryDir folder;
+        const QString wall = folder.filePath("wall.dat");
+        QFile file(wall);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ExampleText().toLatin1());
+        file.close();
+        FileProgram program(folder);
+        program.main->fileCommands().OpenInputDataFile(wall.toStdString());
+        program.main->Editor1()->appendPlainText("; edited");
+
+        program.answers = {platform::ButtonCancel};
+        QVERIFY(!program.main->FormCloseQuery());
+        program.answers = {platform::ButtonYes};
+        QVERIFY(program.main->FormCloseQuery());
+        QVERIFY(program.Asked("Do you wish to save the changes in text file WALL.DAT?"));
+        QVERIFY(FileBytes(wall).contains("; edited"));
+        // Saved back to the file that was opened, not to an upper-cased twin.
+        QVERIFY(!QFileInfo::exists(folder.filePath("WALL.DAT")));
+    }
+
+    void TemperatureFieldsAreSavedResetAndLoadedFromTheMenus() {
+        QTemporaryDir folder;
+        FileProgram program(folder);
+        program.main->Editor1()->setPlainText(ExampleText());
+        program.Press("Start1");
+        QVERIFY(program.state.Run.SteadyInProgress);
+        program.registry.Find("solvefm")->close();
+
+        const QString solved = folder.filePath("solved.ijk"), start = folder.filePath("start.ijk"),
+                      again = folder.filePath("again.ijk");
+        program.chosen = {solved.toStdString()};
+        program.Press("WriteTempijk");
+        program.answers = {platform::ButtonYes};
+        program.Press("ResetTemp");
+        QVERIFY(program.Asked("Reset temperatures to initial ones?"));
+        program.chosen = {start.toStdString(), solved.toStdString(), again.toStdString()};
+        program.Press("WriteTempijk");
+        program.Press("ReadTempijk");
+        program.Press("WriteTempijk");
+        QVERIFY(!FileBytes(solved).isEmpty());
+        QVERIFY(FileBytes(start) != FileBytes(solved));
+        QCOMPARE(FileBytes(again), FileBytes(solved));
+    }
+
+    void OptionsAndOutputWindowsOpenFromTheMenus() {
+        QTemporaryDir folder;
+        FileProgram program(folder);
+        program.Press("Showoptionsfile1");
+        QVERIFY(program.registry.Find("optfileform")->isVisible());
+        program.Press("Outputfileoptions1");
+        QVERIFY(program.registry.Find("SettForm")->isVisible());
+        // No output file yet: the viewer stays closed and says why.
+        program.Press("Viewoutputfile1");
+        QVERIFY(!program.registry.Find("EditOutForm")->isVisible());
+        QVERIFY(program.Asked("Output file " + program.state.Files.OutputFileName + " not found."));
+    }
+};
+
+int main(int argc, char** argv) {
+    // The recent-file list is kept per user: the test keeps its own.
+    QTemporaryDir config;
+    setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
+    FentoApplication application(argc, argv);
+    MainFileCommandsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "MainFileCommandsTest.moc"
