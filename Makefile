@@ -45,7 +45,9 @@ test: test-n130 test-n370 test-asan
 # stay out of the source tree.
 run: build
 	mkdir -p $(BUILD)/run
-	cd $(BUILD)/run && $(CURDIR)/$(BUILD)/n130/fento $(CURDIR)/examples/wall-with-thermal-bridge.dat
+	# A copy, so that the options file and the results are written beside it, not into examples/.
+	cp -n examples/wall-with-thermal-bridge.dat $(BUILD)/run/
+	cd $(BUILD)/run && $(CURDIR)/$(BUILD)/n130/fento wall-with-thermal-bridge.dat
 
 bench: deps $(BUILD)/n370/build.ninja
 	cmake --build $(BUILD)/n370 -j $(JOBS)
