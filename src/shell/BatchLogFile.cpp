@@ -17,7 +17,14 @@ platform::FileResult AppendBatchLogLine(const std::filesystem::path& folder,
     if (file == nullptr)
         return platform::FileResult::Failure("Could not open " + path.string() + ": " +
                                              std::strerror(errno));
-    const std::string bytes = platform::Utf8ToCp1252(line) + "\r\n";
+    // A message of several lines keeps the file's CR LF line ends.
+    std::string bytes;
+    for (const char c : platform::Utf8ToCp1252(line)) {
+        if (c == '\r') continue;
+        if (c == '\n') bytes += '\r';
+        bytes += c;
+    }
+    bytes += "\r\n";
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool flushed = std::fflush(file) == 0;
     const bool closed = std::fclose(file) == 0;

@@ -15,7 +15,7 @@ namespace fento {
 inline constexpr const char* BatchLogName = "BatchLog.txt";
 
 // Appends one UTF-8 line (without line end) to folder/BatchLog.txt; an empty folder is the
-// current directory.
+// current directory. Line breaks inside the line are written as CR LF.
 platform::FileResult AppendBatchLogLine(const std::filesystem::path& folder,
                                         std::string_view line);
 

@@ -134,7 +134,9 @@ TEST_F(BatchLogFolder, LinesAreAppendedToWhatIsThere) {
     BatchLogFile log(folder, diagnostics);
     log.AppendBatchLog("    Calculation started");
     log.AppendBatchLog("Größe");
-    EXPECT_EQ(Read(folder / BatchLogName), "old\r\n    Calculation started\r\nGr\xF6\xDF" "e\r\n");
+    log.AppendBatchLog("two\n\n lines\r\n");
+    EXPECT_EQ(Read(folder / BatchLogName),
+              "old\r\n    Calculation started\r\nGr\xF6\xDF" "e\r\ntwo\r\n\r\n lines\r\n\r\n");
     EXPECT_TRUE(diagnostics.MessageLines.empty());
     BatchLogFile lost(folder / "no-folder", diagnostics);
     lost.AppendBatchLog("x");

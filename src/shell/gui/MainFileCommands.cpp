@@ -351,6 +351,7 @@ void MainFileCommands::OpenProjectFile(const std::string& path) {
 void MainFileCommands::ShowBatchJob(const std::string& argumentLine,
                                     const std::vector<std::string>& memoLines) {
     main_.setWindowTitle(QStringLiteral("BATCH JOB STARTED"));
+    if (state_.Flags.BatchMinimize) main_.showMinimized();
     auto* batch = registry_.Get<TBatchForm>(QStringLiteral("BatchForm"));
     if (!batch) return;
     batch->L1->setText(Q(argumentLine).trimmed());
