@@ -5,14 +5,18 @@
 #include <QAction>
 #include <QFile>
 #include <QMenu>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include <cstdlib>
 
 #include "ShellTestSupport.h"
 #include "shell/gui/FentoApplication.h"
+#include "shell/CommandLineRun.h"
 #include "shell/gui/MainFileCommands.h"
+#include "shell/gui/TBatchForm.h"
 
 using namespace fento;
 using namespace fento::gui;
@@ -144,6 +148,33 @@ private slots:
         program.Press("Viewoutputfile1");
         QVERIFY(!program.registry.Find("EditOutForm")->isVisible());
         QVERIFY(program.Asked("Output file " + program.state.Files.OutputFileName + " not found."));
+    }
+
+    void ABatchJobShowsItsWindowCountsDownAndCanBeCancelled() {
+        QTemporaryDir folder;
+        QFile file(folder.filePath("wall.dat"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ExampleText().toLatin1());
+        file.close();
+        FileProgram program(folder);
+        const auto outcome = ProcessCommandLine(program.state, program.diagnostics,
+                                                program.main->fileCommands(), {"wall.dat", "s"},
+                                                folder.path().toStdString());
+        QCOMPARE(outcome, CommandLineOutcome::Started);
+        QVERIFY(program.state.Run.SteadyInProgress);
+        auto* batch = program.registry.Get<TBatchForm>("BatchForm");
+        QVERIFY(batch->isVisible());
+        QCOMPARE(batch->L1->text(), QStringLiteral("wall.dat s"));
+        QVERIFY(batch->Memo1->toPlainText().contains("Log file: BatchLog.txt"));
+        // The finished run counts down to the shutdown in the batch window.
+        QTRY_VERIFY(batch->L2->text().startsWith("Simulation finished. "));
+        QVERIFY(batch->L2->text().endsWith(" seconds to shutdown - cancel batch job to interrupt!"));
+        program.state.Flags.BatchMode = 0;  // the person answers the question
+        program.answers = {platform::ButtonYes};
+        batch->Button1->click();
+        QVERIFY(program.Asked("Do you want to stop batch job?"));
+        QVERIFY(!batch->isVisible());
+        QVERIFY(!program.state.Flags.BatchMode);
     }
 };
 
