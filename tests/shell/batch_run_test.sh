@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs the program on a sample problem as batch jobs on a machine without a display:
-#   a steady-state job must exit 0 and append its start and stop lines to BatchLog.txt;
+#   a steady-state job must exit 0 and append its start line, the sets text and its stop line
+#   to BatchLog.txt (no sets text with "noshowflows");
 #   a transient job that starts from a stored field ("x") must end elsewhere than one that
 #   starts from the problem's start temperatures, and both write their fields ("y");
 #   a job on a missing file exits non-zero with its reason on standard error and in the log.
@@ -25,6 +26,11 @@ log | grep -q "^    Calculation stopped at .* Iter=" || fail "no stop line"
 log | grep -q "^$(echo "$name" | tr '[:lower:]' '[:upper:]') S NOWAIT Y STEADY.IJK\$" \
     || fail "no argument line"
 test -s steady.ijk || fail "steady field not written"
+log | grep -q "^     Sum pos flows through sets: " || fail "no sets text"
+log | grep -q "^     Heat flow through surfaces of BC type:" || fail "no flows by type in the sets text"
+: > BatchLog.txt
+"$program" "$name" s nowait noshowflows || fail "steady batch job without flows exited with $?"
+if log | grep -q "Sum pos flows"; then fail "sets text written despite noshowflows"; fi
 
 "$program" "$name" t 1h nowait y fresh.ijk || fail "transient batch job exited with $?"
 "$program" "$name" t 1h nowait x steady.ijk y continued.ijk \

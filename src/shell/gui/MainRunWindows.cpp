@@ -7,6 +7,7 @@
 
 #include "core/FunctionSteps.h"
 #include "core/ModelIterationServices.h"
+#include "post/SetsText.h"
 #include "core/gui/TStepsForm.h"
 #include "core/gui/Tsolvefm.h"
 #include "shell/gui/MainFileCommands.h"
@@ -56,7 +57,10 @@ FunctionSteps* MainRunWindows::WindowSteps() {
 void MainRunWindows::RunSolveWindow(FunctionSteps& steps) {
     Tsolvefm* solve = Solve();
     if (!solve) return;
-    ModelIterationServices services(diagnostics_, solve);
+    // A batch run with BatchShowFlows writes the sets text (as the sets window shows it, without
+    // details) to the batch log at its end.
+    ModelIterationServices services(diagnostics_, solve,
+                                    [this] { return WriteSetsText(state_, /*details=*/false); });
     solve->show();
     QCoreApplication::processEvents();
     solve->RunCalculation(steps, services);
