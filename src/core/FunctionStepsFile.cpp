@@ -1,5 +1,7 @@
 #include "core/FunctionStepsFile.h"
 
+#include "platform/TextLines.h"
+
 #include <algorithm>
 
 #include "core/State.h"
@@ -21,25 +23,12 @@ std::string FileNameOnly(std::string_view path) {
 
 }  // namespace
 
-std::vector<std::string> SplitTextLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n') continue;
-        lines.emplace_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines.emplace_back(text.substr(start));
-    return lines;
-}
-
 platform::FileResult LoadStepsFile(const std::filesystem::path& path, std::vector<std::string>& lines) {
     std::string bytes;
     // A steps file holds at most some hundred thousand lines; 256 MiB is far beyond that.
     platform::FileResult result = platform::ReadFileBytes(path, bytes, std::uintmax_t(1) << 28);
     if (!result) return result;
-    lines = SplitTextLines(platform::Cp1252ToUtf8(bytes));
+    lines = platform::SplitLines(platform::Cp1252ToUtf8(bytes));
     return result;
 }
 

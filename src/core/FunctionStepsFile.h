@@ -13,9 +13,6 @@ namespace fento {
 
 struct FileNames;
 
-// Lines of a text; CR LF, LF and CR end a line, and a final line end adds no empty line.
-std::vector<std::string> SplitTextLines(std::string_view text);
-
 // Reads a steps file into lines (UTF-8). On failure lines are left as they were.
 platform::FileResult LoadStepsFile(const std::filesystem::path& path, std::vector<std::string>& lines);
 

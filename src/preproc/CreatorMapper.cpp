@@ -5,6 +5,7 @@
 #include "core/NumberText.h"
 #include "preproc/Generators.h"
 #include "preproc/StreamText.h"
+#include "platform/TextLines.h"
 
 namespace fento {
 
@@ -41,19 +42,6 @@ std::optional<CreatorMapper> MapperFromCreatorTable(platform::BinaryReader& read
 
 namespace {
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
 std::vector<std::string_view> SplitBlanks(std::string_view line) {
     std::vector<std::string_view> words;
     std::size_t pos = 0;
@@ -78,7 +66,7 @@ bool ParseId(std::string_view word, std::int32_t& id) {
 }  // namespace
 
 std::optional<CreatorMapper> MapperFromMapText(std::string_view text, std::string& error) {
-    const std::vector<std::string_view> lines = SplitLines(text);
+    const std::vector<std::string> lines = platform::SplitLines(text);
     std::size_t index = 0;
     while (index < lines.size() && !lines[index].starts_with("map***")) ++index;
     if (index == lines.size()) {

@@ -4,6 +4,7 @@
 
 #include "core/NumberText.h"
 #include "platform/TextCodec.h"
+#include "platform/TextLines.h"
 
 namespace fento {
 
@@ -52,19 +53,6 @@ platform::FileResult WriteDesktopFile(const std::filesystem::path& path,
 
 namespace {
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
 // Reads `count` integers from the start of line; false when one is missing or not a number.
 bool ReadIntegers(std::string_view line, int count, int* values) {
     for (int n = 0; n < count; ++n) {
@@ -82,7 +70,7 @@ bool ReadIntegers(std::string_view line, int count, int* values) {
 
 DesktopRead ParseDesktopFile(std::string_view text) {
     DesktopRead read;
-    const std::vector<std::string_view> lines = SplitLines(text);
+    const std::vector<std::string> lines = platform::SplitLines(text);
     auto lineAt = [&](std::size_t index) {
         return index < lines.size() ? lines[index] : std::string_view();
     };
@@ -139,7 +127,7 @@ bool PlacementFitsScreen(const WindowPlacement& placement, bool hasSize, int scr
 
 DesktopStartup CheckDesktopFileAtStartup(std::string_view text) {
     if (text.substr(0, 5) != "FENTO") return DesktopStartup::NotOk;
-    const std::vector<std::string_view> lines = SplitLines(text);
+    const std::vector<std::string> lines = platform::SplitLines(text);
     int flag = 0;
     if (lines.size() < 3 || !ReadIntegers(lines[2], 1, &flag)) return DesktopStartup::DoNotLoad;
     return flag == 1 ? DesktopStartup::Load : DesktopStartup::DoNotLoad;

@@ -8,6 +8,7 @@
 #include "core/NumberText.h"
 #include "platform/Sha256.h"
 #include "platform/TextCodec.h"
+#include "platform/TextLines.h"
 
 namespace fento {
 
@@ -25,20 +26,6 @@ bool IsHostCharacter(char c) {
 
 bool IsPathCharacter(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("/-._~%!$&'()*+,;=:@").find(c) != std::string_view::npos;
-}
-
-std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string line(text.substr(start, end - start));
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
 }
 
 // A "sha256=" line: its digest in lower case, or empty when it is malformed.
@@ -116,7 +103,7 @@ bool IsSafePackageName(std::string_view name) {
 
 UpdateInfo ReadUpdateInfo(std::string_view fileBytes) {
     UpdateInfo info;
-    std::vector<std::string> lines = SplitLines(platform::Cp1252ToUtf8(fileBytes));
+    std::vector<std::string> lines = platform::SplitLines(platform::Cp1252ToUtf8(fileBytes));
     info.MemoLines = lines;  // what stays when the file cannot be read
     double version = 0;
     if (lines.size() < 3 || !TryParseReal(Trim(lines[1]), version)) return info;

@@ -11,17 +11,6 @@
 
 using namespace fento;
 
-TEST(SplitTextLines, AcceptsEveryLineEnd) {
-    const std::pair<const char*, std::vector<std::string>> cases[] = {
-        {"", {}},
-        {"a", {"a"}},
-        {"a\r\nb\r\n", {"a", "b"}},
-        {"a\nb", {"a", "b"}},
-        {"a\rb\r\n\r\nc", {"a", "b", "", "c"}},
-    };
-    for (const auto& [text, lines] : cases) EXPECT_EQ(SplitTextLines(text), lines) << text;
-}
-
 TEST(StepsFile, SavesWindowsTextAndReadsItBack) {
     const auto folder = std::filesystem::temp_directory_path() / "fento_steps_file_test";
     std::filesystem::create_directories(folder);
