@@ -28,6 +28,8 @@ struct SilentBatchLog : BatchLog {
 // An L-shaped body of two materials on an uneven mesh: a re-entrant edge with internal-corner
 // faces held at a temperature, a resistance plane, a heat source, a temperature face behind a
 // surface resistance, a heat-flow face, a face that follows a sine (in a transient run), adiabatic faces elsewhere.
+// The long mesh has rows of 33 cells along z, long enough for the kernels' vector lanes and
+// skewed rows, with the heat source starting inside a row.
 struct LShapedProblem {
     State state;
     FunctionSteps steps{state.Problem.FunctionStepLines, state.Run.Steps};
@@ -35,10 +37,11 @@ struct LShapedProblem {
     SilentBatchLog batchLog;
     ModelIterationServices services{batchLog, nullptr};
 
-    LShapedProblem(bool steady, int kernelThreads) {
+    LShapedProblem(bool steady, int kernelThreads, bool longRows = false) {
         SetAxis(state, 1, {{3, 0.3f, 1.2f}, {4, 0.2f}});
         SetAxis(state, 2, {{5, 0.5f, 0.8f}, {3, 0.1f}});
-        SetAxis(state, 3, {{4, 0.4f, 1.1f}, {2, 0.1f}});
+        if (longRows) SetAxis(state, 3, {{19, 0.4f, 1.03f}, {14, 0.1f}});
+        else SetAxis(state, 3, {{4, 0.4f, 1.1f}, {2, 0.1f}});
         AddBox(state, 0, 0, 0, 2, 1, 2, 1.5f, 1.2e6f, 10.0f);
         AddBox(state, 0, 1, 0, 1, 2, 2, 40.0f, 3.5e6f, 20.0f);
         SetType(state, 1, BCKindHeatFlow, 0);
@@ -127,28 +130,31 @@ TEST(SolverKernels, TheProblemHasEveryCellKind) {
 }
 
 TEST(SolverKernels, TransientStepsEqualTheSerialStepsBitForBit) {
-    LShapedProblem serial(false, -1);
-    serial.Start();
-    serial.Iterate(60);
-    for (int threads : ThreadCounts()) {
-        SCOPED_TRACE("threads " + std::to_string(threads));
-        LShapedProblem parallel(false, threads);
-        parallel.Start();
-        parallel.Iterate(60);
-        ExpectSameRun(serial.state, parallel.state);
+    for (const bool longRows : {false, true}) {
+        LShapedProblem serial(false, -1, longRows);
+        serial.Start();
+        serial.Iterate(60);
+        for (int threads : ThreadCounts()) {
+            SCOPED_TRACE("threads " + std::to_string(threads) + (longRows ? ", long rows" : ""));
+            LShapedProblem parallel(false, threads, longRows);
+            parallel.Start();
+            parallel.Iterate(60);
+            ExpectSameRun(serial.state, parallel.state);
+        }
     }
 }
 
 TEST(SolverKernels, SteadySweepsEqualTheSerialSweepsBitForBit) {
     for (const bool optimize : {false, true}) {
-        LShapedProblem serial(true, -1);
+        const bool longRows = optimize;
+        LShapedProblem serial(true, -1, longRows);
         serial.state.Solver.OptimizeRelaxation = optimize;
         serial.state.Solver.StopOnInternalFlowSum = !optimize;
         serial.Start();
         serial.Iterate(150);
         for (int threads : ThreadCounts()) {
-            SCOPED_TRACE("threads " + std::to_string(threads) + (optimize ? ", optimized" : ""));
-            LShapedProblem parallel(true, threads);
+            SCOPED_TRACE("threads " + std::to_string(threads) + (optimize ? ", optimized, long rows" : ""));
+            LShapedProblem parallel(true, threads, longRows);
             parallel.state.Solver.OptimizeRelaxation = optimize;
             parallel.state.Solver.StopOnInternalFlowSum = !optimize;
             parallel.Start();
