@@ -326,6 +326,153 @@ bool ParallelSorSweep(State& state, const SolverKernelData& data, KernelThreads 
 
 namespace {
 
+// The transient step's vector path: runs of interior cells whose −x, −y and −z neighbours are
+// material cells and that carry no face-list term. Each lane makes the same IEEE operations in the
+// same order as StepRow makes them for its cell (vector divisions, conversions and additions
+// round each lane exactly as the scalar ones do), so the bytes are the same. The watch keeps the
+// largest and smallest new temperature and the largest relative change in double and rounds them
+// at the end: rounding to single is monotonic, so the extremes are the same.
+struct SourceSpan {
+    double powerXY;  // PowerDensity·dx·dy, evaluated left to right as the scalar path does
+    int k1, k2;
+};
+
+struct VectorRow {
+    const std::uint8_t* kind;
+    const double *below, *here, *above;  // old temperatures by in-plane offset
+    const float *condX, *condY, *condZ, *cap, *dz;
+    float* flow;
+    double* temp;
+    std::size_t c0, o0, si, sj;  // cell and in-plane offset of k = 0
+    double timeStep;
+    double range;
+    const SourceSpan* sources;
+    int sourceCount;
+};
+
+// Word of W kind bytes: all interior, and all material (interior or surface).
+template <class Word>
+bool AllAre(const std::uint8_t* p, Word pattern) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w == pattern;
+}
+template <class Word>
+bool AllMaterial(const std::uint8_t* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    // Bytes 1 and 2 become 0 and 1; a zero byte borrows and leaves 0xFF, so it fails too.
+    const Word ones = static_cast<Word>(~Word{0}) / 0xFF;
+    return ((w - ones) & (ones * 0xFE)) == 0;
+}
+
+template <class VD, class VF, class VI, class Word, int W>
+__attribute__((always_inline)) inline int StepRunLanes(const VectorRow& v, int k, int kEnd, TemperatureWatch& watch) {
+    const Word interior = static_cast<Word>(~Word{0}) / 0xFF;
+    VD maxU, minU, maxQ, bad;
+    for (int l = 0; l < W; ++l) maxU[l] = -HUGE_VAL, minU[l] = HUGE_VAL, maxQ[l] = 0, bad[l] = 0;
+    VI lane;
+    for (int l = 0; l < W; ++l) lane[l] = l;
+    const int start = k;
+    for (; k + W - 1 <= kEnd; k += W) {
+        const std::size_t c = v.c0 + k, o = v.o0 + k;
+        if (!AllAre<Word>(v.kind + c, interior) || !AllMaterial<Word>(v.kind + c - v.si) ||
+            !AllMaterial<Word>(v.kind + c - v.sj) || !AllMaterial<Word>(v.kind + c - 1))
+            break;
+        VD t, below, above, northOld, southOld, upOld, downOld;
+        VF cxLow, cyLow, czLow, cx, cy, cz, cap, dz;
+        std::memcpy(&t, v.here + o, sizeof t);
+        std::memcpy(&below, v.below + o, sizeof below);
+        std::memcpy(&above, v.above + o, sizeof above);
+        std::memcpy(&southOld, v.here + o - v.sj, sizeof southOld);
+        std::memcpy(&northOld, v.here + o + v.sj, sizeof northOld);
+        std::memcpy(&downOld, v.here + o - 1, sizeof downOld);
+        std::memcpy(&upOld, v.here + o + 1, sizeof upOld);
+        std::memcpy(&cxLow, v.condX + c - v.si, sizeof cxLow);
+        std::memcpy(&cyLow, v.condY + c - v.sj, sizeof cyLow);
+        std::memcpy(&czLow, v.condZ + c - 1, sizeof czLow);
+        std::memcpy(&cx, v.condX + c, sizeof cx);
+        std::memcpy(&cy, v.condY + c, sizeof cy);
+        std::memcpy(&cz, v.condZ + c, sizeof cz);
+        std::memcpy(&cap, v.cap + c, sizeof cap);
+// Lane conversions between single and double.
+#define FENTO_D(x) __builtin_convertvector(x, VD)
+#define FENTO_F(x) __builtin_convertvector(x, VF)
+        VF r = VF{} + FENTO_F((below - t) * FENTO_D(cxLow));
+        r = r + FENTO_F((southOld - t) * FENTO_D(cyLow));
+        r = r + FENTO_F((downOld - t) * FENTO_D(czLow));
+        r = r - FENTO_F((t - above) * FENTO_D(cx));
+        r = r - FENTO_F((t - northOld) * FENTO_D(cy));
+        r = r - FENTO_F((t - upOld) * FENTO_D(cz));
+        if (v.sourceCount > 0) {
+            std::memcpy(&dz, v.dz + k, sizeof dz);
+            const VI kk = lane + k;
+            for (int s = 0; s < v.sourceCount; ++s) {
+                const SourceSpan& span = v.sources[s];
+                const VF power = FENTO_F(span.powerXY * FENTO_D(dz));
+                r = (kk >= span.k1 && kk <= span.k2) ? r + power : r;
+            }
+        }
+        std::memcpy(v.flow + c, &r, sizeof r);
+        const VD updated = t + v.timeStep / FENTO_D(cap) * FENTO_D(r);
+#undef FENTO_D
+#undef FENTO_F
+        std::memcpy(v.temp + c, &updated, sizeof updated);
+        const VD change = t - updated;
+        const VD q = (change < 0 ? -change : change) / v.range;
+        maxU = updated > maxU ? updated : maxU;
+        minU = updated < minU ? updated : minU;
+        maxQ = q > maxQ ? q : maxQ;
+        const VD magnitude = updated < 0 ? -updated : updated;
+        bad = magnitude <= __DBL_MAX__ ? bad : bad + 1;
+    }
+    if (k == start) return k;
+    for (int l = 0; l < W; ++l) {
+        const float single = ToSingle(maxU[l]);
+        if (single > watch.maxTemp) watch.maxTemp = single;
+        const float low = ToSingle(minU[l]);
+        if (low < watch.minTemp) watch.minTemp = low;
+        const float rel = ToSingle(maxQ[l]);
+        if (rel > watch.maxRel) watch.maxRel = rel;
+        if (bad[l] != 0) watch.finite = false;
+    }
+    return k;
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef double Double4 __attribute__((vector_size(32)));
+typedef float Float4 __attribute__((vector_size(16)));
+typedef int Int4 __attribute__((vector_size(16)));
+typedef double Double8 __attribute__((vector_size(64)));
+typedef float Float8 __attribute__((vector_size(32)));
+typedef int Int8 __attribute__((vector_size(32)));
+
+__attribute__((target("avx2"))) int StepRun4(const VectorRow& v, int k, int kEnd, TemperatureWatch& watch) {
+    return StepRunLanes<Double4, Float4, Int4, std::uint32_t, 4>(v, k, kEnd, watch);
+}
+
+__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) int StepRun8(const VectorRow& v, int k, int kEnd,
+                                                                           TemperatureWatch& watch) {
+    return StepRunLanes<Double8, Float8, Int8, std::uint64_t, 8>(v, k, kEnd, watch);
+}
+#pragma GCC diagnostic pop
+
+using StepRunFunction = int (*)(const VectorRow&, int, int, TemperatureWatch&);
+
+// The widest vector path this processor runs, or none.
+StepRunFunction ChooseStepRun() {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+        __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw"))
+        return StepRun8;
+    if (__builtin_cpu_supports("avx2")) return StepRun4;
+    return nullptr;
+}
+
+const StepRunFunction stepRun = ChooseStepRun();
+constexpr int MaxVectorSources = 16;
+
 // Old temperatures of the planes i−1, i and i+1, by in-plane offset j·StrideJ + k.
 struct OldPlanes {
     const double *below, *here, *above;
@@ -347,7 +494,24 @@ void StepRow(const State& state, const SolverKernelData& data, const Arrays& a, 
     const double functionValue = state.Problem.TimeFunction.Value;
     const std::size_t si = a.si, sj = a.sj;
     const std::size_t base = i * si + j * sj;
+    SourceSpan spans[MaxVectorSources];
+    const int sourceCount = static_cast<int>(sources.last - sources.first);
+    const bool vector = stepRun && sourceCount <= MaxVectorSources;
+    if (vector)
+        for (int s = 0; s < sourceCount; ++s) {
+            const THeatSourceRecord& source = state.Problem.HeatSources[sources.first[s]];
+            spans[s] = {source.PowerDensity * grid.CellDX[i] * grid.CellDY[j], source.CellK1, source.CellK2};
+        }
+    const VectorRow view{a.kind,  old.below, old.here, old.above, a.condX, a.condY, a.condZ, a.cap,
+                         &grid.CellDZ[0], a.flow, a.temp, base, j * sj, si, sj, timeStep,
+                         static_cast<double>(watch.range), spans, sourceCount};
     for (int k = 1; k <= a.nz; ++k) {
+        if (vector) {
+            // The vector path stops before the next face-list term.
+            const int kEnd = term != termEnd ? std::min(a.nz, term->K - 1) : a.nz;
+            k = stepRun(view, k, kEnd, watch);
+            if (k > a.nz) break;
+        }
         const std::size_t c = base + k;
         const std::size_t o = j * sj + k;
         const std::uint8_t cellKind = a.kind[c];
