@@ -86,6 +86,8 @@ State BoxProblem(int n, bool steady) {
 
 struct Figures {
     double serial, one, all;  // cell updates per second
+    double chosen;            // steady sweep at the thread count it chooses itself
+    int chosenCount;
 };
 
 Figures Measure(State& state, ThreadPool& pool, int threads, bool steady) {
@@ -105,14 +107,20 @@ Figures Measure(State& state, ThreadPool& pool, int threads, bool steady) {
     };
     const auto parallel = [&](int count) {
         return [&, count] {
-            if (steady) ParallelSorSweep(state, data, {pool, count}, observer);
-            else ParallelTransientStep(state, data, {pool, count}, observer);
+            if (steady) ParallelSorSweep(state, data, {pool, count, false}, observer);
+            else ParallelTransientStep(state, data, {pool, count, false}, observer);
         };
     };
     Figures f{};
     f.serial = cells / BestSeconds(repeats, serial);
     f.one = cells / BestSeconds(repeats, parallel(1));
     f.all = cells / BestSeconds(repeats, parallel(threads));
+    if (steady) {
+        const auto adaptive = [&] { ParallelSorSweep(state, data, {pool, threads, true}, observer); };
+        for (int trial = 0; trial < 16; ++trial) adaptive();  // the trial sweeps
+        f.chosen = cells / BestSeconds(repeats, adaptive);
+        f.chosenCount = data.Tuning.chosen;
+    }
     return f;
 }
 
@@ -160,6 +168,9 @@ int main() {
                         " limit %.0f, ratio %.2f; arrays %.1f B/cell\n",
                         n, steady ? "steady" : "transient", f.serial / 1e6, f.one / 1e6, threads, f.all / 1e6,
                         f.all / f.serial, limit / 1e6, ratio, ArrayBytesPerCell(state));
+            if (steady && threads > 1)
+                std::printf("%d^3 steady    chosen %d threads: %.0f Mcell/s (x%.1f serial), ratio %.2f\n", n,
+                            f.chosenCount, f.chosen / 1e6, f.chosen / f.serial, f.chosen / limit);
             (steady ? lastSteady : lastTransient) = ratio;
         }
     }

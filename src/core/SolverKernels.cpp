@@ -658,8 +658,9 @@ void SweepRows(const State& state, const SolverKernelData& data, const Arrays& a
 
 }  // namespace
 
-bool ParallelSorSweep(State& state, const SolverKernelData& data, KernelThreads threads,
-                      RunObserver& observer) {
+namespace {
+
+bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads threads, RunObserver& observer) {
     RunState& run = state.Run;
     NumericalGrid& grid = state.Grid;
     run.PrevSumInternalFlow = run.SumInternalFlow;
@@ -717,6 +718,42 @@ bool ParallelSorSweep(State& state, const SolverKernelData& data, KernelThreads 
     for (const TemperatureWatch& part : watches) Merge(watch, part);
     FinishSorSweep(state, observer, sumAbs, watch);
     return watch.finite;
+}
+
+constexpr int TrialSweeps = 2;
+constexpr int SweepsBetweenTrials = 500;
+
+}  // namespace
+
+bool ParallelSorSweep(State& state, const SolverKernelData& data, KernelThreads threads,
+                      RunObserver& observer) {
+    const int count = std::max(1, std::min(threads.Count, data.Nx));
+    if (!threads.Adaptive || count == 1) return SweepAtCount(state, data, {threads.Pool, count, false}, observer);
+    SolverKernelData::SweepTuning& tuning = data.Tuning;
+    if (tuning.forCount != count) {
+        tuning = {};
+        tuning.forCount = count;
+        for (int c = 1; c < count; c *= 2) tuning.candidates.push_back(c);
+        tuning.candidates.push_back(count);
+    }
+    if (tuning.probe < 0) {
+        if (++tuning.sinceProbe < SweepsBetweenTrials)
+            return SweepAtCount(state, data, {threads.Pool, tuning.chosen, false}, observer);
+        tuning.probe = 0;
+    }
+    if (tuning.probe == 0) tuning.best.assign(tuning.candidates.size(), 1e300);
+    const std::size_t trial = static_cast<std::size_t>(tuning.probe / TrialSweeps);
+    const auto start = std::chrono::steady_clock::now();
+    const bool finite = SweepAtCount(state, data, {threads.Pool, tuning.candidates[trial], false}, observer);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    tuning.best[trial] = std::min(tuning.best[trial], seconds);
+    if (++tuning.probe == static_cast<int>(tuning.candidates.size()) * TrialSweeps) {
+        const auto fastest = std::min_element(tuning.best.begin(), tuning.best.end()) - tuning.best.begin();
+        tuning.chosen = tuning.candidates[static_cast<std::size_t>(fastest)];
+        tuning.probe = -1;
+        tuning.sinceProbe = 0;
+    }
+    return finite;
 }
 
 namespace {

@@ -36,6 +36,17 @@ struct SolverKernelData {
     std::vector<std::uint32_t> SourceRowStart;  // offsets into SourceIndex
     std::vector<int> SourceIndex;                // heat-source numbers, in table order
 
+    // The steady sweep's choice of thread count (see ParallelSorSweep); it changes no result.
+    struct SweepTuning {
+        int forCount = 0;             // the thread count it was made for
+        std::vector<int> candidates;  // counts tried: 1, 2, 4, ... and the full count
+        std::vector<double> best;     // best seconds per sweep of each
+        int probe = 0;                // sweeps of the present trial round; -1 when chosen
+        int chosen = 1;
+        int sinceProbe = 0;
+    };
+    mutable SweepTuning Tuning;
+
     // Memory of this data in bytes.
     std::size_t Bytes() const;
 };
@@ -46,16 +57,21 @@ std::shared_ptr<const SolverKernelData> BuildSolverKernelData(const State& state
 // The data of state's grid, built when missing or made for other grid sizes.
 const SolverKernelData& KernelDataOf(State& state);
 
-// Where the kernels run: a pool and the number of threads (≥ 1).
+// Where the kernels run: a pool and the number of threads (≥ 1). With Adaptive set the steady
+// sweep may use fewer threads, whichever count sweeps fastest on the machine as it is loaded.
 struct KernelThreads {
     ThreadPool& Pool;
     int Count;
+    bool Adaptive = true;
 };
 
 // The fused sweep: the face-list flows, the sweep and the flow clearing of one steady iteration
 // (ClearCellFlows, AddFaceListFlows and SorSweep of the serial solver). Pending events run on the
 // calling thread once per i-plane it sweeps while TurboMode is off. Returns false when a
-// temperature is no longer a finite number.
+// temperature is no longer a finite number. The wavefront needs every thread on a core at once,
+// so on a busy machine fewer threads (or one) can be faster: when threads.Adaptive is set, it
+// times two sweeps at each candidate count, then sweeps at the fastest, and tries again every
+// 500 sweeps. One thread runs at least as fast as the serial sweep.
 bool ParallelSorSweep(State& state, const SolverKernelData& data, KernelThreads threads,
                       RunObserver& observer);
 
