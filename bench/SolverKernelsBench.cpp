@@ -117,7 +117,7 @@ Figures Measure(State& state, ThreadPool& pool, int threads, bool steady) {
     f.all = cells / BestSeconds(repeats, parallel(threads));
     if (steady) {
         const auto adaptive = [&] { ParallelSorSweep(state, data, {pool, threads, true}, observer); };
-        for (int trial = 0; trial < 16; ++trial) adaptive();  // the trial sweeps
+        for (int trial = 0; trial < 24; ++trial) adaptive();  // the trial sweeps
         f.chosen = cells / BestSeconds(repeats, adaptive);
         f.chosenCount = data.Tuning.chosen;
     }

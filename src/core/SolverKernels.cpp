@@ -720,8 +720,8 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
     return watch.finite;
 }
 
-constexpr int TrialSweeps = 2;
-constexpr int SweepsBetweenTrials = 500;
+constexpr int TrialSweeps = 3;
+constexpr int SweepsBetweenTrials = 300;
 
 }  // namespace
 
@@ -742,7 +742,8 @@ bool ParallelSorSweep(State& state, const SolverKernelData& data, KernelThreads 
         tuning.probe = 0;
     }
     if (tuning.probe == 0) tuning.best.assign(tuning.candidates.size(), 1e300);
-    const std::size_t trial = static_cast<std::size_t>(tuning.probe / TrialSweeps);
+    // The candidates take turns, so that a burst of other work does not fall on one of them only.
+    const std::size_t trial = static_cast<std::size_t>(tuning.probe) % tuning.candidates.size();
     const auto start = std::chrono::steady_clock::now();
     const bool finite = SweepAtCount(state, data, {threads.Pool, tuning.candidates[trial], false}, observer);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -70,8 +70,8 @@ struct KernelThreads {
 // calling thread once per i-plane it sweeps while TurboMode is off. Returns false when a
 // temperature is no longer a finite number. The wavefront needs every thread on a core at once,
 // so on a busy machine fewer threads (or one) can be faster: when threads.Adaptive is set, it
-// times two sweeps at each candidate count, then sweeps at the fastest, and tries again every
-// 500 sweeps. One thread runs at least as fast as the serial sweep.
+// times three sweeps at each candidate count (1, 2, 4, ... and threads.Count, in turns), then
+// sweeps at the fastest, and tries again every 300 sweeps. One thread runs at least as fast as the serial sweep.
 bool ParallelSorSweep(State& state, const SolverKernelData& data, KernelThreads threads,
                       RunObserver& observer);
 
