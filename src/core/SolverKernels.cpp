@@ -329,17 +329,19 @@ __attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) int StepRun8(const
 
 using StepRunFunction = int (*)(const VectorRow&, int, int, TemperatureWatch&);
 
-// The widest vector path this processor runs, or none.
-StepRunFunction ChooseStepRun() {
+// The widest lanes this processor runs: 8, 4 or 1 (none).
+int ProcessorLanes() {
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
         __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw"))
-        return StepRun8;
-    if (__builtin_cpu_supports("avx2")) return StepRun4;
-    return nullptr;
+        return 8;
+    return __builtin_cpu_supports("avx2") ? 4 : 1;
 }
 
-const StepRunFunction stepRun = ChooseStepRun();
+StepRunFunction StepRunOf(int lanes) { return lanes >= 8 ? StepRun8 : lanes >= 4 ? StepRun4 : nullptr; }
+
+const int processorLanes = ProcessorLanes();
+StepRunFunction stepRun = StepRunOf(processorLanes);
 constexpr int MaxVectorSources = 16;
 
 // One row of the steady sweep: where its face-list terms and heat sources are, and where its
@@ -530,14 +532,14 @@ struct SweepLanes {
     int (*watch)(const WatchedRow&, int, TemperatureWatch&) = nullptr;
 };
 
-SweepLanes ChooseSweepLanes() {
+SweepLanes SweepLanesOf(int lanes) {
     // The 8-lane watch measured slower than the 4-lane one (its byte masks widen poorly).
-    if (stepRun == StepRun8) return {Prepare8, Watch4};
-    if (stepRun == StepRun4) return {Prepare4, Watch4};
+    if (lanes >= 8) return {Prepare8, Watch4};
+    if (lanes >= 4) return {Prepare4, Watch4};
     return {};
 }
 
-const SweepLanes sweepLanes = ChooseSweepLanes();
+SweepLanes sweepLanes = SweepLanesOf(processorLanes);
 
 // Rows swept together by one thread: row j0+m runs m cells behind row j0+m−1. A cell needs the
 // new temperatures of its −y and −z neighbours and the old ones of its +y and +z neighbours; the
@@ -724,6 +726,14 @@ constexpr int TrialSweeps = 3;
 constexpr int SweepsBetweenTrials = 300;
 
 }  // namespace
+
+int LimitKernelLanes(int lanes) {
+    const int used = std::min(std::max(lanes, 1), processorLanes);
+    const int chosen = used >= 8 ? 8 : used >= 4 ? 4 : 1;
+    stepRun = StepRunOf(chosen);
+    sweepLanes = SweepLanesOf(chosen);
+    return chosen;
+}
 
 bool ParallelSorSweep(State& state, const SolverKernelData& data, KernelThreads threads,
                       RunObserver& observer) {

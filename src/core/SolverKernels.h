@@ -65,6 +65,11 @@ struct KernelThreads {
     bool Adaptive = true;
 };
 
+// Makes the kernels use vector lanes of at most `lanes` doubles (8, 4, or 1 for none), as far as
+// the processor has them, and returns the width now in use; the widest the processor has is the
+// default. Results are the same at every width. Not to be called while a kernel runs.
+int LimitKernelLanes(int lanes);
+
 // The fused sweep: the face-list flows, the sweep and the flow clearing of one steady iteration
 // (ClearCellFlows, AddFaceListFlows and SorSweep of the serial solver). Pending events run on the
 // calling thread once per i-plane it sweeps while TurboMode is off. Returns false when a

@@ -116,6 +116,17 @@ void ExpectSameRun(const State& serial, const State& parallel) {
 
 std::vector<int> ThreadCounts() { return {1, 2, 3, SolverThreadCount()}; }
 
+// Runs body at each vector width the processor has (8, 4 and 1 lanes), then restores the widest.
+template <class Body>
+void AtEveryLaneWidth(Body body) {
+    for (const int lanes : {8, 4, 1}) {
+        if (LimitKernelLanes(lanes) != lanes) continue;
+        SCOPED_TRACE(std::to_string(lanes) + " lanes");
+        body();
+    }
+    LimitKernelLanes(8);
+}
+
 }  // namespace
 
 TEST(SolverKernels, TheProblemHasEveryCellKind) {
@@ -136,10 +147,12 @@ TEST(SolverKernels, TransientStepsEqualTheSerialStepsBitForBit) {
         serial.Iterate(60);
         for (int threads : ThreadCounts()) {
             SCOPED_TRACE("threads " + std::to_string(threads) + (longRows ? ", long rows" : ""));
-            LShapedProblem parallel(false, threads, longRows);
-            parallel.Start();
-            parallel.Iterate(60);
-            ExpectSameRun(serial.state, parallel.state);
+            AtEveryLaneWidth([&] {
+                LShapedProblem parallel(false, threads, longRows);
+                parallel.Start();
+                parallel.Iterate(60);
+                ExpectSameRun(serial.state, parallel.state);
+            });
         }
     }
 }
@@ -154,12 +167,14 @@ TEST(SolverKernels, SteadySweepsEqualTheSerialSweepsBitForBit) {
         serial.Iterate(150);
         for (int threads : ThreadCounts()) {
             SCOPED_TRACE("threads " + std::to_string(threads) + (optimize ? ", optimized, long rows" : ""));
-            LShapedProblem parallel(true, threads, longRows);
-            parallel.state.Solver.OptimizeRelaxation = optimize;
-            parallel.state.Solver.StopOnInternalFlowSum = !optimize;
-            parallel.Start();
-            parallel.Iterate(150);
-            ExpectSameRun(serial.state, parallel.state);
+            AtEveryLaneWidth([&] {
+                LShapedProblem parallel(true, threads, longRows);
+                parallel.state.Solver.OptimizeRelaxation = optimize;
+                parallel.state.Solver.StopOnInternalFlowSum = !optimize;
+                parallel.Start();
+                parallel.Iterate(150);
+                ExpectSameRun(serial.state, parallel.state);
+            });
         }
     }
 }
