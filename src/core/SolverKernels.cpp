@@ -235,6 +235,22 @@ bool AllMaterial(const std::uint8_t* p) {
     return ((w - ones) & (ones * 0xFE)) == 0;
 }
 
+// Folds the per-lane extremes of a run of cells into the watch, lane by lane in order, as the
+// scalar path would have met them.
+template <int W, class VD, class VB>
+__attribute__((always_inline)) inline void MergeLaneWatch(TemperatureWatch& watch, const VD& maxU, const VD& minU,
+                                                          const VD& maxQ, const VB& bad) {
+    for (int l = 0; l < W; ++l) {
+        const float single = ToSingle(maxU[l]);
+        if (single > watch.maxTemp) watch.maxTemp = single;
+        const float low = ToSingle(minU[l]);
+        if (low < watch.minTemp) watch.minTemp = low;
+        const float rel = ToSingle(maxQ[l]);
+        if (rel > watch.maxRel) watch.maxRel = rel;
+        if (bad[l] != 0) watch.finite = false;
+    }
+}
+
 template <class VD, class VF, class VI, class Word, int W>
 __attribute__((always_inline)) inline int StepRunLanes(const VectorRow& v, int k, int kEnd, TemperatureWatch& watch) {
     const Word interior = static_cast<Word>(~Word{0}) / 0xFF;
@@ -296,15 +312,7 @@ __attribute__((always_inline)) inline int StepRunLanes(const VectorRow& v, int k
         bad = magnitude <= __DBL_MAX__ ? bad : bad + 1;
     }
     if (k == start) return k;
-    for (int l = 0; l < W; ++l) {
-        const float single = ToSingle(maxU[l]);
-        if (single > watch.maxTemp) watch.maxTemp = single;
-        const float low = ToSingle(minU[l]);
-        if (low < watch.minTemp) watch.minTemp = low;
-        const float rel = ToSingle(maxQ[l]);
-        if (rel > watch.maxRel) watch.maxRel = rel;
-        if (bad[l] != 0) watch.finite = false;
-    }
+    MergeLaneWatch<W>(watch, maxU, minU, maxQ, bad);
     return k;
 }
 
@@ -500,15 +508,7 @@ __attribute__((always_inline)) inline int WatchLanes(const WatchedRow& w, int nz
         const VD magnitude = u < 0 ? -u : u;
         bad = bad | (in & !(magnitude <= __DBL_MAX__));
     }
-    for (int l = 0; l < W; ++l) {
-        const float single = ToSingle(maxU[l]);
-        if (single > watch.maxTemp) watch.maxTemp = single;
-        const float low = ToSingle(minU[l]);
-        if (low < watch.minTemp) watch.minTemp = low;
-        const float rel = ToSingle(maxQ[l]);
-        if (rel > watch.maxRel) watch.maxRel = rel;
-        if (bad[l] != 0) watch.finite = false;
-    }
+    MergeLaneWatch<W>(watch, maxU, minU, maxQ, bad);
     return k;
 }
 
