@@ -1,0 +1,132 @@
+#pragma once
+// What the solver kernels share: views of the per-cell arrays, the heat sources of a row, the
+// hand-over between threads, the vector types and the folding of lane results into the watch.
+// Only the kernels' own sources include this.
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+#include "core/SolverKernels.h"
+#include "core/State.h"
+#include "core/TemperatureWatch.h"
+
+namespace fento::kernels {
+
+inline bool IsMaterialCell(std::uint8_t kind) { return kind == CellInterior || kind == CellSurface; }
+
+// The per-cell inputs of both kernels.
+struct Arrays {
+    const std::uint8_t* kind;
+    double* temp;
+    const float *condX, *condY, *condZ, *cap;
+    float* flow;
+    std::size_t si, sj;
+    int nx, ny, nz;
+
+    explicit Arrays(NumericalGrid& grid)
+        : kind(grid.CellKind.Data()), temp(grid.CellTemp.Data()), condX(grid.CondX.Data()),
+          condY(grid.CondY.Data()), condZ(grid.CondZ.Data()), cap(grid.CellCap.Data()),
+          flow(grid.CellFlow.Data()), si(grid.CellTemp.StrideI()), sj(grid.CellTemp.StrideJ()),
+          nx(grid.Nx), ny(grid.Ny), nz(grid.Nz) {}
+};
+
+// The heat sources of one row, added to a cell's flow as the serial AddHeatSourceFlows does.
+struct RowSources {
+    const ProblemTables* problem;
+    const NumericalGrid* grid;
+    const int* first;
+    const int* last;
+    int i, j;
+
+    float Add(float flow, int k) const {
+        for (const int* s = first; s != last; ++s) {
+            const THeatSourceRecord& source = problem->HeatSources[*s];
+            if (k < source.CellK1 || k > source.CellK2) continue;
+            const double power = source.PowerDensity * grid->CellDX[i] * grid->CellDY[j] * grid->CellDZ[k];
+            flow = flow + static_cast<float>(power);
+        }
+        return flow;
+    }
+};
+
+inline RowSources SourcesOf(const State& state, const SolverKernelData& data, int i, int j) {
+    const std::size_t row = static_cast<std::size_t>(i) * (data.Ny + 2) + j;
+    const int* base = data.SourceIndex.data();
+    return {&state.Problem, &state.Grid, base + data.SourceRowStart[row], base + data.SourceRowStart[row + 1],
+            i, j};
+}
+
+// CellFlow of the layers i, j or k = N+1, which the serial clearing pass sets to zero and no
+// kernel writes.
+void ClearOuterFlowLayers(NumericalGrid& grid);
+
+// Merges per-thread watches: the extremes do not depend on the order cells are seen in.
+void Merge(TemperatureWatch& into, const TemperatureWatch& part);
+
+// Waits until counter reaches at least value: a short spin (the neighbouring plane is usually a
+// few rows away), then yielding, then short naps, so that a machine with fewer free cores than
+// threads runs the thread that is waited for.
+void WaitFor(const std::atomic<int>& counter, int value);
+
+// A counter on a cache line of its own, so that threads waiting on one plane do not disturb
+// the threads of the others.
+struct alignas(64) PaddedCounter {
+    std::atomic<int> value{0};
+};
+
+inline void Publish(std::atomic<int>& counter, int value) { counter.store(value, std::memory_order_release); }
+
+// Word of W kind bytes: all interior, and all material (interior or surface).
+template <class Word>
+inline bool AllAre(const std::uint8_t* p, Word pattern) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w == pattern;
+}
+template <class Word>
+inline bool AllMaterial(const std::uint8_t* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    // Bytes 1 and 2 become 0 and 1; a zero byte borrows and leaves 0xFF, so it fails too.
+    const Word ones = static_cast<Word>(~Word{0}) / 0xFF;
+    return ((w - ones) & (ones * 0xFE)) == 0;
+}
+
+// Folds the per-lane extremes of a run of cells into the watch, lane by lane in order, as the
+// scalar path would have met them.
+template <int W, class VD, class VB>
+__attribute__((always_inline)) inline void MergeLaneWatch(TemperatureWatch& watch, const VD& maxU, const VD& minU,
+                                                          const VD& maxQ, const VB& bad) {
+    for (int l = 0; l < W; ++l) {
+        const float single = ToSingle(maxU[l]);
+        if (single > watch.maxTemp) watch.maxTemp = single;
+        const float low = ToSingle(minU[l]);
+        if (low < watch.minTemp) watch.minTemp = low;
+        const float rel = ToSingle(maxQ[l]);
+        if (rel > watch.maxRel) watch.maxRel = rel;
+        if (bad[l] != 0) watch.finite = false;
+    }
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef double Double4 __attribute__((vector_size(32)));
+typedef float Float4 __attribute__((vector_size(16)));
+typedef int Int4 __attribute__((vector_size(16)));
+typedef double Double8 __attribute__((vector_size(64)));
+typedef float Float8 __attribute__((vector_size(32)));
+typedef int Int8 __attribute__((vector_size(32)));
+#pragma GCC diagnostic pop
+
+// The widest vector lanes of this processor: 8, 4 or 1 (none).
+int ProcessorLanes();
+
+// Each kernel's choice of lane width (8, 4 or 1), made by LimitKernelLanes.
+void UseSweepLanes(int lanes);
+void UseStepLanes(int lanes);
+
+}  // namespace fento::kernels
