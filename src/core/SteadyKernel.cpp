@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/KernelSupport.h"
@@ -12,27 +13,24 @@ namespace fento {
 namespace kernels {
 namespace {
 
-// One row of the steady sweep: where its face-list terms and heat sources are, and where its
-// |r| go.
+// One row of the steady sweep: where its face-list terms and heat sources are.
 struct SweepCursor {
     RowSources sources;
     const SolverKernelData::FaceTerm* term;
     const SolverKernelData::FaceTerm* termEnd;
     std::size_t base;  // cell index of k = 0
-    float* rowAbs;
     int i, j;
 };
 
-SweepCursor CursorOf(const State& state, const SolverKernelData& data, const Arrays& a, int i, int j,
-                     float* rowAbs) {
+SweepCursor CursorOf(const State& state, const SolverKernelData& data, const Arrays& a, int i, int j) {
     const std::size_t row = static_cast<std::size_t>(i) * (data.Ny + 2) + j;
     return {SourcesOf(state, data, i, j), data.FaceTerms.data() + data.FaceRowStart[row],
-            data.FaceTerms.data() + data.FaceRowStart[row + 1], i * a.si + j * a.sj, rowAbs, i, j};
+            data.FaceTerms.data() + data.FaceRowStart[row + 1], i * a.si + j * a.sj, i, j};
 }
 
 // One cell of the steady sweep in full, as the serial sweep makes it, in place.
 void SweepCell(const NumericalGrid& grid, const Arrays& a, SweepCursor& row, int k, double relaxedStep,
-               float functionValue, TemperatureWatch& watch) {
+               float functionValue, TemperatureWatch& watch, double& rowSum) {
     const std::size_t si = a.si, sj = a.sj;
     const std::size_t c = row.base + k;
     double* temp = a.temp;
@@ -82,7 +80,7 @@ void SweepCell(const NumericalGrid& grid, const Arrays& a, SweepCursor& row, int
     }
     r = row.sources.Add(r, k);
     a.flow[c] = r;
-    row.rowAbs[k] = std::fabs(r);
+    rowSum += std::fabs(r);
     const double updated = t + relaxedStep / a.cap[c] * r;
     temp[c] = updated;
     watch.Note(t, updated);
@@ -138,43 +136,201 @@ __attribute__((always_inline)) inline int PrepareLanes(const PreparedRow& p, int
     return k;
 }
 
-// The largest and smallest new temperature and the largest relative change of the marked cells
-// of a row, as TemperatureWatch::Note finds them (see StepRunLanes).
-struct WatchedRow {
-    const double *oldTemp, *newTemp;  // row at k = 0
-    const std::uint8_t* marked;
-    double range;
+// Rows swept together by one thread: row j0+m runs m cells behind row j0+m−1. A cell needs the
+// new temperatures of its −y and −z neighbours and the old ones of its +y and +z neighbours; the
+// skew gives exactly that, and the cells of one step (row m at k = step − m) do not depend on
+// each other. With vector lanes, lane m sweeps row m: a step is one vector operation for all
+// rows, its −z neighbours are the lanes of the step before, and its −y neighbours the same lanes
+// moved up by one, the first taken from the row before the group.
+constexpr int MaxGroupRows = 8;
+
+// The largest and smallest new temperature, the largest |old − new| and whether a new
+// temperature was not finite, per lane, over the vector steps of a group. The relative change is
+// divided by the range once, when the lanes are folded into the watch: a correctly rounded
+// division by a positive number keeps the order of its dividends, so the largest quotient is the
+// quotient of the largest.
+struct LaneWatch {
+    // Whole vectors are stored and loaded again, never single lanes, so that the next block's
+    // loads are served from its stores.
+    alignas(64) double maxU[MaxGroupRows], minU[MaxGroupRows], maxChange[MaxGroupRows];
+    alignas(64) std::int64_t bad[MaxGroupRows];
+    // New temperatures of the last vector step, lane m for row m at k = carryStep − m.
+    alignas(64) double carry[MaxGroupRows];
+    int carryStep = -1;
+    // Σ|r| of each row so far, in the order of k.
+    alignas(64) double rowSum[MaxGroupRows];
+
+    LaneWatch() {
+        for (int l = 0; l < MaxGroupRows; ++l)
+            maxU[l] = -HUGE_VAL, minU[l] = HUGE_VAL, maxChange[l] = 0, bad[l] = 0, rowSum[l] = 0;
+    }
+
+    // A cell of the scalar path, noted in lane 0 as TemperatureWatch::Note would note it.
+    void Note(double oldTemp, double newTemp) {
+        if (newTemp > maxU[0]) maxU[0] = newTemp;
+        if (newTemp < minU[0]) minU[0] = newTemp;
+        const double change = std::fabs(oldTemp - newTemp);
+        if (change > maxChange[0]) maxChange[0] = change;
+        if (!(std::fabs(newTemp) <= __DBL_MAX__)) bad[0] = -1;
+    }
+
+    void FoldInto(TemperatureWatch& watch) const {
+        for (int l = 0; l < MaxGroupRows; ++l) {
+            const float high = ToSingle(maxU[l]);
+            if (high > watch.maxTemp) watch.maxTemp = high;
+            const float low = ToSingle(minU[l]);
+            if (low < watch.minTemp) watch.minTemp = low;
+            const float rel = ToSingle(maxChange[l] / watch.range);
+            if (rel > watch.maxRel) watch.maxRel = rel;
+            if (bad[l] != 0) watch.finite = false;
+        }
+    }
 };
 
-template <class VD, class VB, int W>
-__attribute__((always_inline)) inline int WatchLanes(const WatchedRow& w, int nz, TemperatureWatch& watch) {
-    using Mask = decltype(VD{} < VD{});
-    VD maxU, minU, maxQ;
-    Mask bad = Mask{};
-    for (int l = 0; l < W; ++l) maxU[l] = -HUGE_VAL, minU[l] = HUGE_VAL, maxQ[l] = 0;
-    int k = 1;
-    for (; k + W - 1 <= nz; k += W) {
-        VD t, u;
-        VB marks;
-        std::memcpy(&t, w.oldTemp + k, sizeof t);
-        std::memcpy(&u, w.newTemp + k, sizeof u);
-        std::memcpy(&marks, w.marked + k, sizeof marks);
-        const Mask in = __builtin_convertvector(marks, Mask) != 0;
-        const VD change = t - u;
-        const VD q = (change < 0 ? -change : change) / w.range;
-        maxU = (in & (u > maxU)) ? u : maxU;
-        minU = (in & (u < minU)) ? u : minU;
-        maxQ = (in & (q > maxQ)) ? q : maxQ;
-        const VD magnitude = u < 0 ? -u : u;
-        bad = bad | (in & !(magnitude <= __DBL_MAX__));
-    }
-    MergeLaneWatch<W>(watch, maxU, minU, maxQ, bad);
-    return k;
-}
+// The rows of a group as the vector steps see them, pointers at k = 0.
+struct GroupRows {
+    double* temp[MaxGroupRows];
+    float* flow[MaxGroupRows];
+    const float *partial[MaxGroupRows], *sourceFlow[MaxGroupRows], *condYLow[MaxGroupRows],
+        *condZ[MaxGroupRows];
+    const double* factor[MaxGroupRows];
+    const double* north;  // new temperatures of the row before the group
+    int sourceK1[MaxGroupRows], sourceK2[MaxGroupRows];
+};
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
-typedef unsigned char Bytes4 __attribute__((vector_size(4)));
+// In-register transposes of W×W lanes: r[m][l] becomes r[l][m].
+template <int W, class V>
+__attribute__((always_inline)) inline void Transpose(V (&r)[W]) {
+    if constexpr (W == 8) {
+        V a[8], b[8];
+#pragma GCC unroll 8
+        for (int p = 0; p < 8; p += 2) {
+            a[p] = __builtin_shufflevector(r[p], r[p + 1], 0, 8, 2, 10, 4, 12, 6, 14);
+            a[p + 1] = __builtin_shufflevector(r[p], r[p + 1], 1, 9, 3, 11, 5, 13, 7, 15);
+        }
+#pragma GCC unroll 8
+        for (int h = 0; h < 8; h += 4) {
+            b[h] = __builtin_shufflevector(a[h], a[h + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+            b[h + 1] = __builtin_shufflevector(a[h + 1], a[h + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+            b[h + 2] = __builtin_shufflevector(a[h], a[h + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+            b[h + 3] = __builtin_shufflevector(a[h + 1], a[h + 3], 2, 3, 10, 11, 6, 7, 14, 15);
+        }
+#pragma GCC unroll 8
+        for (int c = 0; c < 4; ++c) {
+            r[c] = __builtin_shufflevector(b[c], b[c + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+            r[c + 4] = __builtin_shufflevector(b[c], b[c + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+        }
+    } else {
+        static_assert(W == 4);
+        const V a0 = __builtin_shufflevector(r[0], r[1], 0, 4, 2, 6);
+        const V a1 = __builtin_shufflevector(r[0], r[1], 1, 5, 3, 7);
+        const V a2 = __builtin_shufflevector(r[2], r[3], 0, 4, 2, 6);
+        const V a3 = __builtin_shufflevector(r[2], r[3], 1, 5, 3, 7);
+        r[0] = __builtin_shufflevector(a0, a2, 0, 1, 4, 5);
+        r[1] = __builtin_shufflevector(a1, a3, 0, 1, 4, 5);
+        r[2] = __builtin_shufflevector(a0, a2, 2, 3, 6, 7);
+        r[3] = __builtin_shufflevector(a1, a3, 2, 3, 6, 7);
+    }
+}
+
+// Lanes 1..W−1 take lanes 0..W−2 of prev, lane 0 takes lane L of first.
+template <int W, int L, class V>
+__attribute__((always_inline)) inline void ShiftIn(V& out, const V& prev, const V& first) {
+    if constexpr (W == 8) out = __builtin_shufflevector(prev, first, 8 + L, 0, 1, 2, 3, 4, 5, 6);
+    else out = __builtin_shufflevector(prev, first, 4 + L, 0, 1, 2);
+}
+
+// Loads row m of each array at k = s0 − m + l into lane l, then transposes, so that entry l
+// holds step s0 + l with row m in lane m.
+template <int W, class V, class T>
+__attribute__((always_inline)) inline void LoadSkewed(V (&out)[W], T* const (&rows)[MaxGroupRows], int s0, int shift = 0) {
+#pragma GCC unroll 8
+    for (int m = 0; m < W; ++m) std::memcpy(&out[m], rows[m] + s0 - m + shift, sizeof(V));
+    Transpose<W>(out);
+}
+
+// Steps s0..s0+W−1 of a group of W rows whose cells there all take the short path: the −y and
+// −z terms, the heat source and the move, in the order of the serial sweep (see quickCell).
+template <class VD, class VF, class VI, int W>
+__attribute__((always_inline)) inline void SweepBlockLanes(const GroupRows& g, int s0, LaneWatch& lanes) {
+#define FENTO_D(x) __builtin_convertvector(x, VD)
+#define FENTO_F(x) __builtin_convertvector(x, VF)
+    VD t[W], factor[W];
+    VF partial[W], cyLow[W], czLow[W], source[W];
+    LoadSkewed<W>(t, g.temp, s0);
+    LoadSkewed<W>(factor, g.factor, s0);
+    LoadSkewed<W>(partial, g.partial, s0);
+    LoadSkewed<W>(cyLow, g.condYLow, s0);
+    LoadSkewed<W>(czLow, g.condZ, s0, -1);
+    LoadSkewed<W>(source, g.sourceFlow, s0);
+    VD north, prev;
+    std::memcpy(&north, g.north + s0, sizeof north);
+    VI k1, k2, lane;
+    VD maxU, minU, maxChange;
+    using Mask = decltype(VD{} < VD{});
+    Mask bad;
+    std::memcpy(&maxU, lanes.maxU, sizeof maxU);
+    std::memcpy(&minU, lanes.minU, sizeof minU);
+    std::memcpy(&maxChange, lanes.maxChange, sizeof maxChange);
+    std::memcpy(&bad, lanes.bad, sizeof bad);
+    VD sums;
+    std::memcpy(&sums, lanes.rowSum, sizeof sums);
+    if (lanes.carryStep == s0 - 1) {
+        std::memcpy(&prev, lanes.carry, sizeof prev);
+    } else {
+#pragma GCC unroll 8
+        for (int m = 0; m < W; ++m) prev[m] = g.temp[m][s0 - 1 - m];
+    }
+#pragma GCC unroll 8
+    for (int m = 0; m < W; ++m) k1[m] = g.sourceK1[m], k2[m] = g.sourceK2[m], lane[m] = m;
+    VF r[W];
+    const auto step = [&]<int L>() __attribute__((always_inline)) {
+        const VD tl = t[L];
+        VD above;
+        ShiftIn<W, L>(above, prev, north);
+        VF rl = partial[L] - FENTO_F((tl - above) * FENTO_D(cyLow[L]));
+        rl = rl - FENTO_F((tl - prev) * FENTO_D(czLow[L]));
+        const VI k = (s0 + L) - lane;
+        rl = (k >= k1 && k <= k2) ? rl + source[L] : rl;
+        const VD u = tl + factor[L] * FENTO_D(rl);
+        r[L] = rl;
+        VI bits;  // |r|, the sign bit cleared as fabs does
+        std::memcpy(&bits, &rl, sizeof bits);
+        bits &= 0x7fffffff;
+        VF absR;
+        std::memcpy(&absR, &bits, sizeof absR);
+        sums = sums + FENTO_D(absR);
+        t[L] = u;  // t now holds the new temperatures
+        prev = u;
+        const VD change = tl - u;
+        const VD absChange = change < 0 ? -change : change;
+        maxU = u > maxU ? u : maxU;
+        minU = u < minU ? u : minU;
+        maxChange = absChange > maxChange ? absChange : maxChange;
+        const VD magnitude = u < 0 ? -u : u;
+        bad = bad | !(magnitude <= __DBL_MAX__);
+    };
+    [&]<int... L>(std::integer_sequence<int, L...>) { (step.template operator()<L>(), ...); }(
+        std::make_integer_sequence<int, W>{});
+#undef FENTO_D
+#undef FENTO_F
+    Transpose<W>(t);
+    Transpose<W>(r);
+    std::memcpy(lanes.carry, &prev, sizeof prev);
+    lanes.carryStep = s0 + W - 1;
+#pragma GCC unroll 8
+    for (int m = 0; m < W; ++m) {
+        std::memcpy(g.temp[m] + s0 - m, &t[m], sizeof(VD));
+        std::memcpy(g.flow[m] + s0 - m, &r[m], sizeof(VF));
+    }
+    std::memcpy(lanes.maxU, &maxU, sizeof maxU);
+    std::memcpy(lanes.minU, &minU, sizeof minU);
+    std::memcpy(lanes.maxChange, &maxChange, sizeof maxChange);
+    std::memcpy(lanes.bad, &bad, sizeof bad);
+    std::memcpy(lanes.rowSum, &sums, sizeof sums);
+}
 
 __attribute__((target("avx2"))) int Prepare4(const PreparedRow& p, int nz) {
     return PrepareLanes<Double4, Float4, 4>(p, nz);
@@ -182,84 +338,106 @@ __attribute__((target("avx2"))) int Prepare4(const PreparedRow& p, int nz) {
 __attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) int Prepare8(const PreparedRow& p, int nz) {
     return PrepareLanes<Double8, Float8, 8>(p, nz);
 }
-__attribute__((target("avx2"))) int Watch4(const WatchedRow& w, int nz, TemperatureWatch& watch) {
-    return WatchLanes<Double4, Bytes4, 4>(w, nz, watch);
+__attribute__((target("avx2"))) void SweepBlock4(const GroupRows& g, int s0, LaneWatch& lanes) {
+    SweepBlockLanes<Double4, Float4, Int4, 4>(g, s0, lanes);
+}
+__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) void SweepBlock8(const GroupRows& g, int s0,
+                                                                             LaneWatch& lanes) {
+    SweepBlockLanes<Double8, Float8, Int8, 8>(g, s0, lanes);
 }
 #pragma GCC diagnostic pop
 
 struct SweepLanes {
     int (*prepare)(const PreparedRow&, int) = nullptr;
-    int (*watch)(const WatchedRow&, int, TemperatureWatch&) = nullptr;
+    void (*block)(const GroupRows&, int, LaneWatch&) = nullptr;
+    int rows = 4;  // rows of a group
 };
 
 SweepLanes SweepLanesOf(int lanes) {
-    // The 8-lane watch measured slower than the 4-lane one (its byte masks widen poorly).
-    if (lanes >= 8) return {Prepare8, Watch4};
-    if (lanes >= 4) return {Prepare4, Watch4};
+    if (lanes >= 8) return {Prepare8, SweepBlock8, 8};
+    if (lanes >= 4) return {Prepare4, SweepBlock4, 4};
     return {};
 }
 
 SweepLanes sweepLanes = SweepLanesOf(ProcessorLanes());
 
-// Rows swept together by one thread: row j0+m runs m cells behind row j0+m−1. A cell needs the
-// new temperatures of its −y and −z neighbours and the old ones of its +y and +z neighbours; the
-// skew gives exactly that, and the cells of one step do not depend on each other, so the core
-// overlaps their chains (within a row each cell waits for the one before it).
-constexpr int SkewRows = 4;
-
-// A thread's working rows: per row the prepared terms, factors and heat-source flows, the old
-// temperatures and which cells take the short path (interior, no face-list term).
+// A thread's working rows: per row the prepared terms, factors and heat-source flows and which
+// cells take the short path (interior, no face-list term, at most one heat source in the row).
 struct SweepScratch {
     std::vector<float> partial, sourceFlow;
-    std::vector<double> factor, oldTemp;
+    std::vector<double> factor;
     std::vector<std::uint8_t> quick;
     std::size_t length;
     explicit SweepScratch(int nz)
-        : partial(SkewRows * (nz + 2)), sourceFlow(SkewRows * (nz + 2)), factor(SkewRows * (nz + 2)),
-          oldTemp(SkewRows * (nz + 2)), quick(SkewRows * (nz + 2)), length(static_cast<std::size_t>(nz) + 2) {}
+        : partial(MaxGroupRows * (nz + 2)), sourceFlow(MaxGroupRows * (nz + 2)), factor(MaxGroupRows * (nz + 2)),
+          quick(MaxGroupRows * (nz + 2)), length(static_cast<std::size_t>(nz) + 2) {}
 };
 
-// Rows j0..j0+n−1 (n ≤ SkewRows) of plane i, with their |r| into planeAbs. A row with more than
-// one heat source takes the full path in every cell.
+// marks[k] := 1 where kind[k] is an interior cell (and allowed), else 0, for k = 1..nz.
+void MarkInterior(std::uint8_t* marks, const std::uint8_t* kind, int nz, bool allowed) {
+    typedef std::uint8_t Bytes16 __attribute__((vector_size(16)));
+    Bytes16 use = {}, interior = {};
+    for (int b = 0; b < 16; ++b) use[b] = allowed ? 1 : 0, interior[b] = CellInterior;
+    int k = 1;
+    for (; k + 15 <= nz; k += 16) {
+        Bytes16 v;
+        std::memcpy(&v, kind + k, sizeof v);
+        const Bytes16 m = (v == interior) & use;
+        std::memcpy(marks + k, &m, sizeof m);
+    }
+    for (; k <= nz; ++k) marks[k] = allowed && kind[k] == CellInterior;
+}
+
+// Whether W bytes at p are all 1.
+bool AllSet(const std::uint8_t* p, int w) {
+    if (w == 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        return word == 0x0101010101010101u;
+    }
+    std::uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word == 0x01010101u;
+}
+
+// Rows j0..j0+n−1 (n ≤ MaxGroupRows) of plane i, with the Σ|r| of row j into rowSums[j]. A row
+// with more than one heat source takes the full path in every cell.
 void SweepRows(const State& state, const SolverKernelData& data, const Arrays& a, int i, int j0, int n,
-               double relaxedStep, float functionValue, TemperatureWatch& rowWatch, float* planeAbs,
-               SweepScratch& scratch) {
+               double relaxedStep, float functionValue, TemperatureWatch& rowWatch, SweepScratch& scratch,
+               double* rowSums) {
     TemperatureWatch watch = rowWatch;
     const NumericalGrid& grid = state.Grid;
     const std::size_t length = scratch.length;
     const int nz = a.nz;
-    SweepCursor rows[SkewRows];
-    // Per row: the cells k1..k2 its heat source covers (none when k1 > k2), and pointers at k = 0.
-    int sourceK1[SkewRows], sourceK2[SkewRows];
-    double* temp[SkewRows];
-    float *flow[SkewRows], *rowAbs[SkewRows], *partial[SkewRows], *sourceFlow[SkewRows];
-    const float* condYLow[SkewRows];
-    const double *factor[SkewRows], *oldTemp[SkewRows];
-    const std::uint8_t* quick[SkewRows];
+    SweepCursor rows[MaxGroupRows];
+    GroupRows g;
+    const std::uint8_t* quick[MaxGroupRows];
+    g.north = a.temp + i * a.si + (j0 - 1) * a.sj;
     for (int m = 0; m < n; ++m) {
         SweepCursor& row = rows[m];
-        row = CursorOf(state, data, a, i, j0 + m, planeAbs + (j0 + m) * length);
+        row = CursorOf(state, data, a, i, j0 + m);
         const std::size_t at = m * length;
-        temp[m] = a.temp + row.base, flow[m] = a.flow + row.base, rowAbs[m] = row.rowAbs;
-        condYLow[m] = a.condY + row.base - a.sj;
-        partial[m] = scratch.partial.data() + at, sourceFlow[m] = scratch.sourceFlow.data() + at;
-        factor[m] = scratch.factor.data() + at, oldTemp[m] = scratch.oldTemp.data() + at;
+        g.temp[m] = a.temp + row.base, g.flow[m] = a.flow + row.base;
+        g.condYLow[m] = a.condY + row.base - a.sj, g.condZ[m] = a.condZ + row.base;
+        float* partial = scratch.partial.data() + at;
+        float* sourceFlow = scratch.sourceFlow.data() + at;
+        double* factor = scratch.factor.data() + at;
+        g.partial[m] = partial, g.sourceFlow[m] = sourceFlow, g.factor[m] = factor;
         quick[m] = scratch.quick.data() + at;
-        std::memcpy(scratch.oldTemp.data() + at, temp[m], length * sizeof(double));
         const int sources = static_cast<int>(row.sources.last - row.sources.first);
         double powerXY = 0;
-        sourceK1[m] = 1, sourceK2[m] = 0;
+        g.sourceK1[m] = 1, g.sourceK2[m] = 0;
         if (sources == 1) {
             const THeatSourceRecord& source = state.Problem.HeatSources[*row.sources.first];
             powerXY = source.PowerDensity * grid.CellDX[row.i] * grid.CellDY[row.j];
-            sourceK1[m] = source.CellK1, sourceK2[m] = source.CellK2;
+            g.sourceK1[m] = source.CellK1, g.sourceK2[m] = source.CellK2;
         }
         std::uint8_t* marks = scratch.quick.data() + at;
-        for (int k = 1; k <= nz; ++k) marks[k] = sources <= 1 && a.kind[row.base + k] == CellInterior;
+        MarkInterior(marks, a.kind + row.base, nz, sources <= 1);
         for (const SolverKernelData::FaceTerm* t = row.term; t != row.termEnd; ++t) marks[t->K] = 0;
-        const PreparedRow p{temp[m],    a.condX + row.base, a.condY + row.base, a.condZ + row.base,
-                            a.cap + row.base, a.si, a.sj, relaxedStep, partial[m], scratch.factor.data() + at,
-                            &grid.CellDZ[0], powerXY, sourceFlow[m]};
+        const PreparedRow p{g.temp[m], a.condX + row.base, a.condY + row.base, a.condZ + row.base,
+                            a.cap + row.base, a.si, a.sj, relaxedStep, partial, factor,
+                            &grid.CellDZ[0], powerXY, sourceFlow};
         int k = sweepLanes.prepare ? sweepLanes.prepare(p, nz) : 1;
         for (; k <= nz; ++k) {
             const double t = p.temp[k];
@@ -273,48 +451,50 @@ void SweepRows(const State& state, const SolverKernelData& data, const Arrays& a
         }
     }
     const std::size_t sj = a.sj;
-    const float* condZ = a.condZ;
+    LaneWatch lanes;
     // The −y and −z terms, the heat source and the move of a short-path cell: the part that
     // waits for the new temperatures of the cells before it.
     const auto quickCell = [&](int m, int k) __attribute__((always_inline)) {
-        double* tm = temp[m];
-        const double t = oldTemp[m][k];
-        float r = partial[m][k];
-        r = r - static_cast<float>((t - tm[k - sj]) * condYLow[m][k]);
-        r = r - static_cast<float>((t - tm[k - 1]) * condZ[rows[m].base + k - 1]);
-        if (k >= sourceK1[m] && k <= sourceK2[m]) r = r + sourceFlow[m][k];
-        flow[m][k] = r;
-        rowAbs[m][k] = std::fabs(r);
-        tm[k] = t + factor[m][k] * r;
+        double* tm = g.temp[m];
+        const double t = tm[k];
+        float r = g.partial[m][k];
+        r = r - static_cast<float>((t - tm[k - sj]) * g.condYLow[m][k]);
+        r = r - static_cast<float>((t - tm[k - 1]) * g.condZ[m][k - 1]);
+        if (k >= g.sourceK1[m] && k <= g.sourceK2[m]) r = r + g.sourceFlow[m][k];
+        g.flow[m][k] = r;
+        lanes.rowSum[m] += std::fabs(r);
+        const double updated = t + g.factor[m][k] * r;
+        tm[k] = updated;
+        lanes.Note(t, updated);
     };
-    const auto anyCell = [&](int m, int k) {
-        if (quick[m][k]) quickCell(m, k);
-        else SweepCell(grid, a, rows[m], k, relaxedStep, functionValue, watch);
+    const auto scalarStep = [&](int step) {
+        for (int m = 0; m < n; ++m) {
+            const int k = step - m;
+            if (k < 1 || k > nz) continue;
+            if (quick[m][k]) quickCell(m, k);
+            else SweepCell(grid, a, rows[m], k, relaxedStep, functionValue, watch, lanes.rowSum[m]);
+        }
     };
     int step = 1;
-    for (; step < n && step <= nz; ++step)
-        for (int m = 0; m < n && m < step; ++m) anyCell(m, step - m);
-    if (n == SkewRows) {
-        for (; step <= nz; ++step) {
-            if (quick[0][step] & quick[1][step - 1] & quick[2][step - 2] & quick[3][step - 3]) {
-                quickCell(0, step);
-                quickCell(1, step - 1);
-                quickCell(2, step - 2);
-                quickCell(3, step - 3);
+    const int w = sweepLanes.rows;
+    if (sweepLanes.block && n == w) {
+        for (; step < w; ++step) scalarStep(step);
+        // A step whose block of w steps holds a cell of the full path goes alone, so that the
+        // blocks find their place between the surface cells at the ends of the rows.
+        while (step + w - 1 <= nz) {
+            bool all = true;
+            for (int m = 0; m < w && all; ++m) all = AllSet(quick[m] + step - m, w);
+            if (all) {
+                sweepLanes.block(g, step, lanes);
+                step += w;
             } else {
-                for (int m = 0; m < SkewRows; ++m) anyCell(m, step - m);
+                scalarStep(step++);
             }
         }
     }
-    for (; step < nz + n; ++step)
-        for (int m = 0; m < n; ++m)
-            if (step - m >= 1 && step - m <= nz) anyCell(m, step - m);
-    for (int m = 0; m < n; ++m) {
-        const WatchedRow w{oldTemp[m], temp[m], quick[m], static_cast<double>(watch.range)};
-        int k = sweepLanes.watch ? sweepLanes.watch(w, nz, watch) : 1;
-        for (; k <= nz; ++k)
-            if (w.marked[k]) watch.Note(w.oldTemp[k], w.newTemp[k]);
-    }
+    for (; step < nz + n; ++step) scalarStep(step);
+    lanes.FoldInto(watch);
+    for (int m = 0; m < n; ++m) rowSums[j0 + m] = lanes.rowSum[m];
     rowWatch = watch;
 }
 
@@ -331,48 +511,49 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
     const int count = std::max(1, std::min(threads.Count, a.nx));
     // Blocks of j: plane i may sweep block b once plane i−1 has finished it, so that it reads
     // the new temperatures of plane i−1 and plane i+1 still holds the old ones.
-    const int blockRows = std::max(1, std::min(8, a.ny / (2 * count)));
-    const int blocks = (a.ny + blockRows - 1) / blockRows;
+    // A block of rows holds whole groups of vector lanes where the planes have rows enough for
+    // every thread to have one block in hand.
+    const int group = sweepLanes.rows;
+    int blockRows = std::max(1, std::min(8, a.ny / (2 * count)));
+    if (blockRows < group && a.ny / count >= group) blockRows = group;
+    // Row 1 borders the boundary layer, so its cells all take the full path: it goes alone, and
+    // the groups of lanes start at row 2.
+    const int lead = group > 1 && a.ny > group ? 1 : 0;
+    const int blocks = std::max(1, (a.ny - lead + blockRows - 1) / blockRows);
     std::vector<PaddedCounter> done(static_cast<std::size_t>(a.nx) + 1);
     done[0].value.store(blocks);
-    // Σ|r| is summed in the serial order: plane after plane, by the thread that swept it, from
-    // the |r| it keeps of its plane.
-    PaddedCounter summed;
-    std::atomic<int>& summedPlanes = summed.value;
-    alignas(64) double sumAbs = 0;
+    // Σ|r| is summed as the serial sweep sums it: each row by the thread that sweeps it, the rows
+    // of a plane in order, then the planes in order.
+    std::vector<double> planeSums(static_cast<std::size_t>(a.nx) + 1);
     std::vector<TemperatureWatch> watches(static_cast<std::size_t>(count), TemperatureWatch(run));
-    const std::size_t planeCells = static_cast<std::size_t>(a.ny + 2) * (a.nz + 2);
 
     threads.Pool.Run(count, [&](int t) {
         // Each thread watches on its own stack, away from the others' cache lines.
         TemperatureWatch watch(run);
-        std::vector<float> planeAbs(planeCells);
         SweepScratch scratch(a.nz);
+        std::vector<double> rowSums(static_cast<std::size_t>(a.ny) + 1);
         for (int i = 1 + t; i <= a.nx; i += count) {
             for (int b = 0; b < blocks; ++b) {
                 WaitFor(done[static_cast<std::size_t>(i - 1)].value, b + 1);
-                const int j2 = std::min(a.ny, (b + 1) * blockRows);
-                for (int j = b * blockRows + 1; j <= j2; j += SkewRows)
-                    SweepRows(state, data, a, i, j, std::min(SkewRows, j2 - j + 1), relaxedStep, functionValue,
-                              watch, planeAbs.data(), scratch);
+                const int j1 = b == 0 ? 1 : lead + b * blockRows + 1;
+                const int j2 = std::min(a.ny, lead + (b + 1) * blockRows);
+                for (int j = j1; j <= j2;) {
+                    const int n = j == lead ? 1 : std::min(group, j2 - j + 1);
+                    SweepRows(state, data, a, i, j, n, relaxedStep, functionValue, watch, scratch, rowSums.data());
+                    j += n;
+                }
                 Publish(done[static_cast<std::size_t>(i)].value, b + 1);
             }
-            WaitFor(summedPlanes, i - 1);
-            double sum = sumAbs;
-            for (int j = 1; j <= a.ny; ++j) {
-                const std::size_t offset = static_cast<std::size_t>(j) * (a.nz + 2);
-                const float* rowAbs = planeAbs.data() + offset;
-                const std::uint8_t* rowKind = a.kind + static_cast<std::size_t>(i) * a.si + offset;
-                for (int k = 1; k <= a.nz; ++k)
-                    if (IsMaterialCell(rowKind[k])) sum += rowAbs[k];
-            }
-            sumAbs = sum;
-            Publish(summedPlanes, i);
+            double planeSum = 0;
+            for (int j = 1; j <= a.ny; ++j) planeSum += rowSums[static_cast<std::size_t>(j)];
+            planeSums[static_cast<std::size_t>(i)] = planeSum;
             if (t == 0 && events) observer.ProcessPendingEvents();
         }
         watches[static_cast<std::size_t>(t)] = watch;
     });
 
+    double sumAbs = 0;
+    for (int i = 1; i <= a.nx; ++i) sumAbs += planeSums[static_cast<std::size_t>(i)];
     TemperatureWatch watch(run);
     for (const TemperatureWatch& part : watches) Merge(watch, part);
     FinishSorSweep(state, observer, sumAbs, watch);

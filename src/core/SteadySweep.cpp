@@ -28,8 +28,13 @@ bool SorSweep(State& state, RunObserver& observer) {
     float* flow = grid.CellFlow.Data();
     const std::size_t si = grid.CellTemp.StrideI(), sj = grid.CellTemp.StrideJ();
 
-    for (int i = 1; i <= grid.Nx; ++i)
-        for (int j = 1; j <= grid.Ny; ++j)
+    // Σ|r| is summed in double along each row, the row sums of a plane in order, and the plane
+    // sums in order: as exact as one running sum or better, and the parallel sweep can make the
+    // same sums side by side.
+    for (int i = 1; i <= grid.Nx; ++i) {
+        double planeSum = 0;
+        for (int j = 1; j <= grid.Ny; ++j) {
+            double rowSum = 0;
             for (int k = 1; k <= grid.Nz; ++k) {
                 const std::size_t c = grid.CellTemp.Index(i, j, k);
                 const std::uint8_t cellKind = kind[c];
@@ -73,11 +78,15 @@ bool SorSweep(State& state, RunObserver& observer) {
                 }
                 r = AddHeatSourceFlows(state, r, i, j, k);
                 flow[c] = r;
-                sumAbs += std::fabs(r);
+                rowSum += std::fabs(r);
                 const double updated = t + relaxedStep / cap[c] * r;
                 temp[c] = updated;
                 watch.Note(t, updated);
             }
+            planeSum += rowSum;
+        }
+        sumAbs += planeSum;
+    }
 
     FinishSorSweep(state, observer, sumAbs, watch);
     return watch.finite;

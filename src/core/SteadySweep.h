@@ -12,7 +12,8 @@ struct State;
 struct TemperatureWatch;
 
 // The sweep. Reads CellFlow as left by the face lists and leaves the residual r of every
-// material cell in it. Sets SumInternalFlow (Σ|r|, summed in double), PrevSumInternalFlow,
+// material cell in it. Sets SumInternalFlow (Σ|r|: in double, along each row, then
+// the rows of a plane, then the planes), PrevSumInternalFlow,
 // MaxRelTempChange (largest |ΔT| over the temperature range of the previous sweep), MinCellTemp,
 // MaxCellTemp and, with the internal-flow criterion, InternalFlowSumChange.
 // Returns false when a temperature is no longer a finite number.

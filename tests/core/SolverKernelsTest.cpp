@@ -28,8 +28,8 @@ struct SilentBatchLog : BatchLog {
 // An L-shaped body of two materials on an uneven mesh: a re-entrant edge with internal-corner
 // faces held at a temperature, a resistance plane, a heat source, a temperature face behind a
 // surface resistance, a heat-flow face, a face that follows a sine (in a transient run), adiabatic faces elsewhere.
-// The long mesh has rows of 33 cells along z, long enough for the kernels' vector lanes and
-// skewed rows, with the heat source starting inside a row.
+// The long mesh has rows of 33 cells along z and 22 rows along y, enough for the kernels' vector
+// lanes and skewed groups of rows, with the heat source starting inside a row.
 struct LShapedProblem {
     State state;
     FunctionSteps steps{state.Problem.FunctionStepLines, state.Run.Steps};
@@ -39,9 +39,13 @@ struct LShapedProblem {
 
     LShapedProblem(bool steady, int kernelThreads, bool longRows = false) {
         SetAxis(state, 1, {{3, 0.3f, 1.2f}, {4, 0.2f}});
-        SetAxis(state, 2, {{5, 0.5f, 0.8f}, {3, 0.1f}});
-        if (longRows) SetAxis(state, 3, {{19, 0.4f, 1.03f}, {14, 0.1f}});
-        else SetAxis(state, 3, {{4, 0.4f, 1.1f}, {2, 0.1f}});
+        if (longRows) {
+            SetAxis(state, 2, {{19, 0.5f, 0.97f}, {3, 0.1f}});
+            SetAxis(state, 3, {{19, 0.4f, 1.03f}, {14, 0.1f}});
+        } else {
+            SetAxis(state, 2, {{5, 0.5f, 0.8f}, {3, 0.1f}});
+            SetAxis(state, 3, {{4, 0.4f, 1.1f}, {2, 0.1f}});
+        }
         AddBox(state, 0, 0, 0, 2, 1, 2, 1.5f, 1.2e6f, 10.0f);
         AddBox(state, 0, 1, 0, 1, 2, 2, 40.0f, 3.5e6f, 20.0f);
         SetType(state, 1, BCKindHeatFlow, 0);
