@@ -87,8 +87,9 @@ void SweepCell(const NumericalGrid& grid, const Arrays& a, SweepCursor& row, int
 }
 
 // What the steady sweep works out for a row before any of its cells moves: an interior cell's
-// first four face terms (+x, +y, +z and −x; the −x plane is already swept) and the factor
-// RelaxationCoeff·TimeStep/CellCap. Only the −y and −z terms wait for new temperatures.
+// first three face terms (+x, +y, +z), which need no new temperature, and the factor
+// RelaxationCoeff·TimeStep/CellCap. The −x term follows once plane i−1 has moved; the −y and −z
+// terms wait for the cells before, within the plane.
 struct PreparedRow {
     const double* temp;  // row at k = 0
     const float *condX, *condY, *condZ, *cap;
@@ -105,24 +106,21 @@ template <class VD, class VF, int W>
 __attribute__((always_inline)) inline int PrepareLanes(const PreparedRow& p, int nz) {
     int k = 1;
     for (; k + W - 1 <= nz; k += W) {
-        VD t, xPlus, yPlus, zPlus, xMinus;
-        VF cx, cy, cz, cxLow, cap;
+        VD t, xPlus, yPlus, zPlus;
+        VF cx, cy, cz, cap;
         std::memcpy(&t, p.temp + k, sizeof t);
         std::memcpy(&xPlus, p.temp + k + p.si, sizeof t);
         std::memcpy(&yPlus, p.temp + k + p.sj, sizeof t);
         std::memcpy(&zPlus, p.temp + k + 1, sizeof t);
-        std::memcpy(&xMinus, p.temp + k - p.si, sizeof t);
         std::memcpy(&cx, p.condX + k, sizeof cx);
         std::memcpy(&cy, p.condY + k, sizeof cy);
         std::memcpy(&cz, p.condZ + k, sizeof cz);
-        std::memcpy(&cxLow, p.condX + k - p.si, sizeof cxLow);
         std::memcpy(&cap, p.cap + k, sizeof cap);
 #define FENTO_D(x) __builtin_convertvector(x, VD)
 #define FENTO_F(x) __builtin_convertvector(x, VF)
         VF r = VF{} - FENTO_F((t - xPlus) * FENTO_D(cx));
         r = r - FENTO_F((t - yPlus) * FENTO_D(cy));
         r = r - FENTO_F((t - zPlus) * FENTO_D(cz));
-        r = r - FENTO_F((t - xMinus) * FENTO_D(cxLow));
         const VD factor = p.relaxedStep / FENTO_D(cap);
         VF dz;
         std::memcpy(&dz, p.dz + k, sizeof dz);
@@ -132,6 +130,30 @@ __attribute__((always_inline)) inline int PrepareLanes(const PreparedRow& p, int
         std::memcpy(p.partial + k, &r, sizeof r);
         std::memcpy(p.factor + k, &factor, sizeof factor);
         std::memcpy(p.sourceFlow + k, &source, sizeof source);
+    }
+    return k;
+}
+
+// The −x term of a prepared row: partial[k] −= (T − T(i−1))·CondX[i−1].
+struct LowerXRow {
+    const double* temp;  // row at k = 0
+    const float* condX;
+    std::size_t si;
+    float* partial;
+};
+
+template <class VD, class VF, int W>
+__attribute__((always_inline)) inline int LowerXLanes(const LowerXRow& p, int nz) {
+    int k = 1;
+    for (; k + W - 1 <= nz; k += W) {
+        VD t, xMinus;
+        VF cxLow, r;
+        std::memcpy(&t, p.temp + k, sizeof t);
+        std::memcpy(&xMinus, p.temp + k - p.si, sizeof xMinus);
+        std::memcpy(&cxLow, p.condX + k - p.si, sizeof cxLow);
+        std::memcpy(&r, p.partial + k, sizeof r);
+        r = r - __builtin_convertvector((t - xMinus) * __builtin_convertvector(cxLow, VD), VF);
+        std::memcpy(p.partial + k, &r, sizeof r);
     }
     return k;
 }
@@ -196,6 +218,8 @@ struct GroupRows {
     const double* factor[MaxGroupRows];
     const double* north;  // new temperatures of the row before the group
     int sourceK1[MaxGroupRows], sourceK2[MaxGroupRows];
+    int rows;      // rows of the group; lanes beyond take no part
+    int kLo, kHi;  // the cells the steps sweep
 };
 
 #pragma GCC diagnostic push
@@ -251,9 +275,12 @@ __attribute__((always_inline)) inline void LoadSkewed(V (&out)[W], T* const (&ro
     Transpose<W>(out);
 }
 
-// Steps s0..s0+W−1 of a group of W rows whose cells there all take the short path: the −y and
+// Steps s0..s0+W−1 of a group of rows whose cells there all take the short path: the −y and
 // −z terms, the heat source and the move, in the order of the serial sweep (see quickCell).
-template <class VD, class VF, class VI, int W>
+// With Full clear, a lane takes part in a step only while its row is one of the group's and its
+// cell lies within kLo..kHi; the others carry their cell's temperature as it is in memory (the
+// new one below kLo) and are not stored.
+template <class VD, class VF, class VI, int W, bool Full>
 __attribute__((always_inline)) inline void SweepBlockLanes(const GroupRows& g, int s0, LaneWatch& lanes) {
 #define FENTO_D(x) __builtin_convertvector(x, VD)
 #define FENTO_F(x) __builtin_convertvector(x, VF)
@@ -294,23 +321,33 @@ __attribute__((always_inline)) inline void SweepBlockLanes(const GroupRows& g, i
         rl = rl - FENTO_F((tl - prev) * FENTO_D(czLow[L]));
         const VI k = (s0 + L) - lane;
         rl = (k >= k1 && k <= k2) ? rl + source[L] : rl;
-        const VD u = tl + factor[L] * FENTO_D(rl);
+        VD u = tl + factor[L] * FENTO_D(rl);
         r[L] = rl;
         VI bits;  // |r|, the sign bit cleared as fabs does
         std::memcpy(&bits, &rl, sizeof bits);
         bits &= 0x7fffffff;
         VF absR;
         std::memcpy(&absR, &bits, sizeof absR);
-        sums = sums + FENTO_D(absR);
-        t[L] = u;  // t now holds the new temperatures
-        prev = u;
         const VD change = tl - u;
         const VD absChange = change < 0 ? -change : change;
-        maxU = u > maxU ? u : maxU;
-        minU = u < minU ? u : minU;
-        maxChange = absChange > maxChange ? absChange : maxChange;
         const VD magnitude = u < 0 ? -u : u;
-        bad = bad | !(magnitude <= __DBL_MAX__);
+        if constexpr (Full) {
+            sums = sums + FENTO_D(absR);
+            maxU = u > maxU ? u : maxU;
+            minU = u < minU ? u : minU;
+            maxChange = absChange > maxChange ? absChange : maxChange;
+            bad = bad | !(magnitude <= __DBL_MAX__);
+        } else {
+            const Mask in = __builtin_convertvector((k >= g.kLo) & (k <= g.kHi) & (lane < g.rows), Mask);
+            u = in ? u : tl;
+            sums = in ? sums + FENTO_D(absR) : sums;
+            maxU = (in & (u > maxU)) ? u : maxU;
+            minU = (in & (u < minU)) ? u : minU;
+            maxChange = (in & (absChange > maxChange)) ? absChange : maxChange;
+            bad = bad | (in & !(magnitude <= __DBL_MAX__));
+        }
+        t[L] = u;  // t now holds the new temperatures
+        prev = u;
     };
     [&]<int... L>(std::integer_sequence<int, L...>) { (step.template operator()<L>(), ...); }(
         std::make_integer_sequence<int, W>{});
@@ -320,10 +357,21 @@ __attribute__((always_inline)) inline void SweepBlockLanes(const GroupRows& g, i
     Transpose<W>(r);
     std::memcpy(lanes.carry, &prev, sizeof prev);
     lanes.carryStep = s0 + W - 1;
+    if constexpr (Full) {
 #pragma GCC unroll 8
-    for (int m = 0; m < W; ++m) {
-        std::memcpy(g.temp[m] + s0 - m, &t[m], sizeof(VD));
-        std::memcpy(g.flow[m] + s0 - m, &r[m], sizeof(VF));
+        for (int m = 0; m < W; ++m) {
+            std::memcpy(g.temp[m] + s0 - m, &t[m], sizeof(VD));
+            std::memcpy(g.flow[m] + s0 - m, &r[m], sizeof(VF));
+        }
+    } else {
+        for (int m = 0; m < g.rows; ++m) {
+            // Cells k = s0 − m + l of row m, those within kLo..kHi.
+            const int first = std::max(0, g.kLo - (s0 - m)), last = std::min(W - 1, g.kHi - (s0 - m));
+            for (int l = first; l <= last; ++l) {
+                g.temp[m][s0 - m + l] = t[m][l];
+                g.flow[m][s0 - m + l] = r[m][l];
+            }
+        }
     }
     std::memcpy(lanes.maxU, &maxU, sizeof maxU);
     std::memcpy(lanes.minU, &minU, sizeof minU);
@@ -338,39 +386,55 @@ __attribute__((target("avx2"))) int Prepare4(const PreparedRow& p, int nz) {
 __attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) int Prepare8(const PreparedRow& p, int nz) {
     return PrepareLanes<Double8, Float8, 8>(p, nz);
 }
-__attribute__((target("avx2"))) void SweepBlock4(const GroupRows& g, int s0, LaneWatch& lanes) {
-    SweepBlockLanes<Double4, Float4, Int4, 4>(g, s0, lanes);
+__attribute__((target("avx2"))) int LowerX4(const LowerXRow& p, int nz) {
+    return LowerXLanes<Double4, Float4, 4>(p, nz);
 }
-__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) void SweepBlock8(const GroupRows& g, int s0,
+__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) int LowerX8(const LowerXRow& p, int nz) {
+    return LowerXLanes<Double8, Float8, 8>(p, nz);
+}
+__attribute__((target("avx2"))) void SweepBlock4(const GroupRows& g, int s0, bool full, LaneWatch& lanes) {
+    if (full) SweepBlockLanes<Double4, Float4, Int4, 4, true>(g, s0, lanes);
+    else SweepBlockLanes<Double4, Float4, Int4, 4, false>(g, s0, lanes);
+}
+__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) void SweepBlock8(const GroupRows& g, int s0, bool full,
                                                                              LaneWatch& lanes) {
-    SweepBlockLanes<Double8, Float8, Int8, 8>(g, s0, lanes);
+    if (full) SweepBlockLanes<Double8, Float8, Int8, 8, true>(g, s0, lanes);
+    else SweepBlockLanes<Double8, Float8, Int8, 8, false>(g, s0, lanes);
 }
 #pragma GCC diagnostic pop
 
 struct SweepLanes {
     int (*prepare)(const PreparedRow&, int) = nullptr;
-    void (*block)(const GroupRows&, int, LaneWatch&) = nullptr;
+    int (*lowerX)(const LowerXRow&, int) = nullptr;
+    void (*block)(const GroupRows&, int, bool, LaneWatch&) = nullptr;
     int rows = 4;  // rows of a group
 };
 
 SweepLanes SweepLanesOf(int lanes) {
-    if (lanes >= 8) return {Prepare8, SweepBlock8, 8};
-    if (lanes >= 4) return {Prepare4, SweepBlock4, 4};
+    if (lanes >= 8) return {Prepare8, LowerX8, SweepBlock8, 8};
+    if (lanes >= 4) return {Prepare4, LowerX4, SweepBlock4, 4};
     return {};
 }
 
 SweepLanes sweepLanes = SweepLanesOf(ProcessorLanes());
 
-// A thread's working rows: per row the prepared terms, factors and heat-source flows and which
+// Rows of a block of j (see SweepAtCount), and groups of rows it holds at most: row 1 alone,
+// then groups of four or more.
+constexpr int MaxBlockRows = 8;
+constexpr int MaxBlockGroups = 1 + MaxBlockRows / 4;
+
+// A thread's working rows (those of one block of j, at most 2·MaxGroupRows): per row the prepared terms, factors and heat-source flows and which
 // cells take the short path (interior, no face-list term, at most one heat source in the row).
 struct SweepScratch {
     std::vector<float> partial, sourceFlow;
     std::vector<double> factor;
     std::vector<std::uint8_t> quick;
-    std::size_t length;
+    std::size_t length;  // per row: k = −MaxGroupRows .. nz+1+MaxGroupRows, which the skewed steps reach
     explicit SweepScratch(int nz)
-        : partial(MaxGroupRows * (nz + 2)), sourceFlow(MaxGroupRows * (nz + 2)), factor(MaxGroupRows * (nz + 2)),
-          quick(MaxGroupRows * (nz + 2)), length(static_cast<std::size_t>(nz) + 2) {}
+        : partial(2 * MaxGroupRows * (nz + 2 + 2 * MaxGroupRows)), sourceFlow(partial.size()), factor(partial.size()),
+          quick(partial.size()), length(static_cast<std::size_t>(nz) + 2 + 2 * MaxGroupRows) {}
+    // Offset of row m at k = 0.
+    std::size_t At(int m) const { return m * length + MaxGroupRows; }
 };
 
 // marks[k] := 1 where kind[k] is an interior cell (and allowed), else 0, for k = 1..nz.
@@ -400,56 +464,99 @@ bool AllSet(const std::uint8_t* p, int w) {
     return word == 0x01010101u;
 }
 
-// Rows j0..j0+n−1 (n ≤ MaxGroupRows) of plane i, with the Σ|r| of row j into rowSums[j]. A row
-// with more than one heat source takes the full path in every cell.
-void SweepRows(const State& state, const SolverKernelData& data, const Arrays& a, int i, int j0, int n,
-               double relaxedStep, float functionValue, TemperatureWatch& rowWatch, SweepScratch& scratch,
-               double* rowSums) {
-    TemperatureWatch watch = rowWatch;
-    const NumericalGrid& grid = state.Grid;
-    const std::size_t length = scratch.length;
-    const int nz = a.nz;
-    SweepCursor rows[MaxGroupRows];
+// What a thread's sweep of one plane needs besides its rows.
+struct SweepContext {
+    const State& state;
+    const SolverKernelData& data;
+    const Arrays& a;
+    double relaxedStep;
+    float functionValue;
+};
+
+// A group of rows of one plane, swept together (see MaxGroupRows).
+struct RowGroup {
     GroupRows g;
+    SweepCursor rows[MaxGroupRows];
     const std::uint8_t* quick[MaxGroupRows];
+    int i, j0, n;
+};
+
+// The part of a group's preparation that needs no new temperature of the plane before: the
+// short-path marks, the +x, +y and +z terms, the factors and the heat-source flows. The group's
+// rows take the scratch rows from firstSlot on.
+void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, SweepScratch& scratch,
+                  int firstSlot) {
+    const Arrays& a = x.a;
+    const NumericalGrid& grid = x.state.Grid;
+    GroupRows& g = group.g;
+    group.i = i, group.j0 = j0, group.n = n;
     g.north = a.temp + i * a.si + (j0 - 1) * a.sj;
     for (int m = 0; m < n; ++m) {
-        SweepCursor& row = rows[m];
-        row = CursorOf(state, data, a, i, j0 + m);
-        const std::size_t at = m * length;
+        SweepCursor& row = group.rows[m];
+        row = CursorOf(x.state, x.data, a, i, j0 + m);
+        const std::size_t at = scratch.At(firstSlot + m);
         g.temp[m] = a.temp + row.base, g.flow[m] = a.flow + row.base;
         g.condYLow[m] = a.condY + row.base - a.sj, g.condZ[m] = a.condZ + row.base;
         float* partial = scratch.partial.data() + at;
         float* sourceFlow = scratch.sourceFlow.data() + at;
         double* factor = scratch.factor.data() + at;
         g.partial[m] = partial, g.sourceFlow[m] = sourceFlow, g.factor[m] = factor;
-        quick[m] = scratch.quick.data() + at;
+        std::uint8_t* marks = scratch.quick.data() + at;
+        group.quick[m] = marks;
         const int sources = static_cast<int>(row.sources.last - row.sources.first);
         double powerXY = 0;
         g.sourceK1[m] = 1, g.sourceK2[m] = 0;
         if (sources == 1) {
-            const THeatSourceRecord& source = state.Problem.HeatSources[*row.sources.first];
+            const THeatSourceRecord& source = x.state.Problem.HeatSources[*row.sources.first];
             powerXY = source.PowerDensity * grid.CellDX[row.i] * grid.CellDY[row.j];
             g.sourceK1[m] = source.CellK1, g.sourceK2[m] = source.CellK2;
         }
-        std::uint8_t* marks = scratch.quick.data() + at;
-        MarkInterior(marks, a.kind + row.base, nz, sources <= 1);
+        MarkInterior(marks, a.kind + row.base, a.nz, sources <= 1);
         for (const SolverKernelData::FaceTerm* t = row.term; t != row.termEnd; ++t) marks[t->K] = 0;
         const PreparedRow p{g.temp[m], a.condX + row.base, a.condY + row.base, a.condZ + row.base,
-                            a.cap + row.base, a.si, a.sj, relaxedStep, partial, factor,
+                            a.cap + row.base, a.si, a.sj, x.relaxedStep, partial, factor,
                             &grid.CellDZ[0], powerXY, sourceFlow};
-        int k = sweepLanes.prepare ? sweepLanes.prepare(p, nz) : 1;
-        for (; k <= nz; ++k) {
+        int k = sweepLanes.prepare ? sweepLanes.prepare(p, a.nz) : 1;
+        for (; k <= a.nz; ++k) {
             const double t = p.temp[k];
             float r = 0.0f - static_cast<float>((t - p.temp[k + p.si]) * p.condX[k]);
             r = r - static_cast<float>((t - p.temp[k + p.sj]) * p.condY[k]);
             r = r - static_cast<float>((t - p.temp[k + 1]) * p.condZ[k]);
-            r = r - static_cast<float>((t - p.temp[k - p.si]) * p.condX[k - p.si]);
             p.partial[k] = r;
-            p.factor[k] = relaxedStep / p.cap[k];
+            p.factor[k] = x.relaxedStep / p.cap[k];
             p.sourceFlow[k] = static_cast<float>(powerXY * p.dz[k]);
         }
     }
+    // Lanes beyond the group read the last row again and store nothing.
+    for (int m = n; m < MaxGroupRows; ++m) {
+        g.temp[m] = g.temp[n - 1], g.flow[m] = g.flow[n - 1];
+        g.partial[m] = g.partial[n - 1], g.sourceFlow[m] = g.sourceFlow[n - 1];
+        g.condYLow[m] = g.condYLow[n - 1], g.condZ[m] = g.condZ[n - 1], g.factor[m] = g.factor[n - 1];
+        g.sourceK1[m] = 1, g.sourceK2[m] = 0;
+    }
+}
+
+// The rest of the preparation, once the plane before has moved: the −x terms.
+void AddLowerX(const SweepContext& x, RowGroup& group) {
+    const Arrays& a = x.a;
+    for (int m = 0; m < group.n; ++m) {
+        const LowerXRow p{group.g.temp[m], a.condX + group.rows[m].base, a.si, const_cast<float*>(group.g.partial[m])};
+        int k = sweepLanes.lowerX ? sweepLanes.lowerX(p, a.nz) : 1;
+        for (; k <= a.nz; ++k) {
+            const double t = p.temp[k];
+            p.partial[k] = p.partial[k] - static_cast<float>((t - p.temp[k - p.si]) * p.condX[k - p.si]);
+        }
+    }
+}
+
+// Sweeps a prepared group, with the Σ|r| of row j into rowSums[j]. A row with more than one heat
+// source takes the full path in every cell.
+void SweepGroup(const SweepContext& x, RowGroup& group, TemperatureWatch& rowWatch, double* rowSums) {
+    TemperatureWatch watch = rowWatch;
+    const Arrays& a = x.a;
+    const NumericalGrid& grid = x.state.Grid;
+    GroupRows& g = group.g;
+    const int n = group.n, nz = a.nz;
     const std::size_t sj = a.sj;
     LaneWatch lanes;
     // The −y and −z terms, the heat source and the move of a short-path cell: the part that
@@ -467,34 +574,52 @@ void SweepRows(const State& state, const SolverKernelData& data, const Arrays& a
         tm[k] = updated;
         lanes.Note(t, updated);
     };
+    const auto anyCell = [&](int m, int k) {
+        if (group.quick[m][k]) quickCell(m, k);
+        else SweepCell(grid, a, group.rows[m], k, x.relaxedStep, x.functionValue, watch, lanes.rowSum[m]);
+    };
+    // The cells k = 1 of all rows first and the cells k = nz last: no cell between needs their
+    // old temperatures, and the skewed steps then meet no surface cell at the ends of the rows.
+    for (int m = 0; m < n; ++m) anyCell(m, 1);
+    g.rows = n, g.kLo = 2, g.kHi = nz - 1;
     const auto scalarStep = [&](int step) {
         for (int m = 0; m < n; ++m) {
             const int k = step - m;
-            if (k < 1 || k > nz) continue;
-            if (quick[m][k]) quickCell(m, k);
-            else SweepCell(grid, a, rows[m], k, relaxedStep, functionValue, watch, lanes.rowSum[m]);
+            if (k >= g.kLo && k <= g.kHi) anyCell(m, k);
         }
     };
-    int step = 1;
+    // Whether the cells of steps s..s+w−1 that lie within the group all take the short path.
     const int w = sweepLanes.rows;
-    if (sweepLanes.block && n == w) {
-        for (; step < w; ++step) scalarStep(step);
-        // A step whose block of w steps holds a cell of the full path goes alone, so that the
-        // blocks find their place between the surface cells at the ends of the rows.
-        while (step + w - 1 <= nz) {
-            bool all = true;
-            for (int m = 0; m < w && all; ++m) all = AllSet(quick[m] + step - m, w);
-            if (all) {
-                sweepLanes.block(g, step, lanes);
+    const auto allQuick = [&](int s, bool full) {
+        if (full) {
+            for (int m = 0; m < w; ++m)
+                if (!AllSet(group.quick[m] + s - m, w)) return false;
+            return true;
+        }
+        for (int m = 0; m < n; ++m)
+            for (int k = std::max(g.kLo, s - m); k <= std::min(g.kHi, s - m + w - 1); ++k)
+                if (!group.quick[m][k]) return false;
+        return true;
+    };
+    int step = g.kLo;
+    const int lastStep = g.kHi + n - 1;
+    if (sweepLanes.block) {
+        // A step whose block of w steps holds a cell of the full path goes alone.
+        while (step <= lastStep) {
+            const bool full = n == w && step - (w - 1) >= g.kLo && step + w - 1 <= g.kHi;
+            if (allQuick(step, full)) {
+                sweepLanes.block(g, step, full, lanes);
                 step += w;
             } else {
                 scalarStep(step++);
             }
         }
     }
-    for (; step < nz + n; ++step) scalarStep(step);
+    for (; step <= lastStep; ++step) scalarStep(step);
+    if (nz >= 2)
+        for (int m = 0; m < n; ++m) anyCell(m, nz);
     lanes.FoldInto(watch);
-    for (int m = 0; m < n; ++m) rowSums[j0 + m] = lanes.rowSum[m];
+    for (int m = 0; m < n; ++m) rowSums[group.j0 + m] = lanes.rowSum[m];
     rowWatch = watch;
 }
 
@@ -514,7 +639,7 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
     // A block of rows holds whole groups of vector lanes where the planes have rows enough for
     // every thread to have one block in hand.
     const int group = sweepLanes.rows;
-    int blockRows = std::max(1, std::min(8, a.ny / (2 * count)));
+    int blockRows = std::max(1, std::min(MaxBlockRows, a.ny / (2 * count)));
     if (blockRows < group && a.ny / count >= group) blockRows = group;
     // Row 1 borders the boundary layer, so its cells all take the full path: it goes alone, and
     // the groups of lanes start at row 2.
@@ -532,15 +657,23 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
         TemperatureWatch watch(run);
         SweepScratch scratch(a.nz);
         std::vector<double> rowSums(static_cast<std::size_t>(a.ny) + 1);
+        const SweepContext x{state, data, a, relaxedStep, functionValue};
+        RowGroup groups[MaxBlockGroups];
         for (int i = 1 + t; i <= a.nx; i += count) {
             for (int b = 0; b < blocks; ++b) {
-                WaitFor(done[static_cast<std::size_t>(i - 1)].value, b + 1);
+                // What needs nothing of plane i−1 is made before waiting for it.
                 const int j1 = b == 0 ? 1 : lead + b * blockRows + 1;
                 const int j2 = std::min(a.ny, lead + (b + 1) * blockRows);
-                for (int j = j1; j <= j2;) {
+                int made = 0;
+                for (int j = j1, slot = 0; j <= j2; ++made) {
                     const int n = j == lead ? 1 : std::min(group, j2 - j + 1);
-                    SweepRows(state, data, a, i, j, n, relaxedStep, functionValue, watch, scratch, rowSums.data());
-                    j += n;
+                    PrepareGroup(x, groups[made], i, j, n, scratch, slot);
+                    j += n, slot += n;
+                }
+                WaitFor(done[static_cast<std::size_t>(i - 1)].value, b + 1);
+                for (int m = 0; m < made; ++m) {
+                    AddLowerX(x, groups[m]);
+                    SweepGroup(x, groups[m], watch, rowSums.data());
                 }
                 Publish(done[static_cast<std::size_t>(i)].value, b + 1);
             }
