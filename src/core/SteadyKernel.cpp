@@ -536,6 +536,29 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
     }
 }
 
+// Asks the caches for what rows j1..j2 of plane i will read and write (plane i+1 only for the
+// temperatures: the rest of it was read as plane i's neighbour), while the sweep of the plane
+// before is busy computing. Each row is a short stretch, too short for the processor's own
+// prefetching to pick it up in time.
+void PrefetchRows(const Arrays& a, int i, int j1, int j2) {
+    if (i > a.nx) return;
+    const std::size_t length = static_cast<std::size_t>(a.nz) + 2;
+    for (int j = j1; j <= j2; ++j) {
+        const std::size_t row = i * a.si + j * a.sj;
+        for (std::size_t k = 0; k < length; k += 8) {
+            __builtin_prefetch(a.temp + row + a.si + k);
+            __builtin_prefetch(a.flow + row + k, 1);
+            if (k % 16 == 0) {
+                __builtin_prefetch(a.condX + row + k);
+                __builtin_prefetch(a.condY + row + k);
+                __builtin_prefetch(a.condZ + row + k);
+                __builtin_prefetch(a.cap + row + k);
+            }
+            if (k % 64 == 0) __builtin_prefetch(a.kind + row + k);
+        }
+    }
+}
+
 // The rest of the preparation, once the plane before has moved: the −x terms.
 void AddLowerX(const SweepContext& x, RowGroup& group) {
     const Arrays& a = x.a;
@@ -634,19 +657,20 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
     const float functionValue = state.Problem.TimeFunction.Value;
     const bool events = !state.Flags.TurboMode;
     const int count = std::max(1, std::min(threads.Count, a.nx));
-    // Blocks of j: plane i may sweep block b once plane i−1 has finished it, so that it reads
-    // the new temperatures of plane i−1 and plane i+1 still holds the old ones.
-    // A block of rows holds whole groups of vector lanes where the planes have rows enough for
-    // every thread to have one block in hand.
+    // Each thread sweeps a slab of whole planes, block of rows after block of rows: block b of
+    // all its planes, in order, then block b+1. Block b of a slab's first plane waits until the
+    // slab before has swept block b of its last plane, so that it reads the new temperatures of
+    // that plane while the next slab's first plane still holds the old ones. A thread keeps its
+    // planes' rows in its caches from one plane to the next; only the planes at the slab ends
+    // pass between cores.
     const int group = sweepLanes.rows;
-    int blockRows = std::max(1, std::min(MaxBlockRows, a.ny / (2 * count)));
-    if (blockRows < group && a.ny / count >= group) blockRows = group;
+    const int blockRows = std::max(1, std::min(group, a.ny));
     // Row 1 borders the boundary layer, so its cells all take the full path: it goes alone, and
     // the groups of lanes start at row 2.
     const int lead = group > 1 && a.ny > group ? 1 : 0;
     const int blocks = std::max(1, (a.ny - lead + blockRows - 1) / blockRows);
-    std::vector<PaddedCounter> done(static_cast<std::size_t>(a.nx) + 1);
-    done[0].value.store(blocks);
+    const auto slabStart = [&](int t) { return 1 + static_cast<int>(static_cast<long>(a.nx) * t / count); };
+    std::vector<PaddedCounter> done(static_cast<std::size_t>(count));  // blocks each slab has swept
     // Σ|r| is summed as the serial sweep sums it: each row by the thread that sweeps it, the rows
     // of a plane in order, then the planes in order.
     std::vector<double> planeSums(static_cast<std::size_t>(a.nx) + 1);
@@ -656,31 +680,38 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
         // Each thread watches on its own stack, away from the others' cache lines.
         TemperatureWatch watch(run);
         SweepScratch scratch(a.nz);
-        std::vector<double> rowSums(static_cast<std::size_t>(a.ny) + 1);
+        const int i0 = slabStart(t), i1 = slabStart(t + 1) - 1;
+        const std::size_t rowCount = static_cast<std::size_t>(a.ny) + 1;
+        std::vector<double> rowSums(static_cast<std::size_t>(i1 - i0 + 1) * rowCount);
         const SweepContext x{state, data, a, relaxedStep, functionValue};
         RowGroup groups[MaxBlockGroups];
-        for (int i = 1 + t; i <= a.nx; i += count) {
-            for (int b = 0; b < blocks; ++b) {
+        for (int b = 0; b < blocks; ++b) {
+            const int j1 = b == 0 ? 1 : lead + b * blockRows + 1;
+            const int j2 = std::min(a.ny, lead + (b + 1) * blockRows);
+            for (int i = i0; i <= i1; ++i) {
                 // What needs nothing of plane i−1 is made before waiting for it.
-                const int j1 = b == 0 ? 1 : lead + b * blockRows + 1;
-                const int j2 = std::min(a.ny, lead + (b + 1) * blockRows);
                 int made = 0;
                 for (int j = j1, slot = 0; j <= j2; ++made) {
                     const int n = j == lead ? 1 : std::min(group, j2 - j + 1);
                     PrepareGroup(x, groups[made], i, j, n, scratch, slot);
                     j += n, slot += n;
                 }
-                WaitFor(done[static_cast<std::size_t>(i - 1)].value, b + 1);
+                if (i == i0 && t > 0) WaitFor(done[static_cast<std::size_t>(t - 1)].value, b + 1);
+                double* planeRowSums = rowSums.data() + static_cast<std::size_t>(i - i0) * rowCount;
+                PrefetchRows(a, i + 1, j1, j2);
                 for (int m = 0; m < made; ++m) {
                     AddLowerX(x, groups[m]);
-                    SweepGroup(x, groups[m], watch, rowSums.data());
+                    SweepGroup(x, groups[m], watch, planeRowSums);
                 }
-                Publish(done[static_cast<std::size_t>(i)].value, b + 1);
             }
-            double planeSum = 0;
-            for (int j = 1; j <= a.ny; ++j) planeSum += rowSums[static_cast<std::size_t>(j)];
-            planeSums[static_cast<std::size_t>(i)] = planeSum;
+            Publish(done[static_cast<std::size_t>(t)].value, b + 1);
             if (t == 0 && events) observer.ProcessPendingEvents();
+        }
+        for (int i = i0; i <= i1; ++i) {
+            const double* planeRowSums = rowSums.data() + static_cast<std::size_t>(i - i0) * rowCount;
+            double planeSum = 0;
+            for (int j = 1; j <= a.ny; ++j) planeSum += planeRowSums[j];
+            planeSums[static_cast<std::size_t>(i)] = planeSum;
         }
         watches[static_cast<std::size_t>(t)] = watch;
     });
