@@ -9,7 +9,8 @@ namespace fento {
 
 std::size_t SolverKernelData::Bytes() const {
     return FaceRowStart.size() * sizeof(std::uint32_t) + FaceTerms.size() * sizeof(FaceTerm) +
-           SourceRowStart.size() * sizeof(std::uint32_t) + SourceIndex.size() * sizeof(int);
+           SourceRowStart.size() * sizeof(std::uint32_t) + SourceIndex.size() * sizeof(int) +
+           SweepWork.size() * sizeof(double);
 }
 
 namespace {
@@ -94,6 +95,18 @@ std::shared_ptr<const SolverKernelData> BuildSolverKernelData(const State& state
             }
             data->SourceRowStart[row + 1] = static_cast<std::uint32_t>(data->SourceIndex.size());
         }
+
+    // Measured: a cell of the full path costs about six of the vector path.
+    std::vector<double>& work = data->SweepWork;
+    work.assign(static_cast<std::size_t>(grid.Nx) + 1, 0.0);
+    for (int i = 1; i <= grid.Nx; ++i)
+        for (int j = 1; j <= grid.Ny; ++j) {
+            const std::uint8_t* kind = &grid.CellKind(i, j, 0);
+            for (int k = 1; k <= grid.Nz; ++k)
+                work[static_cast<std::size_t>(i)] += kind[k] == CellInterior ? 1.0 : kind[k] == CellSurface ? 6.0 : 0.25;
+        }
+    for (const Located& l : located) work[std::min(work.size() - 1, l.row / (static_cast<std::size_t>(grid.Ny) + 2))] += 5.0;
+    for (std::size_t i = 1; i < work.size(); ++i) work[i] += work[i - 1];
     return data;
 }
 

@@ -669,7 +669,18 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
     // the groups of lanes start at row 2.
     const int lead = group > 1 && a.ny > group ? 1 : 0;
     const int blocks = std::max(1, (a.ny - lead + blockRows - 1) / blockRows);
-    const auto slabStart = [&](int t) { return 1 + static_cast<int>(static_cast<long>(a.nx) * t / count); };
+    // Slabs of equal work: the pipeline runs at the pace of its slowest slab.
+    std::vector<int> firstPlane(static_cast<std::size_t>(count) + 1);
+    firstPlane[0] = 1, firstPlane[static_cast<std::size_t>(count)] = a.nx + 1;
+    for (int t = 1; t < count; ++t) {
+        const double share = data.SweepWork.back() * t / count;
+        const int after = static_cast<int>(
+            std::lower_bound(data.SweepWork.begin(), data.SweepWork.end(), share) - data.SweepWork.begin());
+        // At least one plane per slab, and room for one in each slab after.
+        firstPlane[static_cast<std::size_t>(t)] =
+            std::clamp(after + 1, firstPlane[static_cast<std::size_t>(t) - 1] + 1, a.nx + 1 - (count - t));
+    }
+    const auto slabStart = [&](int t) { return firstPlane[static_cast<std::size_t>(t)]; };
     std::vector<PaddedCounter> done(static_cast<std::size_t>(count));  // blocks each slab has swept
     // Σ|r| is summed as the serial sweep sums it: each row by the thread that sweeps it, the rows
     // of a plane in order, then the planes in order.
