@@ -1,6 +1,6 @@
 #pragma once
 // The solver's hot loops on all cores: the steady-state sweep as a pipelined wavefront over
-// i-planes and blocks of j, the transient step in gather form over slabs of i-planes. Both make
+// slabs of i-planes and blocks of j, the transient step in gather form over slabs of i-planes. Both make
 // the same float and double operations in the same order as the serial SorSweep and
 // TransientFaceFlows/ExplicitUpdate, so temperatures, flows and every run value are identical
 // bit for bit, for any thread count.
@@ -75,11 +75,12 @@ int LimitKernelLanes(int lanes);
 
 // The fused sweep: the face-list flows, the sweep and the flow clearing of one steady iteration
 // (ClearCellFlows, AddFaceListFlows and SorSweep of the serial solver). Pending events run on the
-// calling thread once per i-plane it sweeps while TurboMode is off. Returns false when a
-// temperature is no longer a finite number. The wavefront needs every thread on a core at once,
-// so on a busy machine fewer threads (or one) can be faster: when threads.Adaptive is set, it
-// times three sweeps at each candidate count (1, 2, 4, ... and threads.Count, in turns), then
-// sweeps at the fastest, and tries again every 300 sweeps. One thread runs at least as fast as the serial sweep.
+// calling thread once per block of rows it sweeps through its slab while TurboMode is off.
+// Returns false when a temperature is no longer a finite number. The wavefront needs every thread
+// on a core at once, so on a busy machine fewer threads (or one) can be faster: when
+// threads.Adaptive is set, it times three sweeps at each candidate count (1, 2, 4, ... and
+// threads.Count, in turns), then sweeps at the fastest, and tries again every 300 sweeps. One
+// thread runs at least as fast as the serial sweep.
 bool ParallelSorSweep(State& state, const SolverKernelData& data, KernelThreads threads,
                       RunObserver& observer);
 

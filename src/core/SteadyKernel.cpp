@@ -103,9 +103,8 @@ struct PreparedRow {
 };
 
 template <class VD, class VF, int W>
-__attribute__((always_inline)) inline int PrepareLanes(const PreparedRow& p, int nz) {
-    int k = 1;
-    for (; k + W - 1 <= nz; k += W) {
+__attribute__((always_inline)) inline int PrepareLanes(const PreparedRow& p, int k, int kTo) {
+    for (; k + W - 1 <= kTo; k += W) {
         VD t, xPlus, yPlus, zPlus;
         VF cx, cy, cz, cap;
         std::memcpy(&t, p.temp + k, sizeof t);
@@ -143,9 +142,8 @@ struct LowerXRow {
 };
 
 template <class VD, class VF, int W>
-__attribute__((always_inline)) inline int LowerXLanes(const LowerXRow& p, int nz) {
-    int k = 1;
-    for (; k + W - 1 <= nz; k += W) {
+__attribute__((always_inline)) inline int LowerXLanes(const LowerXRow& p, int k, int kTo) {
+    for (; k + W - 1 <= kTo; k += W) {
         VD t, xMinus;
         VF cxLow, r;
         std::memcpy(&t, p.temp + k, sizeof t);
@@ -380,17 +378,17 @@ __attribute__((always_inline)) inline void SweepBlockLanes(const GroupRows& g, i
     std::memcpy(lanes.rowSum, &sums, sizeof sums);
 }
 
-__attribute__((target("avx2"))) int Prepare4(const PreparedRow& p, int nz) {
-    return PrepareLanes<Double4, Float4, 4>(p, nz);
+__attribute__((target("avx2"))) int Prepare4(const PreparedRow& p, int k, int kTo) {
+    return PrepareLanes<Double4, Float4, 4>(p, k, kTo);
 }
-__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) int Prepare8(const PreparedRow& p, int nz) {
-    return PrepareLanes<Double8, Float8, 8>(p, nz);
+__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) int Prepare8(const PreparedRow& p, int k, int kTo) {
+    return PrepareLanes<Double8, Float8, 8>(p, k, kTo);
 }
-__attribute__((target("avx2"))) int LowerX4(const LowerXRow& p, int nz) {
-    return LowerXLanes<Double4, Float4, 4>(p, nz);
+__attribute__((target("avx2"))) int LowerX4(const LowerXRow& p, int k, int kTo) {
+    return LowerXLanes<Double4, Float4, 4>(p, k, kTo);
 }
-__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) int LowerX8(const LowerXRow& p, int nz) {
-    return LowerXLanes<Double8, Float8, 8>(p, nz);
+__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) int LowerX8(const LowerXRow& p, int k, int kTo) {
+    return LowerXLanes<Double8, Float8, 8>(p, k, kTo);
 }
 __attribute__((target("avx2"))) void SweepBlock4(const GroupRows& g, int s0, bool full, LaneWatch& lanes) {
     if (full) SweepBlockLanes<Double4, Float4, Int4, 4, true>(g, s0, lanes);
@@ -404,8 +402,8 @@ __attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) void SweepBlock8(c
 #pragma GCC diagnostic pop
 
 struct SweepLanes {
-    int (*prepare)(const PreparedRow&, int) = nullptr;
-    int (*lowerX)(const LowerXRow&, int) = nullptr;
+    int (*prepare)(const PreparedRow&, int, int) = nullptr;
+    int (*lowerX)(const LowerXRow&, int, int) = nullptr;
     void (*block)(const GroupRows&, int, bool, LaneWatch&) = nullptr;
     int rows = 4;  // rows of a group
 };
@@ -482,10 +480,10 @@ struct RowGroup {
 };
 
 // The part of a group's preparation that needs no new temperature of the plane before: the
-// short-path marks, the +x, +y and +z terms, the factors and the heat-source flows. The group's
-// rows take the scratch rows from firstSlot on.
-void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, SweepScratch& scratch,
-                  int firstSlot) {
+// short-path marks, the +x, +y and +z terms, the factors and the heat-source flows of the cells
+// kFrom..kTo. The group's rows take the scratch rows from firstSlot on.
+void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, int kFrom, int kTo,
+                  SweepScratch& scratch, int firstSlot) {
     const Arrays& a = x.a;
     const NumericalGrid& grid = x.state.Grid;
     GroupRows& g = group.g;
@@ -513,11 +511,12 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
         }
         MarkInterior(marks, a.kind + row.base, a.nz, sources <= 1);
         for (const SolverKernelData::FaceTerm* t = row.term; t != row.termEnd; ++t) marks[t->K] = 0;
+        while (row.term != row.termEnd && row.term->K < kFrom) ++row.term;  // the full path goes on from kFrom
         const PreparedRow p{g.temp[m], a.condX + row.base, a.condY + row.base, a.condZ + row.base,
                             a.cap + row.base, a.si, a.sj, x.relaxedStep, partial, factor,
                             &grid.CellDZ[0], powerXY, sourceFlow};
-        int k = sweepLanes.prepare ? sweepLanes.prepare(p, a.nz) : 1;
-        for (; k <= a.nz; ++k) {
+        int k = sweepLanes.prepare ? sweepLanes.prepare(p, kFrom, kTo) : kFrom;
+        for (; k <= kTo; ++k) {
             const double t = p.temp[k];
             float r = 0.0f - static_cast<float>((t - p.temp[k + p.si]) * p.condX[k]);
             r = r - static_cast<float>((t - p.temp[k + p.sj]) * p.condY[k]);
@@ -540,12 +539,11 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
 // temperatures: the rest of it was read as plane i's neighbour), while the sweep of the plane
 // before is busy computing. Each row is a short stretch, too short for the processor's own
 // prefetching to pick it up in time.
-void PrefetchRows(const Arrays& a, int i, int j1, int j2) {
+void PrefetchRows(const Arrays& a, int i, int j1, int j2, int kFrom, int kTo) {
     if (i > a.nx) return;
-    const std::size_t length = static_cast<std::size_t>(a.nz) + 2;
     for (int j = j1; j <= j2; ++j) {
         const std::size_t row = i * a.si + j * a.sj;
-        for (std::size_t k = 0; k < length; k += 8) {
+        for (std::size_t k = kFrom & ~63; k <= static_cast<std::size_t>(kTo) + 1; k += 8) {
             __builtin_prefetch(a.temp + row + a.si + k);
             __builtin_prefetch(a.flow + row + k, 1);
             if (k % 16 == 0) {
@@ -560,21 +558,22 @@ void PrefetchRows(const Arrays& a, int i, int j1, int j2) {
 }
 
 // The rest of the preparation, once the plane before has moved: the −x terms.
-void AddLowerX(const SweepContext& x, RowGroup& group) {
+void AddLowerX(const SweepContext& x, RowGroup& group, int kFrom, int kTo) {
     const Arrays& a = x.a;
     for (int m = 0; m < group.n; ++m) {
         const LowerXRow p{group.g.temp[m], a.condX + group.rows[m].base, a.si, const_cast<float*>(group.g.partial[m])};
-        int k = sweepLanes.lowerX ? sweepLanes.lowerX(p, a.nz) : 1;
-        for (; k <= a.nz; ++k) {
+        int k = sweepLanes.lowerX ? sweepLanes.lowerX(p, kFrom, kTo) : kFrom;
+        for (; k <= kTo; ++k) {
             const double t = p.temp[k];
             p.partial[k] = p.partial[k] - static_cast<float>((t - p.temp[k - p.si]) * p.condX[k - p.si]);
         }
     }
 }
 
-// Sweeps a prepared group, with the Σ|r| of row j into rowSums[j]. A row with more than one heat
-// source takes the full path in every cell.
-void SweepGroup(const SweepContext& x, RowGroup& group, TemperatureWatch& rowWatch, double* rowSums) {
+// Sweeps the cells kFrom..kTo of a prepared group, adding the |r| of row j to rowSums[j]. A row
+// with more than one heat source takes the full path in every cell.
+void SweepGroup(const SweepContext& x, RowGroup& group, int kFrom, int kTo, TemperatureWatch& rowWatch,
+                double* rowSums) {
     TemperatureWatch watch = rowWatch;
     const Arrays& a = x.a;
     const NumericalGrid& grid = x.state.Grid;
@@ -582,6 +581,7 @@ void SweepGroup(const SweepContext& x, RowGroup& group, TemperatureWatch& rowWat
     const int n = group.n, nz = a.nz;
     const std::size_t sj = a.sj;
     LaneWatch lanes;
+    for (int m = 0; m < n; ++m) lanes.rowSum[m] = rowSums[group.j0 + m];  // the row goes on from kFrom
     // The −y and −z terms, the heat source and the move of a short-path cell: the part that
     // waits for the new temperatures of the cells before it.
     const auto quickCell = [&](int m, int k) __attribute__((always_inline)) {
@@ -603,8 +603,9 @@ void SweepGroup(const SweepContext& x, RowGroup& group, TemperatureWatch& rowWat
     };
     // The cells k = 1 of all rows first and the cells k = nz last: no cell between needs their
     // old temperatures, and the skewed steps then meet no surface cell at the ends of the rows.
-    for (int m = 0; m < n; ++m) anyCell(m, 1);
-    g.rows = n, g.kLo = 2, g.kHi = nz - 1;
+    if (kFrom == 1)
+        for (int m = 0; m < n; ++m) anyCell(m, 1);
+    g.rows = n, g.kLo = std::max(2, kFrom), g.kHi = std::min(nz - 1, kTo);
     const auto scalarStep = [&](int step) {
         for (int m = 0; m < n; ++m) {
             const int k = step - m;
@@ -639,7 +640,7 @@ void SweepGroup(const SweepContext& x, RowGroup& group, TemperatureWatch& rowWat
         }
     }
     for (; step <= lastStep; ++step) scalarStep(step);
-    if (nz >= 2)
+    if (kTo == nz && nz >= 2)
         for (int m = 0; m < n; ++m) anyCell(m, nz);
     lanes.FoldInto(watch);
     for (int m = 0; m < n; ++m) rowSums[group.j0 + m] = lanes.rowSum[m];
@@ -681,7 +682,11 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
             std::clamp(after + 1, firstPlane[static_cast<std::size_t>(t) - 1] + 1, a.nx + 1 - (count - t));
     }
     const auto slabStart = [&](int t) { return firstPlane[static_cast<std::size_t>(t)]; };
-    std::vector<PaddedCounter> done(static_cast<std::size_t>(count));  // blocks each slab has swept
+    // A block of rows goes in parts along k where rows are long, so that the slab after can start
+    // sooner: the pipeline fills in count − 1 parts instead of count − 1 blocks.
+    const int parts = count == 1 ? 1 : std::clamp(a.nz / 64, 1, 4);
+    const auto partStart = [&](int p) { return 1 + a.nz * p / parts; };
+    std::vector<PaddedCounter> done(static_cast<std::size_t>(count));  // parts each slab has swept
     // Σ|r| is summed as the serial sweep sums it: each row by the thread that sweeps it, the rows
     // of a plane in order, then the planes in order.
     std::vector<double> planeSums(static_cast<std::size_t>(a.nx) + 1);
@@ -699,23 +704,26 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
         for (int b = 0; b < blocks; ++b) {
             const int j1 = b == 0 ? 1 : lead + b * blockRows + 1;
             const int j2 = std::min(a.ny, lead + (b + 1) * blockRows);
-            for (int i = i0; i <= i1; ++i) {
-                // What needs nothing of plane i−1 is made before waiting for it.
-                int made = 0;
-                for (int j = j1, slot = 0; j <= j2; ++made) {
-                    const int n = j == lead ? 1 : std::min(group, j2 - j + 1);
-                    PrepareGroup(x, groups[made], i, j, n, scratch, slot);
-                    j += n, slot += n;
+            for (int p = 0; p < parts; ++p) {
+                const int kFrom = partStart(p), kTo = partStart(p + 1) - 1;
+                for (int i = i0; i <= i1; ++i) {
+                    // What needs nothing of plane i−1 is made before waiting for it.
+                    int made = 0;
+                    for (int j = j1, slot = 0; j <= j2; ++made) {
+                        const int n = j == lead ? 1 : std::min(group, j2 - j + 1);
+                        PrepareGroup(x, groups[made], i, j, n, kFrom, kTo, scratch, slot);
+                        j += n, slot += n;
+                    }
+                    if (i == i0 && t > 0) WaitFor(done[static_cast<std::size_t>(t - 1)].value, b * parts + p + 1);
+                    double* planeRowSums = rowSums.data() + static_cast<std::size_t>(i - i0) * rowCount;
+                    PrefetchRows(a, i + 1, j1, j2, kFrom, kTo);
+                    for (int m = 0; m < made; ++m) {
+                        AddLowerX(x, groups[m], kFrom, kTo);
+                        SweepGroup(x, groups[m], kFrom, kTo, watch, planeRowSums);
+                    }
                 }
-                if (i == i0 && t > 0) WaitFor(done[static_cast<std::size_t>(t - 1)].value, b + 1);
-                double* planeRowSums = rowSums.data() + static_cast<std::size_t>(i - i0) * rowCount;
-                PrefetchRows(a, i + 1, j1, j2);
-                for (int m = 0; m < made; ++m) {
-                    AddLowerX(x, groups[m]);
-                    SweepGroup(x, groups[m], watch, planeRowSums);
-                }
+                Publish(done[static_cast<std::size_t>(t)].value, b * parts + p + 1);
             }
-            Publish(done[static_cast<std::size_t>(t)].value, b + 1);
             if (t == 0 && events) observer.ProcessPendingEvents();
         }
         for (int i = i0; i <= i1; ++i) {

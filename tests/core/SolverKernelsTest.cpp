@@ -28,8 +28,9 @@ struct SilentBatchLog : BatchLog {
 // An L-shaped body of two materials on an uneven mesh: a re-entrant edge with internal-corner
 // faces held at a temperature, a resistance plane, a heat source, a temperature face behind a
 // surface resistance, a heat-flow face, a face that follows a sine (in a transient run), adiabatic faces elsewhere.
-// The long mesh has rows of 33 cells along z and 22 rows along y, enough for the kernels' vector
-// lanes and skewed groups of rows, with the heat source starting inside a row.
+// The long mesh has 22 rows along y of 33 cells along z (or 150 with veryLong), enough for the
+// kernels' vector lanes, skewed groups of rows and rows swept in parts, with the heat source
+// starting inside a row.
 struct LShapedProblem {
     State state;
     FunctionSteps steps{state.Problem.FunctionStepLines, state.Run.Steps};
@@ -37,11 +38,12 @@ struct LShapedProblem {
     SilentBatchLog batchLog;
     ModelIterationServices services{batchLog, nullptr};
 
-    LShapedProblem(bool steady, int kernelThreads, bool longRows = false) {
+    LShapedProblem(bool steady, int kernelThreads, bool longRows = false, bool veryLong = false) {
         SetAxis(state, 1, {{3, 0.3f, 1.2f}, {4, 0.2f}});
         if (longRows) {
             SetAxis(state, 2, {{19, 0.5f, 0.97f}, {3, 0.1f}});
-            SetAxis(state, 3, {{19, 0.4f, 1.03f}, {14, 0.1f}});
+            if (veryLong) SetAxis(state, 3, {{110, 0.4f, 1.003f}, {40, 0.1f}});
+            else SetAxis(state, 3, {{19, 0.4f, 1.03f}, {14, 0.1f}});
         } else {
             SetAxis(state, 2, {{5, 0.5f, 0.8f}, {3, 0.1f}});
             SetAxis(state, 3, {{4, 0.4f, 1.1f}, {2, 0.1f}});
@@ -180,6 +182,19 @@ TEST(SolverKernels, SteadySweepsEqualTheSerialSweepsBitForBit) {
                 ExpectSameRun(serial.state, parallel.state);
             });
         }
+    }
+}
+
+TEST(SolverKernels, SteadySweepsOfLongRowsInPartsEqualTheSerialSweeps) {
+    LShapedProblem serial(true, -1, true, true);
+    serial.Start();
+    serial.Iterate(40);
+    for (int threads : ThreadCounts()) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        LShapedProblem parallel(true, threads, true, true);
+        parallel.Start();
+        parallel.Iterate(40);
+        ExpectSameRun(serial.state, parallel.state);
     }
 }
 
