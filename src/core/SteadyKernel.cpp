@@ -1,4 +1,5 @@
-// The steady sweep on all cores: a pipelined wavefront over i-planes and blocks of j.
+// The steady sweep on all cores: a pipelined wavefront over slabs of i-planes, blocks of j and
+// parts of the rows along k, with groups of rows swept by one vector step each.
 #include <algorithm>
 #include <chrono>
 #include <cstring>

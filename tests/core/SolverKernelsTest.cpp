@@ -28,7 +28,7 @@ struct SilentBatchLog : BatchLog {
 // An L-shaped body of two materials on an uneven mesh: a re-entrant edge with internal-corner
 // faces held at a temperature, a resistance plane, a heat source, a temperature face behind a
 // surface resistance, a heat-flow face, a face that follows a sine (in a transient run), adiabatic faces elsewhere.
-// The long mesh has 22 rows along y of 33 cells along z (or 150 with veryLong), enough for the
+// The long mesh has 22 rows along y of 33 cells along z (or 128 with veryLong), enough for the
 // kernels' vector lanes, skewed groups of rows and rows swept in parts, with the heat source
 // starting inside a row.
 struct LShapedProblem {
@@ -42,7 +42,7 @@ struct LShapedProblem {
         SetAxis(state, 1, {{3, 0.3f, 1.2f}, {4, 0.2f}});
         if (longRows) {
             SetAxis(state, 2, {{19, 0.5f, 0.97f}, {3, 0.1f}});
-            if (veryLong) SetAxis(state, 3, {{110, 0.4f, 1.003f}, {40, 0.1f}});
+            if (veryLong) SetAxis(state, 3, {{90, 0.4f, 1.003f}, {38, 0.1f}});
             else SetAxis(state, 3, {{19, 0.4f, 1.03f}, {14, 0.1f}});
         } else {
             SetAxis(state, 2, {{5, 0.5f, 0.8f}, {3, 0.1f}});
