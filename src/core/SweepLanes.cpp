@@ -1,0 +1,251 @@
+#include "core/SweepLanes.h"
+
+#include <cstring>
+#include <utility>
+
+#include "core/KernelSupport.h"
+
+namespace fento::kernels {
+namespace {
+
+template <class VD, class VF, int W>
+__attribute__((always_inline)) inline int PrepareLanes(const PreparedRow& p, int k, int kTo) {
+    for (; k + W - 1 <= kTo; k += W) {
+        VD t, xPlus, yPlus, zPlus;
+        VF cx, cy, cz, cap;
+        std::memcpy(&t, p.temp + k, sizeof t);
+        std::memcpy(&xPlus, p.temp + k + p.si, sizeof t);
+        std::memcpy(&yPlus, p.temp + k + p.sj, sizeof t);
+        std::memcpy(&zPlus, p.temp + k + 1, sizeof t);
+        std::memcpy(&cx, p.condX + k, sizeof cx);
+        std::memcpy(&cy, p.condY + k, sizeof cy);
+        std::memcpy(&cz, p.condZ + k, sizeof cz);
+        std::memcpy(&cap, p.cap + k, sizeof cap);
+#define FENTO_D(x) __builtin_convertvector(x, VD)
+#define FENTO_F(x) __builtin_convertvector(x, VF)
+        VF r = VF{} - FENTO_F((t - xPlus) * FENTO_D(cx));
+        r = r - FENTO_F((t - yPlus) * FENTO_D(cy));
+        r = r - FENTO_F((t - zPlus) * FENTO_D(cz));
+        const VD factor = p.relaxedStep / FENTO_D(cap);
+        VF dz;
+        std::memcpy(&dz, p.dz + k, sizeof dz);
+        const VF source = FENTO_F(p.powerXY * FENTO_D(dz));
+#undef FENTO_D
+#undef FENTO_F
+        std::memcpy(p.partial + k, &r, sizeof r);
+        std::memcpy(p.factor + k, &factor, sizeof factor);
+        std::memcpy(p.sourceFlow + k, &source, sizeof source);
+    }
+    return k;
+}
+
+
+template <class VD, class VF, int W>
+__attribute__((always_inline)) inline int LowerXLanes(const LowerXRow& p, int k, int kTo) {
+    for (; k + W - 1 <= kTo; k += W) {
+        VD t, xMinus;
+        VF cxLow, r;
+        std::memcpy(&t, p.temp + k, sizeof t);
+        std::memcpy(&xMinus, p.temp + k - p.si, sizeof xMinus);
+        std::memcpy(&cxLow, p.condX + k - p.si, sizeof cxLow);
+        std::memcpy(&r, p.partial + k, sizeof r);
+        r = r - __builtin_convertvector((t - xMinus) * __builtin_convertvector(cxLow, VD), VF);
+        std::memcpy(p.partial + k, &r, sizeof r);
+    }
+    return k;
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+// In-register transposes of W×W lanes: r[m][l] becomes r[l][m].
+template <int W, class V>
+__attribute__((always_inline)) inline void Transpose(V (&r)[W]) {
+    if constexpr (W == 8) {
+        V a[8], b[8];
+#pragma GCC unroll 8
+        for (int p = 0; p < 8; p += 2) {
+            a[p] = __builtin_shufflevector(r[p], r[p + 1], 0, 8, 2, 10, 4, 12, 6, 14);
+            a[p + 1] = __builtin_shufflevector(r[p], r[p + 1], 1, 9, 3, 11, 5, 13, 7, 15);
+        }
+#pragma GCC unroll 8
+        for (int h = 0; h < 8; h += 4) {
+            b[h] = __builtin_shufflevector(a[h], a[h + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+            b[h + 1] = __builtin_shufflevector(a[h + 1], a[h + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+            b[h + 2] = __builtin_shufflevector(a[h], a[h + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+            b[h + 3] = __builtin_shufflevector(a[h + 1], a[h + 3], 2, 3, 10, 11, 6, 7, 14, 15);
+        }
+#pragma GCC unroll 8
+        for (int c = 0; c < 4; ++c) {
+            r[c] = __builtin_shufflevector(b[c], b[c + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+            r[c + 4] = __builtin_shufflevector(b[c], b[c + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+        }
+    } else {
+        static_assert(W == 4);
+        const V a0 = __builtin_shufflevector(r[0], r[1], 0, 4, 2, 6);
+        const V a1 = __builtin_shufflevector(r[0], r[1], 1, 5, 3, 7);
+        const V a2 = __builtin_shufflevector(r[2], r[3], 0, 4, 2, 6);
+        const V a3 = __builtin_shufflevector(r[2], r[3], 1, 5, 3, 7);
+        r[0] = __builtin_shufflevector(a0, a2, 0, 1, 4, 5);
+        r[1] = __builtin_shufflevector(a1, a3, 0, 1, 4, 5);
+        r[2] = __builtin_shufflevector(a0, a2, 2, 3, 6, 7);
+        r[3] = __builtin_shufflevector(a1, a3, 2, 3, 6, 7);
+    }
+}
+
+// Lanes 1..W−1 take lanes 0..W−2 of prev, lane 0 takes lane L of first.
+template <int W, int L, class V>
+__attribute__((always_inline)) inline void ShiftIn(V& out, const V& prev, const V& first) {
+    if constexpr (W == 8) out = __builtin_shufflevector(prev, first, 8 + L, 0, 1, 2, 3, 4, 5, 6);
+    else out = __builtin_shufflevector(prev, first, 4 + L, 0, 1, 2);
+}
+
+// Loads row m of each array at k = s0 − m + l into lane l, then transposes, so that entry l
+// holds step s0 + l with row m in lane m.
+template <int W, class V, class T>
+__attribute__((always_inline)) inline void LoadSkewed(V (&out)[W], T* const (&rows)[MaxGroupRows], int s0, int shift = 0) {
+#pragma GCC unroll 8
+    for (int m = 0; m < W; ++m) std::memcpy(&out[m], rows[m] + s0 - m + shift, sizeof(V));
+    Transpose<W>(out);
+}
+
+// Steps s0..s0+W−1 of a group of rows whose cells there all take the short path: the −y and
+// −z terms, the heat source and the move, in the order of the serial sweep (see quickCell).
+// With Full clear, a lane takes part in a step only while its row is one of the group's and its
+// cell lies within kLo..kHi; the others carry their cell's temperature as it is in memory (the
+// new one below kLo) and are not stored.
+template <class VD, class VF, class VI, int W, bool Full>
+__attribute__((always_inline)) inline void SweepBlockLanes(const GroupRows& g, int s0, LaneWatch& lanes) {
+#define FENTO_D(x) __builtin_convertvector(x, VD)
+#define FENTO_F(x) __builtin_convertvector(x, VF)
+    VD t[W], factor[W];
+    VF partial[W], cyLow[W], czLow[W], source[W];
+    LoadSkewed<W>(t, g.temp, s0);
+    LoadSkewed<W>(factor, g.factor, s0);
+    LoadSkewed<W>(partial, g.partial, s0);
+    LoadSkewed<W>(cyLow, g.condYLow, s0);
+    LoadSkewed<W>(czLow, g.condZ, s0, -1);
+    LoadSkewed<W>(source, g.sourceFlow, s0);
+    VD north, prev;
+    std::memcpy(&north, g.north + s0, sizeof north);
+    VI k1, k2, lane;
+    VD maxU, minU, maxChange;
+    using Mask = decltype(VD{} < VD{});
+    Mask bad;
+    std::memcpy(&maxU, lanes.maxU, sizeof maxU);
+    std::memcpy(&minU, lanes.minU, sizeof minU);
+    std::memcpy(&maxChange, lanes.maxChange, sizeof maxChange);
+    std::memcpy(&bad, lanes.bad, sizeof bad);
+    VD sums;
+    std::memcpy(&sums, lanes.rowSum, sizeof sums);
+    if (lanes.carryStep == s0 - 1) {
+        std::memcpy(&prev, lanes.carry, sizeof prev);
+    } else {
+#pragma GCC unroll 8
+        for (int m = 0; m < W; ++m) prev[m] = g.temp[m][s0 - 1 - m];
+    }
+#pragma GCC unroll 8
+    for (int m = 0; m < W; ++m) k1[m] = g.sourceK1[m], k2[m] = g.sourceK2[m], lane[m] = m;
+    VF r[W];
+    const auto step = [&]<int L>() __attribute__((always_inline)) {
+        const VD tl = t[L];
+        VD above;
+        ShiftIn<W, L>(above, prev, north);
+        VF rl = partial[L] - FENTO_F((tl - above) * FENTO_D(cyLow[L]));
+        rl = rl - FENTO_F((tl - prev) * FENTO_D(czLow[L]));
+        const VI k = (s0 + L) - lane;
+        rl = (k >= k1 && k <= k2) ? rl + source[L] : rl;
+        VD u = tl + factor[L] * FENTO_D(rl);
+        r[L] = rl;
+        VI bits;  // |r|, the sign bit cleared as fabs does
+        std::memcpy(&bits, &rl, sizeof bits);
+        bits &= 0x7fffffff;
+        VF absR;
+        std::memcpy(&absR, &bits, sizeof absR);
+        const VD change = tl - u;
+        const VD absChange = change < 0 ? -change : change;
+        const VD magnitude = u < 0 ? -u : u;
+        if constexpr (Full) {
+            sums = sums + FENTO_D(absR);
+            maxU = u > maxU ? u : maxU;
+            minU = u < minU ? u : minU;
+            maxChange = absChange > maxChange ? absChange : maxChange;
+            bad = bad | !(magnitude <= __DBL_MAX__);
+        } else {
+            const Mask in = __builtin_convertvector((k >= g.kLo) & (k <= g.kHi) & (lane < g.rows), Mask);
+            u = in ? u : tl;
+            sums = in ? sums + FENTO_D(absR) : sums;
+            maxU = (in & (u > maxU)) ? u : maxU;
+            minU = (in & (u < minU)) ? u : minU;
+            maxChange = (in & (absChange > maxChange)) ? absChange : maxChange;
+            bad = bad | (in & !(magnitude <= __DBL_MAX__));
+        }
+        t[L] = u;  // t now holds the new temperatures
+        prev = u;
+    };
+    [&]<int... L>(std::integer_sequence<int, L...>) { (step.template operator()<L>(), ...); }(
+        std::make_integer_sequence<int, W>{});
+#undef FENTO_D
+#undef FENTO_F
+    Transpose<W>(t);
+    Transpose<W>(r);
+    std::memcpy(lanes.carry, &prev, sizeof prev);
+    lanes.carryStep = s0 + W - 1;
+    if constexpr (Full) {
+#pragma GCC unroll 8
+        for (int m = 0; m < W; ++m) {
+            std::memcpy(g.temp[m] + s0 - m, &t[m], sizeof(VD));
+            std::memcpy(g.flow[m] + s0 - m, &r[m], sizeof(VF));
+        }
+    } else {
+        for (int m = 0; m < g.rows; ++m) {
+            // Cells k = s0 − m + l of row m, those within kLo..kHi.
+            const int first = std::max(0, g.kLo - (s0 - m)), last = std::min(W - 1, g.kHi - (s0 - m));
+            for (int l = first; l <= last; ++l) {
+                g.temp[m][s0 - m + l] = t[m][l];
+                g.flow[m][s0 - m + l] = r[m][l];
+            }
+        }
+    }
+    std::memcpy(lanes.maxU, &maxU, sizeof maxU);
+    std::memcpy(lanes.minU, &minU, sizeof minU);
+    std::memcpy(lanes.maxChange, &maxChange, sizeof maxChange);
+    std::memcpy(lanes.bad, &bad, sizeof bad);
+    std::memcpy(lanes.rowSum, &sums, sizeof sums);
+}
+
+__attribute__((target("avx2"))) int Prepare4(const PreparedRow& p, int k, int kTo) {
+    return PrepareLanes<Double4, Float4, 4>(p, k, kTo);
+}
+__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) int Prepare8(const PreparedRow& p, int k, int kTo) {
+    return PrepareLanes<Double8, Float8, 8>(p, k, kTo);
+}
+__attribute__((target("avx2"))) int LowerX4(const LowerXRow& p, int k, int kTo) {
+    return LowerXLanes<Double4, Float4, 4>(p, k, kTo);
+}
+__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) int LowerX8(const LowerXRow& p, int k, int kTo) {
+    return LowerXLanes<Double8, Float8, 8>(p, k, kTo);
+}
+__attribute__((target("avx2"))) void SweepBlock4(const GroupRows& g, int s0, bool full, LaneWatch& lanes) {
+    if (full) SweepBlockLanes<Double4, Float4, Int4, 4, true>(g, s0, lanes);
+    else SweepBlockLanes<Double4, Float4, Int4, 4, false>(g, s0, lanes);
+}
+__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) void SweepBlock8(const GroupRows& g, int s0, bool full,
+                                                                             LaneWatch& lanes) {
+    if (full) SweepBlockLanes<Double8, Float8, Int8, 8, true>(g, s0, lanes);
+    else SweepBlockLanes<Double8, Float8, Int8, 8, false>(g, s0, lanes);
+}
+#pragma GCC diagnostic pop
+
+SweepLanes SweepLanesOf(int lanes) {
+    if (lanes >= 8) return {Prepare8, LowerX8, SweepBlock8, 8};
+    if (lanes >= 4) return {Prepare4, LowerX4, SweepBlock4, 4};
+    return {};
+}
+
+}  // namespace
+
+SweepLanes sweepLanes = SweepLanesOf(ProcessorLanes());
+
+void UseSweepLanes(int lanes) { sweepLanes = SweepLanesOf(lanes); }
+
+}  // namespace fento::kernels

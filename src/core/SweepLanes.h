@@ -1,0 +1,120 @@
+#pragma once
+// The vector lanes of the steady sweep: the preparation of rows and the skewed steps of a group
+// of rows, one lane per row, in AVX-512 (8 lanes) or AVX2 (4 lanes) as the processor has them.
+// Every lane makes the same IEEE operations in the same order as the scalar sweep makes them for
+// its cell, so the results are the same bytes. Only the kernels' own sources include this.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/FunctionSteps.h"
+#include "core/TemperatureWatch.h"
+
+namespace fento::kernels {
+
+// What the steady sweep works out for a row before any of its cells moves: an interior cell's
+// first three face terms (+x, +y, +z), which need no new temperature, and the factor
+// RelaxationCoeff·TimeStep/CellCap. The −x term follows once plane i−1 has moved; the −y and −z
+// terms wait for the cells before, within the plane.
+struct PreparedRow {
+    const double* temp;  // row at k = 0
+    const float *condX, *condY, *condZ, *cap;
+    std::size_t si, sj;
+    double relaxedStep;
+    float* partial;
+    double* factor;
+    const float* dz;      // cell widths along z, by k
+    double powerXY;       // of the row's heat source, 0 when it has none
+    float* sourceFlow;    // (float)(powerXY·dz), by k
+};
+
+// The −x term of a prepared row: partial[k] −= (T − T(i−1))·CondX[i−1].
+struct LowerXRow {
+    const double* temp;  // row at k = 0
+    const float* condX;
+    std::size_t si;
+    float* partial;
+};
+
+
+// Rows swept together by one thread: row j0+m runs m cells behind row j0+m−1. A cell needs the
+// new temperatures of its −y and −z neighbours and the old ones of its +y and +z neighbours; the
+// skew gives exactly that, and the cells of one step (row m at k = step − m) do not depend on
+// each other. With vector lanes, lane m sweeps row m: a step is one vector operation for all
+// rows, its −z neighbours are the lanes of the step before, and its −y neighbours the same lanes
+// moved up by one, the first taken from the row before the group.
+constexpr int MaxGroupRows = 8;
+
+// The largest and smallest new temperature, the largest |old − new| and whether a new
+// temperature was not finite, per lane, over the vector steps of a group. The relative change is
+// divided by the range once, when the lanes are folded into the watch: a correctly rounded
+// division by a positive number keeps the order of its dividends, so the largest quotient is the
+// quotient of the largest.
+struct LaneWatch {
+    // Whole vectors are stored and loaded again, never single lanes, so that the next block's
+    // loads are served from its stores.
+    alignas(64) double maxU[MaxGroupRows], minU[MaxGroupRows], maxChange[MaxGroupRows];
+    alignas(64) std::int64_t bad[MaxGroupRows];
+    // New temperatures of the last vector step, lane m for row m at k = carryStep − m.
+    alignas(64) double carry[MaxGroupRows];
+    int carryStep = -1;
+    // Σ|r| of each row so far, in the order of k.
+    alignas(64) double rowSum[MaxGroupRows];
+
+    LaneWatch() {
+        for (int l = 0; l < MaxGroupRows; ++l)
+            maxU[l] = -HUGE_VAL, minU[l] = HUGE_VAL, maxChange[l] = 0, bad[l] = 0, rowSum[l] = 0;
+    }
+
+    // A cell of the scalar path, noted in lane 0 as TemperatureWatch::Note would note it.
+    void Note(double oldTemp, double newTemp) {
+        if (newTemp > maxU[0]) maxU[0] = newTemp;
+        if (newTemp < minU[0]) minU[0] = newTemp;
+        const double change = std::fabs(oldTemp - newTemp);
+        if (change > maxChange[0]) maxChange[0] = change;
+        if (!(std::fabs(newTemp) <= __DBL_MAX__)) bad[0] = -1;
+    }
+
+    void FoldInto(TemperatureWatch& watch) const {
+        for (int l = 0; l < MaxGroupRows; ++l) {
+            const float high = ToSingle(maxU[l]);
+            if (high > watch.maxTemp) watch.maxTemp = high;
+            const float low = ToSingle(minU[l]);
+            if (low < watch.minTemp) watch.minTemp = low;
+            const float rel = ToSingle(maxChange[l] / watch.range);
+            if (rel > watch.maxRel) watch.maxRel = rel;
+            if (bad[l] != 0) watch.finite = false;
+        }
+    }
+};
+
+// The rows of a group as the vector steps see them, pointers at k = 0.
+struct GroupRows {
+    double* temp[MaxGroupRows];
+    float* flow[MaxGroupRows];
+    const float *partial[MaxGroupRows], *sourceFlow[MaxGroupRows], *condYLow[MaxGroupRows],
+        *condZ[MaxGroupRows];
+    const double* factor[MaxGroupRows];
+    const double* north;  // new temperatures of the row before the group
+    int sourceK1[MaxGroupRows], sourceK2[MaxGroupRows];
+    int rows;      // rows of the group; lanes beyond take no part
+    int kLo, kHi;  // the cells the steps sweep
+};
+
+
+struct SweepLanes {
+    // Prepares cells k..kTo of a row as far as whole vectors reach; returns the first k left.
+    int (*prepare)(const PreparedRow&, int k, int kTo) = nullptr;
+    // Adds the −x terms of cells k..kTo as far as whole vectors reach; returns the first k left.
+    int (*lowerX)(const LowerXRow&, int k, int kTo) = nullptr;
+    // Sweeps steps s0..s0+rows−1 of a group whose cells there all take the short path; full when
+    // every lane takes part in every step.
+    void (*block)(const GroupRows&, int s0, bool full, LaneWatch&) = nullptr;
+    int rows = 4;  // rows of a group
+};
+
+// The lanes in use (none on a processor without AVX2: the scalar path does all).
+extern SweepLanes sweepLanes;
+
+}  // namespace fento::kernels
