@@ -32,7 +32,7 @@ SweepCursor CursorOf(const State& state, const SolverKernelData& data, const Arr
 
 // One cell of the steady sweep in full, as the serial sweep makes it, in place.
 void SweepCell(const NumericalGrid& grid, const Arrays& a, SweepCursor& row, int k, double relaxedStep,
-               float functionValue, TemperatureWatch& watch, double& rowSum) {
+               float functionValue, LaneWatch& watch, double& rowSum) {
     const std::size_t si = a.si, sj = a.sj;
     const std::size_t c = row.base + k;
     double* temp = a.temp;
@@ -271,7 +271,7 @@ void SweepGroup(const SweepContext& x, RowGroup& group, int kFrom, int kTo, Temp
     };
     const auto anyCell = [&](int m, int k) {
         if (group.quick[m][k]) quickCell(m, k);
-        else SweepCell(grid, a, group.rows[m], k, x.relaxedStep, x.functionValue, watch, lanes.rowSum[m]);
+        else SweepCell(grid, a, group.rows[m], k, x.relaxedStep, x.functionValue, lanes, lanes.rowSum[m]);
     };
     // The cells k = 1 of all rows first and the cells k = nz last: no cell between needs their
     // old temperatures, and the skewed steps then meet no surface cell at the ends of the rows.
