@@ -1,6 +1,8 @@
 // The transient step on all cores: gather form over slabs of i-planes.
 #include <algorithm>
 #include <cstring>
+#include <immintrin.h>
+#include <memory>
 #include <vector>
 
 #include "core/KernelSupport.h"
@@ -10,12 +12,13 @@ namespace fento {
 namespace kernels {
 namespace {
 
-// The transient step's vector path: runs of interior cells whose −x, −y and −z neighbours are
-// material cells and that carry no face-list term. Each lane makes the same IEEE operations in the
-// same order as StepRow makes them for its cell (vector divisions, conversions and additions
-// round each lane exactly as the scalar ones do), so the bytes are the same. The watch keeps the
-// largest and smallest new temperature and the largest relative change in double and rounds them
-// at the end: rounding to single is monotonic, so the extremes are the same.
+// The transient step's vector path: runs of cells of any kind that carry no face-list term.
+// Each lane makes the same IEEE operations in the same order as StepRow makes them for its cell
+// (vector divisions, conversions and additions round each lane exactly as the scalar ones do, and
+// a term a cell does not take is left out by a lane select, not added as zero), so the bytes are
+// the same. The watch keeps the largest and smallest new temperature and the largest change in
+// double and rounds them at the end: rounding to single is monotonic, so the extremes are the
+// same.
 struct SourceSpan {
     double powerXY;  // PowerDensity·dx·dy, evaluated left to right as the scalar path does
     int k1, k2;
@@ -23,105 +26,317 @@ struct SourceSpan {
 
 struct VectorRow {
     const std::uint8_t* kind;
-    const double *below, *here, *above;  // old temperatures by in-plane offset
+    const double *below, *here, *above;  // old temperatures of the row's k = 0 in the planes i−1, i, i+1
     const float *condX, *condY, *condZ, *cap, *dz;
     float* flow;
     double* temp;
-    std::size_t c0, o0, si, sj;  // cell and in-plane offset of k = 0
+    std::size_t c0, si, sj;  // cell of k = 0 and the strides
     double timeStep;
     double range;
+    double functionValue;  // the time function's value, for function-boundary neighbours
+    float dx, dy;          // widths of the row's cells in x and y
     const SourceSpan* sources;
     int sourceCount;
 };
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef long long Long4 __attribute__((vector_size(32)));
+typedef long long Long8 __attribute__((vector_size(64)));
+typedef std::uint8_t Byte4 __attribute__((vector_size(4)));
+typedef std::uint8_t Byte8 __attribute__((vector_size(8)));
+#pragma GCC diagnostic pop
 
-template <class VD, class VF, class VI, class Word, int W>
-__attribute__((always_inline)) inline int StepRunLanes(const VectorRow& v, int k, int kEnd, TemperatureWatch& watch) {
-    const Word interior = static_cast<Word>(~Word{0}) / 0xFF;
-    VD maxU, minU, maxQ, bad;
-    for (int l = 0; l < W; ++l) maxU[l] = -HUGE_VAL, minU[l] = HUGE_VAL, maxQ[l] = 0, bad[l] = 0;
-    VI lane;
-    for (int l = 0; l < W; ++l) lane[l] = l;
-    const int start = k;
-    for (; k + W - 1 <= kEnd; k += W) {
-        const std::size_t c = v.c0 + k, o = v.o0 + k;
-        if (!AllAre<Word>(v.kind + c, interior) || !AllMaterial<Word>(v.kind + c - v.si) ||
-            !AllMaterial<Word>(v.kind + c - v.sj) || !AllMaterial<Word>(v.kind + c - 1))
-            break;
-        VD t, below, above, northOld, southOld, upOld, downOld;
-        VF cxLow, cyLow, czLow, cx, cy, cz, cap, dz;
-        std::memcpy(&t, v.here + o, sizeof t);
-        std::memcpy(&below, v.below + o, sizeof below);
-        std::memcpy(&above, v.above + o, sizeof above);
-        std::memcpy(&southOld, v.here + o - v.sj, sizeof southOld);
-        std::memcpy(&northOld, v.here + o + v.sj, sizeof northOld);
-        std::memcpy(&downOld, v.here + o - 1, sizeof downOld);
-        std::memcpy(&upOld, v.here + o + 1, sizeof upOld);
-        std::memcpy(&cxLow, v.condX + c - v.si, sizeof cxLow);
-        std::memcpy(&cyLow, v.condY + c - v.sj, sizeof cyLow);
-        std::memcpy(&czLow, v.condZ + c - 1, sizeof czLow);
-        std::memcpy(&cx, v.condX + c, sizeof cx);
-        std::memcpy(&cy, v.condY + c, sizeof cy);
-        std::memcpy(&cz, v.condZ + c, sizeof cz);
-        std::memcpy(&cap, v.cap + c, sizeof cap);
-// Lane conversions between single and double.
-#define FENTO_D(x) __builtin_convertvector(x, VD)
-#define FENTO_F(x) __builtin_convertvector(x, VF)
-        VF r = VF{} + FENTO_F((below - t) * FENTO_D(cxLow));
-        r = r + FENTO_F((southOld - t) * FENTO_D(cyLow));
-        r = r + FENTO_F((downOld - t) * FENTO_D(czLow));
-        r = r - FENTO_F((t - above) * FENTO_D(cx));
-        r = r - FENTO_F((t - northOld) * FENTO_D(cy));
-        r = r - FENTO_F((t - upOld) * FENTO_D(cz));
-        if (v.sourceCount > 0) {
-            std::memcpy(&dz, v.dz + k, sizeof dz);
-            const VI kk = lane + k;
-            for (int s = 0; s < v.sourceCount; ++s) {
-                const SourceSpan& span = v.sources[s];
-                const VF power = FENTO_F(span.powerXY * FENTO_D(dz));
-                r = (kk >= span.k1 && kk <= span.k2) ? r + power : r;
-            }
+// The vector types of one lane width: doubles, singles, 32- and 64-bit integers, kind bytes, and
+// the word that holds W kind bytes.
+template <int W>
+struct Lanes;
+template <>
+struct Lanes<4> {
+    using D = Double4;
+    using F = Float4;
+    using I = Int4;
+    using L = Long4;
+    using B = Byte4;
+    using Word = std::uint32_t;
+};
+template <>
+struct Lanes<8> {
+    using D = Double8;
+    using F = Float8;
+    using I = Int8;
+    using L = Long8;
+    using B = Byte8;
+    using Word = std::uint64_t;
+};
+
+// What the lanes of one run of vectors have seen: the largest and smallest new temperature, the
+// largest |old − new| (divided by the range only when folded: division by a positive range and
+// rounding are both monotonic, so the largest quotient is the quotient of the largest change,
+// and a NaN change is passed over by both) and whether a new temperature was not finite.
+template <class VD>
+struct LaneWatch {
+    VD maxU, minU, maxChange, bad;
+};
+
+// Lane conversions between single and double (the instructions a scalar conversion uses, lane
+// by lane; the compiler's own lowering splits the wide ones in halves).
+__attribute__((target("avx512f"))) inline Double8 Widen(Float8 x) {
+    return (Double8)_mm512_cvtps_pd((__m256)x);
+}
+__attribute__((target("avx512f"))) inline Float8 Narrow(Double8 x) {
+    return (Float8)_mm512_cvtpd_ps((__m512d)x);
+}
+inline Double4 Widen(Float4 x) { return __builtin_convertvector(x, Double4); }
+inline Float4 Narrow(Double4 x) { return __builtin_convertvector(x, Float4); }
+#define FENTO_D(x) Widen(x)
+#define FENTO_F(x) Narrow(x)
+
+// The last part of a cell's step, for the lanes of `material`: the heat sources, the flow, the
+// new temperature and the watch. Flows are stored for every lane.
+template <int W, bool Masked>
+inline void FinishVector(const VectorRow& v, int k, typename Lanes<W>::F r,
+                                                        const typename Lanes<W>::D& t,
+                                                        const typename Lanes<W>::L& material,
+                                                        LaneWatch<typename Lanes<W>::D>& w) {
+    using VD = typename Lanes<W>::D;
+    using VF = typename Lanes<W>::F;
+    using VI = typename Lanes<W>::I;
+    const std::size_t c = v.c0 + k;
+    if (v.sourceCount > 0) {
+        VF dz;
+        std::memcpy(&dz, v.dz + k, sizeof dz);
+        VI kk;
+        for (int l = 0; l < W; ++l) kk[l] = k + l;
+        const VI takes = Masked ? __builtin_convertvector(material, VI) : VI{} - 1;
+        for (int s = 0; s < v.sourceCount; ++s) {
+            const SourceSpan& span = v.sources[s];
+            const VF power = FENTO_F(span.powerXY * FENTO_D(dz));
+            r = (takes & (kk >= span.k1) & (kk <= span.k2)) ? r + power : r;
         }
-        std::memcpy(v.flow + c, &r, sizeof r);
-        const VD updated = t + v.timeStep / FENTO_D(cap) * FENTO_D(r);
+    }
+    std::memcpy(v.flow + c, &r, sizeof r);
+    VF cap;
+    std::memcpy(&cap, v.cap + c, sizeof cap);
+    // Lanes that are not updated keep their old temperature, which is what the array holds.
+    VD updated = t + v.timeStep / FENTO_D(cap) * FENTO_D(r);
+    if (Masked) updated = material ? updated : t;
+    std::memcpy(v.temp + c, &updated, sizeof updated);
+    const VD change = t - updated;
+    const VD magnitude = change < 0 ? -change : change;
+    const VD size = updated < 0 ? -updated : updated;
+    if (Masked) {
+        w.maxU = (material & (updated > w.maxU)) ? updated : w.maxU;
+        w.minU = (material & (updated < w.minU)) ? updated : w.minU;
+        w.maxChange = (material & (magnitude > w.maxChange)) ? magnitude : w.maxChange;
+        w.bad = (material & ~(size <= __DBL_MAX__)) ? w.bad + 1 : w.bad;
+    } else {
+        w.maxU = updated > w.maxU ? updated : w.maxU;
+        w.minU = updated < w.minU ? updated : w.minU;
+        w.maxChange = magnitude > w.maxChange ? magnitude : w.maxChange;
+        w.bad = size <= __DBL_MAX__ ? w.bad : w.bad + 1;
+    }
+}
+
+// One vector of W interior cells whose −x, −y and −z neighbours are material cells (the bulk of
+// a body); false, with nothing written, when a cell is not such a cell.
+template <int W>
+inline bool StepInteriorVector(const VectorRow& v, int k,
+                                                              LaneWatch<typename Lanes<W>::D>& w) {
+    using VD = typename Lanes<W>::D;
+    using VF = typename Lanes<W>::F;
+    using VL = typename Lanes<W>::L;
+    using Word = typename Lanes<W>::Word;
+    const Word interior = static_cast<Word>(~Word{0}) / 0xFF;
+    const std::size_t c = v.c0 + k, o = k;
+    if (!AllAre<Word>(v.kind + c, interior) || !AllMaterial<Word>(v.kind + c - v.si) ||
+        !AllMaterial<Word>(v.kind + c - v.sj) || !AllMaterial<Word>(v.kind + c - 1))
+        return false;
+    VD t, below, above, northOld, southOld, upOld, downOld;
+    VF cxLow, cyLow, czLow, cx, cy, cz;
+    std::memcpy(&t, v.here + o, sizeof t);
+    std::memcpy(&below, v.below + o, sizeof below);
+    std::memcpy(&above, v.above + o, sizeof above);
+    std::memcpy(&southOld, v.here + o - v.sj, sizeof southOld);
+    std::memcpy(&northOld, v.here + o + v.sj, sizeof northOld);
+    std::memcpy(&downOld, v.here + o - 1, sizeof downOld);
+    std::memcpy(&upOld, v.here + o + 1, sizeof upOld);
+    std::memcpy(&cxLow, v.condX + c - v.si, sizeof cxLow);
+    std::memcpy(&cyLow, v.condY + c - v.sj, sizeof cyLow);
+    std::memcpy(&czLow, v.condZ + c - 1, sizeof czLow);
+    std::memcpy(&cx, v.condX + c, sizeof cx);
+    std::memcpy(&cy, v.condY + c, sizeof cy);
+    std::memcpy(&cz, v.condZ + c, sizeof cz);
+    VF r = VF{} + FENTO_F((below - t) * FENTO_D(cxLow));
+    r = r + FENTO_F((southOld - t) * FENTO_D(cyLow));
+    r = r + FENTO_F((downOld - t) * FENTO_D(czLow));
+    r = r - FENTO_F((t - above) * FENTO_D(cx));
+    r = r - FENTO_F((t - northOld) * FENTO_D(cy));
+    r = r - FENTO_F((t - upOld) * FENTO_D(cz));
+    FinishVector<W, false>(v, k, r, t, VL{}, w);
+    return true;
+}
+
+// The kinds of W cells from p on, one per lane.
+template <int W>
+inline typename Lanes<W>::I KindsAt(const std::uint8_t* p) {
+    typename Lanes<W>::B bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    return __builtin_convertvector(bytes, typename Lanes<W>::I);
+}
+
+// A neighbour of W cells: its old temperatures, the conductances of the faces and its kinds.
+template <int W>
+struct FaceLanes {
+    typename Lanes<W>::D temp;
+    typename Lanes<W>::F conductance;
+    typename Lanes<W>::I kind;
+};
+
+template <int W>
+inline FaceLanes<W> FaceAt(const double* temp, const float* conductance,
+                                                          const std::uint8_t* kind) {
+    FaceLanes<W> f;
+    std::memcpy(&f.temp, temp, sizeof f.temp);
+    std::memcpy(&f.conductance, conductance, sizeof f.conductance);
+    f.kind = KindsAt<W>(kind);
+    return f;
+}
+
+// The face from a lower neighbour: an interior cell passes its +x, +y, +z faces to any
+// neighbour, a surface cell to material neighbours only.
+template <int W>
+inline typename Lanes<W>::F FromBelow(typename Lanes<W>::F r, const FaceLanes<W>& f,
+                                                                     const typename Lanes<W>::D& t,
+                                                                     const typename Lanes<W>::I& material) {
+    using VD = typename Lanes<W>::D;
+    using VF = typename Lanes<W>::F;
+    using VI = typename Lanes<W>::I;
+    const VI passes = (f.kind == CellInterior) | ((f.kind == CellSurface) & material);
+    return passes ? r + FENTO_F((f.temp - t) * FENTO_D(f.conductance)) : r;
+}
+
+// One of the cell's own faces: to a material cell above (taken by interior cells whatever the
+// neighbour) and, for surface cells, to boundary cells.
+template <int W>
+inline typename Lanes<W>::F OwnFace(typename Lanes<W>::F r, const FaceLanes<W>& f,
+                                                                   const typename Lanes<W>::F& area, bool upper,
+                                                                   const typename Lanes<W>::D& t,
+                                                                   const typename Lanes<W>::I& interior,
+                                                                   const typename Lanes<W>::I& surface,
+                                                                   double functionValue) {
+    using VD = typename Lanes<W>::D;
+    using VF = typename Lanes<W>::F;
+    using VI = typename Lanes<W>::I;
+    const VI neighbourMaterial = (f.kind == CellInterior) | (f.kind == CellSurface);
+    VI boundary = surface;
+    if (upper) {
+        const VI gives = interior | (surface & neighbourMaterial);
+        r = gives ? r - FENTO_F((t - f.temp) * FENTO_D(f.conductance)) : r;
+        boundary = surface & ~neighbourMaterial;
+    }
+    r = (boundary & (f.kind == CellTempBoundary)) ? r + FENTO_F((f.temp - t) * FENTO_D(f.conductance)) : r;
+    r = (boundary & (f.kind == CellFluxBoundary)) ? r + FENTO_F(f.temp * FENTO_D(area)) : r;
+    r = (boundary & (f.kind == CellFunctionBoundary)) ? r + FENTO_F((functionValue - t) * FENTO_D(f.conductance))
+                                                      : r;
+    return r;
+}
+
+// One vector of W cells of any kinds: StepRow's rules, lane by lane, by selects.
+template <int W>
+inline void StepAnyVector(const VectorRow& v, int k, LaneWatch<typename Lanes<W>::D>& w) {
+    using VD = typename Lanes<W>::D;
+    using VF = typename Lanes<W>::F;
+    using VI = typename Lanes<W>::I;
+    using VL = typename Lanes<W>::L;
+    const std::size_t c = v.c0 + k, o = k;
+    const VI self = KindsAt<W>(v.kind + c);
+    const VI interior = self == CellInterior, surface = self == CellSurface;
+    const VI material = interior | surface;
+    VD t;
+    std::memcpy(&t, v.here + o, sizeof t);
+    VF dz;
+    std::memcpy(&dz, v.dz + k, sizeof dz);
+    const VF areaX = v.dy * dz, areaY = v.dx * dz;
+    VF areaZ;
+    for (int l = 0; l < W; ++l) areaZ[l] = v.dx * v.dy;
+    const FaceLanes<W> xLow = FaceAt<W>(v.below + o, v.condX + c - v.si, v.kind + c - v.si);
+    const FaceLanes<W> xHigh = FaceAt<W>(v.above + o, v.condX + c, v.kind + c + v.si);
+    const FaceLanes<W> yLow = FaceAt<W>(v.here + o - v.sj, v.condY + c - v.sj, v.kind + c - v.sj);
+    const FaceLanes<W> yHigh = FaceAt<W>(v.here + o + v.sj, v.condY + c, v.kind + c + v.sj);
+    const FaceLanes<W> zLow = FaceAt<W>(v.here + o - 1, v.condZ + c - 1, v.kind + c - 1);
+    const FaceLanes<W> zHigh = FaceAt<W>(v.here + o + 1, v.condZ + c, v.kind + c + 1);
+    VF r = VF{};
+    r = FromBelow<W>(r, xLow, t, material);
+    r = FromBelow<W>(r, yLow, t, material);
+    r = FromBelow<W>(r, zLow, t, material);
+    // The cell's own faces in the order −x, +x, −y, +y, −z, +z.
+    r = OwnFace<W>(r, xLow, areaX, false, t, interior, surface, v.functionValue);
+    r = OwnFace<W>(r, xHigh, areaX, true, t, interior, surface, v.functionValue);
+    r = OwnFace<W>(r, yLow, areaY, false, t, interior, surface, v.functionValue);
+    r = OwnFace<W>(r, yHigh, areaY, true, t, interior, surface, v.functionValue);
+    r = OwnFace<W>(r, zLow, areaZ, false, t, interior, surface, v.functionValue);
+    r = OwnFace<W>(r, zHigh, areaZ, true, t, interior, surface, v.functionValue);
+    FinishVector<W, true>(v, k, r, t, __builtin_convertvector(material, VL), w);
+}
+
 #undef FENTO_D
 #undef FENTO_F
-        std::memcpy(v.temp + c, &updated, sizeof updated);
-        const VD change = t - updated;
-        const VD q = (change < 0 ? -change : change) / v.range;
-        maxU = updated > maxU ? updated : maxU;
-        minU = updated < minU ? updated : minU;
-        maxQ = q > maxQ ? q : maxQ;
-        const VD magnitude = updated < 0 ? -updated : updated;
-        bad = magnitude <= __DBL_MAX__ ? bad : bad + 1;
+
+// Cells from k on, as far as kEnd, in vectors of W; returns the first cell not done. Every cell
+// is computed from the old temperatures only, so a cell may be computed twice with the same
+// bytes as result: a run whose last vector would reach past kEnd ends with a vector that ends at
+// kEnd and overlaps cells done before (from kLow on, where no face-list term lies).
+template <int W>
+inline int StepRunLanes(const VectorRow& v, int kLow, int k, int kEnd,
+                                                       TemperatureWatch& watch) {
+    using VD = typename Lanes<W>::D;
+    LaneWatch<VD> w;
+    for (int l = 0; l < W; ++l) w.maxU[l] = -HUGE_VAL, w.minU[l] = HUGE_VAL, w.maxChange[l] = 0, w.bad[l] = 0;
+    const int start = k;
+    for (; k + W - 1 <= kEnd; k += W)
+        if (!StepInteriorVector<W>(v, k, w)) StepAnyVector<W>(v, k, w);
+    if (k <= kEnd && kEnd - W + 1 >= kLow) {
+        if (!StepInteriorVector<W>(v, kEnd - W + 1, w)) StepAnyVector<W>(v, kEnd - W + 1, w);
+        k = kEnd + 1;
     }
     if (k == start) return k;
-    MergeLaneWatch<W>(watch, maxU, minU, maxQ, bad);
+    const double range = v.range;
+    for (int l = 0; l < W; ++l) {
+        const float single = ToSingle(w.maxU[l]);
+        if (single > watch.maxTemp) watch.maxTemp = single;
+        const float low = ToSingle(w.minU[l]);
+        if (low < watch.minTemp) watch.minTemp = low;
+        const float rel = ToSingle(w.maxChange[l] / range);
+        if (rel > watch.maxRel) watch.maxRel = rel;
+        if (w.bad[l] != 0) watch.finite = false;
+    }
     return k;
 }
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-__attribute__((target("avx2"))) int StepRun4(const VectorRow& v, int k, int kEnd, TemperatureWatch& watch) {
-    return StepRunLanes<Double4, Float4, Int4, std::uint32_t, 4>(v, k, kEnd, watch);
+__attribute__((target("avx2"), flatten)) int StepRun4(const VectorRow& v, int kLow, int k, int kEnd, TemperatureWatch& watch) {
+    return StepRunLanes<4>(v, kLow, k, kEnd, watch);
 }
 
-__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) int StepRun8(const VectorRow& v, int k, int kEnd,
-                                                                           TemperatureWatch& watch) {
-    return StepRunLanes<Double8, Float8, Int8, std::uint64_t, 8>(v, k, kEnd, watch);
+__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw,prefer-vector-width=512"), flatten)) int StepRun8(const VectorRow& v, int kLow, int k,
+                                                                           int kEnd, TemperatureWatch& watch) {
+    return StepRunLanes<8>(v, kLow, k, kEnd, watch);
 }
 #pragma GCC diagnostic pop
 
-using StepRunFunction = int (*)(const VectorRow&, int, int, TemperatureWatch&);
+using StepRunFunction = int (*)(const VectorRow&, int, int, int, TemperatureWatch&);
 
 StepRunFunction StepRunOf(int lanes) { return lanes >= 8 ? StepRun8 : lanes >= 4 ? StepRun4 : nullptr; }
 
 StepRunFunction stepRun = StepRunOf(ProcessorLanes());
 constexpr int MaxVectorSources = 16;
 
-// Old temperatures of the planes i−1, i and i+1, by in-plane offset j·StrideJ + k.
-struct OldPlanes {
+// Old temperatures of the row's k = 0 in the planes i−1, i and i+1; the rows j−1 and j+1 of
+// plane i lie one StrideJ before and after.
+struct OldRows {
     const double *below, *here, *above;
 };
 
@@ -129,7 +344,7 @@ struct OldPlanes {
 // same terms, in the same order, as the serial scatter pass adds them (the face-list terms; the
 // faces from the −x, −y and −z neighbours, whose passes come first; then the cell's own faces),
 // and a material cell then moves by TimeStep/CellCap·(flow + heat sources).
-void StepRow(const State& state, const SolverKernelData& data, const Arrays& a, OldPlanes old, int i,
+void StepRow(const State& state, const SolverKernelData& data, const Arrays& a, OldRows old, int i,
              int j, double timeStep, TemperatureWatch& rowWatch) {
     TemperatureWatch watch = rowWatch;
     const NumericalGrid& grid = state.Grid;
@@ -150,17 +365,19 @@ void StepRow(const State& state, const SolverKernelData& data, const Arrays& a, 
             spans[s] = {source.PowerDensity * grid.CellDX[i] * grid.CellDY[j], source.CellK1, source.CellK2};
         }
     const VectorRow view{a.kind,  old.below, old.here, old.above, a.condX, a.condY, a.condZ, a.cap,
-                         &grid.CellDZ[0], a.flow, a.temp, base, j * sj, si, sj, timeStep,
-                         static_cast<double>(watch.range), spans, sourceCount};
+                         &grid.CellDZ[0], a.flow, a.temp, base, si, sj, timeStep,
+                         static_cast<double>(watch.range), functionValue, grid.CellDX[i], grid.CellDY[j],
+                         spans, sourceCount};
+    int kLow = 1;  // first cell after the last face-list term passed
     for (int k = 1; k <= a.nz; ++k) {
         if (vector) {
             // The vector path stops before the next face-list term.
             const int kEnd = term != termEnd ? std::min(a.nz, term->K - 1) : a.nz;
-            k = stepRun(view, k, kEnd, watch);
+            k = stepRun(view, kLow, k, kEnd, watch);
             if (k > a.nz) break;
         }
         const std::size_t c = base + k;
-        const std::size_t o = j * sj + k;
+        const std::size_t o = k;
         const std::uint8_t cellKind = a.kind[c];
         const bool material = cellKind == CellInterior || cellKind == CellSurface;
         const double t = old.here[o];
@@ -173,6 +390,7 @@ void StepRow(const State& state, const SolverKernelData& data, const Arrays& a, 
             default: q = static_cast<float>((listFunctionValue - t) * term->Conductance); break;
             }
             r = r + q;
+            kLow = k + 1;
         }
         // Faces from the lower neighbours: an interior cell passes its +x, +y, +z faces to any
         // neighbour, a surface cell to material neighbours only.
@@ -225,6 +443,35 @@ void StepRow(const State& state, const SolverKernelData& data, const Arrays& a, 
     rowWatch = watch;
 }
 
+
+// Buffers of one pool thread, kept from step to step (a fresh allocation per step would cost a
+// page fault and a clearing of every page): the old temperatures of its slab's first and last
+// plane, the old rows of the present block in two planes, and the old last row of the block in
+// every plane of the slab.
+struct StepBuffers {
+    std::unique_ptr<double[]> storage;
+    std::size_t size = 0;
+    double *first = nullptr, *last = nullptr, *rows[2] = {nullptr, nullptr}, *edge = nullptr;
+};
+
+StepBuffers& ThreadStepBuffers(std::size_t planeCells, std::size_t blockCells, std::size_t edgeCells) {
+    thread_local StepBuffers buffers;
+    const std::size_t size = 2 * planeCells + 2 * blockCells + edgeCells;
+    if (buffers.size < size) {
+        buffers.storage.reset(new double[size]);
+        buffers.size = size;
+    }
+    double* p = buffers.storage.get();
+    buffers.first = p, buffers.last = p + planeCells;
+    buffers.rows[0] = p + 2 * planeCells, buffers.rows[1] = buffers.rows[0] + blockCells;
+    buffers.edge = buffers.rows[1] + blockCells;
+    return buffers;
+}
+
+// Rows of j per block: a block of one plane stays in the core's cache until the next plane's
+// block reads it as its lower neighbour.
+constexpr int BlockRows = 16;
+
 }  // namespace
 
 void UseStepLanes(int lanes) { stepRun = StepRunOf(lanes); }
@@ -241,36 +488,49 @@ bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThr
     const Arrays a(grid);
     const double timeStep = state.Run.TimeStep;
     const int count = std::max(1, std::min(threads.Count, a.nx));
-    const std::size_t planeCells = a.si;
+    const std::size_t planeCells = a.si, sj = a.sj, si = a.si;
+    const std::size_t blockCells = (BlockRows + 2) * sj;
     // Slabs of whole i-planes. Every thread keeps the old temperatures of its first and last
     // plane before any thread moves a cell, so that the neighbouring slabs read them.
-    std::vector<std::vector<double>> firstPlane(static_cast<std::size_t>(count)),
-        lastPlane(static_cast<std::size_t>(count));
+    std::vector<const double*> firstPlane(static_cast<std::size_t>(count)), lastPlane(static_cast<std::size_t>(count));
     const auto slabStart = [&](int t) { return 1 + static_cast<int>(static_cast<long>(a.nx) * t / count); };
+    const auto edgeCells = [&](int t) { return static_cast<std::size_t>(slabStart(t + 1) - slabStart(t)) * sj; };
     threads.Pool.Run(count, [&](int t) {
         const std::size_t u = static_cast<std::size_t>(t);
-        const double* temp = a.temp;
-        firstPlane[u].assign(temp + slabStart(t) * a.si, temp + (slabStart(t) + 1) * a.si);
-        lastPlane[u].assign(temp + (slabStart(t + 1) - 1) * a.si, temp + slabStart(t + 1) * a.si);
+        StepBuffers& buffers = ThreadStepBuffers(planeCells, blockCells, edgeCells(t));
+        std::memcpy(buffers.first, a.temp + slabStart(t) * si, planeCells * sizeof(double));
+        std::memcpy(buffers.last, a.temp + (slabStart(t + 1) - 1) * si, planeCells * sizeof(double));
+        firstPlane[u] = buffers.first;
+        lastPlane[u] = buffers.last;
     });
     std::vector<TemperatureWatch> watches(static_cast<std::size_t>(count), TemperatureWatch(state.Run));
+    // Each slab goes by blocks of rows: a block through all planes of the slab, then the next.
+    // The old rows of a block's plane are copied before the plane moves and serve the plane
+    // after it as its lower neighbours; the block's last row is also kept for the next block.
     threads.Pool.Run(count, [&](int t) {
         const std::size_t u = static_cast<std::size_t>(t);
         const int i0 = slabStart(t), i1 = slabStart(t + 1) - 1;
-        std::vector<double> copies[2] = {std::vector<double>(planeCells), std::vector<double>(planeCells)};
+        StepBuffers& buffers = ThreadStepBuffers(planeCells, blockCells, edgeCells(t));
         TemperatureWatch watch(state.Run);
-        const double* below = i0 == 1 ? a.temp : lastPlane[u - (t > 0 ? 1 : 0)].data();
-        for (int i = i0; i <= i1; ++i) {
-            const double* here = firstPlane[u].data();
-            if (i != i0) {
-                std::vector<double>& copy = copies[i % 2];
-                std::memcpy(copy.data(), a.temp + i * a.si, planeCells * sizeof(double));
-                here = copy.data();
+        for (int jb = 1; jb <= a.ny; jb += BlockRows) {
+            const int je = std::min(a.ny, jb + BlockRows - 1);
+            const std::size_t rowsCopied = static_cast<std::size_t>(je + 1 - jb + 1) * sj;
+            const double* belowBase = i0 == 1 ? a.temp : lastPlane[u - 1];  // row pointers: + j·sj
+            for (int i = i0; i <= i1; ++i) {
+                // Old rows jb−1 .. je+1 of plane i; the copy's row j lies at (j − jb + 1)·sj.
+                double* rows = buffers.rows[i % 2];
+                double* edge = buffers.edge + static_cast<std::size_t>(i - i0) * sj;
+                const double* plane = a.temp + i * si;
+                std::memcpy(rows, jb > 1 ? edge : plane + (jb - 1) * sj, sj * sizeof(double));
+                std::memcpy(rows + sj, plane + jb * sj, rowsCopied * sizeof(double));
+                if (je < a.ny) std::memcpy(edge, rows + (je - jb + 1) * sj, sj * sizeof(double));
+                const double* hereBase = rows - static_cast<std::ptrdiff_t>(jb - 1) * static_cast<std::ptrdiff_t>(sj);
+                const double* aboveBase = i == i1 && t + 1 < count ? firstPlane[u + 1] : a.temp + (i + 1) * si;
+                for (int j = jb; j <= je; ++j)
+                    StepRow(state, data, a, {belowBase + j * sj, hereBase + j * sj, aboveBase + j * sj}, i, j,
+                            timeStep, watch);
+                belowBase = hereBase;
             }
-            const double* above = i == i1 && t + 1 < count ? firstPlane[u + 1].data() : a.temp + (i + 1) * a.si;
-            for (int j = 1; j <= a.ny; ++j)
-                StepRow(state, data, a, {below, here, above}, i, j, timeStep, watch);
-            below = here;
         }
         watches[u] = watch;
     });
