@@ -283,51 +283,71 @@ inline void StepAnyVector(const VectorRow& v, int k, LaneWatch<typename Lanes<W>
 #undef FENTO_D
 #undef FENTO_F
 
+// What the vector lanes of a thread have seen, lane by lane, kept from row to row and folded
+// into the thread's watch once at the end (see LaneWatch).
+struct LaneTotals {
+    alignas(64) double maxU[8], minU[8], maxChange[8], bad[8];
+
+    LaneTotals() {
+        for (int l = 0; l < 8; ++l) maxU[l] = -HUGE_VAL, minU[l] = HUGE_VAL, maxChange[l] = 0, bad[l] = 0;
+    }
+
+    // Folds the lanes into watch, lane by lane, as the scalar path would have met the cells.
+    void FoldInto(TemperatureWatch& watch) const {
+        const double range = watch.range;
+        for (int l = 0; l < 8; ++l) {
+            const float single = ToSingle(maxU[l]);
+            if (single > watch.maxTemp) watch.maxTemp = single;
+            const float low = ToSingle(minU[l]);
+            if (low < watch.minTemp) watch.minTemp = low;
+            const float rel = ToSingle(maxChange[l] / range);
+            if (rel > watch.maxRel) watch.maxRel = rel;
+            if (bad[l] != 0) watch.finite = false;
+        }
+    }
+};
+
 // Cells from k on, as far as kEnd, in vectors of W; returns the first cell not done. Every cell
 // is computed from the old temperatures only, so a cell may be computed twice with the same
 // bytes as result: a run whose last vector would reach past kEnd ends with a vector that ends at
 // kEnd and overlaps cells done before (from kLow on, where no face-list term lies).
 template <int W>
-inline int StepRunLanes(const VectorRow& v, int kLow, int k, int kEnd,
-                                                       TemperatureWatch& watch) {
+inline int StepRunLanes(const VectorRow& row, int kLow, int k, int kEnd, LaneTotals& totals) {
     using VD = typename Lanes<W>::D;
+    const VectorRow v = row;  // a copy the stores cannot reach, so its fields stay in registers
     LaneWatch<VD> w;
-    for (int l = 0; l < W; ++l) w.maxU[l] = -HUGE_VAL, w.minU[l] = HUGE_VAL, w.maxChange[l] = 0, w.bad[l] = 0;
-    const int start = k;
+    std::memcpy(&w.maxU, totals.maxU, sizeof w.maxU);
+    std::memcpy(&w.minU, totals.minU, sizeof w.minU);
+    std::memcpy(&w.maxChange, totals.maxChange, sizeof w.maxChange);
+    std::memcpy(&w.bad, totals.bad, sizeof w.bad);
     for (; k + W - 1 <= kEnd; k += W)
         if (!StepInteriorVector<W>(v, k, w)) StepAnyVector<W>(v, k, w);
     if (k <= kEnd && kEnd - W + 1 >= kLow) {
         if (!StepInteriorVector<W>(v, kEnd - W + 1, w)) StepAnyVector<W>(v, kEnd - W + 1, w);
         k = kEnd + 1;
     }
-    if (k == start) return k;
-    const double range = v.range;
-    for (int l = 0; l < W; ++l) {
-        const float single = ToSingle(w.maxU[l]);
-        if (single > watch.maxTemp) watch.maxTemp = single;
-        const float low = ToSingle(w.minU[l]);
-        if (low < watch.minTemp) watch.minTemp = low;
-        const float rel = ToSingle(w.maxChange[l] / range);
-        if (rel > watch.maxRel) watch.maxRel = rel;
-        if (w.bad[l] != 0) watch.finite = false;
-    }
+    std::memcpy(totals.maxU, &w.maxU, sizeof w.maxU);
+    std::memcpy(totals.minU, &w.minU, sizeof w.minU);
+    std::memcpy(totals.maxChange, &w.maxChange, sizeof w.maxChange);
+    std::memcpy(totals.bad, &w.bad, sizeof w.bad);
     return k;
 }
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-__attribute__((target("avx2"), flatten)) int StepRun4(const VectorRow& v, int kLow, int k, int kEnd, TemperatureWatch& watch) {
-    return StepRunLanes<4>(v, kLow, k, kEnd, watch);
+__attribute__((target("avx2"), flatten)) int StepRun4(const VectorRow& v, int kLow, int k, int kEnd,
+                                                      LaneTotals& totals) {
+    return StepRunLanes<4>(v, kLow, k, kEnd, totals);
 }
 
-__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw,prefer-vector-width=512"), flatten)) int StepRun8(const VectorRow& v, int kLow, int k,
-                                                                           int kEnd, TemperatureWatch& watch) {
-    return StepRunLanes<8>(v, kLow, k, kEnd, watch);
+__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw,prefer-vector-width=512"), flatten)) int StepRun8(
+    const VectorRow& v, int kLow, int k, int kEnd, LaneTotals& totals) {
+    return StepRunLanes<8>(v, kLow, k, kEnd, totals);
 }
 #pragma GCC diagnostic pop
 
-using StepRunFunction = int (*)(const VectorRow&, int, int, int, TemperatureWatch&);
+using StepRunFunction = int (*)(const VectorRow&, int, int, int, LaneTotals&);
 
 StepRunFunction StepRunOf(int lanes) { return lanes >= 8 ? StepRun8 : lanes >= 4 ? StepRun4 : nullptr; }
 
@@ -345,7 +365,7 @@ struct OldRows {
 // faces from the −x, −y and −z neighbours, whose passes come first; then the cell's own faces),
 // and a material cell then moves by TimeStep/CellCap·(flow + heat sources).
 void StepRow(const State& state, const SolverKernelData& data, const Arrays& a, OldRows old, int i,
-             int j, double timeStep, TemperatureWatch& rowWatch) {
+             int j, double timeStep, TemperatureWatch& rowWatch, LaneTotals& totals) {
     TemperatureWatch watch = rowWatch;
     const NumericalGrid& grid = state.Grid;
     const RowSources sources = SourcesOf(state, data, i, j);
@@ -373,7 +393,7 @@ void StepRow(const State& state, const SolverKernelData& data, const Arrays& a, 
         if (vector) {
             // The vector path stops before the next face-list term.
             const int kEnd = term != termEnd ? std::min(a.nz, term->K - 1) : a.nz;
-            k = stepRun(view, kLow, k, kEnd, watch);
+            k = stepRun(view, kLow, k, kEnd, totals);
             if (k > a.nz) break;
         }
         const std::size_t c = base + k;
@@ -512,6 +532,7 @@ bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThr
         const int i0 = slabStart(t), i1 = slabStart(t + 1) - 1;
         StepBuffers& buffers = ThreadStepBuffers(planeCells, blockCells, edgeCells(t));
         TemperatureWatch watch(state.Run);
+        LaneTotals totals;
         for (int jb = 1; jb <= a.ny; jb += BlockRows) {
             const int je = std::min(a.ny, jb + BlockRows - 1);
             const std::size_t rowsCopied = static_cast<std::size_t>(je + 1 - jb + 1) * sj;
@@ -528,10 +549,11 @@ bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThr
                 const double* aboveBase = i == i1 && t + 1 < count ? firstPlane[u + 1] : a.temp + (i + 1) * si;
                 for (int j = jb; j <= je; ++j)
                     StepRow(state, data, a, {belowBase + j * sj, hereBase + j * sj, aboveBase + j * sj}, i, j,
-                            timeStep, watch);
+                            timeStep, watch, totals);
                 belowBase = hereBase;
             }
         }
+        totals.FoldInto(watch);
         watches[u] = watch;
     });
     TemperatureWatch watch(state.Run);
