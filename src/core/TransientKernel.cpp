@@ -39,13 +39,14 @@ struct VectorRow {
     int sourceCount;
 };
 
-#pragma GCC diagnostic push
+// The lanes' helpers pass vectors by value; they are all inlined into StepRun4 and StepRun8, so
+// the calling convention of vector arguments does not matter (the templates are instantiated at
+// the end of the file, so the warning stays off to there).
 #pragma GCC diagnostic ignored "-Wpsabi"
 typedef long long Long4 __attribute__((vector_size(32)));
 typedef long long Long8 __attribute__((vector_size(64)));
 typedef std::uint8_t Byte4 __attribute__((vector_size(4)));
 typedef std::uint8_t Byte8 __attribute__((vector_size(8)));
-#pragma GCC diagnostic pop
 
 // The vector types of one lane width: doubles, singles, 32- and 64-bit integers, kind bytes, and
 // the word that holds W kind bytes.
@@ -82,23 +83,25 @@ struct LaneWatch {
 // Lane conversions between single and double (the instructions a scalar conversion uses, lane
 // by lane; the compiler's own lowering splits the wide ones in halves).
 __attribute__((target("avx512f"))) inline Double8 Widen(Float8 x) {
-    return (Double8)_mm512_cvtps_pd((__m256)x);
+    return (Double8)_mm512_maskz_cvtps_pd(static_cast<__mmask8>(0xFF), (__m256)x);
 }
 __attribute__((target("avx512f"))) inline Float8 Narrow(Double8 x) {
-    return (Float8)_mm512_cvtpd_ps((__m512d)x);
+    return (Float8)_mm512_maskz_cvtpd_ps(static_cast<__mmask8>(0xFF), (__m512d)x);
 }
-inline Double4 Widen(Float4 x) { return __builtin_convertvector(x, Double4); }
-inline Float4 Narrow(Double4 x) { return __builtin_convertvector(x, Float4); }
+inline Double4 Widen(Float4 x) {
+    return __builtin_convertvector(x, Double4);
+}
+inline Float4 Narrow(Double4 x) {
+    return __builtin_convertvector(x, Float4);
+}
 #define FENTO_D(x) Widen(x)
 #define FENTO_F(x) Narrow(x)
 
 // The last part of a cell's step, for the lanes of `material`: the heat sources, the flow, the
 // new temperature and the watch. Flows are stored for every lane.
 template <int W, bool Masked>
-inline void FinishVector(const VectorRow& v, int k, typename Lanes<W>::F r,
-                                                        const typename Lanes<W>::D& t,
-                                                        const typename Lanes<W>::L& material,
-                                                        LaneWatch<typename Lanes<W>::D>& w) {
+inline void FinishVector(const VectorRow& v, int k, typename Lanes<W>::F r, const typename Lanes<W>::D& t,
+                         const typename Lanes<W>::L& material, LaneWatch<typename Lanes<W>::D>& w) {
     using VD = typename Lanes<W>::D;
     using VF = typename Lanes<W>::F;
     using VI = typename Lanes<W>::I;
@@ -141,8 +144,7 @@ inline void FinishVector(const VectorRow& v, int k, typename Lanes<W>::F r,
 // One vector of W interior cells whose −x, −y and −z neighbours are material cells (the bulk of
 // a body); false, with nothing written, when a cell is not such a cell.
 template <int W>
-inline bool StepInteriorVector(const VectorRow& v, int k,
-                                                              LaneWatch<typename Lanes<W>::D>& w) {
+inline bool StepInteriorVector(const VectorRow& v, int k, LaneWatch<typename Lanes<W>::D>& w) {
     using VD = typename Lanes<W>::D;
     using VF = typename Lanes<W>::F;
     using VL = typename Lanes<W>::L;
@@ -194,8 +196,7 @@ struct FaceLanes {
 };
 
 template <int W>
-inline FaceLanes<W> FaceAt(const double* temp, const float* conductance,
-                                                          const std::uint8_t* kind) {
+inline FaceLanes<W> FaceAt(const double* temp, const float* conductance, const std::uint8_t* kind) {
     FaceLanes<W> f;
     std::memcpy(&f.temp, temp, sizeof f.temp);
     std::memcpy(&f.conductance, conductance, sizeof f.conductance);
@@ -206,11 +207,8 @@ inline FaceLanes<W> FaceAt(const double* temp, const float* conductance,
 // The face from a lower neighbour: an interior cell passes its +x, +y, +z faces to any
 // neighbour, a surface cell to material neighbours only.
 template <int W>
-inline typename Lanes<W>::F FromBelow(typename Lanes<W>::F r, const FaceLanes<W>& f,
-                                                                     const typename Lanes<W>::D& t,
-                                                                     const typename Lanes<W>::I& material) {
-    using VD = typename Lanes<W>::D;
-    using VF = typename Lanes<W>::F;
+inline typename Lanes<W>::F FromBelow(typename Lanes<W>::F r, const FaceLanes<W>& f, const typename Lanes<W>::D& t,
+                                      const typename Lanes<W>::I& material) {
     using VI = typename Lanes<W>::I;
     const VI passes = (f.kind == CellInterior) | ((f.kind == CellSurface) & material);
     return passes ? r + FENTO_F((f.temp - t) * FENTO_D(f.conductance)) : r;
@@ -219,14 +217,9 @@ inline typename Lanes<W>::F FromBelow(typename Lanes<W>::F r, const FaceLanes<W>
 // One of the cell's own faces: to a material cell above (taken by interior cells whatever the
 // neighbour) and, for surface cells, to boundary cells.
 template <int W>
-inline typename Lanes<W>::F OwnFace(typename Lanes<W>::F r, const FaceLanes<W>& f,
-                                                                   const typename Lanes<W>::F& area, bool upper,
-                                                                   const typename Lanes<W>::D& t,
-                                                                   const typename Lanes<W>::I& interior,
-                                                                   const typename Lanes<W>::I& surface,
-                                                                   double functionValue) {
-    using VD = typename Lanes<W>::D;
-    using VF = typename Lanes<W>::F;
+inline typename Lanes<W>::F OwnFace(typename Lanes<W>::F r, const FaceLanes<W>& f, const typename Lanes<W>::F& area,
+                                    bool upper, const typename Lanes<W>::D& t, const typename Lanes<W>::I& interior,
+                                    const typename Lanes<W>::I& surface, double functionValue) {
     using VI = typename Lanes<W>::I;
     const VI neighbourMaterial = (f.kind == CellInterior) | (f.kind == CellSurface);
     VI boundary = surface;
@@ -333,9 +326,6 @@ inline int StepRunLanes(const VectorRow& row, int kLow, int k, int kEnd, LaneTot
     return k;
 }
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 __attribute__((target("avx2"), flatten)) int StepRun4(const VectorRow& v, int kLow, int k, int kEnd,
                                                       LaneTotals& totals) {
     return StepRunLanes<4>(v, kLow, k, kEnd, totals);
@@ -345,11 +335,12 @@ __attribute__((target("avx512f,avx512vl,avx512dq,avx512bw,prefer-vector-width=51
     const VectorRow& v, int kLow, int k, int kEnd, LaneTotals& totals) {
     return StepRunLanes<8>(v, kLow, k, kEnd, totals);
 }
-#pragma GCC diagnostic pop
 
 using StepRunFunction = int (*)(const VectorRow&, int, int, int, LaneTotals&);
 
-StepRunFunction StepRunOf(int lanes) { return lanes >= 8 ? StepRun8 : lanes >= 4 ? StepRun4 : nullptr; }
+StepRunFunction StepRunOf(int lanes) {
+    return lanes >= 8 ? StepRun8 : lanes >= 4 ? StepRun4 : nullptr;
+}
 
 StepRunFunction stepRun = StepRunOf(ProcessorLanes());
 constexpr int MaxVectorSources = 16;
@@ -364,8 +355,8 @@ struct OldRows {
 // same terms, in the same order, as the serial scatter pass adds them (the face-list terms; the
 // faces from the −x, −y and −z neighbours, whose passes come first; then the cell's own faces),
 // and a material cell then moves by TimeStep/CellCap·(flow + heat sources).
-void StepRow(const State& state, const SolverKernelData& data, const Arrays& a, OldRows old, int i,
-             int j, double timeStep, TemperatureWatch& rowWatch, LaneTotals& totals) {
+void StepRow(const State& state, const SolverKernelData& data, const Arrays& a, OldRows old, int i, int j,
+             double timeStep, TemperatureWatch& rowWatch, LaneTotals& totals) {
     TemperatureWatch watch = rowWatch;
     const NumericalGrid& grid = state.Grid;
     const RowSources sources = SourcesOf(state, data, i, j);
@@ -384,10 +375,27 @@ void StepRow(const State& state, const SolverKernelData& data, const Arrays& a, 
             const THeatSourceRecord& source = state.Problem.HeatSources[sources.first[s]];
             spans[s] = {source.PowerDensity * grid.CellDX[i] * grid.CellDY[j], source.CellK1, source.CellK2};
         }
-    const VectorRow view{a.kind,  old.below, old.here, old.above, a.condX, a.condY, a.condZ, a.cap,
-                         &grid.CellDZ[0], a.flow, a.temp, base, si, sj, timeStep,
-                         static_cast<double>(watch.range), functionValue, grid.CellDX[i], grid.CellDY[j],
-                         spans, sourceCount};
+    const VectorRow view{a.kind,
+                         old.below,
+                         old.here,
+                         old.above,
+                         a.condX,
+                         a.condY,
+                         a.condZ,
+                         a.cap,
+                         &grid.CellDZ[0],
+                         a.flow,
+                         a.temp,
+                         base,
+                         si,
+                         sj,
+                         timeStep,
+                         static_cast<double>(watch.range),
+                         functionValue,
+                         grid.CellDX[i],
+                         grid.CellDY[j],
+                         spans,
+                         sourceCount};
     int kLow = 1;  // first cell after the last face-list term passed
     for (int k = 1; k <= a.nz; ++k) {
         if (vector) {
@@ -405,9 +413,15 @@ void StepRow(const State& state, const SolverKernelData& data, const Arrays& a, 
         for (; term != termEnd && term->K == k; ++term) {
             float q = 0;
             switch (term->Kind) {
-            case 0: q = term->Value * term->Area; break;
-            case 1: q = static_cast<float>((term->Value - t) * term->Conductance); break;
-            default: q = static_cast<float>((listFunctionValue - t) * term->Conductance); break;
+                case 0:
+                    q = term->Value * term->Area;
+                    break;
+                case 1:
+                    q = static_cast<float>((term->Value - t) * term->Conductance);
+                    break;
+                default:
+                    q = static_cast<float>((listFunctionValue - t) * term->Conductance);
+                    break;
             }
             r = r + q;
             kLow = k + 1;
@@ -433,7 +447,7 @@ void StepRow(const State& state, const SolverKernelData& data, const Arrays& a, 
             const float areaY = grid.CellDX[i] * grid.CellDZ[k];
             const float areaZ = grid.CellDX[i] * grid.CellDY[j];
             const std::size_t neighbour[6] = {c - si, c + si, c - sj, c + sj, c - 1, c + 1};
-            const double neighbourTemp[6] = {old.below[o],     old.above[o],     old.here[o - sj],
+            const double neighbourTemp[6] = {old.below[o],     old.above[o],    old.here[o - sj],
                                              old.here[o + sj], old.here[o - 1], old.here[o + 1]};
             const float conductance[6] = {a.condX[c - si], a.condX[c],     a.condY[c - sj],
                                           a.condY[c],      a.condZ[c - 1], a.condZ[c]};
@@ -441,16 +455,21 @@ void StepRow(const State& state, const SolverKernelData& data, const Arrays& a, 
             for (int f = 0; f < 6; ++f) {
                 const double tn = neighbourTemp[f];
                 switch (a.kind[neighbour[f]]) {
-                case CellInterior:
-                case CellSurface:
-                    if (f % 2 == 1) r = r - static_cast<float>((t - tn) * conductance[f]);
-                    break;
-                case CellTempBoundary: r = r + static_cast<float>((tn - t) * conductance[f]); break;
-                case CellFluxBoundary: r = r + static_cast<float>(tn * area[f]); break;
-                case CellFunctionBoundary:
-                    r = r + static_cast<float>((functionValue - t) * conductance[f]);
-                    break;
-                default: break;
+                    case CellInterior:
+                    case CellSurface:
+                        if (f % 2 == 1) r = r - static_cast<float>((t - tn) * conductance[f]);
+                        break;
+                    case CellTempBoundary:
+                        r = r + static_cast<float>((tn - t) * conductance[f]);
+                        break;
+                    case CellFluxBoundary:
+                        r = r + static_cast<float>(tn * area[f]);
+                        break;
+                    case CellFunctionBoundary:
+                        r = r + static_cast<float>((functionValue - t) * conductance[f]);
+                        break;
+                    default:
+                        break;
                 }
             }
         }
@@ -462,7 +481,6 @@ void StepRow(const State& state, const SolverKernelData& data, const Arrays& a, 
     }
     rowWatch = watch;
 }
-
 
 // Buffers of one pool thread, kept from step to step (a fresh allocation per step would cost a
 // page fault and a clearing of every page): the old temperatures of its slab's first and last
@@ -494,7 +512,9 @@ constexpr int BlockRows = 16;
 
 }  // namespace
 
-void UseStepLanes(int lanes) { stepRun = StepRunOf(lanes); }
+void UseStepLanes(int lanes) {
+    stepRun = StepRunOf(lanes);
+}
 
 }  // namespace kernels
 
@@ -512,7 +532,8 @@ bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThr
     const std::size_t blockCells = (BlockRows + 2) * sj;
     // Slabs of whole i-planes. Every thread keeps the old temperatures of its first and last
     // plane before any thread moves a cell, so that the neighbouring slabs read them.
-    std::vector<const double*> firstPlane(static_cast<std::size_t>(count)), lastPlane(static_cast<std::size_t>(count));
+    std::vector<const double*> firstPlane(static_cast<std::size_t>(count)),
+        lastPlane(static_cast<std::size_t>(count));
     const auto slabStart = [&](int t) { return 1 + static_cast<int>(static_cast<long>(a.nx) * t / count); };
     const auto edgeCells = [&](int t) { return static_cast<std::size_t>(slabStart(t + 1) - slabStart(t)) * sj; };
     threads.Pool.Run(count, [&](int t) {
@@ -545,7 +566,8 @@ bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThr
                 std::memcpy(rows, jb > 1 ? edge : plane + (jb - 1) * sj, sj * sizeof(double));
                 std::memcpy(rows + sj, plane + jb * sj, rowsCopied * sizeof(double));
                 if (je < a.ny) std::memcpy(edge, rows + (je - jb + 1) * sj, sj * sizeof(double));
-                const double* hereBase = rows - static_cast<std::ptrdiff_t>(jb - 1) * static_cast<std::ptrdiff_t>(sj);
+                const double* hereBase =
+                    rows - static_cast<std::ptrdiff_t>(jb - 1) * static_cast<std::ptrdiff_t>(sj);
                 const double* aboveBase = i == i1 && t + 1 < count ? firstPlane[u + 1] : a.temp + (i + 1) * si;
                 for (int j = jb; j <= je; ++j)
                     StepRow(state, data, a, {belowBase + j * sj, hereBase + j * sj, aboveBase + j * sj}, i, j,
