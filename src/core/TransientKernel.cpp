@@ -557,7 +557,8 @@ bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThr
         for (int jb = 1; jb <= a.ny; jb += BlockRows) {
             const int je = std::min(a.ny, jb + BlockRows - 1);
             const std::size_t rowsCopied = static_cast<std::size_t>(je + 1 - jb + 1) * sj;
-            const double* belowBase = i0 == 1 ? a.temp : lastPlane[u - 1];  // row pointers: + j·sj
+            // Row jb of the old plane below; the rows after it follow at sj.
+            const double* below = (i0 == 1 ? a.temp : lastPlane[u - 1]) + jb * sj;
             for (int i = i0; i <= i1; ++i) {
                 // Old rows jb−1 .. je+1 of plane i; the copy's row j lies at (j − jb + 1)·sj.
                 double* rows = buffers.rows[i % 2];
@@ -566,13 +567,14 @@ bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThr
                 std::memcpy(rows, jb > 1 ? edge : plane + (jb - 1) * sj, sj * sizeof(double));
                 std::memcpy(rows + sj, plane + jb * sj, rowsCopied * sizeof(double));
                 if (je < a.ny) std::memcpy(edge, rows + (je - jb + 1) * sj, sj * sizeof(double));
-                const double* hereBase =
-                    rows - static_cast<std::ptrdiff_t>(jb - 1) * static_cast<std::ptrdiff_t>(sj);
-                const double* aboveBase = i == i1 && t + 1 < count ? firstPlane[u + 1] : a.temp + (i + 1) * si;
-                for (int j = jb; j <= je; ++j)
-                    StepRow(state, data, a, {belowBase + j * sj, hereBase + j * sj, aboveBase + j * sj}, i, j,
-                            timeStep, watch, totals);
-                belowBase = hereBase;
+                const double* here = rows + sj;
+                const double* above =
+                    (i == i1 && t + 1 < count ? firstPlane[u + 1] : a.temp + (i + 1) * si) + jb * sj;
+                for (int j = jb; j <= je; ++j) {
+                    const std::size_t row = static_cast<std::size_t>(j - jb) * sj;
+                    StepRow(state, data, a, {below + row, here + row, above + row}, i, j, timeStep, watch, totals);
+                }
+                below = here;
             }
         }
         totals.FoldInto(watch);
