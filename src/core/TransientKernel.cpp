@@ -1,4 +1,5 @@
-// The transient step on all cores: gather form over slabs of i-planes.
+// The transient step on all cores: gather form over slabs of i-planes, each slab in blocks of
+// rows through all its planes, with vector lanes for the runs of cells between face-list terms.
 #include <algorithm>
 #include <cstring>
 #include <immintrin.h>
