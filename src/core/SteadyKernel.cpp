@@ -207,28 +207,6 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
     }
 }
 
-// Asks the caches for what rows j1..j2 of plane i will read and write (plane i+1 only for the
-// temperatures: the rest of it was read as plane i's neighbour), while the sweep of the plane
-// before is busy computing. Each row is a short stretch, too short for the processor's own
-// prefetching to pick it up in time.
-void PrefetchRows(const Arrays& a, int i, int j1, int j2, int kFrom, int kTo) {
-    if (i > a.nx) return;
-    for (int j = j1; j <= j2; ++j) {
-        const std::size_t row = i * a.si + j * a.sj;
-        for (std::size_t k = kFrom & ~63; k <= static_cast<std::size_t>(kTo) + 1; k += 8) {
-            __builtin_prefetch(a.temp + row + a.si + k);
-            __builtin_prefetch(a.flow + row + k, 1);
-            if (k % 16 == 0) {
-                __builtin_prefetch(a.condX + row + k);
-                __builtin_prefetch(a.condY + row + k);
-                __builtin_prefetch(a.condZ + row + k);
-                __builtin_prefetch(a.cap + row + k);
-            }
-            if (k % 64 == 0) __builtin_prefetch(a.kind + row + k);
-        }
-    }
-}
-
 // The rest of the preparation, once the plane before has moved: the −x terms.
 void AddLowerX(const SweepContext& x, RowGroup& group, int kFrom, int kTo) {
     const Arrays& a = x.a;
