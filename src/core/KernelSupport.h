@@ -124,8 +124,8 @@ typedef int Int8 __attribute__((vector_size(32)));
 
 // Asks the caches for what cells kFrom..kTo of rows j1..j2 of plane i will read and write (of
 // plane i+1 only the temperatures: the rest of it was read as plane i's neighbour), while the
-// kernel is busy computing the plane before. Each row is a short stretch, too short for the
-// processor's own prefetching to pick it up in time.
+// steady sweep is busy computing the plane before. Each row is a short stretch, too short for the
+// processor's own prefetching to pick it up in time. (The transient step measured no gain.)
 void PrefetchRows(const Arrays& a, int i, int j1, int j2, int kFrom, int kTo);
 
 // The widest vector lanes of this processor: 8, 4 or 1 (none).

@@ -153,9 +153,9 @@ void PrefetchRows(const Arrays& a, int i, int j1, int j2, int kFrom, int kTo) {
     for (int j = j1; j <= j2; ++j) {
         const std::size_t row = i * a.si + j * a.sj;
         for (std::size_t k = kFrom & ~63; k <= static_cast<std::size_t>(kTo) + 1; k += 8) {
-            __builtin_prefetch(a.temp + row + a.si + k);
-            __builtin_prefetch(a.flow + row + k, 1);
-            if (k % 16 == 0) {
+            __builtin_prefetch(a.temp + row + a.si + k);  // a line of doubles every 8 cells
+            if (k % 16 == 0) {                              // of singles every 16
+                __builtin_prefetch(a.flow + row + k, 1);
                 __builtin_prefetch(a.condX + row + k);
                 __builtin_prefetch(a.condY + row + k);
                 __builtin_prefetch(a.condZ + row + k);

@@ -592,7 +592,6 @@ bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThr
                 const double* here = rows + sj;
                 const double* above =
                     (i == i1 && t + 1 < count ? firstPlane[u + 1] : a.temp + (i + 1) * si) + jb * sj;
-                PrefetchRows(a, i + 1, jb, je, 0, a.nz + 1);
                 for (int j = jb; j <= je; ++j) {
                     const std::size_t row = static_cast<std::size_t>(j - jb) * sj;
                     StepRow(state, data, a, {below + row, here + row, above + row}, i, j, timeStep, watch, totals);
