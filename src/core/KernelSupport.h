@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "core/SolverKernels.h"
 #include "core/State.h"
@@ -127,6 +128,10 @@ typedef int Int8 __attribute__((vector_size(32)));
 // steady sweep is busy computing the plane before. Each row is a short stretch, too short for the
 // processor's own prefetching to pick it up in time. (The transient step measured no gain.)
 void PrefetchRows(const Arrays& a, int i, int j1, int j2, int kFrom, int kTo);
+
+// The first plane of each of count slabs of planes 1..nx of about equal work (work[i]: the work
+// of planes 1..i), and nx + 1 after the last; every slab holds at least one plane (count ≤ nx).
+std::vector<int> SlabStarts(const std::vector<double>& work, int nx, int count);
 
 // The widest vector lanes of this processor: 8, 4 or 1 (none).
 int ProcessorLanes();

@@ -10,7 +10,7 @@ namespace fento {
 std::size_t SolverKernelData::Bytes() const {
     return FaceRowStart.size() * sizeof(std::uint32_t) + FaceTerms.size() * sizeof(FaceTerm) +
            SourceRowStart.size() * sizeof(std::uint32_t) + SourceIndex.size() * sizeof(int) +
-           SweepWork.size() * sizeof(double);
+           (SweepWork.size() + StepWork.size()) * sizeof(double);
 }
 
 namespace {
@@ -96,17 +96,25 @@ std::shared_ptr<const SolverKernelData> BuildSolverKernelData(const State& state
             data->SourceRowStart[row + 1] = static_cast<std::uint32_t>(data->SourceIndex.size());
         }
 
-    // Measured: a cell of the full path costs about six of the vector path.
-    std::vector<double>& work = data->SweepWork;
-    work.assign(static_cast<std::size_t>(grid.Nx) + 1, 0.0);
+    // Measured: in the steady sweep a cell of the full path costs about six of the vector path;
+    // in the transient step a vector holding other than interior cells about 2.6 of one without.
+    std::vector<double>& sweep = data->SweepWork;
+    std::vector<double>& step = data->StepWork;
+    sweep.assign(static_cast<std::size_t>(grid.Nx) + 1, 0.0);
+    step.assign(sweep.size(), 0.0);
     for (int i = 1; i <= grid.Nx; ++i)
         for (int j = 1; j <= grid.Ny; ++j) {
             const std::uint8_t* kind = &grid.CellKind(i, j, 0);
-            for (int k = 1; k <= grid.Nz; ++k)
-                work[static_cast<std::size_t>(i)] += kind[k] == CellInterior ? 1.0 : kind[k] == CellSurface ? 6.0 : 0.25;
+            for (int k = 1; k <= grid.Nz; ++k) {
+                sweep[static_cast<std::size_t>(i)] += kind[k] == CellInterior ? 1.0 : kind[k] == CellSurface ? 6.0 : 0.25;
+                step[static_cast<std::size_t>(i)] += kind[k] == CellInterior ? 1.0 : 2.6;
+            }
         }
-    for (const Located& l : located) work[std::min(work.size() - 1, l.row / (static_cast<std::size_t>(grid.Ny) + 2))] += 5.0;
-    for (std::size_t i = 1; i < work.size(); ++i) work[i] += work[i - 1];
+    for (const Located& l : located) {
+        const std::size_t i = std::min(sweep.size() - 1, l.row / (static_cast<std::size_t>(grid.Ny) + 2));
+        sweep[i] += 5.0, step[i] += 5.0;
+    }
+    for (std::size_t i = 1; i < sweep.size(); ++i) sweep[i] += sweep[i - 1], step[i] += step[i - 1];
     return data;
 }
 
@@ -164,6 +172,20 @@ void PrefetchRows(const Arrays& a, int i, int j1, int j2, int kFrom, int kTo) {
             if (k % 64 == 0) __builtin_prefetch(a.kind + row + k);
         }
     }
+}
+
+std::vector<int> SlabStarts(const std::vector<double>& work, int nx, int count) {
+    std::vector<int> first(static_cast<std::size_t>(count) + 1);
+    first[0] = 1, first[static_cast<std::size_t>(count)] = nx + 1;
+    for (int t = 1; t < count; ++t) {
+        const double share = work.empty() ? 0 : work.back() * t / count;
+        const int after = work.empty() ? nx * t / count
+                                       : static_cast<int>(std::lower_bound(work.begin(), work.end(), share) - work.begin());
+        // At least one plane per slab, and room for one in each slab after.
+        first[static_cast<std::size_t>(t)] =
+            std::clamp(after + 1, first[static_cast<std::size_t>(t) - 1] + 1, nx + 1 - (count - t));
+    }
+    return first;
 }
 
 int ProcessorLanes() {

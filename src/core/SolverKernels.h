@@ -35,9 +35,10 @@ struct SolverKernelData {
     std::vector<FaceTerm> FaceTerms;
     std::vector<std::uint32_t> SourceRowStart;  // offsets into SourceIndex
     std::vector<int> SourceIndex;                // heat-source numbers, in table order
-    // Work of the steady sweep up to and including plane i, by i = 0..Nx (a surface cell or one
-    // with a face-list term weighs as several interior cells): threads share the planes by it.
-    std::vector<double> SweepWork;
+    // Work of the steady sweep and of the transient step up to and including plane i, by
+    // i = 0..Nx (a surface cell or one with a face-list term weighs as several interior cells):
+    // threads share the planes by it.
+    std::vector<double> SweepWork, StepWork;
 
     // The steady sweep's choice of thread count (see ParallelSorSweep); it changes no result.
     struct SweepTuning {

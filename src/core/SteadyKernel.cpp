@@ -321,16 +321,7 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
     const int lead = group > 1 && a.ny > group ? 1 : 0;
     const int blocks = std::max(1, (a.ny - lead + blockRows - 1) / blockRows);
     // Slabs of equal work: the pipeline runs at the pace of its slowest slab.
-    std::vector<int> firstPlane(static_cast<std::size_t>(count) + 1);
-    firstPlane[0] = 1, firstPlane[static_cast<std::size_t>(count)] = a.nx + 1;
-    for (int t = 1; t < count; ++t) {
-        const double share = data.SweepWork.back() * t / count;
-        const int after = static_cast<int>(
-            std::lower_bound(data.SweepWork.begin(), data.SweepWork.end(), share) - data.SweepWork.begin());
-        // At least one plane per slab, and room for one in each slab after.
-        firstPlane[static_cast<std::size_t>(t)] =
-            std::clamp(after + 1, firstPlane[static_cast<std::size_t>(t) - 1] + 1, a.nx + 1 - (count - t));
-    }
+    const std::vector<int> firstPlane = SlabStarts(data.SweepWork, a.nx, count);
     const auto slabStart = [&](int t) { return firstPlane[static_cast<std::size_t>(t)]; };
     // A block of rows goes in parts along k where rows are long, so that the slab after can start
     // sooner: the pipeline fills in count − 1 parts instead of count − 1 blocks.

@@ -556,7 +556,9 @@ bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThr
     // plane before any thread moves a cell, so that the neighbouring slabs read them.
     std::vector<const double*> firstPlane(static_cast<std::size_t>(count)),
         lastPlane(static_cast<std::size_t>(count));
-    const auto slabStart = [&](int t) { return 1 + static_cast<int>(static_cast<long>(a.nx) * t / count); };
+    // Slabs of equal work: every thread waits for the last at the end of the step.
+    const std::vector<int> slabStarts = SlabStarts(data.StepWork, a.nx, count);
+    const auto slabStart = [&](int t) { return slabStarts[static_cast<std::size_t>(t)]; };
     const auto edgeCells = [&](int t) { return static_cast<std::size_t>(slabStart(t + 1) - slabStart(t)) * sj; };
     threads.Pool.Run(count, [&](int t) {
         const std::size_t u = static_cast<std::size_t>(t);
