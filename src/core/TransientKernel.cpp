@@ -164,9 +164,13 @@ inline void FinishVector(const VectorRow& v, int k, typename Lanes<W>::F r, cons
 }
 
 // One vector of W interior cells whose −x, −y and −z neighbours are material cells (the bulk of
-// a body); false, with nothing written, when a cell is not such a cell.
+// a body); false, with nothing written, when a cell is not such a cell. upFaces holds the +z face
+// terms of the vector before: with `follows` set it ended at cell k−1, and the −z term of cell
+// k+l, which is the +z term of cell k+l−1 made from the same numbers, is taken from there
+// instead of being made again.
 template <int W>
-inline bool StepInteriorVector(const VectorRow& v, int k, LaneWatch<typename Lanes<W>::D>& w) {
+inline bool StepInteriorVector(const VectorRow& v, int k, LaneWatch<typename Lanes<W>::D>& w,
+                               typename Lanes<W>::F& upFaces, bool follows) {
     using VD = typename Lanes<W>::D;
     using VF = typename Lanes<W>::F;
     using VL = typename Lanes<W>::L;
@@ -176,27 +180,38 @@ inline bool StepInteriorVector(const VectorRow& v, int k, LaneWatch<typename Lan
     if (!AllAre<Word>(v.kind + c, interior) || !AllMaterial<Word>(v.kind + c - v.si) ||
         !AllMaterial<Word>(v.kind + c - v.sj) || !AllMaterial<Word>(v.kind + c - 1))
         return false;
-    VD t, below, above, northOld, southOld, upOld, downOld;
-    VF cxLow, cyLow, czLow, cx, cy, cz;
+    VD t, below, above, northOld, southOld, upOld;
+    VF cxLow, cyLow, cx, cy, cz;
     std::memcpy(&t, v.here + o, sizeof t);
     std::memcpy(&below, v.below + o, sizeof below);
     std::memcpy(&above, v.above + o, sizeof above);
     std::memcpy(&southOld, v.here + o - v.sj, sizeof southOld);
     std::memcpy(&northOld, v.here + o + v.sj, sizeof northOld);
-    std::memcpy(&downOld, v.here + o - 1, sizeof downOld);
     std::memcpy(&upOld, v.here + o + 1, sizeof upOld);
     std::memcpy(&cxLow, v.condX + c - v.si, sizeof cxLow);
     std::memcpy(&cyLow, v.condY + c - v.sj, sizeof cyLow);
-    std::memcpy(&czLow, v.condZ + c - 1, sizeof czLow);
     std::memcpy(&cx, v.condX + c, sizeof cx);
     std::memcpy(&cy, v.condY + c, sizeof cy);
     std::memcpy(&cz, v.condZ + c, sizeof cz);
+    const VF up = FENTO_F((t - upOld) * FENTO_D(cz));
+    VF down;
+    if (follows) {
+        if constexpr (W == 8) down = __builtin_shufflevector(upFaces, up, 7, 8, 9, 10, 11, 12, 13, 14);
+        else down = __builtin_shufflevector(upFaces, up, 3, 4, 5, 6);
+    } else {
+        VD downOld;
+        VF czLow;
+        std::memcpy(&downOld, v.here + o - 1, sizeof downOld);
+        std::memcpy(&czLow, v.condZ + c - 1, sizeof czLow);
+        down = FENTO_F((downOld - t) * FENTO_D(czLow));
+    }
+    upFaces = up;
     VF r = VF{} + FENTO_F((below - t) * FENTO_D(cxLow));
     r = r + FENTO_F((southOld - t) * FENTO_D(cyLow));
-    r = r + FENTO_F((downOld - t) * FENTO_D(czLow));
+    r = r + down;
     r = r - FENTO_F((t - above) * FENTO_D(cx));
     r = r - FENTO_F((t - northOld) * FENTO_D(cy));
-    r = r - FENTO_F((t - upOld) * FENTO_D(cz));
+    r = r - up;
     FinishVector<W, false>(v, k, r, t, VL{}, w);
     return true;
 }
@@ -335,10 +350,14 @@ inline int StepRunLanes(const VectorRow& row, int kLow, int k, int kEnd, LaneTot
     std::memcpy(&w.minU, totals.minU, sizeof w.minU);
     std::memcpy(&w.maxChange, totals.maxChange, sizeof w.maxChange);
     std::memcpy(&w.bad, totals.bad, sizeof w.bad);
-    for (; k + W - 1 <= kEnd; k += W)
-        if (!StepInteriorVector<W>(v, k, w)) StepAnyVector<W>(v, k, w);
+    typename Lanes<W>::F upFaces{};
+    int followsAt = -1;  // the k at which the last interior vector's +z faces continue
+    for (; k + W - 1 <= kEnd; k += W) {
+        if (StepInteriorVector<W>(v, k, w, upFaces, followsAt == k)) followsAt = k + W;
+        else StepAnyVector<W>(v, k, w);
+    }
     if (k <= kEnd && kEnd - W + 1 >= kLow) {
-        if (!StepInteriorVector<W>(v, kEnd - W + 1, w)) StepAnyVector<W>(v, kEnd - W + 1, w);
+        if (!StepInteriorVector<W>(v, kEnd - W + 1, w, upFaces, false)) StepAnyVector<W>(v, kEnd - W + 1, w);
         k = kEnd + 1;
     }
     std::memcpy(totals.maxU, &w.maxU, sizeof w.maxU);
