@@ -1,29 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <set>
 #include <string>
-#include <vector>
 
+#include "KernelRun.h"
 #include "ModelBuilder.h"
-#include "core/AnalysisStart.h"
-#include "core/FunctionSteps.h"
-#include "core/Iteration.h"
-#include "core/ModelIterationServices.h"
-#include "core/ProblemReset.h"
-#include "core/SolverKernels.h"
-#include "core/SolverThreads.h"
-#include "core/State.h"
 
 using namespace fento;
 using namespace fento::test;
 
 namespace {
-
-struct SilentBatchLog : BatchLog {
-    void AppendBatchLog(std::string_view) override {}
-};
 
 // An L-shaped body of two materials on an uneven mesh: a re-entrant edge with internal-corner
 // faces held at a temperature, a resistance plane, a heat source, a temperature face behind a
@@ -31,13 +18,7 @@ struct SilentBatchLog : BatchLog {
 // The long mesh has 22 rows along y of 33 cells along z (or 128 with veryLong), enough for the
 // kernels' vector lanes, skewed groups of rows and rows swept in parts, with the heat source
 // starting inside a row.
-struct LShapedProblem {
-    State state;
-    FunctionSteps steps{state.Problem.FunctionStepLines, state.Run.Steps};
-    platform::RecordingDiagnostics diagnostics;
-    SilentBatchLog batchLog;
-    ModelIterationServices services{batchLog, nullptr};
-
+struct LShapedProblem : KernelRun {
     LShapedProblem(bool steady, int kernelThreads, bool longRows = false, bool veryLong = false) {
         SetAxis(state, 1, {{3, 0.3f, 1.2f}, {4, 0.2f}});
         if (longRows) {
@@ -81,26 +62,12 @@ struct LShapedProblem {
     }
 
     void Start() {
-        ResetIterationCounters(state);
-        StartAnalysis(state, diagnostics, steps);
-        ASSERT_EQ(state.Run.PreparationFailed, 0)
-            << (diagnostics.Boxes.empty() ? std::string() : diagnostics.Boxes.back().Text);
+        Prepare();
         state.Run.SorNewDiff = 1;
         state.Run.HeatBalanceError = 1;
-        state.Run.TimeStep = state.Run.StableTimeStep;
         state.Run.SetFlowInterval = 5;
     }
-
-    void Iterate(int count) {
-        for (int n = 0; n < count && !state.Run.StopCalculation; ++n)
-            IterationStep(state, steps, services, diagnostics);
-    }
 };
-
-template <class T>
-bool SameBytes(const CellArray<T>& a, const CellArray<T>& b) {
-    return a.Count() == b.Count() && std::memcmp(a.Data(), b.Data(), a.Count() * sizeof(T)) == 0;
-}
 
 void ExpectSameRun(const State& serial, const State& parallel) {
     EXPECT_TRUE(SameBytes(serial.Grid.CellTemp, parallel.Grid.CellTemp));
@@ -118,19 +85,6 @@ void ExpectSameRun(const State& serial, const State& parallel) {
     EXPECT_EQ(serial.Solver.RelaxationCoeff, parallel.Solver.RelaxationCoeff);
     for (int s = 1; s <= serial.Problem.SetCount; ++s)
         EXPECT_TRUE(serial.Problem.Sets[s] == parallel.Problem.Sets[s]) << "set " << s;
-}
-
-std::vector<int> ThreadCounts() { return {1, 2, 3, SolverThreadCount()}; }
-
-// Runs body at each vector width the processor has (8, 4 and 1 lanes), then restores the widest.
-template <class Body>
-void AtEveryLaneWidth(Body body) {
-    for (const int lanes : {8, 4, 1}) {
-        if (LimitKernelLanes(lanes) != lanes) continue;
-        SCOPED_TRACE(std::to_string(lanes) + " lanes");
-        body();
-    }
-    LimitKernelLanes(8);
 }
 
 }  // namespace

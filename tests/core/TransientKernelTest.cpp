@@ -1,40 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string>
-#include <vector>
 
+#include "KernelRun.h"
 #include "ModelBuilder.h"
-#include "core/AnalysisStart.h"
-#include "core/FunctionSteps.h"
-#include "core/Iteration.h"
-#include "core/ModelIterationServices.h"
-#include "core/ProblemReset.h"
-#include "core/SolverKernels.h"
-#include "core/SolverThreads.h"
-#include "core/State.h"
 
 using namespace fento;
 using namespace fento::test;
 
 namespace {
 
-struct SilentBatchLog : BatchLog {
-    void AppendBatchLog(std::string_view) override {}
-};
-
 // A transient run of two boxes stacked along y, many rows deep (the kernel goes through the rows
 // of a plane in blocks) and with rows of 33 cells along z: a temperature face, a heat-flow face,
 // a face that follows a sine, a resistance plane and a heat source, adiabatic faces elsewhere.
-struct DeepProblem {
-    State state;
-    FunctionSteps steps{state.Problem.FunctionStepLines, state.Run.Steps};
-    platform::RecordingDiagnostics diagnostics;
-    SilentBatchLog batchLog;
-    ModelIterationServices services{batchLog, nullptr};
-
+struct DeepProblem : KernelRun {
     explicit DeepProblem(int kernelThreads) {
         SetAxis(state, 1, {{3, 0.3f, 1.2f}, {4, 0.2f}});
         SetAxis(state, 2, {{21, 0.5f, 1.05f}, {16, 0.3f}});
@@ -62,24 +43,8 @@ struct DeepProblem {
         state.Run.KernelThreads = kernelThreads;
     }
 
-    void Start() {
-        ResetIterationCounters(state);
-        StartAnalysis(state, diagnostics, steps);
-        ASSERT_EQ(state.Run.PreparationFailed, 0)
-            << (diagnostics.Boxes.empty() ? std::string() : diagnostics.Boxes.back().Text);
-        state.Run.TimeStep = state.Run.StableTimeStep;
-    }
-
-    void Iterate(int count) {
-        for (int n = 0; n < count && !state.Run.StopCalculation; ++n)
-            IterationStep(state, steps, services, diagnostics);
-    }
+    void Start() { Prepare(); }
 };
-
-template <class T>
-bool SameBytes(const CellArray<T>& a, const CellArray<T>& b) {
-    return a.Count() == b.Count() && std::memcmp(a.Data(), b.Data(), a.Count() * sizeof(T)) == 0;
-}
 
 void ExpectSameWatch(const RunState& a, const RunState& b) {
     EXPECT_EQ(a.IterationCount, b.IterationCount);
@@ -88,18 +53,6 @@ void ExpectSameWatch(const RunState& a, const RunState& b) {
     EXPECT_EQ(a.MaxRelTempChange, b.MaxRelTempChange);
     EXPECT_EQ(a.MinCellTemp, b.MinCellTemp);
     EXPECT_EQ(a.MaxCellTemp, b.MaxCellTemp);
-}
-
-std::vector<int> ThreadCounts() { return {1, 2, 3, SolverThreadCount()}; }
-
-template <class Body>
-void AtEveryLaneWidth(Body body) {
-    for (const int lanes : {8, 4, 1}) {
-        if (LimitKernelLanes(lanes) != lanes) continue;
-        SCOPED_TRACE(std::to_string(lanes) + " lanes");
-        body();
-    }
-    LimitKernelLanes(8);
 }
 
 }  // namespace
