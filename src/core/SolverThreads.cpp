@@ -1,5 +1,6 @@
 #include "core/SolverThreads.h"
 
+#include <chrono>
 #include <cstdlib>
 
 #include "core/NumberText.h"
@@ -29,6 +30,14 @@ ThreadPool& ThreadPool::Shared() {
     return pool;
 }
 
+// Spins while busy() holds, for at most about 50 µs.
+template <class Busy>
+void ThreadPool::SpinWhile(Busy busy) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+    for (int n = 0; busy(); ++n)
+        if (n % 64 == 63 && std::chrono::steady_clock::now() > end) return;
+}
+
 void ThreadPool::Run(int count, const std::function<void(int)>& task) {
     if (count <= 1) {
         task(0);
@@ -42,13 +51,14 @@ void ThreadPool::Run(int count, const std::function<void(int)>& task) {
         }
         task_ = &task;
         activeCount_ = count;
-        pending_ = count - 1;
-        ++generation_;
+        pending_.store(count - 1);
+        generation_.fetch_add(1);
     }
     wake_.notify_all();
     task(0);
+    SpinWhile([this] { return pending_.load(std::memory_order_acquire) != 0; });
     std::unique_lock lock(mutex_);
-    finished_.wait(lock, [this] { return pending_ == 0; });
+    finished_.wait(lock, [this] { return pending_.load() == 0; });
     task_ = nullptr;
 }
 
@@ -56,18 +66,19 @@ void ThreadPool::Work(int index) {
     unsigned long seen = 0;
     for (;;) {
         const std::function<void(int)>* task = nullptr;
+        SpinWhile([&] { return generation_.load(std::memory_order_acquire) == seen; });
         {
             std::unique_lock lock(mutex_);
             // A worker started during a job takes part in it from the generation it sees.
             wake_.wait(lock, [&] { return stopping_ || (generation_ != seen && index < activeCount_); });
             if (stopping_) return;
-            seen = generation_;
+            seen = generation_.load();
             task = task_;
         }
         (*task)(index);
         {
             std::lock_guard lock(mutex_);
-            if (--pending_ == 0) finished_.notify_one();
+            if (pending_.fetch_sub(1) == 1) finished_.notify_one();
         }
     }
 }

@@ -23,7 +23,10 @@ public:
     ThreadPool& operator=(const ThreadPool&) = delete;
 
     // Runs task(t) for t = 0..count−1, t = 0 on the calling thread, and returns when all are
-    // done. Workers are started on first need and kept. Not reentrant.
+    // done. Workers are started on first need and kept. Not reentrant. A solver calls this for
+    // every sweep or step, one after the other: a worker that has finished watches for the next
+    // job for a short while before it sleeps, and the caller for the end of the job, so that
+    // neither waits for the system to wake a thread between them.
     void Run(int count, const std::function<void(int)>& task);
 
     // The pool the program's iterations use.
@@ -31,14 +34,16 @@ public:
 
 private:
     void Work(int index);
+    template <class Busy>
+    static void SpinWhile(Busy busy);
 
     std::mutex mutex_;
     std::condition_variable wake_, finished_;
     std::vector<std::thread> workers_;
     const std::function<void(int)>* task_ = nullptr;
-    int activeCount_ = 0;         // workers taking part in the present job
-    int pending_ = 0;             // workers of the present job still running
-    unsigned long generation_ = 0;
+    int activeCount_ = 0;                   // workers taking part in the present job
+    std::atomic<int> pending_{0};           // workers of the present job still running
+    std::atomic<unsigned long> generation_{0};
     bool stopping_ = false;
 };
 
