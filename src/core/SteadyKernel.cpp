@@ -93,13 +93,15 @@ void SweepCell(const NumericalGrid& grid, const Arrays& a, SweepCursor& row, int
 constexpr int MaxBlockRows = 8;
 constexpr int MaxBlockGroups = 1 + MaxBlockRows / 4;
 
-// A thread's working rows (those of one block of j, at most 2·MaxGroupRows): per row the prepared terms, factors and heat-source flows and which
-// cells take the short path (interior, no face-list term, at most one heat source in the row).
+// A thread's working rows (those of one block of j, at most 2·MaxGroupRows): per row the
+// prepared terms, factors and heat-source flows and which cells take the short path (interior,
+// no face-list term, at most one heat source in the row). A row holds k = −MaxGroupRows ..
+// nz+1+MaxGroupRows, as far as the skewed steps reach; what they read beyond 1..nz is not used.
 struct SweepScratch {
     std::vector<float> partial, sourceFlow;
     std::vector<double> factor;
     std::vector<std::uint8_t> quick;
-    std::size_t length;  // per row: k = −MaxGroupRows .. nz+1+MaxGroupRows, which the skewed steps reach
+    std::size_t length;
     explicit SweepScratch(int nz)
         : partial(2 * MaxGroupRows * (nz + 2 + 2 * MaxGroupRows)), sourceFlow(partial.size()), factor(partial.size()),
           quick(partial.size()), length(static_cast<std::size_t>(nz) + 2 + 2 * MaxGroupRows) {}
@@ -183,7 +185,8 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
         }
         MarkInterior(marks, a.kind + row.base, a.nz, sources <= 1);
         for (const SolverKernelData::FaceTerm* t = row.term; t != row.termEnd; ++t) marks[t->K] = 0;
-        while (row.term != row.termEnd && row.term->K < kFrom) ++row.term;  // the full path goes on from kFrom
+        // The full path goes on from kFrom with the row's face-list terms from there.
+        while (row.term != row.termEnd && row.term->K < kFrom) ++row.term;
         const PreparedRow p{g.temp[m], a.condX + row.base, a.condY + row.base, a.condZ + row.base,
                             a.cap + row.base, a.si, a.sj, x.relaxedStep, partial, factor,
                             &grid.CellDZ[0], powerXY, sourceFlow};
@@ -296,7 +299,6 @@ void SweepGroup(const SweepContext& x, RowGroup& group, int kFrom, int kTo, Temp
     for (int m = 0; m < n; ++m) rowSums[group.j0 + m] = lanes.rowSum[m];
     rowWatch = watch;
 }
-
 
 bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads threads, RunObserver& observer) {
     RunState& run = state.Run;
