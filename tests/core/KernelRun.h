@@ -42,7 +42,10 @@ struct KernelRun {
         state.Run.TimeStep = state.Run.StableTimeStep;
     }
 
+    // Nothing when the preparation failed: the test has failed already, and an unprepared model
+    // is never iterated.
     void Iterate(int count) {
+        if (state.Run.PreparationFailed) return;
         for (int n = 0; n < count && !state.Run.StopCalculation; ++n)
             IterationStep(state, steps, services, diagnostics);
     }
