@@ -280,6 +280,9 @@ void SweepGroup(const SweepContext& x, RowGroup& group, int kFrom, int kTo, Temp
     };
     int step = g.kLo;
     const int lastStep = g.kHi + n - 1;
+    // The same rows of the next plane are asked for one row after each vector block, so that the
+    // requests overlap the computing instead of queueing up at once.
+    int fetched = 0;
     if (sweepLanes.block) {
         // A step whose block of w steps holds a cell of the full path goes alone.
         while (step <= lastStep) {
@@ -287,12 +290,17 @@ void SweepGroup(const SweepContext& x, RowGroup& group, int kFrom, int kTo, Temp
             if (allQuick(step, full)) {
                 sweepLanes.block(g, step, full, lanes);
                 step += w;
+                if (fetched < n) {
+                    PrefetchRows(a, group.i + 1, group.j0 + fetched, group.j0 + fetched, kFrom, kTo);
+                    ++fetched;
+                }
             } else {
                 scalarStep(step++);
             }
         }
     }
     for (; step <= lastStep; ++step) scalarStep(step);
+    if (fetched < n) PrefetchRows(a, group.i + 1, group.j0 + fetched, group.j0 + n - 1, kFrom, kTo);
     if (kTo == nz && nz >= 2)
         for (int m = 0; m < n; ++m) anyCell(m, nz);
     lanes.FoldInto(watch);
@@ -359,7 +367,6 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
                     }
                     if (i == i0 && t > 0) WaitFor(done[static_cast<std::size_t>(t - 1)].value, b * parts + p + 1);
                     double* planeRowSums = rowSums.data() + static_cast<std::size_t>(i - i0) * rowCount;
-                    PrefetchRows(a, i + 1, j1, j2, kFrom, kTo);
                     for (int m = 0; m < made; ++m) {
                         AddLowerX(x, groups[m], kFrom, kTo);
                         SweepGroup(x, groups[m], kFrom, kTo, watch, planeRowSums);
