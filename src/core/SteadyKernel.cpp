@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/CellFaces.h"
 #include "core/KernelSupport.h"
 #include "core/SolverThreads.h"
 #include "core/SteadySweep.h"
@@ -61,14 +62,10 @@ void SweepCell(const NumericalGrid& grid, const Arrays& a, SweepCursor& row, int
         r = r - static_cast<float>((t - temp[c - sj]) * a.condY[c - sj]);
         r = r - static_cast<float>((t - temp[c - 1]) * a.condZ[c - 1]);
     } else {
-        const int i = row.i, j = row.j;
-        const float areaX = grid.CellDY[j] * grid.CellDZ[k];
-        const float areaY = grid.CellDX[i] * grid.CellDZ[k];
-        const float areaZ = grid.CellDX[i] * grid.CellDY[j];
-        const std::size_t neighbour[6] = {c - si, c + si, c - sj, c + sj, c - 1, c + 1};
-        const float conductance[6] = {a.condX[c - si], a.condX[c],     a.condY[c - sj],
-                                      a.condY[c],      a.condZ[c - 1], a.condZ[c]};
-        const float area[6] = {areaX, areaX, areaY, areaY, areaZ, areaZ};
+        const CellFaces faces = FacesOf(grid, row.i, row.j, k, c);
+        const std::size_t* neighbour = faces.neighbour;
+        const float* conductance = faces.conductance;
+        const float* area = faces.area;
         for (int f = 0; f < 6; ++f) {
             const std::size_t n = neighbour[f];
             switch (a.kind[n]) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "core/CellFaces.h"
 #include "core/CellFlows.h"
 #include "core/Helpers.h"
 #include "core/State.h"
@@ -51,15 +52,10 @@ bool SorSweep(State& state, RunObserver& observer) {
                     r = r - static_cast<float>((t - temp[c - sj]) * condY[c - sj]);
                     r = r - static_cast<float>((t - temp[c - 1]) * condZ[c - 1]);
                 } else {
-                    const float areaX = grid.CellDY[j] * grid.CellDZ[k];
-                    const float areaY = grid.CellDX[i] * grid.CellDZ[k];
-                    const float areaZ = grid.CellDX[i] * grid.CellDY[j];
-                    // Neighbours −x, +x, −y, +y, −z, +z with the conductance and area of the
-                    // face to each.
-                    const std::size_t neighbour[6] = {c - si, c + si, c - sj, c + sj, c - 1, c + 1};
-                    const float conductance[6] = {condX[c - si], condX[c], condY[c - sj],
-                                                  condY[c],      condZ[c - 1], condZ[c]};
-                    const float area[6] = {areaX, areaX, areaY, areaY, areaZ, areaZ};
+                    const CellFaces faces = FacesOf(grid, i, j, k, c);
+                    const std::size_t* neighbour = faces.neighbour;
+                    const float* conductance = faces.conductance;
+                    const float* area = faces.area;
                     for (int f = 0; f < 6; ++f) {
                         const std::size_t n = neighbour[f];
                         switch (kind[n]) {

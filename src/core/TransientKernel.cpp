@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/CellFaces.h"
 #include "core/KernelSupport.h"
 #include "core/SolverThreads.h"
 
@@ -484,15 +485,12 @@ void StepRow(const State& state, const SolverKernelData& data, const Arrays& a, 
             r = r - static_cast<float>((t - old.here[o + sj]) * a.condY[c]);
             r = r - static_cast<float>((t - old.here[o + 1]) * a.condZ[c]);
         } else {
-            const float areaX = grid.CellDY[j] * grid.CellDZ[k];
-            const float areaY = grid.CellDX[i] * grid.CellDZ[k];
-            const float areaZ = grid.CellDX[i] * grid.CellDY[j];
-            const std::size_t neighbour[6] = {c - si, c + si, c - sj, c + sj, c - 1, c + 1};
+            const CellFaces faces = FacesOf(grid, i, j, k, c);
+            const std::size_t* neighbour = faces.neighbour;
+            const float* conductance = faces.conductance;
+            const float* area = faces.area;
             const double neighbourTemp[6] = {old.below[o],     old.above[o],    old.here[o - sj],
                                              old.here[o + sj], old.here[o - 1], old.here[o + 1]};
-            const float conductance[6] = {a.condX[c - si], a.condX[c],     a.condY[c - sj],
-                                          a.condY[c],      a.condZ[c - 1], a.condZ[c]};
-            const float area[6] = {areaX, areaX, areaY, areaY, areaZ, areaZ};
             for (int f = 0; f < 6; ++f) {
                 const double tn = neighbourTemp[f];
                 switch (a.kind[neighbour[f]]) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "core/CellFaces.h"
 #include "core/CellFlows.h"
 #include "core/State.h"
 #include "core/TemperatureWatch.h"
@@ -38,14 +39,11 @@ void TransientFaceFlows(State& state, RunObserver& observer) {
                     continue;
                 }
                 if (kind[c] != CellSurface) continue;
-                const float areaX = grid.CellDY[j] * grid.CellDZ[k];
-                const float areaY = grid.CellDX[i] * grid.CellDZ[k];
-                const float areaZ = grid.CellDX[i] * grid.CellDY[j];
-                // Neighbours −x, +x, −y, +y, −z, +z; the odd ones lie on the + side.
-                const std::size_t neighbour[6] = {c - si, c + si, c - sj, c + sj, c - 1, c + 1};
-                const float conductance[6] = {condX[c - si], condX[c],     condY[c - sj],
-                                              condY[c],      condZ[c - 1], condZ[c]};
-                const float area[6] = {areaX, areaX, areaY, areaY, areaZ, areaZ};
+                // The odd faces lie on the + side.
+                const CellFaces faces = FacesOf(grid, i, j, k, c);
+                const std::size_t* neighbour = faces.neighbour;
+                const float* conductance = faces.conductance;
+                const float* area = faces.area;
                 for (int f = 0; f < 6; ++f) {
                     const std::size_t n = neighbour[f];
                     const bool plusSide = (f % 2) == 1;
