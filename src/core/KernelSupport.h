@@ -97,22 +97,6 @@ inline bool AllMaterial(const std::uint8_t* p) {
     return ((w - ones) & (ones * 0xFE)) == 0;
 }
 
-// Folds the per-lane extremes of a run of cells into the watch, lane by lane in order, as the
-// scalar path would have met them.
-template <int W, class VD, class VB>
-__attribute__((always_inline)) inline void MergeLaneWatch(TemperatureWatch& watch, const VD& maxU, const VD& minU,
-                                                          const VD& maxQ, const VB& bad) {
-    for (int l = 0; l < W; ++l) {
-        const float single = ToSingle(maxU[l]);
-        if (single > watch.maxTemp) watch.maxTemp = single;
-        const float low = ToSingle(minU[l]);
-        if (low < watch.minTemp) watch.minTemp = low;
-        const float rel = ToSingle(maxQ[l]);
-        if (rel > watch.maxRel) watch.maxRel = rel;
-        if (bad[l] != 0) watch.finite = false;
-    }
-}
-
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 typedef double Double4 __attribute__((vector_size(32)));

@@ -76,17 +76,7 @@ struct LaneWatch {
         if (!(std::fabs(newTemp) <= __DBL_MAX__)) bad[0] = -1;
     }
 
-    void FoldInto(TemperatureWatch& watch) const {
-        for (int l = 0; l < MaxGroupRows; ++l) {
-            const float high = ToSingle(maxU[l]);
-            if (high > watch.maxTemp) watch.maxTemp = high;
-            const float low = ToSingle(minU[l]);
-            if (low < watch.minTemp) watch.minTemp = low;
-            const float rel = ToSingle(maxChange[l] / watch.range);
-            if (rel > watch.maxRel) watch.maxRel = rel;
-            if (bad[l] != 0) watch.finite = false;
-        }
-    }
+    void FoldInto(TemperatureWatch& watch) const { watch.FoldLanes(maxU, minU, maxChange, bad, MaxGroupRows); }
 };
 
 // The rows of a group as the vector steps see them, pointers at k = 0.

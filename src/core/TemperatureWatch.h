@@ -29,6 +29,24 @@ struct TemperatureWatch {
         if (!std::isfinite(newTemp)) finite = false;
     }
 
+    // Folds in what `lanes` vector lanes have seen, lane by lane: the largest and smallest new
+    // temperature, the largest |old − new| and whether a new temperature was not finite
+    // (bad[l] ≠ 0). The change is divided by the range only here: a correctly rounded division
+    // by a positive number keeps the order of its dividends, and rounding to single is
+    // monotonic, so the extremes come out as Note would have found them.
+    template <class Flag>
+    void FoldLanes(const double* maxU, const double* minU, const double* maxChange, const Flag* bad, int lanes) {
+        for (int l = 0; l < lanes; ++l) {
+            const float high = ToSingle(maxU[l]);
+            if (high > maxTemp) maxTemp = high;
+            const float low = ToSingle(minU[l]);
+            if (low < minTemp) minTemp = low;
+            const float rel = ToSingle(maxChange[l] / range);
+            if (rel > maxRel) maxRel = rel;
+            if (bad[l] != 0) finite = false;
+        }
+    }
+
     void Store(RunState& run) const {
         run.MaxRelTempChange = maxRel;
         run.MaxCellTemp = maxTemp;

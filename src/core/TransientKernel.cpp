@@ -323,19 +323,7 @@ struct LaneTotals {
         for (int l = 0; l < 8; ++l) maxU[l] = -HUGE_VAL, minU[l] = HUGE_VAL, maxChange[l] = 0, bad[l] = 0;
     }
 
-    // Folds the lanes into watch, lane by lane, as the scalar path would have met the cells.
-    void FoldInto(TemperatureWatch& watch) const {
-        const double range = watch.range;
-        for (int l = 0; l < 8; ++l) {
-            const float single = ToSingle(maxU[l]);
-            if (single > watch.maxTemp) watch.maxTemp = single;
-            const float low = ToSingle(minU[l]);
-            if (low < watch.minTemp) watch.minTemp = low;
-            const float rel = ToSingle(maxChange[l] / range);
-            if (rel > watch.maxRel) watch.maxRel = rel;
-            if (bad[l] != 0) watch.finite = false;
-        }
-    }
+    void FoldInto(TemperatureWatch& watch) const { watch.FoldLanes(maxU, minU, maxChange, bad, 8); }
 };
 
 // Cells from k on, as far as kEnd, in vectors of W; returns the first cell not done. Every cell
