@@ -43,7 +43,8 @@ struct SolverKernelData {
     // The steady sweep's choice of thread count (see ParallelSorSweep); it changes no result.
     struct SweepTuning {
         int forCount = 0;             // the thread count it was made for
-        std::vector<int> candidates;  // counts tried: 1, 2, 4, ... and the full count
+        std::vector<int> counts;      // 1, 2, 4, ... and the full count
+        std::vector<int> candidates;  // the counts tried in the present round
         std::vector<double> best;     // best seconds per sweep of each
         int probe = 0;                // sweeps of the present trial round; -1 when chosen
         int chosen = 1;
@@ -80,8 +81,8 @@ int LimitKernelLanes(int lanes);
 // Returns false when a temperature is no longer a finite number. The wavefront needs every thread
 // on a core at once, so on a busy machine fewer threads (or one) can be faster: when
 // threads.Adaptive is set, it times three sweeps at each candidate count (1, 2, 4, ... and
-// threads.Count, in turns), then sweeps at the fastest, and tries again every 300 sweeps. One
-// thread runs at least as fast as the serial sweep.
+// threads.Count, in turns), then sweeps at the fastest, and every 300 sweeps tries again the
+// chosen count and the counts next to it. One thread runs at least as fast as the serial sweep.
 bool ParallelSorSweep(State& state, const SolverKernelData& data, KernelThreads threads,
                       RunObserver& observer);
 

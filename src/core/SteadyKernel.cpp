@@ -408,12 +408,20 @@ bool ParallelSorSweep(State& state, const SolverKernelData& data, KernelThreads 
     if (tuning.forCount != count) {
         tuning = {};
         tuning.forCount = count;
-        for (int c = 1; c < count; c *= 2) tuning.candidates.push_back(c);
-        tuning.candidates.push_back(count);
+        for (int c = 1; c < count; c *= 2) tuning.counts.push_back(c);
+        tuning.counts.push_back(count);
+        tuning.candidates = tuning.counts;
     }
     if (tuning.probe < 0) {
         if (++tuning.sinceProbe < SweepsBetweenTrials)
             return SweepAtCount(state, data, {threads.Pool, tuning.chosen, false}, observer);
+        // Later rounds try the chosen count and its neighbours only: a count far from the best
+        // costs much to time (one thread sweeps several times slower), and when the machine's
+        // load changes the choice walks there round by round.
+        const auto at = std::find(tuning.counts.begin(), tuning.counts.end(), tuning.chosen) - tuning.counts.begin();
+        const auto from = std::max<std::ptrdiff_t>(0, at - 1);
+        const auto to = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(tuning.counts.size()), at + 2);
+        tuning.candidates.assign(tuning.counts.begin() + from, tuning.counts.begin() + to);
         tuning.probe = 0;
     }
     if (tuning.probe == 0) tuning.best.assign(tuning.candidates.size(), 1e300);
