@@ -92,18 +92,21 @@ constexpr int MaxBlockGroups = 1 + MaxBlockRows / 4;
 
 // A thread's working rows (those of one block of j, at most 2·MaxGroupRows): per row the
 // prepared terms, factors and heat-source flows and which cells take the short path (interior,
-// no face-list term, at most one heat source in the row). A row holds k = −MaxGroupRows ..
-// nz+1+MaxGroupRows, as far as the skewed steps reach; what they read beyond 1..nz is not used.
+// no face-list term, at most one heat source in the row). The skewed steps of a group read a
+// row from k = 2 − MaxGroupRows (less one for the −z conductance) to nz − 1 + 2·(MaxGroupRows −
+// 1), in lanes that take no part beyond 1..nz, so a row holds k = −MaxGroupRows ..
+// nz+1+2·MaxGroupRows.
 struct SweepScratch {
+    static constexpr std::size_t Below = MaxGroupRows, Above = 2 * MaxGroupRows;
+    std::size_t length;
     std::vector<float> partial, sourceFlow;
     std::vector<double> factor;
     std::vector<std::uint8_t> quick;
-    std::size_t length;
     explicit SweepScratch(int nz)
-        : partial(2 * MaxGroupRows * (nz + 2 + 2 * MaxGroupRows)), sourceFlow(partial.size()), factor(partial.size()),
-          quick(partial.size()), length(static_cast<std::size_t>(nz) + 2 + 2 * MaxGroupRows) {}
+        : length(Below + static_cast<std::size_t>(nz) + 2 + Above), partial(2 * MaxGroupRows * length),
+          sourceFlow(partial.size()), factor(partial.size()), quick(partial.size()) {}
     // Offset of row m at k = 0.
-    std::size_t At(int m) const { return m * length + MaxGroupRows; }
+    std::size_t At(int m) const { return m * length + Below; }
 };
 
 // marks[k] := 1 where kind[k] is an interior cell (and allowed), else 0, for k = 1..nz.
