@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <immintrin.h>
 #include <thread>
 #include <vector>
 
@@ -105,6 +106,43 @@ typedef int Int4 __attribute__((vector_size(16)));
 typedef double Double8 __attribute__((vector_size(64)));
 typedef float Float8 __attribute__((vector_size(32)));
 typedef int Int8 __attribute__((vector_size(32)));
+
+// Lane conversions between single and double for both kernels (the instructions a scalar
+// conversion uses, lane by lane; the compiler's own lowering splits the wide ones in halves).
+// A vector passed between a function built for AVX or AVX-512 and one built without it would not
+// arrive where the other looks for it, so the conversions are always inlined into the kernels'
+// functions, and the wide ones, whose instructions need a function built for AVX-512, take and
+// give their lanes through memory (an optimised build keeps them in registers).
+__attribute__((target("avx512f"))) inline void WidenLanes(const float* x, double* y) {
+    _mm512_storeu_pd(y, _mm512_maskz_cvtps_pd(static_cast<__mmask8>(0xFF), _mm256_loadu_ps(x)));
+}
+__attribute__((target("avx512f"))) inline void NarrowLanes(const double* x, float* y) {
+    _mm256_storeu_ps(y, _mm512_maskz_cvtpd_ps(static_cast<__mmask8>(0xFF), _mm512_loadu_pd(x)));
+}
+__attribute__((always_inline)) inline Double8 Widen(Float8 x) {
+    float in[8];
+    double out[8];
+    std::memcpy(in, &x, sizeof in);
+    WidenLanes(in, out);
+    Double8 y;
+    std::memcpy(&y, out, sizeof y);
+    return y;
+}
+__attribute__((always_inline)) inline Float8 Narrow(Double8 x) {
+    double in[8];
+    float out[8];
+    std::memcpy(in, &x, sizeof in);
+    NarrowLanes(in, out);
+    Float8 y;
+    std::memcpy(&y, out, sizeof y);
+    return y;
+}
+__attribute__((always_inline)) inline Double4 Widen(Float4 x) {
+    return __builtin_convertvector(x, Double4);
+}
+__attribute__((always_inline)) inline Float4 Narrow(Double4 x) {
+    return __builtin_convertvector(x, Float4);
+}
 #pragma GCC diagnostic pop
 
 // Asks the caches for what cells kFrom..kTo of rows j1..j2 of plane i will read and write (of

@@ -8,6 +8,11 @@
 namespace fento::kernels {
 namespace {
 
+// The lanes pass vectors by value between helpers that are all inlined into the functions built
+// for AVX2 or AVX-512 below, so the calling convention of vector arguments does not matter (the
+// templates are instantiated at the end of the file, so the warning stays off to there).
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 template <class VD, class VF, int W>
 __attribute__((always_inline)) inline int PrepareLanes(const PreparedRow& p, int k, int kTo) {
     for (; k + W - 1 <= kTo; k += W) {
@@ -21,8 +26,8 @@ __attribute__((always_inline)) inline int PrepareLanes(const PreparedRow& p, int
         std::memcpy(&cy, p.condY + k, sizeof cy);
         std::memcpy(&cz, p.condZ + k, sizeof cz);
         std::memcpy(&cap, p.cap + k, sizeof cap);
-#define FENTO_D(x) __builtin_convertvector(x, VD)
-#define FENTO_F(x) __builtin_convertvector(x, VF)
+#define FENTO_D(x) Widen(x)
+#define FENTO_F(x) Narrow(x)
         VF r = VF{} - FENTO_F((t - xPlus) * FENTO_D(cx));
         r = r - FENTO_F((t - yPlus) * FENTO_D(cy));
         r = r - FENTO_F((t - zPlus) * FENTO_D(cz));
@@ -49,14 +54,12 @@ __attribute__((always_inline)) inline int LowerXLanes(const LowerXRow& p, int k,
         std::memcpy(&xMinus, p.temp + k - p.si, sizeof xMinus);
         std::memcpy(&cxLow, p.condX + k - p.si, sizeof cxLow);
         std::memcpy(&r, p.partial + k, sizeof r);
-        r = r - __builtin_convertvector((t - xMinus) * __builtin_convertvector(cxLow, VD), VF);
+        r = r - Narrow((t - xMinus) * Widen(cxLow));
         std::memcpy(p.partial + k, &r, sizeof r);
     }
     return k;
 }
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
 // In-register transposes of W×W lanes: r[m][l] becomes r[l][m].
 template <int W, class V>
 __attribute__((always_inline)) inline void Transpose(V (&r)[W]) {
@@ -115,8 +118,8 @@ __attribute__((always_inline)) inline void LoadSkewed(V (&out)[W], T* const (&ro
 // new one below kLo) and are not stored.
 template <class VD, class VF, class VI, int W, bool Full>
 __attribute__((always_inline)) inline void SweepBlockLanes(const GroupRows& g, int s0, LaneWatch& lanes) {
-#define FENTO_D(x) __builtin_convertvector(x, VD)
-#define FENTO_F(x) __builtin_convertvector(x, VF)
+#define FENTO_D(x) Widen(x)
+#define FENTO_F(x) Narrow(x)
     VD t[W], factor[W];
     VF partial[W], cyLow[W], czLow[W], source[W];
     LoadSkewed<W>(t, g.temp, s0);
@@ -213,28 +216,27 @@ __attribute__((always_inline)) inline void SweepBlockLanes(const GroupRows& g, i
     std::memcpy(lanes.rowSum, &sums, sizeof sums);
 }
 
-__attribute__((target("avx2"))) int Prepare4(const PreparedRow& p, int k, int kTo) {
+__attribute__((target("avx2"), flatten)) int Prepare4(const PreparedRow& p, int k, int kTo) {
     return PrepareLanes<Double4, Float4, 4>(p, k, kTo);
 }
-__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) int Prepare8(const PreparedRow& p, int k, int kTo) {
+__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"), flatten)) int Prepare8(const PreparedRow& p, int k, int kTo) {
     return PrepareLanes<Double8, Float8, 8>(p, k, kTo);
 }
-__attribute__((target("avx2"))) int LowerX4(const LowerXRow& p, int k, int kTo) {
+__attribute__((target("avx2"), flatten)) int LowerX4(const LowerXRow& p, int k, int kTo) {
     return LowerXLanes<Double4, Float4, 4>(p, k, kTo);
 }
-__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) int LowerX8(const LowerXRow& p, int k, int kTo) {
+__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"), flatten)) int LowerX8(const LowerXRow& p, int k, int kTo) {
     return LowerXLanes<Double8, Float8, 8>(p, k, kTo);
 }
-__attribute__((target("avx2"))) void SweepBlock4(const GroupRows& g, int s0, bool full, LaneWatch& lanes) {
+__attribute__((target("avx2"), flatten)) void SweepBlock4(const GroupRows& g, int s0, bool full, LaneWatch& lanes) {
     if (full) SweepBlockLanes<Double4, Float4, Int4, 4, true>(g, s0, lanes);
     else SweepBlockLanes<Double4, Float4, Int4, 4, false>(g, s0, lanes);
 }
-__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) void SweepBlock8(const GroupRows& g, int s0, bool full,
+__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"), flatten)) void SweepBlock8(const GroupRows& g, int s0, bool full,
                                                                              LaneWatch& lanes) {
     if (full) SweepBlockLanes<Double8, Float8, Int8, 8, true>(g, s0, lanes);
     else SweepBlockLanes<Double8, Float8, Int8, 8, false>(g, s0, lanes);
 }
-#pragma GCC diagnostic pop
 
 SweepLanes SweepLanesOf(int lanes) {
     if (lanes >= 8) return {Prepare8, LowerX8, SweepBlock8, 8};

@@ -82,41 +82,6 @@ struct LaneWatch {
     VD maxU, minU, maxChange, bad;
 };
 
-// Lane conversions between single and double (the instructions a scalar conversion uses, lane
-// by lane; the compiler's own lowering splits the wide ones in halves).
-// The wide ones take and give their lanes through memory: a vector passed between a function built
-// for AVX-512 and one built without it would not arrive where the other looks for it (the kernels
-// inline them all and keep the lanes in registers, but a build without optimisation calls them).
-__attribute__((target("avx512f"))) inline void WidenLanes(const float* x, double* y) {
-    _mm512_storeu_pd(y, _mm512_maskz_cvtps_pd(static_cast<__mmask8>(0xFF), _mm256_loadu_ps(x)));
-}
-__attribute__((target("avx512f"))) inline void NarrowLanes(const double* x, float* y) {
-    _mm256_storeu_ps(y, _mm512_maskz_cvtpd_ps(static_cast<__mmask8>(0xFF), _mm512_loadu_pd(x)));
-}
-inline Double8 Widen(Float8 x) {
-    float in[8];
-    double out[8];
-    std::memcpy(in, &x, sizeof in);
-    WidenLanes(in, out);
-    Double8 y;
-    std::memcpy(&y, out, sizeof y);
-    return y;
-}
-inline Float8 Narrow(Double8 x) {
-    double in[8];
-    float out[8];
-    std::memcpy(in, &x, sizeof in);
-    NarrowLanes(in, out);
-    Float8 y;
-    std::memcpy(&y, out, sizeof y);
-    return y;
-}
-inline Double4 Widen(Float4 x) {
-    return __builtin_convertvector(x, Double4);
-}
-inline Float4 Narrow(Double4 x) {
-    return __builtin_convertvector(x, Float4);
-}
 #define FENTO_D(x) Widen(x)
 #define FENTO_F(x) Narrow(x)
 
