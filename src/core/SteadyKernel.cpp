@@ -109,19 +109,19 @@ struct SweepScratch {
     std::size_t At(int m) const { return m * length + Below; }
 };
 
-// marks[k] := 1 where kind[k] is an interior cell (and allowed), else 0, for k = 1..nz.
-void MarkInterior(std::uint8_t* marks, const std::uint8_t* kind, int nz, bool allowed) {
+// marks[k] := 1 where kind[k] is an interior cell (and allowed), else 0, for k = kFrom..kTo.
+void MarkInterior(std::uint8_t* marks, const std::uint8_t* kind, int kFrom, int kTo, bool allowed) {
     typedef std::uint8_t Bytes16 __attribute__((vector_size(16)));
     Bytes16 use = {}, interior = {};
     for (int b = 0; b < 16; ++b) use[b] = allowed ? 1 : 0, interior[b] = CellInterior;
-    int k = 1;
-    for (; k + 15 <= nz; k += 16) {
+    int k = kFrom;
+    for (; k + 15 <= kTo; k += 16) {
         Bytes16 v;
         std::memcpy(&v, kind + k, sizeof v);
         const Bytes16 m = (v == interior) & use;
         std::memcpy(marks + k, &m, sizeof m);
     }
-    for (; k <= nz; ++k) marks[k] = allowed && kind[k] == CellInterior;
+    for (; k <= kTo; ++k) marks[k] = allowed && kind[k] == CellInterior;
 }
 
 // Whether W bytes at p are all 1.
@@ -183,7 +183,8 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
             powerXY = source.PowerDensity * grid.CellDX[row.i] * grid.CellDY[row.j];
             g.sourceK1[m] = source.CellK1, g.sourceK2[m] = source.CellK2;
         }
-        MarkInterior(marks, a.kind + row.base, a.nz, sources <= 1);
+        // The steps of the part read the marks of its cells only.
+        MarkInterior(marks, a.kind + row.base, kFrom, kTo, sources <= 1);
         for (const SolverKernelData::FaceTerm* t = row.term; t != row.termEnd; ++t) marks[t->K] = 0;
         // The full path goes on from kFrom with the row's face-list terms from there.
         while (row.term != row.termEnd && row.term->K < kFrom) ++row.term;
