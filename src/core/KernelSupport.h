@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <immintrin.h>
 #include <thread>
 #include <vector>
 
@@ -107,35 +106,29 @@ typedef double Double8 __attribute__((vector_size(64)));
 typedef float Float8 __attribute__((vector_size(32)));
 typedef int Int8 __attribute__((vector_size(32)));
 
-// Lane conversions between single and double for both kernels (the instructions a scalar
-// conversion uses, lane by lane; the compiler's own lowering splits the wide ones in halves).
-// A vector passed between a function built for AVX or AVX-512 and one built without it would not
-// arrive where the other looks for it, so the conversions are always inlined into the kernels'
-// functions, and the wide ones, whose instructions need a function built for AVX-512, take and
-// give their lanes through memory (an optimised build keeps them in registers).
-__attribute__((target("avx512f"))) inline void WidenLanes(const float* x, double* y) {
-    _mm512_storeu_pd(y, _mm512_maskz_cvtps_pd(static_cast<__mmask8>(0xFF), _mm256_loadu_ps(x)));
-}
-__attribute__((target("avx512f"))) inline void NarrowLanes(const double* x, float* y) {
-    _mm256_storeu_ps(y, _mm512_maskz_cvtpd_ps(static_cast<__mmask8>(0xFF), _mm512_loadu_pd(x)));
-}
+// Lane conversions between single and double for both kernels, the instructions a scalar
+// conversion uses, lane by lane. They are always inlined, so that no vector crosses a call
+// between a function built for AVX or AVX-512 and one built without (it would not arrive where
+// the other looks for it). The compiler lowers a wide widening in two halves, and an intrinsic
+// could not be inlined through the lane templates, which carry no target of their own; so an
+// optimised build writes out the one instruction, which assembles only within the functions
+// built for AVX-512. An unoptimised build keeps the lambdas of the lane templates as functions of
+// their own, built without AVX-512, and widens in halves there (the same exact widening).
 __attribute__((always_inline)) inline Double8 Widen(Float8 x) {
-    float in[8];
-    double out[8];
-    std::memcpy(in, &x, sizeof in);
-    WidenLanes(in, out);
+#if defined(__OPTIMIZE__)
     Double8 y;
-    std::memcpy(&y, out, sizeof y);
+    asm("vcvtps2pd %1, %0" : "=v"(y) : "v"(x));
     return y;
+#else
+    typedef float Half __attribute__((vector_size(16)));
+    typedef double HalfD __attribute__((vector_size(32)));
+    const Half low = __builtin_shufflevector(x, x, 0, 1, 2, 3), high = __builtin_shufflevector(x, x, 4, 5, 6, 7);
+    const HalfD l = __builtin_convertvector(low, HalfD), h = __builtin_convertvector(high, HalfD);
+    return __builtin_shufflevector(l, h, 0, 1, 2, 3, 4, 5, 6, 7);
+#endif
 }
 __attribute__((always_inline)) inline Float8 Narrow(Double8 x) {
-    double in[8];
-    float out[8];
-    std::memcpy(in, &x, sizeof in);
-    NarrowLanes(in, out);
-    Float8 y;
-    std::memcpy(&y, out, sizeof y);
-    return y;
+    return __builtin_convertvector(x, Float8);
 }
 __attribute__((always_inline)) inline Double4 Widen(Float4 x) {
     return __builtin_convertvector(x, Double4);
