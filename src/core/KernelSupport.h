@@ -72,6 +72,8 @@ void Merge(TemperatureWatch& into, const TemperatureWatch& part);
 // few rows away), then yielding, then short naps, so that a machine with fewer free cores than
 // threads runs the thread that is waited for.
 void WaitFor(const std::atomic<int>& counter, int value);
+// WaitFor, returning the seconds waited (0 at once when the counter has reached value).
+double TimedWaitFor(const std::atomic<int>& counter, int value);
 
 // A counter on a cache line of its own, so that threads waiting on one plane do not disturb
 // the threads of the others.
@@ -146,7 +148,8 @@ void PrefetchRows(const Arrays& a, int i, int j1, int j2, int kFrom, int kTo);
 
 // The first plane of each of count slabs of planes 1..nx of about equal work (work[i]: the work
 // of planes 1..i), and nx + 1 after the last; every slab holds at least one plane (count ≤ nx).
-std::vector<int> SlabStarts(const std::vector<double>& work, int nx, int count);
+// With speed (one per slab), the shares are in proportion to it instead.
+std::vector<int> SlabStarts(const std::vector<double>& work, int nx, int count, const std::vector<double>& speed = {});
 
 // The widest vector lanes of this processor: 8, 4 or 1 (none).
 int ProcessorLanes();

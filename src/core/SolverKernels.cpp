@@ -174,19 +174,67 @@ void PrefetchRows(const Arrays& a, int i, int j1, int j2, int kFrom, int kTo) {
     }
 }
 
-std::vector<int> SlabStarts(const std::vector<double>& work, int nx, int count) {
+double TimedWaitFor(const std::atomic<int>& counter, int value) {
+    if (counter.load(std::memory_order_acquire) >= value) return 0;
+    const auto start = std::chrono::steady_clock::now();
+    WaitFor(counter, value);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::vector<int> SlabStarts(const std::vector<double>& work, int nx, int count, const std::vector<double>& speed) {
     std::vector<int> first(static_cast<std::size_t>(count) + 1);
     first[0] = 1, first[static_cast<std::size_t>(count)] = nx + 1;
+    double totalSpeed = 0;
+    for (const double s : speed) totalSpeed += s;
+    const bool weighted = speed.size() == static_cast<std::size_t>(count) && totalSpeed > 0;
+    double speedBefore = 0;
     for (int t = 1; t < count; ++t) {
-        const double share = work.empty() ? 0 : work.back() * t / count;
-        const int after = work.empty() ? nx * t / count
-                                       : static_cast<int>(std::lower_bound(work.begin(), work.end(), share) - work.begin());
+        int after = nx * t / count;
+        if (weighted) {
+            speedBefore += speed[static_cast<std::size_t>(t) - 1];
+            after = static_cast<int>(nx * (speedBefore / totalSpeed));
+        }
+        if (!work.empty()) {
+            const double share = weighted ? work.back() * (speedBefore / totalSpeed) : work.back() * t / count;
+            after = static_cast<int>(std::lower_bound(work.begin(), work.end(), share) - work.begin());
+        }
         // At least one plane per slab, and room for one in each slab after.
         first[static_cast<std::size_t>(t)] =
             std::clamp(after + 1, first[static_cast<std::size_t>(t) - 1] + 1, nx + 1 - (count - t));
     }
     return first;
 }
+
+}  // namespace kernels
+
+std::vector<int> ThreadPaces::Slabs(const std::vector<double>& work, int nx, int count) const {
+    const auto found = speeds_.find(count);
+    return kernels::SlabStarts(work, nx, count, found != speeds_.end() ? found->second : std::vector<double>{});
+}
+
+void ThreadPaces::Note(const std::vector<double>& work, const std::vector<int>& slabs,
+                       const std::vector<double>& seconds) {
+    const std::size_t count = seconds.size();
+    if (count < 2 || slabs.size() != count + 1) return;
+    std::vector<double> measured(count);
+    for (std::size_t t = 0; t < count; ++t) {
+        const int i0 = slabs[t], i1 = slabs[t + 1] - 1;
+        const auto workTo = [&](int i) {
+            return work.empty() ? static_cast<double>(i) : work[static_cast<std::size_t>(std::clamp<int>(i, 0, static_cast<int>(work.size()) - 1))];
+        };
+        const double done = workTo(i1) - workTo(i0 - 1);
+        // A thread that was not timed leaves the shares as they are.
+        if (!(done > 0) || !(seconds[t] > 0)) return;
+        measured[t] = done / seconds[t];
+    }
+    std::vector<double>& speed = speeds_[static_cast<int>(count)];
+    // Half the new pace and half the old, so that one disturbed call does not move the slabs far.
+    if (speed.size() != count) speed = measured;
+    else
+        for (std::size_t t = 0; t < count; ++t) speed[t] = 0.5 * (speed[t] + measured[t]);
+}
+
+namespace kernels {
 
 int ProcessorLanes() {
     __builtin_cpu_init();

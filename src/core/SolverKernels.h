@@ -6,6 +6,7 @@
 // bit for bit, for any thread count.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,25 @@ namespace fento {
 
 struct State;
 class ThreadPool;
+
+// The pace of each pool thread at one kernel, so that each thread's next slab of planes is cut in
+// proportion to it. The threads of a machine do not all go at one pace (other work on some
+// cores, caches shared by some of them, cores of two kinds), and a kernel ends with its slowest
+// thread, so equal slabs leave the faster threads waiting. It changes no result.
+class ThreadPaces {
+public:
+    // The first plane of each of count slabs of planes 1..nx, and nx + 1 after the last, by the
+    // work of planes 1..i in work[i]: in equal shares until the threads of a call at count have
+    // been timed, then in shares in proportion to their speeds.
+    std::vector<int> Slabs(const std::vector<double>& work, int nx, int count) const;
+    // Notes the seconds that thread t of a call worked on the planes slabs[t]..slabs[t+1]−1
+    // (time spent waiting for other threads left out).
+    void Note(const std::vector<double>& work, const std::vector<int>& slabs, const std::vector<double>& seconds);
+
+private:
+    // By thread count: the work per second of each thread, smoothed over the calls.
+    std::map<int, std::vector<double>> speeds_;
+};
 
 // What the kernels read besides the grid's per-cell arrays, built once per preparation. Rows are
 // (i, j) pairs, numbered i·(Ny+2)+j; per row the face-list terms (in the order the face lists
@@ -51,6 +71,7 @@ struct SolverKernelData {
         int sinceProbe = 0;
     };
     mutable SweepTuning Tuning;
+    mutable ThreadPaces SweepPaces, StepPaces;
 
     // Memory of this data in bytes.
     std::size_t Bytes() const;

@@ -332,7 +332,7 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
     const int lead = group > 1 && a.ny > group ? 1 : 0;
     const int blocks = std::max(1, (a.ny - lead + blockRows - 1) / blockRows);
     // Slabs of equal work: the pipeline runs at the pace of its slowest slab.
-    const std::vector<int> firstPlane = SlabStarts(data.SweepWork, a.nx, count);
+    const std::vector<int> firstPlane = data.SweepPaces.Slabs(data.SweepWork, a.nx, count);
     const auto slabStart = [&](int t) { return firstPlane[static_cast<std::size_t>(t)]; };
     // A block of rows goes in parts along k where rows are long, so that the slab after can start
     // sooner: the pipeline fills in count − 1 parts instead of count − 1 blocks.
@@ -343,8 +343,11 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
     // of a plane in order, then the planes in order.
     std::vector<double> planeSums(static_cast<std::size_t>(a.nx) + 1);
     std::vector<TemperatureWatch> watches(static_cast<std::size_t>(count), TemperatureWatch(run));
+    std::vector<double> busy(static_cast<std::size_t>(count));  // seconds each thread swept
 
     threads.Pool.Run(count, [&](int t) {
+        const auto start = std::chrono::steady_clock::now();
+        double waited = 0;
         // Each thread watches on its own stack, away from the others' cache lines.
         TemperatureWatch watch(run);
         SweepScratch scratch(a.nz);
@@ -366,7 +369,7 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
                         PrepareGroup(x, groups[made], i, j, n, kFrom, kTo, scratch, slot);
                         j += n, slot += n;
                     }
-                    if (i == i0 && t > 0) WaitFor(done[static_cast<std::size_t>(t - 1)].value, b * parts + p + 1);
+                    if (i == i0 && t > 0) waited += TimedWaitFor(done[static_cast<std::size_t>(t - 1)].value, b * parts + p + 1);
                     double* planeRowSums = rowSums.data() + static_cast<std::size_t>(i - i0) * rowCount;
                     for (int m = 0; m < made; ++m) {
                         AddLowerX(x, groups[m], kFrom, kTo);
@@ -384,7 +387,10 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
             planeSums[static_cast<std::size_t>(i)] = planeSum;
         }
         watches[static_cast<std::size_t>(t)] = watch;
+        busy[static_cast<std::size_t>(t)] =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - waited;
     });
+    data.SweepPaces.Note(data.SweepWork, firstPlane, busy);
 
     double sumAbs = 0;
     for (int i = 1; i <= a.nx; ++i) sumAbs += planeSums[static_cast<std::size_t>(i)];

@@ -1,6 +1,7 @@
 // The transient step on all cores: gather form over slabs of i-planes, each slab in blocks of
 // rows through all its planes, with vector lanes for the runs of cells between face-list terms.
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <immintrin.h>
 #include <memory>
@@ -527,7 +528,7 @@ bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThr
     std::vector<const double*> firstPlane(static_cast<std::size_t>(count)),
         lastPlane(static_cast<std::size_t>(count));
     // Slabs of equal work: every thread waits for the last at the end of the step.
-    const std::vector<int> slabStarts = SlabStarts(data.StepWork, a.nx, count);
+    const std::vector<int> slabStarts = data.StepPaces.Slabs(data.StepWork, a.nx, count);
     const auto slabStart = [&](int t) { return slabStarts[static_cast<std::size_t>(t)]; };
     const auto edgeCells = [&](int t) { return static_cast<std::size_t>(slabStart(t + 1) - slabStart(t)) * sj; };
     threads.Pool.Run(count, [&](int t) {
@@ -539,10 +540,12 @@ bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThr
         lastPlane[u] = buffers.last;
     });
     std::vector<TemperatureWatch> watches(static_cast<std::size_t>(count), TemperatureWatch(state.Run));
+    std::vector<double> busy(static_cast<std::size_t>(count));  // seconds each thread stepped
     // Each slab goes by blocks of rows: a block through all planes of the slab, then the next.
     // The old rows of a block's plane are copied before the plane moves and serve the plane
     // after it as its lower neighbours; the block's last row is also kept for the next block.
     threads.Pool.Run(count, [&](int t) {
+        const auto start = std::chrono::steady_clock::now();
         const std::size_t u = static_cast<std::size_t>(t);
         const int i0 = slabStart(t), i1 = slabStart(t + 1) - 1;
         StepBuffers& buffers = ThreadStepBuffers(planeCells, blockCells, edgeCells(t));
@@ -573,7 +576,9 @@ bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThr
         }
         totals.FoldInto(watch);
         watches[u] = watch;
+        busy[u] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });
+    data.StepPaces.Note(data.StepWork, slabStarts, busy);
     TemperatureWatch watch(state.Run);
     for (const TemperatureWatch& part : watches) Merge(watch, part);
     watch.Store(state.Run);

@@ -87,6 +87,18 @@ void ExpectSameRun(const State& serial, const State& parallel) {
         EXPECT_TRUE(serial.Problem.Sets[s] == parallel.Problem.Sets[s]) << "set " << s;
 }
 
+// Notes a first call in which thread 0 went far slower than the others, so that the kernels cut
+// their slabs unevenly from the first sweep or step on (the times of the calls move them on).
+void SkewPaces(const State& state, int threads) {
+    const SolverKernelData& data = *state.Grid.KernelData;
+    const int count = std::min(threads, data.Nx);
+    if (count < 2) return;
+    std::vector<double> seconds(static_cast<std::size_t>(count), 1.0);
+    seconds[0] = 50;
+    data.SweepPaces.Note(data.SweepWork, data.SweepPaces.Slabs(data.SweepWork, data.Nx, count), seconds);
+    data.StepPaces.Note(data.StepWork, data.StepPaces.Slabs(data.StepWork, data.Nx, count), seconds);
+}
+
 }  // namespace
 
 TEST(SolverKernels, TheProblemHasEveryCellKind) {
@@ -110,6 +122,7 @@ TEST(SolverKernels, TransientStepsEqualTheSerialStepsBitForBit) {
             AtEveryLaneWidth([&] {
                 LShapedProblem parallel(false, threads, longRows);
                 parallel.Start();
+                SkewPaces(parallel.state, threads);
                 parallel.Iterate(60);
                 ExpectSameRun(serial.state, parallel.state);
             });
@@ -132,6 +145,7 @@ TEST(SolverKernels, SteadySweepsEqualTheSerialSweepsBitForBit) {
                 parallel.state.Solver.OptimizeRelaxation = optimize;
                 parallel.state.Solver.StopOnInternalFlowSum = !optimize;
                 parallel.Start();
+                SkewPaces(parallel.state, threads);
                 parallel.Iterate(150);
                 ExpectSameRun(serial.state, parallel.state);
             });
@@ -180,4 +194,43 @@ TEST(SolverThreads, CountFollowsTheEnvironment) {
     }
     if (before) setenv("FENTO_THREADS", saved.c_str(), 1);
     else unsetenv("FENTO_THREADS");
+}
+
+TEST(ThreadPaces, SlabsFollowTheSpeedOfEachThread) {
+    // Twelve planes of equal work.
+    std::vector<double> work(13);
+    for (int i = 0; i <= 12; ++i) work[static_cast<std::size_t>(i)] = i;
+    ThreadPaces paces;
+    const std::vector<int> equal{1, 5, 9, 13};
+    EXPECT_EQ(paces.Slabs(work, 12, 3), equal);
+    // Untimed threads, or one thread only, leave the cut as it is.
+    paces.Note(work, equal, {1.0, 0.0, 1.0});
+    paces.Note(work, {1, 13}, {5.0});
+    EXPECT_EQ(paces.Slabs(work, 12, 3), equal);
+    // Thread 2 took twice as long for its four planes: speeds 4, 4 and 2 planes a second.
+    paces.Note(work, equal, {1.0, 1.0, 2.0});
+    const std::vector<int> proportional{1, 6, 11, 13};
+    EXPECT_EQ(paces.Slabs(work, 12, 3), proportional);
+    EXPECT_EQ(paces.Slabs(work, 12, 2), (std::vector<int>{1, 7, 13})) << "other counts are timed apart";
+    // The same speeds measured on the new slabs keep them.
+    paces.Note(work, proportional, {1.25, 1.25, 1.0});
+    EXPECT_EQ(paces.Slabs(work, 12, 3), proportional);
+    // A very slow thread keeps one plane, and the others share the rest.
+    paces.Note(work, proportional, {1.0, 1.0, 1e6});
+    paces.Note(work, proportional, {1.0, 1.0, 1e6});
+    const std::vector<int> slabs = paces.Slabs(work, 12, 3);
+    EXPECT_EQ(slabs.front(), 1);
+    EXPECT_EQ(slabs.back(), 13);
+    EXPECT_EQ(slabs[2], 12);
+}
+
+TEST(ThreadPaces, WeightedPlanesAreSharedByWork) {
+    // Plane 1 weighs as much as the eight after it together.
+    std::vector<double> work{0, 8};
+    for (int i = 2; i <= 9; ++i) work.push_back(work.back() + 1);
+    ThreadPaces paces;
+    EXPECT_EQ(paces.Slabs(work, 9, 2), (std::vector<int>{1, 2, 10}));
+    // Thread 0 went three times as fast per unit of work: it takes 3/4 of the work.
+    paces.Note(work, {1, 2, 10}, {1.0, 3.0});
+    EXPECT_EQ(paces.Slabs(work, 9, 2), (std::vector<int>{1, 6, 10}));
 }
