@@ -133,7 +133,7 @@ __attribute__((always_inline)) inline void SweepBlockLanes(const GroupRows& g, i
     VI k1, k2, lane;
     VD maxU, minU, maxChange;
     using Mask = decltype(VD{} < VD{});
-    Mask bad;
+    VD bad;
     std::memcpy(&maxU, lanes.maxU, sizeof maxU);
     std::memcpy(&minU, lanes.minU, sizeof minU);
     std::memcpy(&maxChange, lanes.maxChange, sizeof maxChange);
@@ -172,7 +172,9 @@ __attribute__((always_inline)) inline void SweepBlockLanes(const GroupRows& g, i
             maxU = u > maxU ? u : maxU;
             minU = u < minU ? u : minU;
             maxChange = absChange > maxChange ? absChange : maxChange;
-            bad = bad | !(magnitude <= __DBL_MAX__);
+            // Counted in doubles by a select: with the comparison's lanes taken as integers, the
+            // compiler would compare lane by lane.
+            bad = magnitude <= __DBL_MAX__ ? bad : bad + 1;
         } else {
             const Mask in = __builtin_convertvector((k >= g.kLo) & (k <= g.kHi) & (lane < g.rows), Mask);
             u = in ? u : tl;
@@ -180,7 +182,8 @@ __attribute__((always_inline)) inline void SweepBlockLanes(const GroupRows& g, i
             maxU = (in & (u > maxU)) ? u : maxU;
             minU = (in & (u < minU)) ? u : minU;
             maxChange = (in & (absChange > maxChange)) ? absChange : maxChange;
-            bad = bad | (in & !(magnitude <= __DBL_MAX__));
+            const VD taken = in ? VD{} + 1 : VD{};
+            bad = magnitude <= __DBL_MAX__ ? bad : bad + taken;
         }
         t[L] = u;  // t now holds the new temperatures
         prev = u;

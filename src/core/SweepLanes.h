@@ -55,7 +55,7 @@ struct LaneWatch {
     // Whole vectors are stored and loaded again, never single lanes, so that the next block's
     // loads are served from its stores.
     alignas(64) double maxU[MaxGroupRows], minU[MaxGroupRows], maxChange[MaxGroupRows];
-    alignas(64) std::int64_t bad[MaxGroupRows];
+    alignas(64) double bad[MaxGroupRows];  // not 0 where a new temperature was not finite
     // New temperatures of the last vector step, lane m for row m at k = carryStep − m.
     alignas(64) double carry[MaxGroupRows];
     int carryStep = -1;
@@ -73,7 +73,7 @@ struct LaneWatch {
         if (newTemp < minU[0]) minU[0] = newTemp;
         const double change = std::fabs(oldTemp - newTemp);
         if (change > maxChange[0]) maxChange[0] = change;
-        if (!(std::fabs(newTemp) <= __DBL_MAX__)) bad[0] = -1;
+        if (!(std::fabs(newTemp) <= __DBL_MAX__)) bad[0] = 1;
     }
 
     void FoldInto(TemperatureWatch& watch) const { watch.FoldLanes(maxU, minU, maxChange, bad, MaxGroupRows); }

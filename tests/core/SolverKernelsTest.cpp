@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -178,6 +180,54 @@ TEST(SolverKernels, SteadyRunStopsAfterTheSameIterations) {
     };
     const int serial = run(-1);
     for (int threads : ThreadCounts()) EXPECT_EQ(run(threads), serial) << threads << " threads";
+}
+
+// A temperature that is not a number or infinite stops the steady run as it stops the serial
+// one, with the same extremes and largest change, whether the sweep meets it in a vector block,
+// in a block at the start of a row or in the full path of a surface cell.
+TEST(SolverKernels, NonFiniteTemperaturesStopTheSweepAsTheSerialSweep) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        double value;
+        int j, k;  // k = 0: the middle of the row, −1: the row's last cell
+        std::uint8_t kind;
+    } cases[] = {{"NaN inside", nan, 9, 0, CellInterior},
+                 {"inf near the start of a group's first row", inf, 2, 3, CellInterior},
+                 {"-inf on the surface", -inf, 9, -1, CellSurface}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto seed = [&](LShapedProblem& problem) {
+            const NumericalGrid& grid = problem.state.Grid;
+            const int i = 2, j = c.j, k = c.k == 0 ? grid.Nz / 2 : c.k < 0 ? grid.Nz : c.k;
+            ASSERT_EQ(grid.CellKind(i, j, k), c.kind);
+            problem.state.Grid.CellTemp(i, j, k) = c.value;
+        };
+        LShapedProblem serial(true, -1, true);
+        serial.Start();
+        serial.Iterate(3);
+        seed(serial);
+        EXPECT_THROW(serial.Iterate(1), SolverError);
+        EXPECT_TRUE(serial.state.Run.StopCalculation);
+        for (int threads : ThreadCounts()) {
+            SCOPED_TRACE("threads " + std::to_string(threads));
+            AtEveryLaneWidth([&] {
+                LShapedProblem parallel(true, threads, true);
+                parallel.Start();
+                parallel.Iterate(3);
+                seed(parallel);
+                EXPECT_THROW(parallel.Iterate(1), SolverError);
+                const RunState& a = serial.state.Run;
+                const RunState& b = parallel.state.Run;
+                EXPECT_EQ(a.StopCalculation, b.StopCalculation);
+                EXPECT_EQ(a.IterationCount, b.IterationCount);
+                EXPECT_EQ(a.MinCellTemp, b.MinCellTemp);
+                EXPECT_EQ(a.MaxCellTemp, b.MaxCellTemp);
+                EXPECT_EQ(std::isnan(a.MaxRelTempChange), std::isnan(b.MaxRelTempChange));
+                if (!std::isnan(a.MaxRelTempChange)) EXPECT_EQ(a.MaxRelTempChange, b.MaxRelTempChange);
+            });
+        }
+    }
 }
 
 TEST(SolverThreads, CountFollowsTheEnvironment) {
