@@ -61,9 +61,10 @@ inline RowSources SourcesOf(const State& state, const SolverKernelData& data, in
             i, j};
 }
 
-// CellFlow of the layers i, j or k = N+1, which the serial clearing pass sets to zero and no
-// kernel writes.
-void ClearOuterFlowLayers(NumericalGrid& grid);
+// Sets to zero the CellFlow of the layers j = Ny+1 and k = Nz+1 of planes i0..i1, and with i1 = Nx
+// also of the layer i = Nx+1, as the serial clearing pass does and no kernel does otherwise. Each
+// thread clears those of its own planes, so that the clearing does not hold up the start.
+void ClearOuterFlows(const Arrays& a, int i0, int i1);
 
 // Merges per-thread watches: the extremes do not depend on the order cells are seen in.
 void Merge(TemperatureWatch& into, const TemperatureWatch& part);

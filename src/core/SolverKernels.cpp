@@ -128,14 +128,14 @@ const SolverKernelData& KernelDataOf(State& state) {
 
 namespace kernels {
 
-void ClearOuterFlowLayers(NumericalGrid& grid) {
-    for (int i = 1; i <= grid.Nx + 1; ++i)
-        for (int j = 1; j <= grid.Ny + 1; ++j) {
-            float* row = &grid.CellFlow(i, j, 0);
-            if (i == grid.Nx + 1 || j == grid.Ny + 1)
-                std::fill(row + 1, row + grid.Nz + 2, 0.0f);
+void ClearOuterFlows(const Arrays& a, int i0, int i1) {
+    for (int i = i0; i <= i1 + (i1 == a.nx ? 1 : 0); ++i)
+        for (int j = 1; j <= a.ny + 1; ++j) {
+            float* row = a.flow + i * a.si + j * a.sj;
+            if (i == a.nx + 1 || j == a.ny + 1)
+                std::fill(row + 1, row + a.nz + 2, 0.0f);
             else
-                row[grid.Nz + 1] = 0;
+                row[a.nz + 1] = 0;
         }
 }
 

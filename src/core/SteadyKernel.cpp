@@ -313,7 +313,6 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
     RunState& run = state.Run;
     NumericalGrid& grid = state.Grid;
     run.PrevSumInternalFlow = run.SumInternalFlow;
-    ClearOuterFlowLayers(grid);
     const Arrays a(grid);
     const double relaxedStep = static_cast<double>(state.Solver.RelaxationCoeff) * run.TimeStep;
     const float functionValue = state.Problem.TimeFunction.Value;
@@ -352,6 +351,7 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
         TemperatureWatch watch(run);
         SweepScratch scratch(a.nz);
         const int i0 = slabStart(t), i1 = slabStart(t + 1) - 1;
+        ClearOuterFlows(a, i0, i1);
         const std::size_t rowCount = static_cast<std::size_t>(a.ny) + 1;
         std::vector<double> rowSums(static_cast<std::size_t>(i1 - i0 + 1) * rowCount);
         const SweepContext x{state, data, a, relaxedStep, functionValue};

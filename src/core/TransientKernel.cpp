@@ -517,7 +517,6 @@ bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThr
                            RunObserver& observer) {
     if (!state.Flags.TurboMode) observer.ProcessPendingEvents();
     NumericalGrid& grid = state.Grid;
-    ClearOuterFlowLayers(grid);
     const Arrays a(grid);
     const double timeStep = state.Run.TimeStep;
     const int count = std::max(1, std::min(threads.Count, a.nx));
@@ -548,6 +547,7 @@ bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThr
         const auto start = std::chrono::steady_clock::now();
         const std::size_t u = static_cast<std::size_t>(t);
         const int i0 = slabStart(t), i1 = slabStart(t + 1) - 1;
+        ClearOuterFlows(a, i0, i1);
         StepBuffers& buffers = ThreadStepBuffers(planeCells, blockCells, edgeCells(t));
         TemperatureWatch watch(state.Run);
         LaneTotals totals;
