@@ -91,7 +91,7 @@ constexpr int MaxBlockRows = 8;
 constexpr int MaxBlockGroups = 1 + MaxBlockRows / 4;
 
 // A thread's working rows (those of one block of j, at most 2·MaxGroupRows): per row the
-// prepared terms, factors and heat-source flows and which cells take the short path (interior,
+// prepared terms and heat-source flows and which cells take the short path (interior,
 // no face-list term, at most one heat source in the row). The skewed steps of a group read a
 // row from k = 2 − MaxGroupRows (less one for the −z conductance) to nz − 1 + 2·(MaxGroupRows −
 // 1), in lanes that take no part beyond 1..nz, so a row holds k = −MaxGroupRows ..
@@ -100,11 +100,10 @@ struct SweepScratch {
     static constexpr std::size_t Below = MaxGroupRows, Above = 2 * MaxGroupRows;
     std::size_t length;
     std::vector<float> partial, sourceFlow;
-    std::vector<double> factor;
     std::vector<std::uint8_t> quick;
     explicit SweepScratch(int nz)
         : length(Below + static_cast<std::size_t>(nz) + 2 + Above), partial(2 * MaxGroupRows * length),
-          sourceFlow(partial.size()), factor(partial.size()), quick(partial.size()) {}
+          sourceFlow(partial.size()), quick(partial.size()) {}
     // Offset of row m at k = 0.
     std::size_t At(int m) const { return m * length + Below; }
 };
@@ -154,7 +153,7 @@ struct RowGroup {
 };
 
 // The part of a group's preparation that needs no new temperature of the plane before: the
-// short-path marks, the +x, +y and +z terms, the factors and the heat-source flows of the cells
+// short-path marks, the +x, +y and +z terms and the heat-source flows of the cells
 // kFrom..kTo. The group's rows take the scratch rows from firstSlot on.
 void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, int kFrom, int kTo,
                   SweepScratch& scratch, int firstSlot) {
@@ -163,6 +162,7 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
     GroupRows& g = group.g;
     group.i = i, group.j0 = j0, group.n = n;
     g.north = a.temp + i * a.si + (j0 - 1) * a.sj;
+    g.relaxedStep = x.relaxedStep;
     for (int m = 0; m < n; ++m) {
         SweepCursor& row = group.rows[m];
         row = CursorOf(x.state, x.data, a, i, j0 + m);
@@ -171,8 +171,7 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
         g.condYLow[m] = a.condY + row.base - a.sj, g.condZ[m] = a.condZ + row.base;
         float* partial = scratch.partial.data() + at;
         float* sourceFlow = scratch.sourceFlow.data() + at;
-        double* factor = scratch.factor.data() + at;
-        g.partial[m] = partial, g.sourceFlow[m] = sourceFlow, g.factor[m] = factor;
+        g.partial[m] = partial, g.sourceFlow[m] = sourceFlow, g.cap[m] = a.cap + row.base;
         std::uint8_t* marks = scratch.quick.data() + at;
         group.quick[m] = marks;
         const int sources = static_cast<int>(row.sources.last - row.sources.first);
@@ -189,7 +188,7 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
         // The full path goes on from kFrom with the row's face-list terms from there.
         while (row.term != row.termEnd && row.term->K < kFrom) ++row.term;
         const PreparedRow p{g.temp[m], a.condX + row.base, a.condY + row.base, a.condZ + row.base,
-                            a.cap + row.base, a.si, a.sj, x.relaxedStep, partial, factor,
+                            a.si, a.sj, partial,
                             &grid.CellDZ[0], powerXY, sourceFlow};
         int k = sweepLanes.prepare ? sweepLanes.prepare(p, kFrom, kTo) : kFrom;
         for (; k <= kTo; ++k) {
@@ -198,7 +197,6 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
             r = r - static_cast<float>((t - p.temp[k + p.sj]) * p.condY[k]);
             r = r - static_cast<float>((t - p.temp[k + 1]) * p.condZ[k]);
             p.partial[k] = r;
-            p.factor[k] = x.relaxedStep / p.cap[k];
             p.sourceFlow[k] = static_cast<float>(powerXY * p.dz[k]);
         }
     }
@@ -206,7 +204,7 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
     for (int m = n; m < MaxGroupRows; ++m) {
         g.temp[m] = g.temp[n - 1], g.flow[m] = g.flow[n - 1];
         g.partial[m] = g.partial[n - 1], g.sourceFlow[m] = g.sourceFlow[n - 1];
-        g.condYLow[m] = g.condYLow[n - 1], g.condZ[m] = g.condZ[n - 1], g.factor[m] = g.factor[n - 1];
+        g.condYLow[m] = g.condYLow[n - 1], g.condZ[m] = g.condZ[n - 1], g.cap[m] = g.cap[n - 1];
         g.sourceK1[m] = 1, g.sourceK2[m] = 0;
     }
 }
@@ -247,7 +245,7 @@ void SweepGroup(const SweepContext& x, RowGroup& group, int kFrom, int kTo, Temp
         if (k >= g.sourceK1[m] && k <= g.sourceK2[m]) r = r + g.sourceFlow[m][k];
         g.flow[m][k] = r;
         lanes.rowSum[m] += std::fabs(r);
-        const double updated = t + g.factor[m][k] * r;
+        const double updated = t + g.relaxedStep / g.cap[m][k] * r;
         tm[k] = updated;
         lanes.Note(t, updated);
     };

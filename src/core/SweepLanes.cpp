@@ -17,7 +17,7 @@ template <class VD, class VF, int W>
 __attribute__((always_inline)) inline int PrepareLanes(const PreparedRow& p, int k, int kTo) {
     for (; k + W - 1 <= kTo; k += W) {
         VD t, xPlus, yPlus, zPlus;
-        VF cx, cy, cz, cap;
+        VF cx, cy, cz;
         std::memcpy(&t, p.temp + k, sizeof t);
         std::memcpy(&xPlus, p.temp + k + p.si, sizeof t);
         std::memcpy(&yPlus, p.temp + k + p.sj, sizeof t);
@@ -25,20 +25,17 @@ __attribute__((always_inline)) inline int PrepareLanes(const PreparedRow& p, int
         std::memcpy(&cx, p.condX + k, sizeof cx);
         std::memcpy(&cy, p.condY + k, sizeof cy);
         std::memcpy(&cz, p.condZ + k, sizeof cz);
-        std::memcpy(&cap, p.cap + k, sizeof cap);
 #define FENTO_D(x) Widen(x)
 #define FENTO_F(x) Narrow(x)
         VF r = VF{} - FENTO_F((t - xPlus) * FENTO_D(cx));
         r = r - FENTO_F((t - yPlus) * FENTO_D(cy));
         r = r - FENTO_F((t - zPlus) * FENTO_D(cz));
-        const VD factor = p.relaxedStep / FENTO_D(cap);
         VF dz;
         std::memcpy(&dz, p.dz + k, sizeof dz);
         const VF source = FENTO_F(p.powerXY * FENTO_D(dz));
 #undef FENTO_D
 #undef FENTO_F
         std::memcpy(p.partial + k, &r, sizeof r);
-        std::memcpy(p.factor + k, &factor, sizeof factor);
         std::memcpy(p.sourceFlow + k, &source, sizeof source);
     }
     return k;
@@ -120,10 +117,12 @@ template <class VD, class VF, class VI, int W, bool Full>
 __attribute__((always_inline)) inline void SweepBlockLanes(const GroupRows& g, int s0, LaneWatch& lanes) {
 #define FENTO_D(x) Widen(x)
 #define FENTO_F(x) Narrow(x)
-    VD t[W], factor[W];
-    VF partial[W], cyLow[W], czLow[W], source[W];
+    VD t[W];
+    VF partial[W], cyLow[W], czLow[W], source[W], cap[W];
     LoadSkewed<W>(t, g.temp, s0);
-    LoadSkewed<W>(factor, g.factor, s0);
+    // The capacities come from the grid's own rows: lanes that take no part read those of the
+    // cells around the row, which stay within the array and are never used.
+    LoadSkewed<W>(cap, g.cap, s0);
     LoadSkewed<W>(partial, g.partial, s0);
     LoadSkewed<W>(cyLow, g.condYLow, s0);
     LoadSkewed<W>(czLow, g.condZ, s0, -1);
@@ -157,7 +156,8 @@ __attribute__((always_inline)) inline void SweepBlockLanes(const GroupRows& g, i
         rl = rl - FENTO_F((tl - prev) * FENTO_D(czLow[L]));
         const VI k = (s0 + L) - lane;
         rl = (k >= k1 && k <= k2) ? rl + source[L] : rl;
-        VD u = tl + factor[L] * FENTO_D(rl);
+        const VD factor = g.relaxedStep / FENTO_D(cap[L]);
+        VD u = tl + factor * FENTO_D(rl);
         r[L] = rl;
         VI bits;  // |r|, the sign bit cleared as fabs does
         std::memcpy(&bits, &rl, sizeof bits);

@@ -14,16 +14,15 @@
 namespace fento::kernels {
 
 // What the steady sweep works out for a row before any of its cells moves: an interior cell's
-// first three face terms (+x, +y, +z), which need no new temperature, and the factor
-// RelaxationCoeff·TimeStep/CellCap. The −x term follows once plane i−1 has moved; the −y and −z
-// terms wait for the cells before, within the plane.
+// first three face terms (+x, +y, +z), which need no new temperature. The −x term follows once
+// plane i−1 has moved; the −y and −z terms wait for the cells before, within the plane. (The
+// factor RelaxationCoeff·TimeStep/CellCap is divided out in the vector steps, where the division
+// waits for nothing and a single capacity is cheaper to move than a double factor.)
 struct PreparedRow {
     const double* temp;  // row at k = 0
-    const float *condX, *condY, *condZ, *cap;
+    const float *condX, *condY, *condZ;
     std::size_t si, sj;
-    double relaxedStep;
     float* partial;
-    double* factor;
     const float* dz;      // cell widths along z, by k
     double powerXY;       // of the row's heat source, 0 when it has none
     float* sourceFlow;    // (float)(powerXY·dz), by k
@@ -85,7 +84,8 @@ struct GroupRows {
     float* flow[MaxGroupRows];
     const float *partial[MaxGroupRows], *sourceFlow[MaxGroupRows], *condYLow[MaxGroupRows],
         *condZ[MaxGroupRows];
-    const double* factor[MaxGroupRows];
+    const float* cap[MaxGroupRows];
+    double relaxedStep;  // RelaxationCoeff·TimeStep
     const double* north;  // new temperatures of the row before the group
     int sourceK1[MaxGroupRows], sourceK2[MaxGroupRows];
     int rows;      // rows of the group; lanes beyond take no part
