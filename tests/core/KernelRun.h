@@ -69,4 +69,29 @@ void AtEveryLaneWidth(Body body) {
     LimitKernelLanes(8);
 }
 
+// Runs three iterations of the serial solver (make(−1)) and of the kernels (make(threads)) at
+// every thread count and lane width, lets seed change each problem, and expects the next
+// iteration of each to stop the run with a SolverError; compare(serial, parallel) then checks the
+// states they left.
+template <class Make, class Seed, class Compare>
+void ExpectStopAsTheSerialRun(Make make, Seed seed, Compare compare) {
+    auto serial = make(-1);
+    serial.Start();
+    serial.Iterate(3);
+    seed(serial);
+    EXPECT_THROW(serial.Iterate(1), SolverError);
+    EXPECT_TRUE(serial.state.Run.StopCalculation);
+    for (int threads : ThreadCounts()) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        AtEveryLaneWidth([&] {
+            auto parallel = make(threads);
+            parallel.Start();
+            parallel.Iterate(3);
+            seed(parallel);
+            EXPECT_THROW(parallel.Iterate(1), SolverError);
+            compare(serial.state, parallel.state);
+        });
+    }
+}
+
 }  // namespace fento::test

@@ -197,28 +197,17 @@ TEST(SolverKernels, NonFiniteTemperaturesStopTheSweepAsTheSerialSweep) {
                  {"-inf on the surface", -inf, 9, -1, CellSurface}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto seed = [&](LShapedProblem& problem) {
-            const NumericalGrid& grid = problem.state.Grid;
-            const int i = 2, j = c.j, k = c.k == 0 ? grid.Nz / 2 : c.k < 0 ? grid.Nz : c.k;
-            ASSERT_EQ(grid.CellKind(i, j, k), c.kind);
-            problem.state.Grid.CellTemp(i, j, k) = c.value;
-        };
-        LShapedProblem serial(true, -1, true);
-        serial.Start();
-        serial.Iterate(3);
-        seed(serial);
-        EXPECT_THROW(serial.Iterate(1), SolverError);
-        EXPECT_TRUE(serial.state.Run.StopCalculation);
-        for (int threads : ThreadCounts()) {
-            SCOPED_TRACE("threads " + std::to_string(threads));
-            AtEveryLaneWidth([&] {
-                LShapedProblem parallel(true, threads, true);
-                parallel.Start();
-                parallel.Iterate(3);
-                seed(parallel);
-                EXPECT_THROW(parallel.Iterate(1), SolverError);
-                const RunState& a = serial.state.Run;
-                const RunState& b = parallel.state.Run;
+        ExpectStopAsTheSerialRun(
+            [](int threads) { return LShapedProblem(true, threads, true); },
+            [&](LShapedProblem& problem) {
+                const NumericalGrid& grid = problem.state.Grid;
+                const int i = 2, j = c.j, k = c.k == 0 ? grid.Nz / 2 : c.k < 0 ? grid.Nz : c.k;
+                ASSERT_EQ(grid.CellKind(i, j, k), c.kind);
+                problem.state.Grid.CellTemp(i, j, k) = c.value;
+            },
+            [](const State& serial, const State& parallel) {
+                const RunState& a = serial.Run;
+                const RunState& b = parallel.Run;
                 EXPECT_EQ(a.StopCalculation, b.StopCalculation);
                 EXPECT_EQ(a.IterationCount, b.IterationCount);
                 EXPECT_EQ(a.MinCellTemp, b.MinCellTemp);
@@ -226,7 +215,6 @@ TEST(SolverKernels, NonFiniteTemperaturesStopTheSweepAsTheSerialSweep) {
                 EXPECT_EQ(std::isnan(a.MaxRelTempChange), std::isnan(b.MaxRelTempChange));
                 if (!std::isnan(a.MaxRelTempChange)) EXPECT_EQ(a.MaxRelTempChange, b.MaxRelTempChange);
             });
-        }
     }
 }
 

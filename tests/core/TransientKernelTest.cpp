@@ -88,29 +88,18 @@ TEST(TransientKernel, NonFiniteTemperaturesGiveTheSerialWatch) {
                  {"-inf on the surface", -inf, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto seed = [&](DeepProblem& problem) {
-            const NumericalGrid& grid = problem.state.Grid;
-            const int i = grid.Nx / 2, j = 17, k = c.surface ? grid.Nz : grid.Nz / 2;
-            ASSERT_EQ(grid.CellKind(i, j, k), c.surface ? CellSurface : CellInterior);
-            problem.state.Grid.CellTemp(i, j, k) = c.value;
-        };
-        DeepProblem serial(-1);
-        serial.Start();
-        serial.Iterate(3);
-        seed(serial);
-        EXPECT_THROW(serial.Iterate(1), SolverError);
-        EXPECT_TRUE(serial.state.Run.StopCalculation);
-        for (int threads : ThreadCounts()) {
-            SCOPED_TRACE("threads " + std::to_string(threads));
-            AtEveryLaneWidth([&] {
-                DeepProblem parallel(threads);
-                parallel.Start();
-                parallel.Iterate(3);
-                seed(parallel);
-                EXPECT_THROW(parallel.Iterate(1), SolverError);
-                ExpectSameWatch(serial.state.Run, parallel.state.Run);
-                const CellArray<double>& a = serial.state.Grid.CellTemp;
-                const CellArray<double>& b = parallel.state.Grid.CellTemp;
+        ExpectStopAsTheSerialRun(
+            [](int threads) { return DeepProblem(threads); },
+            [&](DeepProblem& problem) {
+                const NumericalGrid& grid = problem.state.Grid;
+                const int i = grid.Nx / 2, j = 17, k = c.surface ? grid.Nz : grid.Nz / 2;
+                ASSERT_EQ(grid.CellKind(i, j, k), c.surface ? CellSurface : CellInterior);
+                problem.state.Grid.CellTemp(i, j, k) = c.value;
+            },
+            [](const State& serial, const State& parallel) {
+                ExpectSameWatch(serial.Run, parallel.Run);
+                const CellArray<double>& a = serial.Grid.CellTemp;
+                const CellArray<double>& b = parallel.Grid.CellTemp;
                 std::size_t differing = 0;
                 for (std::size_t n = 0; n < a.Count(); ++n)
                     if (std::isnan(a.Data()[n]) != std::isnan(b.Data()[n]) ||
@@ -118,6 +107,5 @@ TEST(TransientKernel, NonFiniteTemperaturesGiveTheSerialWatch) {
                         ++differing;
                 EXPECT_EQ(differing, 0u);
             });
-        }
     }
 }
