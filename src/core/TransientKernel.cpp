@@ -522,22 +522,16 @@ bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThr
     const int count = std::max(1, std::min(threads.Count, a.nx));
     const std::size_t planeCells = a.si, sj = a.sj, si = a.si;
     const std::size_t blockCells = (BlockRows + 2) * sj;
-    // Slabs of whole i-planes. Every thread keeps the old temperatures of its first and last
-    // plane before any thread moves a cell, so that the neighbouring slabs read them.
+    // Slabs of whole i-planes. Every thread first keeps the old temperatures of its first and last
+    // plane, which the neighbouring slabs read, and marks them kept; it reads its neighbours'
+    // copies once they are marked.
     std::vector<const double*> firstPlane(static_cast<std::size_t>(count)),
         lastPlane(static_cast<std::size_t>(count));
+    std::vector<PaddedCounter> kept(static_cast<std::size_t>(count));
     // Slabs of equal work: every thread waits for the last at the end of the step.
     const std::vector<int> slabStarts = data.StepPaces.Slabs(data.StepWork, a.nx, count);
     const auto slabStart = [&](int t) { return slabStarts[static_cast<std::size_t>(t)]; };
     const auto edgeCells = [&](int t) { return static_cast<std::size_t>(slabStart(t + 1) - slabStart(t)) * sj; };
-    threads.Pool.Run(count, [&](int t) {
-        const std::size_t u = static_cast<std::size_t>(t);
-        StepBuffers& buffers = ThreadStepBuffers(planeCells, blockCells, edgeCells(t));
-        std::memcpy(buffers.first, a.temp + slabStart(t) * si, planeCells * sizeof(double));
-        std::memcpy(buffers.last, a.temp + (slabStart(t + 1) - 1) * si, planeCells * sizeof(double));
-        firstPlane[u] = buffers.first;
-        lastPlane[u] = buffers.last;
-    });
     std::vector<TemperatureWatch> watches(static_cast<std::size_t>(count), TemperatureWatch(state.Run));
     std::vector<double> busy(static_cast<std::size_t>(count));  // seconds each thread stepped
     // Each slab goes by blocks of rows: a block through all planes of the slab, then the next.
@@ -547,8 +541,16 @@ bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThr
         const auto start = std::chrono::steady_clock::now();
         const std::size_t u = static_cast<std::size_t>(t);
         const int i0 = slabStart(t), i1 = slabStart(t + 1) - 1;
-        ClearOuterFlows(a, i0, i1);
         StepBuffers& buffers = ThreadStepBuffers(planeCells, blockCells, edgeCells(t));
+        std::memcpy(buffers.first, a.temp + i0 * si, planeCells * sizeof(double));
+        std::memcpy(buffers.last, a.temp + i1 * si, planeCells * sizeof(double));
+        firstPlane[u] = buffers.first;
+        lastPlane[u] = buffers.last;
+        Publish(kept[u].value, 1);
+        ClearOuterFlows(a, i0, i1);
+        double waited = 0;
+        if (t > 0) waited += TimedWaitFor(kept[u - 1].value, 1);
+        if (t + 1 < count) waited += TimedWaitFor(kept[u + 1].value, 1);
         TemperatureWatch watch(state.Run);
         LaneTotals totals;
         for (int jb = 1; jb <= a.ny; jb += BlockRows) {
@@ -576,7 +578,7 @@ bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThr
         }
         totals.FoldInto(watch);
         watches[u] = watch;
-        busy[u] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        busy[u] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - waited;
     });
     data.StepPaces.Note(data.StepWork, slabStarts, busy);
     TemperatureWatch watch(state.Run);
