@@ -216,13 +216,14 @@ void ThreadPaces::Note(const std::vector<double>& work, const std::vector<int>& 
                        const std::vector<double>& seconds) {
     const std::size_t count = seconds.size();
     if (count < 2 || slabs.size() != count + 1) return;
+    // The work of planes 1..i (one per plane when there is no measure of work).
+    const auto workTo = [&](int i) {
+        if (work.empty()) return static_cast<double>(i);
+        return work[static_cast<std::size_t>(std::clamp(i, 0, static_cast<int>(work.size()) - 1))];
+    };
     std::vector<double> measured(count);
     for (std::size_t t = 0; t < count; ++t) {
-        const int i0 = slabs[t], i1 = slabs[t + 1] - 1;
-        const auto workTo = [&](int i) {
-            return work.empty() ? static_cast<double>(i) : work[static_cast<std::size_t>(std::clamp<int>(i, 0, static_cast<int>(work.size()) - 1))];
-        };
-        const double done = workTo(i1) - workTo(i0 - 1);
+        const double done = workTo(slabs[t + 1] - 1) - workTo(slabs[t] - 1);
         // A thread that was not timed leaves the shares as they are.
         if (!(done > 0) || !(seconds[t] > 0)) return;
         measured[t] = done / seconds[t];
