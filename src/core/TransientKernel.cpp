@@ -183,12 +183,33 @@ inline bool StepInteriorVector(const VectorRow& v, int k, LaneWatch<typename Lan
     return true;
 }
 
-// The kinds of W cells from p on, one per lane.
+// The kinds of W cells from p on, one per lane. The bytes are loaded as one word and spread by
+// a shuffle with zeros (to 16 bits, then to 32): the compiler widens a vector of bytes to one of
+// words lane by lane, in scalars.
 template <int W>
 inline typename Lanes<W>::I KindsAt(const std::uint8_t* p) {
-    typename Lanes<W>::B bytes;
-    std::memcpy(&bytes, p, sizeof bytes);
-    return __builtin_convertvector(bytes, typename Lanes<W>::I);
+    typedef std::uint8_t Bytes16 __attribute__((vector_size(16)));
+    typedef typename Lanes<W>::Word Word;
+    Word word;
+    std::memcpy(&word, p, sizeof word);
+    typedef Word Words __attribute__((vector_size(16)));
+    const Words words = {word};
+    Bytes16 bytes;
+    std::memcpy(&bytes, &words, sizeof bytes);
+    const Bytes16 zero{};
+    if constexpr (W == 8) {
+        typedef short Short8 __attribute__((vector_size(16)));
+        const Bytes16 wide = __builtin_shufflevector(bytes, zero, 0, 16, 1, 16, 2, 16, 3, 16, 4, 16, 5, 16, 6, 16, 7, 16);
+        Short8 shorts;
+        std::memcpy(&shorts, &wide, sizeof shorts);
+        return __builtin_convertvector(shorts, typename Lanes<W>::I);
+    } else {
+        const Bytes16 wide =
+            __builtin_shufflevector(bytes, zero, 0, 16, 16, 16, 1, 16, 16, 16, 2, 16, 16, 16, 3, 16, 16, 16);
+        typename Lanes<W>::I kinds;
+        std::memcpy(&kinds, &wide, sizeof kinds);
+        return kinds;
+    }
 }
 
 // A neighbour of W cells: its old temperatures, the conductances of the faces and its kinds.
