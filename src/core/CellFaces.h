@@ -9,14 +9,13 @@
 
 namespace fento {
 
-struct CellFaces {
-    std::size_t neighbour[6];
-    float conductance[6];
-    float area[6];
-};
-
-// The faces of cell (i, j, k), whose index in the per-cell arrays is c.
-inline CellFaces FacesOf(const NumericalGrid& grid, int i, int j, int k, std::size_t c) {
+// Calls face(f, neighbour, conductance, area) for the faces f = 0..5 of cell (i, j, k), whose
+// index in the per-cell arrays is c; the odd faces lie on the + side. The calls follow one another
+// inlined, with no table of the faces in between: building one and reading it back cost the
+// solvers' surface cells a good part of their time.
+template <class Face>
+inline __attribute__((always_inline)) void ForEachFace(const NumericalGrid& grid, int i, int j, int k, std::size_t c,
+                                                       Face&& face) {
     const std::size_t si = grid.CellTemp.StrideI(), sj = grid.CellTemp.StrideJ();
     const float* condX = grid.CondX.Data();
     const float* condY = grid.CondY.Data();
@@ -24,9 +23,12 @@ inline CellFaces FacesOf(const NumericalGrid& grid, int i, int j, int k, std::si
     const float areaX = grid.CellDY[j] * grid.CellDZ[k];
     const float areaY = grid.CellDX[i] * grid.CellDZ[k];
     const float areaZ = grid.CellDX[i] * grid.CellDY[j];
-    return {{c - si, c + si, c - sj, c + sj, c - 1, c + 1},
-            {condX[c - si], condX[c], condY[c - sj], condY[c], condZ[c - 1], condZ[c]},
-            {areaX, areaX, areaY, areaY, areaZ, areaZ}};
+    face(0, c - si, condX[c - si], areaX);
+    face(1, c + si, condX[c], areaX);
+    face(2, c - sj, condY[c - sj], areaY);
+    face(3, c + sj, condY[c], areaY);
+    face(4, c - 1, condZ[c - 1], areaZ);
+    face(5, c + 1, condZ[c], areaZ);
 }
 
 }  // namespace fento

@@ -62,20 +62,15 @@ void SweepCell(const NumericalGrid& grid, const Arrays& a, SweepCursor& row, int
         r = r - static_cast<float>((t - temp[c - sj]) * a.condY[c - sj]);
         r = r - static_cast<float>((t - temp[c - 1]) * a.condZ[c - 1]);
     } else {
-        const CellFaces faces = FacesOf(grid, row.i, row.j, k, c);
-        const std::size_t* neighbour = faces.neighbour;
-        const float* conductance = faces.conductance;
-        const float* area = faces.area;
-        for (int f = 0; f < 6; ++f) {
-            const std::size_t n = neighbour[f];
+        ForEachFace(grid, row.i, row.j, k, c, [&](int, std::size_t n, float conductance, float area) {
             switch (a.kind[n]) {
             case CellInterior:
             case CellSurface:
-            case CellTempBoundary: r = r + static_cast<float>((temp[n] - t) * conductance[f]); break;
-            case CellFluxBoundary: r = r + static_cast<float>(temp[n] * area[f]); break;
+            case CellTempBoundary: r = r + static_cast<float>((temp[n] - t) * conductance); break;
+            case CellFluxBoundary: r = r + static_cast<float>(temp[n] * area); break;
             default: break;
             }
-        }
+        });
     }
     r = row.sources.Add(r, k);
     a.flow[c] = r;

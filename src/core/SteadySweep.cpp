@@ -52,25 +52,20 @@ bool SorSweep(State& state, RunObserver& observer) {
                     r = r - static_cast<float>((t - temp[c - sj]) * condY[c - sj]);
                     r = r - static_cast<float>((t - temp[c - 1]) * condZ[c - 1]);
                 } else {
-                    const CellFaces faces = FacesOf(grid, i, j, k, c);
-                    const std::size_t* neighbour = faces.neighbour;
-                    const float* conductance = faces.conductance;
-                    const float* area = faces.area;
-                    for (int f = 0; f < 6; ++f) {
-                        const std::size_t n = neighbour[f];
+                    ForEachFace(grid, i, j, k, c, [&](int, std::size_t n, float conductance, float area) {
                         switch (kind[n]) {
                         case CellInterior:
                         case CellSurface:
                         case CellTempBoundary:
-                            r = r + static_cast<float>((temp[n] - t) * conductance[f]);
+                            r = r + static_cast<float>((temp[n] - t) * conductance);
                             break;
                         case CellFluxBoundary:
-                            r = r + static_cast<float>(temp[n] * area[f]);
+                            r = r + static_cast<float>(temp[n] * area);
                             break;
                         default:
                             break;  // void, function and internal-corner neighbours
                         }
-                    }
+                    });
                 }
                 r = AddHeatSourceFlows(state, r, i, j, k);
                 flow[c] = r;

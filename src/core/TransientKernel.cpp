@@ -460,32 +460,28 @@ void StepRow(const State& state, const SolverKernelData& data, const Arrays& a, 
             r = r - static_cast<float>((t - old.here[o + sj]) * a.condY[c]);
             r = r - static_cast<float>((t - old.here[o + 1]) * a.condZ[c]);
         } else {
-            const CellFaces faces = FacesOf(grid, i, j, k, c);
-            const std::size_t* neighbour = faces.neighbour;
-            const float* conductance = faces.conductance;
-            const float* area = faces.area;
             const double neighbourTemp[6] = {old.below[o],     old.above[o],    old.here[o - sj],
                                              old.here[o + sj], old.here[o - 1], old.here[o + 1]};
-            for (int f = 0; f < 6; ++f) {
+            ForEachFace(grid, i, j, k, c, [&](int f, std::size_t n, float conductance, float area) {
                 const double tn = neighbourTemp[f];
-                switch (a.kind[neighbour[f]]) {
+                switch (a.kind[n]) {
                     case CellInterior:
                     case CellSurface:
-                        if (f % 2 == 1) r = r - static_cast<float>((t - tn) * conductance[f]);
+                        if (f % 2 == 1) r = r - static_cast<float>((t - tn) * conductance);
                         break;
                     case CellTempBoundary:
-                        r = r + static_cast<float>((tn - t) * conductance[f]);
+                        r = r + static_cast<float>((tn - t) * conductance);
                         break;
                     case CellFluxBoundary:
-                        r = r + static_cast<float>(tn * area[f]);
+                        r = r + static_cast<float>(tn * area);
                         break;
                     case CellFunctionBoundary:
-                        r = r + static_cast<float>((functionValue - t) * conductance[f]);
+                        r = r + static_cast<float>((functionValue - t) * conductance);
                         break;
                     default:
                         break;
                 }
-            }
+            });
         }
         r = sources.Add(r, k);
         a.flow[c] = r;

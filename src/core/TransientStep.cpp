@@ -40,36 +40,31 @@ void TransientFaceFlows(State& state, RunObserver& observer) {
                 }
                 if (kind[c] != CellSurface) continue;
                 // The odd faces lie on the + side.
-                const CellFaces faces = FacesOf(grid, i, j, k, c);
-                const std::size_t* neighbour = faces.neighbour;
-                const float* conductance = faces.conductance;
-                const float* area = faces.area;
-                for (int f = 0; f < 6; ++f) {
-                    const std::size_t n = neighbour[f];
+                ForEachFace(grid, i, j, k, c, [&](int f, std::size_t n, float conductance, float area) {
                     const bool plusSide = (f % 2) == 1;
                     switch (kind[n]) {
                     case CellInterior:
                     case CellSurface:
                         // A face between two material cells counts from the lower cell only.
                         if (plusSide) {
-                            const float q = static_cast<float>((t - temp[n]) * conductance[f]);
+                            const float q = static_cast<float>((t - temp[n]) * conductance);
                             flow[n] = flow[n] + q;
                             flow[c] = flow[c] - q;
                         }
                         break;
                     case CellTempBoundary:
-                        flow[c] = flow[c] + static_cast<float>((temp[n] - t) * conductance[f]);
+                        flow[c] = flow[c] + static_cast<float>((temp[n] - t) * conductance);
                         break;
                     case CellFluxBoundary:
-                        flow[c] = flow[c] + static_cast<float>(temp[n] * area[f]);
+                        flow[c] = flow[c] + static_cast<float>(temp[n] * area);
                         break;
                     case CellFunctionBoundary:
-                        flow[c] = flow[c] + static_cast<float>((functionValue - t) * conductance[f]);
+                        flow[c] = flow[c] + static_cast<float>((functionValue - t) * conductance);
                         break;
                     default:
                         break;  // void and internal-corner neighbours
                     }
-                }
+                });
             }
 }
 
