@@ -323,7 +323,8 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
     // the groups of lanes start at row 2.
     const int lead = group > 1 && a.ny > group ? 1 : 0;
     const int blocks = std::max(1, (a.ny - lead + blockRows - 1) / blockRows);
-    // Slabs of equal work: the pipeline runs at the pace of its slowest slab.
+    // Slabs of work in proportion to each thread's pace: the pipeline runs at the pace of its
+    // slowest slab.
     const std::vector<int> firstPlane = data.SweepPaces.Slabs(data.SweepWork, a.nx, count);
     const auto slabStart = [&](int t) { return firstPlane[static_cast<std::size_t>(t)]; };
     // A block of rows goes in parts along k where rows are long, so that the slab after can start

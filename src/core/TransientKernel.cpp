@@ -545,7 +545,8 @@ bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThr
     std::vector<const double*> firstPlane(static_cast<std::size_t>(count)),
         lastPlane(static_cast<std::size_t>(count));
     std::vector<PaddedCounter> kept(static_cast<std::size_t>(count));
-    // Slabs of equal work: every thread waits for the last at the end of the step.
+    // Slabs of work in proportion to each thread's pace: every thread waits for the last at the
+    // end of the step.
     const std::vector<int> slabStarts = data.StepPaces.Slabs(data.StepWork, a.nx, count);
     const auto slabStart = [&](int t) { return slabStarts[static_cast<std::size_t>(t)]; };
     const auto edgeCells = [&](int t) { return static_cast<std::size_t>(slabStart(t + 1) - slabStart(t)) * sj; };
