@@ -414,10 +414,15 @@ void StepRow(const State& state, const SolverKernelData& data, const Arrays& a, 
                          spans,
                          sourceCount};
     int kLow = 1;  // first cell after the last face-list term passed
+    // The row's end cells go the scalar path when they are not interior cells (the surface at
+    // k = 1 and k = Nz of a body's rows), so that the vectors between hold interior cells only: a
+    // vector with one surface cell goes the slower way of mixed cells for all of its cells.
+    const bool firstAlone = a.kind[base + 1] != CellInterior;
+    const int vectorEnd = a.kind[base + a.nz] != CellInterior ? a.nz - 1 : a.nz;
     for (int k = 1; k <= a.nz; ++k) {
-        if (vector) {
+        if (vector && !(k == 1 && firstAlone)) {
             // The vector path stops before the next face-list term.
-            const int kEnd = term != termEnd ? std::min(a.nz, term->K - 1) : a.nz;
+            const int kEnd = term != termEnd ? std::min(vectorEnd, term->K - 1) : vectorEnd;
             k = stepRun(view, kLow, k, kEnd, totals);
             if (k > a.nz) break;
         }
