@@ -582,6 +582,15 @@ bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThr
             // Row jb of the old plane below; the rows after it follow at sj.
             const double* below = (i0 == 1 ? a.temp : lastPlane[u - 1]) + jb * sj;
             for (int i = i0; i <= i1; ++i) {
+                // The kinds that the end cells of the rows read in the plane above, asked for a
+                // plane ahead: nothing else of the step reads that plane's kinds, and each row
+                // would wait for them in turn.
+                for (int p = i == i0 ? i + 1 : i + 2; p <= std::min(i + 2, a.nx + 1); ++p)
+                    for (int j = jb; j <= je; ++j) {
+                        const std::uint8_t* row = a.kind + p * si + j * sj;
+                        __builtin_prefetch(row + 1);
+                        __builtin_prefetch(row + a.nz);
+                    }
                 // Old rows jb−1 .. je+1 of plane i; the copy's row j lies at (j − jb + 1)·sj.
                 double* rows = buffers.rows[i % 2];
                 double* edge = buffers.edge + static_cast<std::size_t>(i - i0) * sj;
