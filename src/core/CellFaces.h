@@ -4,6 +4,7 @@
 // and area (m²).
 
 #include <cstddef>
+#include <cstdint>
 
 #include "core/Grid.h"
 
@@ -29,6 +30,25 @@ inline __attribute__((always_inline)) void ForEachFace(const NumericalGrid& grid
     face(3, c + sj, condY[c], areaY);
     face(4, c - 1, condZ[c - 1], areaZ);
     face(5, c + 1, condZ[c], areaZ);
+}
+
+// The steady sweep's flow into a surface cell (i, j, k) at index c, whose temperature is t: r
+// with the terms of its six faces added in order, by the neighbours' kinds and their temperatures
+// as the grid holds them now (void, function and internal-corner neighbours add nothing).
+inline __attribute__((always_inline)) float AddSteadySurfaceFaces(const NumericalGrid& grid, int i, int j, int k,
+                                                                  std::size_t c, double t, float r) {
+    const std::uint8_t* kind = grid.CellKind.Data();
+    const double* temp = grid.CellTemp.Data();
+    ForEachFace(grid, i, j, k, c, [&](int, std::size_t n, float conductance, float area) {
+        switch (kind[n]) {
+        case CellInterior:
+        case CellSurface:
+        case CellTempBoundary: r = r + static_cast<float>((temp[n] - t) * conductance); break;
+        case CellFluxBoundary: r = r + static_cast<float>(temp[n] * area); break;
+        default: break;
+        }
+    });
+    return r;
 }
 
 }  // namespace fento

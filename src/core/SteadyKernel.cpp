@@ -62,15 +62,7 @@ void SweepCell(const NumericalGrid& grid, const Arrays& a, SweepCursor& row, int
         r = r - static_cast<float>((t - temp[c - sj]) * a.condY[c - sj]);
         r = r - static_cast<float>((t - temp[c - 1]) * a.condZ[c - 1]);
     } else {
-        ForEachFace(grid, row.i, row.j, k, c, [&](int, std::size_t n, float conductance, float area) {
-            switch (a.kind[n]) {
-            case CellInterior:
-            case CellSurface:
-            case CellTempBoundary: r = r + static_cast<float>((temp[n] - t) * conductance); break;
-            case CellFluxBoundary: r = r + static_cast<float>(temp[n] * area); break;
-            default: break;
-            }
-        });
+        r = AddSteadySurfaceFaces(grid, row.i, row.j, k, c, t, r);
     }
     r = row.sources.Add(r, k);
     a.flow[c] = r;

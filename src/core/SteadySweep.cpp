@@ -52,20 +52,7 @@ bool SorSweep(State& state, RunObserver& observer) {
                     r = r - static_cast<float>((t - temp[c - sj]) * condY[c - sj]);
                     r = r - static_cast<float>((t - temp[c - 1]) * condZ[c - 1]);
                 } else {
-                    ForEachFace(grid, i, j, k, c, [&](int, std::size_t n, float conductance, float area) {
-                        switch (kind[n]) {
-                        case CellInterior:
-                        case CellSurface:
-                        case CellTempBoundary:
-                            r = r + static_cast<float>((temp[n] - t) * conductance);
-                            break;
-                        case CellFluxBoundary:
-                            r = r + static_cast<float>(temp[n] * area);
-                            break;
-                        default:
-                            break;  // void, function and internal-corner neighbours
-                        }
-                    });
+                    r = AddSteadySurfaceFaces(grid, i, j, k, c, t, r);
                 }
                 r = AddHeatSourceFlows(state, r, i, j, k);
                 flow[c] = r;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <immintrin.h>
 #include <memory>
 #include <vector>
 
@@ -48,11 +47,9 @@ struct VectorRow {
 #pragma GCC diagnostic ignored "-Wpsabi"
 typedef long long Long4 __attribute__((vector_size(32)));
 typedef long long Long8 __attribute__((vector_size(64)));
-typedef std::uint8_t Byte4 __attribute__((vector_size(4)));
-typedef std::uint8_t Byte8 __attribute__((vector_size(8)));
 
-// The vector types of one lane width: doubles, singles, 32- and 64-bit integers, kind bytes, and
-// the word that holds W kind bytes.
+// The vector types of one lane width: doubles, singles, 32- and 64-bit integers, and the word
+// that holds W kind bytes.
 template <int W>
 struct Lanes;
 template <>
@@ -61,7 +58,6 @@ struct Lanes<4> {
     using F = Float4;
     using I = Int4;
     using L = Long4;
-    using B = Byte4;
     using Word = std::uint32_t;
 };
 template <>
@@ -70,7 +66,6 @@ struct Lanes<8> {
     using F = Float8;
     using I = Int8;
     using L = Long8;
-    using B = Byte8;
     using Word = std::uint64_t;
 };
 
