@@ -146,6 +146,10 @@ __attribute__((always_inline)) inline Float4 Narrow(Double4 x) {
 // steady sweep is busy computing the plane before. Each row is a short stretch, too short for the
 // processor's own prefetching to pick it up in time. (The transient step measured no gain.)
 void PrefetchRows(const Arrays& a, int i, int j1, int j2, int kFrom, int kTo);
+// The same for the row before a group of rows of plane i, whose new temperatures and
+// conductances along y the group's first row reads: the thread swept that row a block earlier,
+// long enough ago for it to have left the caches.
+void PrefetchRowBefore(const Arrays& a, int i, int j, int kFrom, int kTo);
 
 // The first plane of each of count slabs of planes 1..nx of about equal work (work[i]: the work
 // of planes 1..i), and nx + 1 after the last; every slab holds at least one plane (count ≤ nx).

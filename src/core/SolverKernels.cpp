@@ -174,6 +174,15 @@ void PrefetchRows(const Arrays& a, int i, int j1, int j2, int kFrom, int kTo) {
     }
 }
 
+void PrefetchRowBefore(const Arrays& a, int i, int j, int kFrom, int kTo) {
+    if (i > a.nx) return;
+    const std::size_t row = i * a.si + j * a.sj;
+    for (std::size_t k = kFrom & ~63; k <= static_cast<std::size_t>(kTo) + 1; k += 8) {
+        __builtin_prefetch(a.temp + row + k);
+        if (k % 16 == 0) __builtin_prefetch(a.condY + row + k);
+    }
+}
+
 double TimedWaitFor(const std::atomic<int>& counter, int value) {
     if (counter.load(std::memory_order_acquire) >= value) return 0;
     const auto start = std::chrono::steady_clock::now();

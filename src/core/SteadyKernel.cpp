@@ -73,9 +73,9 @@ void SweepCell(const NumericalGrid& grid, const Arrays& a, SweepCursor& row, int
 }
 
 // Rows of a block of j (see SweepAtCount), and groups of rows it holds at most: row 1 alone,
-// then groups of four or more.
+// a group of the lanes' width (four or more) and row ny alone.
 constexpr int MaxBlockRows = 8;
-constexpr int MaxBlockGroups = 1 + MaxBlockRows / 4;
+constexpr int MaxBlockGroups = 3;
 
 // A thread's working rows (those of one block of j, at most 2·MaxGroupRows): per row the
 // prepared terms and heat-source flows and which cells take the short path (interior,
@@ -150,6 +150,7 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
     group.i = i, group.j0 = j0, group.n = n;
     g.north = a.temp + i * a.si + (j0 - 1) * a.sj;
     g.relaxedStep = x.relaxedStep;
+    g.sources = false;
     for (int m = 0; m < n; ++m) {
         SweepCursor& row = group.rows[m];
         row = CursorOf(x.state, x.data, a, i, j0 + m);
@@ -168,6 +169,7 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
             const THeatSourceRecord& source = x.state.Problem.HeatSources[*row.sources.first];
             powerXY = source.PowerDensity * grid.CellDX[row.i] * grid.CellDY[row.j];
             g.sourceK1[m] = source.CellK1, g.sourceK2[m] = source.CellK2;
+            g.sources = true;
         }
         // The steps of the part read the marks of its cells only.
         MarkInterior(marks, a.kind + row.base, kFrom, kTo, sources <= 1);
@@ -176,7 +178,7 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
         while (row.term != row.termEnd && row.term->K < kFrom) ++row.term;
         const PreparedRow p{g.temp[m], a.condX + row.base, a.condY + row.base, a.condZ + row.base,
                             a.si, a.sj, partial,
-                            &grid.CellDZ[0], powerXY, sourceFlow};
+                            &grid.CellDZ[0], powerXY, sources == 1 ? sourceFlow : nullptr};
         int k = sweepLanes.prepare ? sweepLanes.prepare(p, kFrom, kTo) : kFrom;
         for (; k <= kTo; ++k) {
             const double t = p.temp[k];
@@ -184,7 +186,7 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
             r = r - static_cast<float>((t - p.temp[k + p.sj]) * p.condY[k]);
             r = r - static_cast<float>((t - p.temp[k + 1]) * p.condZ[k]);
             p.partial[k] = r;
-            p.sourceFlow[k] = static_cast<float>(powerXY * p.dz[k]);
+            if (p.sourceFlow) p.sourceFlow[k] = static_cast<float>(powerXY * p.dz[k]);
         }
     }
     // Lanes beyond the group read the last row again and store nothing.
@@ -269,6 +271,7 @@ void SweepGroup(const SweepContext& x, RowGroup& group, int kFrom, int kTo, Temp
     // The same rows of the next plane are asked for one row after each vector block, so that the
     // requests overlap the computing instead of queueing up at once.
     int fetched = 0;
+    PrefetchRowBefore(a, group.i + 1, group.j0 - 1, kFrom, kTo);
     if (sweepLanes.block) {
         // A step whose block of w steps holds a cell of the full path goes alone.
         while (step <= lastStep) {
@@ -311,10 +314,12 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
     // pass between cores.
     const int group = sweepLanes.rows;
     const int blockRows = std::max(1, std::min(group, a.ny));
-    // Row 1 borders the boundary layer, so its cells all take the full path: it goes alone, and
-    // the groups of lanes start at row 2.
+    // Rows 1 and ny border the boundary layer, so their cells all take the full path: they go
+    // alone, and the groups of lanes hold rows 2..ny−1. (In a group, a row of the full path would
+    // take every step of its group out of the vector lanes.)
     const int lead = group > 1 && a.ny > group ? 1 : 0;
-    const int blocks = std::max(1, (a.ny - lead + blockRows - 1) / blockRows);
+    const int trail = lead;
+    const int blocks = std::max(1, (a.ny - lead - trail + blockRows - 1) / blockRows);
     // Slabs of work in proportion to each thread's pace: the pipeline runs at the pace of its
     // slowest slab.
     const std::vector<int> firstPlane = data.SweepPaces.Slabs(data.SweepWork, a.nx, count);
@@ -344,14 +349,14 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
         RowGroup groups[MaxBlockGroups];
         for (int b = 0; b < blocks; ++b) {
             const int j1 = b == 0 ? 1 : lead + b * blockRows + 1;
-            const int j2 = std::min(a.ny, lead + (b + 1) * blockRows);
+            const int j2 = b == blocks - 1 ? a.ny : lead + (b + 1) * blockRows;
             for (int p = 0; p < parts; ++p) {
                 const int kFrom = partStart(p), kTo = partStart(p + 1) - 1;
                 for (int i = i0; i <= i1; ++i) {
                     // What needs nothing of plane i−1 is made before waiting for it.
                     int made = 0;
                     for (int j = j1, slot = 0; j <= j2; ++made) {
-                        const int n = j == lead ? 1 : std::min(group, j2 - j + 1);
+                        const int n = j == lead || (trail && j == a.ny) ? 1 : std::min(group, a.ny - trail - j + 1);
                         PrepareGroup(x, groups[made], i, j, n, kFrom, kTo, scratch, slot);
                         j += n, slot += n;
                     }

@@ -1,6 +1,8 @@
 #include "core/SweepLanes.h"
 
 #include <cstring>
+#include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "core/KernelSupport.h"
@@ -30,13 +32,15 @@ __attribute__((always_inline)) inline int PrepareLanes(const PreparedRow& p, int
         VF r = VF{} - FENTO_F((t - xPlus) * FENTO_D(cx));
         r = r - FENTO_F((t - yPlus) * FENTO_D(cy));
         r = r - FENTO_F((t - zPlus) * FENTO_D(cz));
-        VF dz;
-        std::memcpy(&dz, p.dz + k, sizeof dz);
-        const VF source = FENTO_F(p.powerXY * FENTO_D(dz));
+        std::memcpy(p.partial + k, &r, sizeof r);
+        if (p.sourceFlow) {
+            VF dz;
+            std::memcpy(&dz, p.dz + k, sizeof dz);
+            const VF source = FENTO_F(p.powerXY * FENTO_D(dz));
+            std::memcpy(p.sourceFlow + k, &source, sizeof source);
+        }
 #undef FENTO_D
 #undef FENTO_F
-        std::memcpy(p.partial + k, &r, sizeof r);
-        std::memcpy(p.sourceFlow + k, &source, sizeof source);
     }
     return k;
 }
@@ -108,12 +112,24 @@ __attribute__((always_inline)) inline void LoadSkewed(V (&out)[W], T* const (&ro
     Transpose<W>(out);
 }
 
+// |x| lane by lane, the sign bit cleared as fabs clears it.
+template <class V>
+__attribute__((always_inline)) inline V Abs(V x) {
+    using Bits = std::conditional_t<sizeof(x[0]) == 8, long long, int>;
+    typedef Bits BitsV __attribute__((vector_size(sizeof(V))));
+    BitsV bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    bits &= std::numeric_limits<Bits>::max();
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
 // Steps s0..s0+W−1 of a group of rows whose cells there all take the short path: the −y and
 // −z terms, the heat source and the move, in the order of the serial sweep (see quickCell).
 // With Full clear, a lane takes part in a step only while its row is one of the group's and its
 // cell lies within kLo..kHi; the others carry their cell's temperature as it is in memory (the
-// new one below kLo) and are not stored.
-template <class VD, class VF, class VI, int W, bool Full>
+// new one below kLo) and are not stored. Without Sources no row of the group has a heat source.
+template <class VD, class VF, class VI, int W, bool Full, bool Sources>
 __attribute__((always_inline)) inline void SweepBlockLanes(const GroupRows& g, int s0, LaneWatch& lanes) {
 #define FENTO_D(x) Widen(x)
 #define FENTO_F(x) Narrow(x)
@@ -126,7 +142,7 @@ __attribute__((always_inline)) inline void SweepBlockLanes(const GroupRows& g, i
     LoadSkewed<W>(partial, g.partial, s0);
     LoadSkewed<W>(cyLow, g.condYLow, s0);
     LoadSkewed<W>(czLow, g.condZ, s0, -1);
-    LoadSkewed<W>(source, g.sourceFlow, s0);
+    if constexpr (Sources) LoadSkewed<W>(source, g.sourceFlow, s0);
     VD north, prev;
     std::memcpy(&north, g.north + s0, sizeof north);
     VI k1, k2, lane;
@@ -155,26 +171,20 @@ __attribute__((always_inline)) inline void SweepBlockLanes(const GroupRows& g, i
         VF rl = partial[L] - FENTO_F((tl - above) * FENTO_D(cyLow[L]));
         rl = rl - FENTO_F((tl - prev) * FENTO_D(czLow[L]));
         const VI k = (s0 + L) - lane;
-        rl = (k >= k1 && k <= k2) ? rl + source[L] : rl;
+        if constexpr (Sources) rl = (k >= k1 && k <= k2) ? rl + source[L] : rl;
         const VD factor = g.relaxedStep / FENTO_D(cap[L]);
         VD u = tl + factor * FENTO_D(rl);
         r[L] = rl;
-        VI bits;  // |r|, the sign bit cleared as fabs does
-        std::memcpy(&bits, &rl, sizeof bits);
-        bits &= 0x7fffffff;
-        VF absR;
-        std::memcpy(&absR, &bits, sizeof absR);
-        const VD change = tl - u;
-        const VD absChange = change < 0 ? -change : change;
-        const VD magnitude = u < 0 ? -u : u;
+        const VF absR = Abs(rl);
+        const VD absChange = Abs(tl - u);
+        // u − u is 0 where u is finite and NaN where it is not, and a NaN stays in bad.
+        const VD notFinite = u - u;
         if constexpr (Full) {
             sums = sums + FENTO_D(absR);
             maxU = u > maxU ? u : maxU;
             minU = u < minU ? u : minU;
             maxChange = absChange > maxChange ? absChange : maxChange;
-            // Counted in doubles by a select: with the comparison's lanes taken as integers, the
-            // compiler would compare lane by lane.
-            bad = magnitude <= __DBL_MAX__ ? bad : bad + 1;
+            bad = bad + notFinite;
         } else {
             const Mask in = __builtin_convertvector((k >= g.kLo) & (k <= g.kHi) & (lane < g.rows), Mask);
             u = in ? u : tl;
@@ -182,8 +192,7 @@ __attribute__((always_inline)) inline void SweepBlockLanes(const GroupRows& g, i
             maxU = (in & (u > maxU)) ? u : maxU;
             minU = (in & (u < minU)) ? u : minU;
             maxChange = (in & (absChange > maxChange)) ? absChange : maxChange;
-            const VD taken = in ? VD{} + 1 : VD{};
-            bad = magnitude <= __DBL_MAX__ ? bad : bad + taken;
+            bad = in ? bad + notFinite : bad;
         }
         t[L] = u;  // t now holds the new temperatures
         prev = u;
@@ -232,13 +241,23 @@ __attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"), flatten)) int Lower
     return LowerXLanes<Double8, Float8, 8>(p, k, kTo);
 }
 __attribute__((target("avx2"), flatten)) void SweepBlock4(const GroupRows& g, int s0, bool full, LaneWatch& lanes) {
-    if (full) SweepBlockLanes<Double4, Float4, Int4, 4, true>(g, s0, lanes);
-    else SweepBlockLanes<Double4, Float4, Int4, 4, false>(g, s0, lanes);
+    if (g.sources) {
+        if (full) SweepBlockLanes<Double4, Float4, Int4, 4, true, true>(g, s0, lanes);
+        else SweepBlockLanes<Double4, Float4, Int4, 4, false, true>(g, s0, lanes);
+    } else {
+        if (full) SweepBlockLanes<Double4, Float4, Int4, 4, true, false>(g, s0, lanes);
+        else SweepBlockLanes<Double4, Float4, Int4, 4, false, false>(g, s0, lanes);
+    }
 }
 __attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"), flatten)) void SweepBlock8(const GroupRows& g, int s0, bool full,
                                                                              LaneWatch& lanes) {
-    if (full) SweepBlockLanes<Double8, Float8, Int8, 8, true>(g, s0, lanes);
-    else SweepBlockLanes<Double8, Float8, Int8, 8, false>(g, s0, lanes);
+    if (g.sources) {
+        if (full) SweepBlockLanes<Double8, Float8, Int8, 8, true, true>(g, s0, lanes);
+        else SweepBlockLanes<Double8, Float8, Int8, 8, false, true>(g, s0, lanes);
+    } else {
+        if (full) SweepBlockLanes<Double8, Float8, Int8, 8, true, false>(g, s0, lanes);
+        else SweepBlockLanes<Double8, Float8, Int8, 8, false, false>(g, s0, lanes);
+    }
 }
 
 SweepLanes SweepLanesOf(int lanes) {

@@ -24,8 +24,8 @@ struct PreparedRow {
     std::size_t si, sj;
     float* partial;
     const float* dz;      // cell widths along z, by k
-    double powerXY;       // of the row's heat source, 0 when it has none
-    float* sourceFlow;    // (float)(powerXY·dz), by k
+    double powerXY;       // of the row's heat source
+    float* sourceFlow;    // (float)(powerXY·dz), by k; none made when null (no heat source)
 };
 
 // The −x term of a prepared row: partial[k] −= (T − T(i−1))·CondX[i−1].
@@ -88,6 +88,7 @@ struct GroupRows {
     double relaxedStep;  // RelaxationCoeff·TimeStep
     const double* north;  // new temperatures of the row before the group
     int sourceK1[MaxGroupRows], sourceK2[MaxGroupRows];
+    bool sources;  // whether a row of the group has a heat source
     int rows;      // rows of the group; lanes beyond take no part
     int kLo, kHi;  // the cells the steps sweep
 };
