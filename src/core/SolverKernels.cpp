@@ -1,6 +1,7 @@
 #include "core/SolverKernels.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/KernelSupport.h"
 #include "core/State.h"
@@ -156,31 +157,38 @@ void WaitFor(const std::atomic<int>& counter, int value) {
     }
 }
 
+namespace {
+// Asks for the cache lines of from[0..count−1].
+template <int Write, class T>
+inline void PrefetchSpan(const T* from, std::size_t count) {
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(from + count) - 1;
+    for (std::uintptr_t line = reinterpret_cast<std::uintptr_t>(from) & ~std::uintptr_t{63}; line <= last; line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line), Write);
+}
+}  // namespace
+
 void PrefetchRows(const Arrays& a, int i, int j1, int j2, int kFrom, int kTo) {
     if (i > a.nx) return;
+    // The cells kFrom..kTo and their neighbours along z.
+    const std::size_t count = static_cast<std::size_t>(kTo - kFrom) + 3;
     for (int j = j1; j <= j2; ++j) {
-        const std::size_t row = i * a.si + j * a.sj;
-        for (std::size_t k = kFrom & ~63; k <= static_cast<std::size_t>(kTo) + 1; k += 8) {
-            __builtin_prefetch(a.temp + row + a.si + k);  // a line of doubles every 8 cells
-            if (k % 16 == 0) {                              // of singles every 16
-                __builtin_prefetch(a.flow + row + k, 1);
-                __builtin_prefetch(a.condX + row + k);
-                __builtin_prefetch(a.condY + row + k);
-                __builtin_prefetch(a.condZ + row + k);
-                __builtin_prefetch(a.cap + row + k);
-            }
-            if (k % 64 == 0) __builtin_prefetch(a.kind + row + k);
-        }
+        const std::size_t at = i * a.si + j * a.sj + kFrom - 1;
+        PrefetchSpan<0>(a.temp + at + a.si, count);
+        PrefetchSpan<1>(a.flow + at, count);
+        PrefetchSpan<0>(a.condX + at, count);
+        PrefetchSpan<0>(a.condY + at, count);
+        PrefetchSpan<0>(a.condZ + at, count);
+        PrefetchSpan<0>(a.cap + at, count);
+        PrefetchSpan<0>(a.kind + at, count);
     }
 }
 
 void PrefetchRowBefore(const Arrays& a, int i, int j, int kFrom, int kTo) {
     if (i > a.nx) return;
-    const std::size_t row = i * a.si + j * a.sj;
-    for (std::size_t k = kFrom & ~63; k <= static_cast<std::size_t>(kTo) + 1; k += 8) {
-        __builtin_prefetch(a.temp + row + k);
-        if (k % 16 == 0) __builtin_prefetch(a.condY + row + k);
-    }
+    const std::size_t at = i * a.si + j * a.sj + kFrom;
+    const std::size_t count = static_cast<std::size_t>(kTo - kFrom) + 1;
+    PrefetchSpan<0>(a.temp + at, count);
+    PrefetchSpan<0>(a.condY + at, count);
 }
 
 double TimedWaitFor(const std::atomic<int>& counter, int value) {

@@ -77,6 +77,23 @@ void SweepCell(const NumericalGrid& grid, const Arrays& a, SweepCursor& row, int
 constexpr int MaxBlockRows = 8;
 constexpr int MaxBlockGroups = 3;
 
+// A part of a group's rows, cut along the skewed steps (see MaxGroupRows): the steps
+// stepFrom..stepTo, in which row m sweeps its cells k = step − m of 2..nz−1; the first part also
+// sweeps the cells k = 1, the last the cells k = nz. Cut so, the parts of a row follow one another
+// without filling and emptying the skew at each cut.
+//
+// Within a part a row needs the new temperatures of the row before it up to the part's last
+// cell, so each row ends where the row before ends or earlier: a group's rows end one cell apart,
+// and the next group of the block starts where the last row of the group before ends (Shifted).
+struct RowPart {
+    int stepFrom, stepTo;
+    bool first, last;
+    RowPart Shifted(int rows) const { return {stepFrom - rows, stepTo - rows, first, last}; }
+    // The cells k of row m that the part sweeps.
+    int KFrom(int m) const { return first ? 1 : std::max(2, stepFrom - m); }
+    int KTo(int m, int nz) const { return last ? nz : std::min(nz - 1, stepTo - m); }
+};
+
 // A thread's working rows (those of one block of j, at most 2·MaxGroupRows): per row the
 // prepared terms and heat-source flows and which cells take the short path (interior,
 // no face-list term, at most one heat source in the row). The skewed steps of a group read a
@@ -134,16 +151,18 @@ struct SweepContext {
 // A group of rows of one plane, swept together (see MaxGroupRows).
 struct RowGroup {
     GroupRows g;
+    RowPart part;
     SweepCursor rows[MaxGroupRows];
     const std::uint8_t* quick[MaxGroupRows];
     int i, j0, n;
 };
 
 // The part of a group's preparation that needs no new temperature of the plane before: the
-// short-path marks, the +x, +y and +z terms and the heat-source flows of the cells
-// kFrom..kTo. The group's rows take the scratch rows from firstSlot on.
-void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, int kFrom, int kTo,
+// short-path marks, the +x, +y and +z terms and the heat-source flows of the part's cells. The
+// group's rows take the scratch rows from firstSlot on.
+void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, const RowPart& part,
                   SweepScratch& scratch, int firstSlot) {
+    group.part = part;
     const Arrays& a = x.a;
     const NumericalGrid& grid = x.state.Grid;
     GroupRows& g = group.g;
@@ -163,6 +182,7 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
         std::uint8_t* marks = scratch.quick.data() + at;
         group.quick[m] = marks;
         const int sources = static_cast<int>(row.sources.last - row.sources.first);
+        const int kFrom = part.KFrom(m), kTo = part.KTo(m, a.nz);
         double powerXY = 0;
         g.sourceK1[m] = 1, g.sourceK2[m] = 0;
         if (sources == 1) {
@@ -199,9 +219,11 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
 }
 
 // The rest of the preparation, once the plane before has moved: the −x terms.
-void AddLowerX(const SweepContext& x, RowGroup& group, int kFrom, int kTo) {
+void AddLowerX(const SweepContext& x, RowGroup& group) {
     const Arrays& a = x.a;
+    const RowPart& part = group.part;
     for (int m = 0; m < group.n; ++m) {
+        const int kFrom = part.KFrom(m), kTo = part.KTo(m, a.nz);
         const LowerXRow p{group.g.temp[m], a.condX + group.rows[m].base, a.si, const_cast<float*>(group.g.partial[m])};
         int k = sweepLanes.lowerX ? sweepLanes.lowerX(p, kFrom, kTo) : kFrom;
         for (; k <= kTo; ++k) {
@@ -211,10 +233,10 @@ void AddLowerX(const SweepContext& x, RowGroup& group, int kFrom, int kTo) {
     }
 }
 
-// Sweeps the cells kFrom..kTo of a prepared group, adding the |r| of row j to rowSums[j]. A row
+// Sweeps the cells of a part of a prepared group, adding the |r| of row j to rowSums[j]. A row
 // with more than one heat source takes the full path in every cell.
-void SweepGroup(const SweepContext& x, RowGroup& group, int kFrom, int kTo, TemperatureWatch& rowWatch,
-                double* rowSums) {
+void SweepGroup(const SweepContext& x, RowGroup& group, TemperatureWatch& rowWatch, double* rowSums) {
+    const RowPart& part = group.part;
     TemperatureWatch watch = rowWatch;
     const Arrays& a = x.a;
     const NumericalGrid& grid = x.state.Grid;
@@ -222,7 +244,7 @@ void SweepGroup(const SweepContext& x, RowGroup& group, int kFrom, int kTo, Temp
     const int n = group.n, nz = a.nz;
     const std::size_t sj = a.sj;
     LaneWatch lanes;
-    for (int m = 0; m < n; ++m) lanes.rowSum[m] = rowSums[group.j0 + m];  // the row goes on from kFrom
+    for (int m = 0; m < n; ++m) lanes.rowSum[m] = rowSums[group.j0 + m];  // the row goes on from the part before
     // The −y and −z terms, the heat source and the move of a short-path cell: the part that
     // waits for the new temperatures of the cells before it.
     const auto quickCell = [&](int m, int k) __attribute__((always_inline)) {
@@ -244,9 +266,9 @@ void SweepGroup(const SweepContext& x, RowGroup& group, int kFrom, int kTo, Temp
     };
     // The cells k = 1 of all rows first and the cells k = nz last: no cell between needs their
     // old temperatures, and the skewed steps then meet no surface cell at the ends of the rows.
-    if (kFrom == 1)
+    if (part.first)
         for (int m = 0; m < n; ++m) anyCell(m, 1);
-    g.rows = n, g.kLo = std::max(2, kFrom), g.kHi = std::min(nz - 1, kTo);
+    g.rows = n, g.kLo = 2, g.kHi = nz - 1;
     const auto scalarStep = [&](int step) {
         for (int m = 0; m < n; ++m) {
             const int k = step - m;
@@ -266,17 +288,24 @@ void SweepGroup(const SweepContext& x, RowGroup& group, int kFrom, int kTo, Temp
                 if (!group.quick[m][k]) return false;
         return true;
     };
-    int step = g.kLo;
-    const int lastStep = g.kHi + n - 1;
+    int step = std::max(g.kLo, part.stepFrom);
+    const int lastStep = std::min(g.kHi + n - 1, part.stepTo);
     // The same rows of the next plane are asked for one row after each vector block, so that the
     // requests overlap the computing instead of queueing up at once.
+    const int kFrom = part.KFrom(n - 1), kTo = part.KTo(0, nz);  // the cells of all the rows
     int fetched = 0;
     PrefetchRowBefore(a, group.i + 1, group.j0 - 1, kFrom, kTo);
+    if (group.i < a.nx) {  // where the rows' face-list terms and heat sources are
+        const std::size_t nextRow = static_cast<std::size_t>(group.i + 1) * (x.data.Ny + 2) + group.j0;
+        __builtin_prefetch(x.data.FaceRowStart.data() + nextRow);
+        __builtin_prefetch(x.data.SourceRowStart.data() + nextRow);
+    }
     if (sweepLanes.block) {
-        // A step whose block of w steps holds a cell of the full path goes alone.
+        // A step whose block of w steps holds a cell of the full path goes alone, as do the
+        // steps at the end of the part that make no whole block.
         while (step <= lastStep) {
             const bool full = n == w && step - (w - 1) >= g.kLo && step + w - 1 <= g.kHi;
-            if (allQuick(step, full)) {
+            if (step + w - 1 <= lastStep && allQuick(step, full)) {
                 sweepLanes.block(g, step, full, lanes);
                 step += w;
                 if (fetched < n) {
@@ -290,7 +319,7 @@ void SweepGroup(const SweepContext& x, RowGroup& group, int kFrom, int kTo, Temp
     }
     for (; step <= lastStep; ++step) scalarStep(step);
     if (fetched < n) PrefetchRows(a, group.i + 1, group.j0 + fetched, group.j0 + n - 1, kFrom, kTo);
-    if (kTo == nz && nz >= 2)
+    if (part.last && nz >= 2)
         for (int m = 0; m < n; ++m) anyCell(m, nz);
     lanes.FoldInto(watch);
     for (int m = 0; m < n; ++m) rowSums[group.j0 + m] = lanes.rowSum[m];
@@ -324,10 +353,15 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
     // slowest slab.
     const std::vector<int> firstPlane = data.SweepPaces.Slabs(data.SweepWork, a.nx, count);
     const auto slabStart = [&](int t) { return firstPlane[static_cast<std::size_t>(t)]; };
-    // A block of rows goes in parts along k where rows are long, so that the slab after can start
-    // sooner: the pipeline fills in count − 1 parts instead of count − 1 blocks.
+    // A block of rows goes in parts along the rows where they are long, so that the slab after
+    // can start sooner: the pipeline fills in count − 1 parts instead of count − 1 blocks. The
+    // parts are cut at whole vector blocks of steps.
     const int parts = count == 1 ? 1 : std::clamp(a.nz / 64, 1, 4);
-    const auto partStart = [&](int p) { return 1 + a.nz * p / parts; };
+    const auto partOf = [&](int p) {
+        const auto stepAt = [&](int q) { return 2 + group * ((a.nz - 2) * q / parts / group); };
+        const int lastStep = a.nz - 1 + MaxGroupRows - 1;
+        return RowPart{stepAt(p), p == parts - 1 ? lastStep : stepAt(p + 1) - 1, p == 0, p == parts - 1};
+    };
     std::vector<PaddedCounter> done(static_cast<std::size_t>(count));  // parts each slab has swept
     // Σ|r| is summed as the serial sweep sums it: each row by the thread that sweeps it, the rows
     // of a plane in order, then the planes in order.
@@ -351,20 +385,20 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
             const int j1 = b == 0 ? 1 : lead + b * blockRows + 1;
             const int j2 = b == blocks - 1 ? a.ny : lead + (b + 1) * blockRows;
             for (int p = 0; p < parts; ++p) {
-                const int kFrom = partStart(p), kTo = partStart(p + 1) - 1;
+                const RowPart part = partOf(p);
                 for (int i = i0; i <= i1; ++i) {
                     // What needs nothing of plane i−1 is made before waiting for it.
                     int made = 0;
                     for (int j = j1, slot = 0; j <= j2; ++made) {
                         const int n = j == lead || (trail && j == a.ny) ? 1 : std::min(group, a.ny - trail - j + 1);
-                        PrepareGroup(x, groups[made], i, j, n, kFrom, kTo, scratch, slot);
+                        PrepareGroup(x, groups[made], i, j, n, part.Shifted(slot - made), scratch, slot);
                         j += n, slot += n;
                     }
                     if (i == i0 && t > 0) waited += TimedWaitFor(done[static_cast<std::size_t>(t - 1)].value, b * parts + p + 1);
                     double* planeRowSums = rowSums.data() + static_cast<std::size_t>(i - i0) * rowCount;
                     for (int m = 0; m < made; ++m) {
-                        AddLowerX(x, groups[m], kFrom, kTo);
-                        SweepGroup(x, groups[m], kFrom, kTo, watch, planeRowSums);
+                        AddLowerX(x, groups[m]);
+                        SweepGroup(x, groups[m], watch, planeRowSums);
                     }
                 }
                 Publish(done[static_cast<std::size_t>(t)].value, b * parts + p + 1);

@@ -161,10 +161,12 @@ TEST(SolverKernels, SteadySweepsOfLongRowsInPartsEqualTheSerialSweeps) {
     serial.Iterate(40);
     for (int threads : ThreadCounts()) {
         SCOPED_TRACE("threads " + std::to_string(threads));
-        LShapedProblem parallel(true, threads, true, true);
-        parallel.Start();
-        parallel.Iterate(40);
-        ExpectSameRun(serial.state, parallel.state);
+        AtEveryLaneWidth([&] {
+            LShapedProblem parallel(true, threads, true, true);
+            parallel.Start();
+            parallel.Iterate(40);
+            ExpectSameRun(serial.state, parallel.state);
+        });
     }
 }
 
@@ -213,7 +215,9 @@ TEST(SolverKernels, NonFiniteTemperaturesStopTheSweepAsTheSerialSweep) {
                 EXPECT_EQ(a.MinCellTemp, b.MinCellTemp);
                 EXPECT_EQ(a.MaxCellTemp, b.MaxCellTemp);
                 EXPECT_EQ(std::isnan(a.MaxRelTempChange), std::isnan(b.MaxRelTempChange));
-                if (!std::isnan(a.MaxRelTempChange)) EXPECT_EQ(a.MaxRelTempChange, b.MaxRelTempChange);
+                if (!std::isnan(a.MaxRelTempChange)) {
+                    EXPECT_EQ(a.MaxRelTempChange, b.MaxRelTempChange);
+                }
             });
     }
 }
