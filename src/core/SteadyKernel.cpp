@@ -169,7 +169,7 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
     group.i = i, group.j0 = j0, group.n = n;
     g.north = a.temp + i * a.si + (j0 - 1) * a.sj;
     g.relaxedStep = x.relaxedStep;
-    g.sources = false;
+    bool everyCell = n == sweepLanes.rows, someCell = false;
     for (int m = 0; m < n; ++m) {
         SweepCursor& row = group.rows[m];
         row = CursorOf(x.state, x.data, a, i, j0 + m);
@@ -189,7 +189,10 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
             const THeatSourceRecord& source = x.state.Problem.HeatSources[*row.sources.first];
             powerXY = source.PowerDensity * grid.CellDX[row.i] * grid.CellDY[row.j];
             g.sourceK1[m] = source.CellK1, g.sourceK2[m] = source.CellK2;
-            g.sources = true;
+            someCell = true;
+            everyCell = everyCell && source.CellK1 <= 2 && source.CellK2 >= a.nz - 1;
+        } else {
+            everyCell = false;
         }
         // The steps of the part read the marks of its cells only.
         MarkInterior(marks, a.kind + row.base, kFrom, kTo, sources <= 1);
@@ -209,6 +212,7 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
             if (p.sourceFlow) p.sourceFlow[k] = static_cast<float>(powerXY * p.dz[k]);
         }
     }
+    g.sources = everyCell && someCell ? EverySourceCell : someCell ? SomeSourceCells : NoSourceCells;
     // Lanes beyond the group read the last row again and store nothing.
     for (int m = n; m < MaxGroupRows; ++m) {
         g.temp[m] = g.temp[n - 1], g.flow[m] = g.flow[n - 1];

@@ -128,8 +128,8 @@ __attribute__((always_inline)) inline V Abs(V x) {
 // −z terms, the heat source and the move, in the order of the serial sweep (see quickCell).
 // With Full clear, a lane takes part in a step only while its row is one of the group's and its
 // cell lies within kLo..kHi; the others carry their cell's temperature as it is in memory (the
-// new one below kLo) and are not stored. Without Sources no row of the group has a heat source.
-template <class VD, class VF, class VI, int W, bool Full, bool Sources>
+// new one below kLo) and are not stored. Sources says which cells of the rows have a heat source.
+template <class VD, class VF, class VI, int W, bool Full, SourceCells Sources>
 __attribute__((always_inline)) inline void SweepBlockLanes(const GroupRows& g, int s0, LaneWatch& lanes) {
 #define FENTO_D(x) Widen(x)
 #define FENTO_F(x) Narrow(x)
@@ -142,7 +142,7 @@ __attribute__((always_inline)) inline void SweepBlockLanes(const GroupRows& g, i
     LoadSkewed<W>(partial, g.partial, s0);
     LoadSkewed<W>(cyLow, g.condYLow, s0);
     LoadSkewed<W>(czLow, g.condZ, s0, -1);
-    if constexpr (Sources) LoadSkewed<W>(source, g.sourceFlow, s0);
+    if constexpr (Sources != NoSourceCells) LoadSkewed<W>(source, g.sourceFlow, s0);
     VD north, prev;
     std::memcpy(&north, g.north + s0, sizeof north);
     VI k1, k2, lane;
@@ -171,16 +171,18 @@ __attribute__((always_inline)) inline void SweepBlockLanes(const GroupRows& g, i
         VF rl = partial[L] - FENTO_F((tl - above) * FENTO_D(cyLow[L]));
         rl = rl - FENTO_F((tl - prev) * FENTO_D(czLow[L]));
         const VI k = (s0 + L) - lane;
-        if constexpr (Sources) rl = (k >= k1 && k <= k2) ? rl + source[L] : rl;
+        if constexpr (Sources == EverySourceCell) rl = rl + source[L];
+        if constexpr (Sources == SomeSourceCells) rl = (k >= k1 && k <= k2) ? rl + source[L] : rl;
         const VD factor = g.relaxedStep / FENTO_D(cap[L]);
-        VD u = tl + factor * FENTO_D(rl);
+        const VD wide = FENTO_D(rl);
+        VD u = tl + factor * wide;
         r[L] = rl;
-        const VF absR = Abs(rl);
+        const VD absR = Abs(wide);  // |r| widened, exactly
         const VD absChange = Abs(tl - u);
         // u − u is 0 where u is finite and NaN where it is not, and a NaN stays in bad.
         const VD notFinite = u - u;
         if constexpr (Full) {
-            sums = sums + FENTO_D(absR);
+            sums = sums + absR;
             maxU = u > maxU ? u : maxU;
             minU = u < minU ? u : minU;
             maxChange = absChange > maxChange ? absChange : maxChange;
@@ -188,7 +190,7 @@ __attribute__((always_inline)) inline void SweepBlockLanes(const GroupRows& g, i
         } else {
             const Mask in = __builtin_convertvector((k >= g.kLo) & (k <= g.kHi) & (lane < g.rows), Mask);
             u = in ? u : tl;
-            sums = in ? sums + FENTO_D(absR) : sums;
+            sums = in ? sums + absR : sums;
             maxU = (in & (u > maxU)) ? u : maxU;
             minU = (in & (u < minU)) ? u : minU;
             maxChange = (in & (absChange > maxChange)) ? absChange : maxChange;
@@ -240,25 +242,37 @@ __attribute__((target("avx2"), flatten)) int LowerX4(const LowerXRow& p, int k, 
 __attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"), flatten)) int LowerX8(const LowerXRow& p, int k, int kTo) {
     return LowerXLanes<Double8, Float8, 8>(p, k, kTo);
 }
-__attribute__((target("avx2"), flatten)) void SweepBlock4(const GroupRows& g, int s0, bool full, LaneWatch& lanes) {
-    if (g.sources) {
-        if (full) SweepBlockLanes<Double4, Float4, Int4, 4, true, true>(g, s0, lanes);
-        else SweepBlockLanes<Double4, Float4, Int4, 4, false, true>(g, s0, lanes);
-    } else {
-        if (full) SweepBlockLanes<Double4, Float4, Int4, 4, true, false>(g, s0, lanes);
-        else SweepBlockLanes<Double4, Float4, Int4, 4, false, false>(g, s0, lanes);
-    }
+// Each variant of the vector steps is a function of its own: built into one, they grew too
+// large for the compiler to inline all their steps.
+template <bool Full, SourceCells Sources>
+__attribute__((target("avx2"), flatten)) void Block4(const GroupRows& g, int s0, LaneWatch& lanes) {
+    SweepBlockLanes<Double4, Float4, Int4, 4, Full, Sources>(g, s0, lanes);
 }
-__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"), flatten)) void SweepBlock8(const GroupRows& g, int s0, bool full,
-                                                                             LaneWatch& lanes) {
-    if (g.sources) {
-        if (full) SweepBlockLanes<Double8, Float8, Int8, 8, true, true>(g, s0, lanes);
-        else SweepBlockLanes<Double8, Float8, Int8, 8, false, true>(g, s0, lanes);
-    } else {
-        if (full) SweepBlockLanes<Double8, Float8, Int8, 8, true, false>(g, s0, lanes);
-        else SweepBlockLanes<Double8, Float8, Int8, 8, false, false>(g, s0, lanes);
-    }
+template <bool Full, SourceCells Sources>
+__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"), flatten)) void Block8(const GroupRows& g, int s0,
+                                                                                   LaneWatch& lanes) {
+    SweepBlockLanes<Double8, Float8, Int8, 8, Full, Sources>(g, s0, lanes);
 }
+
+using BlockSteps = void (*)(const GroupRows&, int, LaneWatch&);
+struct BlockVariants {
+    BlockSteps notFull[2];  // by whether a row has a heat source
+    BlockSteps full[3];     // by SourceCells
+};
+
+// A block that is not full compares the heat sources' cells, whichever cells have them.
+void SweepBlockBy(const BlockVariants& v, const GroupRows& g, int s0, bool full, LaneWatch& lanes) {
+    if (full) v.full[g.sources](g, s0, lanes);
+    else v.notFull[g.sources == NoSourceCells ? 0 : 1](g, s0, lanes);
+}
+
+constexpr BlockVariants blocks4{{Block4<false, NoSourceCells>, Block4<false, SomeSourceCells>},
+                                {Block4<true, NoSourceCells>, Block4<true, SomeSourceCells>, Block4<true, EverySourceCell>}};
+constexpr BlockVariants blocks8{{Block8<false, NoSourceCells>, Block8<false, SomeSourceCells>},
+                                {Block8<true, NoSourceCells>, Block8<true, SomeSourceCells>, Block8<true, EverySourceCell>}};
+
+void SweepBlock4(const GroupRows& g, int s0, bool full, LaneWatch& lanes) { SweepBlockBy(blocks4, g, s0, full, lanes); }
+void SweepBlock8(const GroupRows& g, int s0, bool full, LaneWatch& lanes) { SweepBlockBy(blocks8, g, s0, full, lanes); }
 
 SweepLanes SweepLanesOf(int lanes) {
     if (lanes >= 8) return {Prepare8, LowerX8, SweepBlock8, 8};

@@ -78,6 +78,10 @@ struct LaneWatch {
     void FoldInto(TemperatureWatch& watch) const { watch.FoldLanes(maxU, minU, maxChange, bad, MaxGroupRows); }
 };
 
+// Which cells of a group's rows have a heat source: none, some (those from sourceK1 to sourceK2
+// of each row), or every cell from kLo to kHi of every row of a full group.
+enum SourceCells { NoSourceCells, SomeSourceCells, EverySourceCell };
+
 // The rows of a group as the vector steps see them, pointers at k = 0.
 struct GroupRows {
     double* temp[MaxGroupRows];
@@ -88,7 +92,7 @@ struct GroupRows {
     double relaxedStep;  // RelaxationCoeff·TimeStep
     const double* north;  // new temperatures of the row before the group
     int sourceK1[MaxGroupRows], sourceK2[MaxGroupRows];
-    bool sources;  // whether a row of the group has a heat source
+    SourceCells sources;
     int rows;      // rows of the group; lanes beyond take no part
     int kLo, kHi;  // the cells the steps sweep
 };

@@ -19,7 +19,7 @@ namespace {
 // surface resistance, a heat-flow face, a face that follows a sine (in a transient run), adiabatic faces elsewhere.
 // The long mesh has 22 rows along y of 33 cells along z (or 128 with veryLong), enough for the
 // kernels' vector lanes, skewed groups of rows and rows swept in parts, with the heat source
-// starting inside a row.
+// starting inside a row (or, with veryLong, filling its rows).
 struct LShapedProblem : KernelRun {
     LShapedProblem(bool steady, int kernelThreads, bool longRows = false, bool veryLong = false) {
         SetAxis(state, 1, {{3, 0.3f, 1.2f}, {4, 0.2f}});
@@ -50,6 +50,7 @@ struct LShapedProblem : KernelRun {
         }
         THeatSourceRecord& source = state.Problem.HeatSources[++state.Problem.HeatSourceCount];
         source.I1 = 0, source.J1 = 0, source.K1 = 1, source.I2 = 1, source.J2 = 1, source.K2 = 2;
+        if (veryLong) source.K1 = 0;  // whole rows of cells with a heat source
         source.Power = 50;
         TResistancePlaneRecord& plane =
             state.Problem.ResistancePlanes[++state.Problem.ResistancePlaneCount];
