@@ -52,7 +52,7 @@ double TriadBandwidth(ThreadPool& pool, int threads) {
 }
 
 // A cube of n³ cells of one material, held at 0 °C at x = 0 and 100 °C at x = end, adiabatic
-// elsewhere, with a heat source in one corner.
+// elsewhere, with a heat source throughout.
 State BoxProblem(int n, bool steady) {
     State state;
     InputMesh& mesh = state.Mesh;

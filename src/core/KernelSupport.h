@@ -142,13 +142,13 @@ __attribute__((always_inline)) inline Float4 Narrow(Double4 x) {
 #pragma GCC diagnostic pop
 
 // Asks the caches for what cells kFrom..kTo of rows j1..j2 of plane i will read and write (of
-// plane i+1 only the temperatures: the rest of it was read as plane i's neighbour), while the
-// steady sweep is busy computing the plane before. Each row is a short stretch, too short for the
-// processor's own prefetching to pick it up in time. (The transient step measured no gain.)
+// plane i+1 only the temperatures), while the steady sweep is busy computing the group of rows
+// before. Without it the sweep waits on memory: the processor's own prefetching does not start
+// early enough on the many short streams of a group. (The transient step measured no gain.)
 void PrefetchRows(const Arrays& a, int i, int j1, int j2, int kFrom, int kTo);
 // The same for the row before a group of rows of plane i, whose new temperatures and
-// conductances along y the group's first row reads: the thread swept that row a block earlier,
-// long enough ago for it to have left the caches.
+// conductances along y the group's first row reads: the thread swept that row a while earlier,
+// or another thread did.
 void PrefetchRowBefore(const Arrays& a, int i, int j, int kFrom, int kTo);
 
 // The first plane of each of count slabs of planes 1..nx of about equal work (work[i]: the work

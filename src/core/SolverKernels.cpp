@@ -11,7 +11,7 @@ namespace fento {
 std::size_t SolverKernelData::Bytes() const {
     return FaceRowStart.size() * sizeof(std::uint32_t) + FaceTerms.size() * sizeof(FaceTerm) +
            SourceRowStart.size() * sizeof(std::uint32_t) + SourceIndex.size() * sizeof(int) +
-           (SweepWork.size() + StepWork.size()) * sizeof(double);
+           (SweepRowWork.size() + StepWork.size()) * sizeof(double);
 }
 
 namespace {
@@ -99,23 +99,25 @@ std::shared_ptr<const SolverKernelData> BuildSolverKernelData(const State& state
 
     // Measured: in the steady sweep a cell of the full path costs about six of the vector path;
     // in the transient step a vector holding other than interior cells about 2.6 of one without.
-    std::vector<double>& sweep = data->SweepWork;
+    std::vector<double>& sweep = data->SweepRowWork;
     std::vector<double>& step = data->StepWork;
-    sweep.assign(static_cast<std::size_t>(grid.Nx) + 1, 0.0);
-    step.assign(sweep.size(), 0.0);
+    sweep.assign(static_cast<std::size_t>(grid.Ny) + 1, 0.0);
+    step.assign(static_cast<std::size_t>(grid.Nx) + 1, 0.0);
     for (int i = 1; i <= grid.Nx; ++i)
         for (int j = 1; j <= grid.Ny; ++j) {
             const std::uint8_t* kind = &grid.CellKind(i, j, 0);
             for (int k = 1; k <= grid.Nz; ++k) {
-                sweep[static_cast<std::size_t>(i)] += kind[k] == CellInterior ? 1.0 : kind[k] == CellSurface ? 6.0 : 0.25;
+                sweep[static_cast<std::size_t>(j)] += kind[k] == CellInterior ? 1.0 : kind[k] == CellSurface ? 6.0 : 0.25;
                 step[static_cast<std::size_t>(i)] += kind[k] == CellInterior ? 1.0 : 2.6;
             }
         }
+    const std::size_t rowsPerPlane = static_cast<std::size_t>(grid.Ny) + 2;
     for (const Located& l : located) {
-        const std::size_t i = std::min(sweep.size() - 1, l.row / (static_cast<std::size_t>(grid.Ny) + 2));
-        sweep[i] += 5.0, step[i] += 5.0;
+        sweep[std::clamp<std::size_t>(l.row % rowsPerPlane, 1, sweep.size() - 1)] += 5.0;
+        step[std::min(step.size() - 1, l.row / rowsPerPlane)] += 5.0;
     }
-    for (std::size_t i = 1; i < sweep.size(); ++i) sweep[i] += sweep[i - 1], step[i] += step[i - 1];
+    for (std::size_t j = 1; j < sweep.size(); ++j) sweep[j] += sweep[j - 1];
+    for (std::size_t i = 1; i < step.size(); ++i) step[i] += step[i - 1];
     return data;
 }
 

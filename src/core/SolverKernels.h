@@ -17,8 +17,8 @@ namespace fento {
 struct State;
 class ThreadPool;
 
-// The pace of each pool thread at one kernel, so that each thread's next slab of planes is cut in
-// proportion to it. The threads of a machine do not all go at one pace (other work on some
+// The pace of each pool thread at one kernel, so that each thread's next slab of planes (or band
+// of rows) is cut in proportion to it. The threads of a machine do not all go at one pace (other work on some
 // cores, caches shared by some of them, cores of two kinds), and a kernel ends with its slowest
 // thread, so equal slabs leave the faster threads waiting. It changes no result.
 class ThreadPaces {
@@ -55,10 +55,11 @@ struct SolverKernelData {
     std::vector<FaceTerm> FaceTerms;
     std::vector<std::uint32_t> SourceRowStart;  // offsets into SourceIndex
     std::vector<int> SourceIndex;                // heat-source numbers, in table order
-    // Work of the steady sweep and of the transient step up to and including plane i, by
-    // i = 0..Nx (a surface cell or one with a face-list term weighs as several interior cells):
-    // threads share the planes by it.
-    std::vector<double> SweepWork, StepWork;
+    // Work of the steady sweep up to and including row j (over all planes), by j = 0..Ny, and
+    // of the transient step up to and including plane i, by i = 0..Nx (a surface cell or one
+    // with a face-list term weighs as several interior cells): threads share the rows and the
+    // planes by them.
+    std::vector<double> SweepRowWork, StepWork;
 
     // The steady sweep's choice of thread count (see ParallelSorSweep); it changes no result.
     struct SweepTuning {

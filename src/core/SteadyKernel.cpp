@@ -1,5 +1,5 @@
-// The steady sweep on all cores: a pipelined wavefront over slabs of i-planes, blocks of j and
-// parts of the rows along k, with groups of rows swept by one vector step each.
+// The steady sweep on all cores: a pipeline of bands of rows along j, one per thread, through the
+// i-planes, with groups of rows swept by one vector step each.
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -72,41 +72,18 @@ void SweepCell(const NumericalGrid& grid, const Arrays& a, SweepCursor& row, int
     watch.Note(t, updated);
 }
 
-// Rows of a block of j (see SweepAtCount), and groups of rows it holds at most: row 1 alone,
-// a group of the lanes' width (four or more) and row ny alone.
-constexpr int MaxBlockRows = 8;
-constexpr int MaxBlockGroups = 3;
-
-// A part of a group's rows, cut along the skewed steps (see MaxGroupRows): the steps
-// stepFrom..stepTo, in which row m sweeps its cells k = step − m of 2..nz−1; the first part also
-// sweeps the cells k = 1, the last the cells k = nz. Cut so, the parts of a row follow one another
-// without filling and emptying the skew at each cut.
-//
-// Within a part a row needs the new temperatures of the row before it up to the part's last
-// cell, so each row ends where the row before ends or earlier: a group's rows end one cell apart,
-// and the next group of the block starts where the last row of the group before ends (Shifted).
-struct RowPart {
-    int stepFrom, stepTo;
-    bool first, last;
-    RowPart Shifted(int rows) const { return {stepFrom - rows, stepTo - rows, first, last}; }
-    // The cells k of row m that the part sweeps.
-    int KFrom(int m) const { return first ? 1 : std::max(2, stepFrom - m); }
-    int KTo(int m, int nz) const { return last ? nz : std::min(nz - 1, stepTo - m); }
-};
-
-// A thread's working rows (those of one block of j, at most 2·MaxGroupRows): per row the
-// prepared terms and heat-source flows and which cells take the short path (interior,
-// no face-list term, at most one heat source in the row). The skewed steps of a group read a
-// row from k = 2 − MaxGroupRows (less one for the −z conductance) to nz − 1 + 2·(MaxGroupRows −
-// 1), in lanes that take no part beyond 1..nz, so a row holds k = −MaxGroupRows ..
-// nz+1+2·MaxGroupRows.
+// A thread's working rows, those of the group it sweeps: per row the prepared terms and
+// heat-source flows and which cells take the short path (interior, no face-list term, at most
+// one heat source in the row). The skewed steps of a group read a row from k = 2 − MaxGroupRows
+// (less one for the −z conductance) to nz − 1 + 2·(MaxGroupRows − 1), in lanes that take no part
+// beyond 1..nz, so a row holds k = −MaxGroupRows .. nz+1+2·MaxGroupRows.
 struct SweepScratch {
     static constexpr std::size_t Below = MaxGroupRows, Above = 2 * MaxGroupRows;
     std::size_t length;
     std::vector<float> partial, sourceFlow;
     std::vector<std::uint8_t> quick;
     explicit SweepScratch(int nz)
-        : length(Below + static_cast<std::size_t>(nz) + 2 + Above), partial(2 * MaxGroupRows * length),
+        : length(Below + static_cast<std::size_t>(nz) + 2 + Above), partial(MaxGroupRows * length),
           sourceFlow(partial.size()), quick(partial.size()) {}
     // Offset of row m at k = 0.
     std::size_t At(int m) const { return m * length + Below; }
@@ -151,18 +128,14 @@ struct SweepContext {
 // A group of rows of one plane, swept together (see MaxGroupRows).
 struct RowGroup {
     GroupRows g;
-    RowPart part;
     SweepCursor rows[MaxGroupRows];
     const std::uint8_t* quick[MaxGroupRows];
     int i, j0, n;
 };
 
 // The part of a group's preparation that needs no new temperature of the plane before: the
-// short-path marks, the +x, +y and +z terms and the heat-source flows of the part's cells. The
-// group's rows take the scratch rows from firstSlot on.
-void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, const RowPart& part,
-                  SweepScratch& scratch, int firstSlot) {
-    group.part = part;
+// short-path marks, the +x, +y and +z terms and the heat-source flows.
+void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, SweepScratch& scratch) {
     const Arrays& a = x.a;
     const NumericalGrid& grid = x.state.Grid;
     GroupRows& g = group.g;
@@ -173,7 +146,7 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
     for (int m = 0; m < n; ++m) {
         SweepCursor& row = group.rows[m];
         row = CursorOf(x.state, x.data, a, i, j0 + m);
-        const std::size_t at = scratch.At(firstSlot + m);
+        const std::size_t at = scratch.At(m);
         g.temp[m] = a.temp + row.base, g.flow[m] = a.flow + row.base;
         g.condYLow[m] = a.condY + row.base - a.sj, g.condZ[m] = a.condZ + row.base;
         float* partial = scratch.partial.data() + at;
@@ -182,7 +155,6 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
         std::uint8_t* marks = scratch.quick.data() + at;
         group.quick[m] = marks;
         const int sources = static_cast<int>(row.sources.last - row.sources.first);
-        const int kFrom = part.KFrom(m), kTo = part.KTo(m, a.nz);
         double powerXY = 0;
         g.sourceK1[m] = 1, g.sourceK2[m] = 0;
         if (sources == 1) {
@@ -194,16 +166,13 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
         } else {
             everyCell = false;
         }
-        // The steps of the part read the marks of its cells only.
-        MarkInterior(marks, a.kind + row.base, kFrom, kTo, sources <= 1);
+        MarkInterior(marks, a.kind + row.base, 1, a.nz, sources <= 1);
         for (const SolverKernelData::FaceTerm* t = row.term; t != row.termEnd; ++t) marks[t->K] = 0;
-        // The full path goes on from kFrom with the row's face-list terms from there.
-        while (row.term != row.termEnd && row.term->K < kFrom) ++row.term;
         const PreparedRow p{g.temp[m], a.condX + row.base, a.condY + row.base, a.condZ + row.base,
                             a.si, a.sj, partial,
                             &grid.CellDZ[0], powerXY, sources == 1 ? sourceFlow : nullptr};
-        int k = sweepLanes.prepare ? sweepLanes.prepare(p, kFrom, kTo) : kFrom;
-        for (; k <= kTo; ++k) {
+        int k = sweepLanes.prepare ? sweepLanes.prepare(p, 1, a.nz) : 1;
+        for (; k <= a.nz; ++k) {
             const double t = p.temp[k];
             float r = 0.0f - static_cast<float>((t - p.temp[k + p.si]) * p.condX[k]);
             r = r - static_cast<float>((t - p.temp[k + p.sj]) * p.condY[k]);
@@ -225,22 +194,25 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
 // The rest of the preparation, once the plane before has moved: the −x terms.
 void AddLowerX(const SweepContext& x, RowGroup& group) {
     const Arrays& a = x.a;
-    const RowPart& part = group.part;
     for (int m = 0; m < group.n; ++m) {
-        const int kFrom = part.KFrom(m), kTo = part.KTo(m, a.nz);
         const LowerXRow p{group.g.temp[m], a.condX + group.rows[m].base, a.si, const_cast<float*>(group.g.partial[m])};
-        int k = sweepLanes.lowerX ? sweepLanes.lowerX(p, kFrom, kTo) : kFrom;
-        for (; k <= kTo; ++k) {
+        int k = sweepLanes.lowerX ? sweepLanes.lowerX(p, 1, a.nz) : 1;
+        for (; k <= a.nz; ++k) {
             const double t = p.temp[k];
             p.partial[k] = p.partial[k] - static_cast<float>((t - p.temp[k - p.si]) * p.condX[k - p.si]);
         }
     }
 }
 
-// Sweeps the cells of a part of a prepared group, adding the |r| of row j to rowSums[j]. A row
+// Sweeps the cells of a prepared group, adding the |r| of row j to rowSums[j]. A row
 // with more than one heat source takes the full path in every cell.
-void SweepGroup(const SweepContext& x, RowGroup& group, TemperatureWatch& rowWatch, double* rowSums) {
-    const RowPart& part = group.part;
+// The rows that the thread sweeps after a group: their data is asked for while the group is swept.
+struct NextRows {
+    int i, j0, n;
+};
+
+void SweepGroup(const SweepContext& x, RowGroup& group, const NextRows& next, TemperatureWatch& rowWatch,
+                double* rowSums) {
     TemperatureWatch watch = rowWatch;
     const Arrays& a = x.a;
     const NumericalGrid& grid = x.state.Grid;
@@ -248,7 +220,6 @@ void SweepGroup(const SweepContext& x, RowGroup& group, TemperatureWatch& rowWat
     const int n = group.n, nz = a.nz;
     const std::size_t sj = a.sj;
     LaneWatch lanes;
-    for (int m = 0; m < n; ++m) lanes.rowSum[m] = rowSums[group.j0 + m];  // the row goes on from the part before
     // The −y and −z terms, the heat source and the move of a short-path cell: the part that
     // waits for the new temperatures of the cells before it.
     const auto quickCell = [&](int m, int k) __attribute__((always_inline)) {
@@ -270,8 +241,7 @@ void SweepGroup(const SweepContext& x, RowGroup& group, TemperatureWatch& rowWat
     };
     // The cells k = 1 of all rows first and the cells k = nz last: no cell between needs their
     // old temperatures, and the skewed steps then meet no surface cell at the ends of the rows.
-    if (part.first)
-        for (int m = 0; m < n; ++m) anyCell(m, 1);
+    for (int m = 0; m < n; ++m) anyCell(m, 1);
     g.rows = n, g.kLo = 2, g.kHi = nz - 1;
     const auto scalarStep = [&](int step) {
         for (int m = 0; m < n; ++m) {
@@ -292,28 +262,27 @@ void SweepGroup(const SweepContext& x, RowGroup& group, TemperatureWatch& rowWat
                 if (!group.quick[m][k]) return false;
         return true;
     };
-    int step = std::max(g.kLo, part.stepFrom);
-    const int lastStep = std::min(g.kHi + n - 1, part.stepTo);
-    // The same rows of the next plane are asked for one row after each vector block, so that the
-    // requests overlap the computing instead of queueing up at once.
-    const int kFrom = part.KFrom(n - 1), kTo = part.KTo(0, nz);  // the cells of all the rows
+    int step = g.kLo;
+    const int lastStep = g.kHi + n - 1;
+    // The rows swept next are asked for one row after each vector block, so that the requests
+    // overlap the computing instead of queueing up at once.
     int fetched = 0;
-    PrefetchRowBefore(a, group.i + 1, group.j0 - 1, kFrom, kTo);
-    if (group.i < a.nx) {  // where the rows' face-list terms and heat sources are
-        const std::size_t nextRow = static_cast<std::size_t>(group.i + 1) * (x.data.Ny + 2) + group.j0;
+    PrefetchRowBefore(a, next.i, next.j0 - 1, 1, nz);
+    if (next.i <= a.nx) {  // where the rows' face-list terms and heat sources are
+        const std::size_t nextRow = static_cast<std::size_t>(next.i) * (x.data.Ny + 2) + next.j0;
         __builtin_prefetch(x.data.FaceRowStart.data() + nextRow);
         __builtin_prefetch(x.data.SourceRowStart.data() + nextRow);
     }
     if (sweepLanes.block) {
         // A step whose block of w steps holds a cell of the full path goes alone, as do the
-        // steps at the end of the part that make no whole block.
+        // last steps that make no whole block.
         while (step <= lastStep) {
             const bool full = n == w && step - (w - 1) >= g.kLo && step + w - 1 <= g.kHi;
             if (step + w - 1 <= lastStep && allQuick(step, full)) {
                 sweepLanes.block(g, step, full, lanes);
                 step += w;
-                if (fetched < n) {
-                    PrefetchRows(a, group.i + 1, group.j0 + fetched, group.j0 + fetched, kFrom, kTo);
+                if (fetched < next.n) {
+                    PrefetchRows(a, next.i, next.j0 + fetched, next.j0 + fetched, 1, nz);
                     ++fetched;
                 }
             } else {
@@ -322,8 +291,8 @@ void SweepGroup(const SweepContext& x, RowGroup& group, TemperatureWatch& rowWat
         }
     }
     for (; step <= lastStep; ++step) scalarStep(step);
-    if (fetched < n) PrefetchRows(a, group.i + 1, group.j0 + fetched, group.j0 + n - 1, kFrom, kTo);
-    if (part.last && nz >= 2)
+    if (fetched < next.n) PrefetchRows(a, next.i, next.j0 + fetched, next.j0 + next.n - 1, 1, nz);
+    if (nz >= 2)
         for (int m = 0; m < n; ++m) anyCell(m, nz);
     lanes.FoldInto(watch);
     for (int m = 0; m < n; ++m) rowSums[group.j0 + m] = lanes.rowSum[m];
@@ -338,38 +307,65 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
     const double relaxedStep = static_cast<double>(state.Solver.RelaxationCoeff) * run.TimeStep;
     const float functionValue = state.Problem.TimeFunction.Value;
     const bool events = !state.Flags.TurboMode;
-    const int count = std::max(1, std::min(threads.Count, a.nx));
-    // Each thread sweeps a slab of whole planes, block of rows after block of rows: block b of
-    // all its planes, in order, then block b+1. Block b of a slab's first plane waits until the
-    // slab before has swept block b of its last plane, so that it reads the new temperatures of
-    // that plane while the next slab's first plane still holds the old ones. A thread keeps its
-    // planes' rows in its caches from one plane to the next; only the planes at the slab ends
-    // pass between cores.
+    // The rows go in blocks of a lane group's rows. Rows 1 and ny border the boundary layer, so
+    // their cells all take the full path: they go alone, and the groups of lanes hold rows
+    // 2..ny−1. (In a group, a row of the full path would take every step of its group out of the
+    // vector lanes.)
     const int group = sweepLanes.rows;
     const int blockRows = std::max(1, std::min(group, a.ny));
-    // Rows 1 and ny border the boundary layer, so their cells all take the full path: they go
-    // alone, and the groups of lanes hold rows 2..ny−1. (In a group, a row of the full path would
-    // take every step of its group out of the vector lanes.)
     const int lead = group > 1 && a.ny > group ? 1 : 0;
     const int trail = lead;
     const int blocks = std::max(1, (a.ny - lead - trail + blockRows - 1) / blockRows);
-    // Slabs of work in proportion to each thread's pace: the pipeline runs at the pace of its
-    // slowest slab.
-    const std::vector<int> firstPlane = data.SweepPaces.Slabs(data.SweepWork, a.nx, count);
-    const auto slabStart = [&](int t) { return firstPlane[static_cast<std::size_t>(t)]; };
-    // A block of rows goes in parts along the rows where they are long, so that the slab after
-    // can start sooner: the pipeline fills in count − 1 parts instead of count − 1 blocks. The
-    // parts are cut at whole vector blocks of steps.
-    const int parts = count == 1 ? 1 : std::clamp(a.nz / 64, 1, 4);
-    const auto partOf = [&](int p) {
-        const auto stepAt = [&](int q) { return 2 + group * ((a.nz - 2) * q / parts / group); };
-        const int lastStep = a.nz - 1 + MaxGroupRows - 1;
-        return RowPart{stepAt(p), p == parts - 1 ? lastStep : stepAt(p + 1) - 1, p == 0, p == parts - 1};
+    const auto blockFirst = [&](int b) { return b == 0 ? 1 : lead + b * blockRows + 1; };
+    const auto blockLast = [&](int b) { return b == blocks - 1 ? a.ny : lead + (b + 1) * blockRows; };
+    // The rows of the group that starts at row j of a block that ends at row last.
+    const auto groupRows = [&](int j, int last) {
+        if (j == lead || (trail && j == a.ny)) return 1;
+        return std::min(group, std::min(last, a.ny - trail) - j + 1);
     };
-    std::vector<PaddedCounter> done(static_cast<std::size_t>(count));  // parts each slab has swept
-    // Σ|r| is summed as the serial sweep sums it: each row by the thread that sweeps it, the rows
-    // of a plane in order, then the planes in order.
-    std::vector<double> planeSums(static_cast<std::size_t>(a.nx) + 1);
+    // The groups of all blocks in order; block b's start at groups[blockGroup[b]].
+    std::vector<NextRows> groups;  // (plane left open)
+    std::vector<std::size_t> blockGroup(static_cast<std::size_t>(blocks) + 1);
+    for (int b = 0; b < blocks; ++b) {
+        blockGroup[static_cast<std::size_t>(b)] = groups.size();
+        for (int j = blockFirst(b); j <= blockLast(b); j += groups.back().n) groups.push_back({0, j, groupRows(j, blockLast(b))});
+    }
+    blockGroup.back() = groups.size();
+
+    // Each thread sweeps a band of blocks of rows through all the planes, plane after plane.
+    // Plane i of a band waits until the band before has swept its plane i, whose last row the
+    // band's first row reads new, while the band after has not yet begun plane i and still holds
+    // the old temperatures of its first row, which the band's last row reads. The bands thus
+    // follow one another at one plane's distance, and a band's rows are long stretches of memory.
+    //
+    // The bands hold work in proportion to each thread's pace, as the pipeline runs at the pace
+    // of its slowest band. Whole blocks would share the work too coarsely, so the block at the
+    // border of two bands is shared by planes: it belongs to the band before up to some plane and
+    // to the band after from there on. Cells then only ever pass from a band to the band after as
+    // i grows, so the one wait above still orders every neighbour: a cell's −x neighbour was swept
+    // by its own band or one before, its +x neighbour is swept by its own band or one after.
+    constexpr int Shares = 16;  // parts of a block's planes that a border can leave on either side
+    const int count = std::max(1, std::min(threads.Count, blocks));
+    const int units = blocks * Shares;
+    std::vector<double> unitWork(static_cast<std::size_t>(units) + 1);  // of units 1..u
+    for (int b = 0; b < blocks; ++b) {
+        const double before = b == 0 ? 0 : data.SweepRowWork[static_cast<std::size_t>(blockLast(b - 1))];
+        const double block = data.SweepRowWork[static_cast<std::size_t>(blockLast(b))] - before;
+        for (int f = 1; f <= Shares; ++f)
+            unitWork[static_cast<std::size_t>(b * Shares + f)] = before + block * f / Shares;
+    }
+    const std::vector<int> firstUnit = data.SweepPaces.Slabs(unitWork, units, count);  // from 1
+    // The first block of band t in plane i: the units before the band hold u / Shares whole
+    // blocks and the next block up to plane nx·(u mod Shares)/Shares.
+    const auto bandStart = [&](int t, int i) {
+        const int before = firstUnit[static_cast<std::size_t>(t)] - 1;
+        return before / Shares + (i <= a.nx * (before % Shares) / Shares ? 1 : 0);
+    };
+    std::vector<PaddedCounter> done(static_cast<std::size_t>(count));  // planes each band has swept
+    // Σ|r| is summed as the serial sweep sums it: each row by the thread that sweeps it, then the
+    // rows of a plane in order, then the planes in order.
+    const std::size_t rowCount = static_cast<std::size_t>(a.ny) + 1;
+    std::vector<double> rowSums((static_cast<std::size_t>(a.nx) + 1) * rowCount);
     std::vector<TemperatureWatch> watches(static_cast<std::size_t>(count), TemperatureWatch(run));
     std::vector<double> busy(static_cast<std::size_t>(count));  // seconds each thread swept
 
@@ -379,48 +375,65 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
         // Each thread watches on its own stack, away from the others' cache lines.
         TemperatureWatch watch(run);
         SweepScratch scratch(a.nz);
-        const int i0 = slabStart(t), i1 = slabStart(t + 1) - 1;
-        ClearOuterFlows(a, i0, i1);
-        const std::size_t rowCount = static_cast<std::size_t>(a.ny) + 1;
-        std::vector<double> rowSums(static_cast<std::size_t>(i1 - i0 + 1) * rowCount);
+        ClearOuterFlows(a, 1 + a.nx * t / count, a.nx * (t + 1) / count);
         const SweepContext x{state, data, a, relaxedStep, functionValue};
-        RowGroup groups[MaxBlockGroups];
-        for (int b = 0; b < blocks; ++b) {
-            const int j1 = b == 0 ? 1 : lead + b * blockRows + 1;
-            const int j2 = b == blocks - 1 ? a.ny : lead + (b + 1) * blockRows;
-            for (int p = 0; p < parts; ++p) {
-                const RowPart part = partOf(p);
-                for (int i = i0; i <= i1; ++i) {
-                    // What needs nothing of plane i−1 is made before waiting for it.
-                    int made = 0;
-                    for (int j = j1, slot = 0; j <= j2; ++made) {
-                        const int n = j == lead || (trail && j == a.ny) ? 1 : std::min(group, a.ny - trail - j + 1);
-                        PrepareGroup(x, groups[made], i, j, n, part.Shifted(slot - made), scratch, slot);
-                        j += n, slot += n;
-                    }
-                    if (i == i0 && t > 0) waited += TimedWaitFor(done[static_cast<std::size_t>(t - 1)].value, b * parts + p + 1);
-                    double* planeRowSums = rowSums.data() + static_cast<std::size_t>(i - i0) * rowCount;
-                    for (int m = 0; m < made; ++m) {
-                        AddLowerX(x, groups[m]);
-                        SweepGroup(x, groups[m], watch, planeRowSums);
+        const auto rowsAt = [&](int i, std::size_t g) {
+            return g < groups.size() ? NextRows{i, groups[g].j0, groups[g].n} : NextRows{a.nx + 1, 1, 0};
+        };
+        RowGroup current;
+        const auto sweep = [&](const NextRows& rows, const NextRows& next) {
+            PrepareGroup(x, current, rows.i, rows.j0, rows.n, scratch);
+            AddLowerX(x, current);
+            SweepGroup(x, current, next, watch, rowSums.data() + static_cast<std::size_t>(rows.i) * rowCount);
+        };
+        if (count == 1) {
+            // Alone, the thread sweeps a block through all the planes before the next block, so
+            // that the rows of plane i+1 that plane i reads are still in the caches when their
+            // turn comes.
+            for (int b = 0; b < blocks; ++b) {
+                const std::size_t g1 = blockGroup[static_cast<std::size_t>(b)], g2 = blockGroup[static_cast<std::size_t>(b) + 1];
+                for (int i = 1; i <= a.nx; ++i)
+                    for (std::size_t g = g1; g < g2; ++g)
+                        sweep(rowsAt(i, g), g + 1 < g2 ? rowsAt(i, g + 1) : i < a.nx ? rowsAt(i + 1, g1) : rowsAt(1, g2));
+                if (events) observer.ProcessPendingEvents();
+            }
+        } else {
+            for (int i = 1; i <= a.nx; ++i) {
+                const std::size_t g1 = blockGroup[static_cast<std::size_t>(bandStart(t, i))];
+                const std::size_t g2 = blockGroup[static_cast<std::size_t>(bandStart(t + 1, i))];
+                for (std::size_t g = g1; g < g2; ++g) {
+                    const NextRows next =
+                        g + 1 < g2 ? rowsAt(i, g + 1)
+                                   : rowsAt(i + 1, blockGroup[static_cast<std::size_t>(bandStart(t, std::min(i + 1, a.nx)))]);
+                    if (g == g1) {
+                        // What needs nothing of the band before is made before waiting for it.
+                        PrepareGroup(x, current, i, groups[g].j0, groups[g].n, scratch);
+                        if (t > 0) waited += TimedWaitFor(done[static_cast<std::size_t>(t - 1)].value, i);
+                        AddLowerX(x, current);
+                        SweepGroup(x, current, next, watch, rowSums.data() + static_cast<std::size_t>(i) * rowCount);
+                    } else {
+                        sweep(rowsAt(i, g), next);
                     }
                 }
-                Publish(done[static_cast<std::size_t>(t)].value, b * parts + p + 1);
+                // A band with no rows in this plane still passes the plane on in order.
+                if (g1 == g2 && t > 0) waited += TimedWaitFor(done[static_cast<std::size_t>(t - 1)].value, i);
+                Publish(done[static_cast<std::size_t>(t)].value, i);
+                if (t == 0 && events) observer.ProcessPendingEvents();
             }
-            if (t == 0 && events) observer.ProcessPendingEvents();
-        }
-        for (int i = i0; i <= i1; ++i) {
-            const double* planeRowSums = rowSums.data() + static_cast<std::size_t>(i - i0) * rowCount;
-            double planeSum = 0;
-            for (int j = 1; j <= a.ny; ++j) planeSum += planeRowSums[j];
-            planeSums[static_cast<std::size_t>(i)] = planeSum;
         }
         watches[static_cast<std::size_t>(t)] = watch;
         busy[static_cast<std::size_t>(t)] =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - waited;
     });
-    data.SweepPaces.Note(data.SweepWork, firstPlane, busy);
+    data.SweepPaces.Note(unitWork, firstUnit, busy);
 
+    std::vector<double> planeSums(static_cast<std::size_t>(a.nx) + 1);
+    for (int i = 1; i <= a.nx; ++i) {
+        const double* planeRowSums = rowSums.data() + static_cast<std::size_t>(i) * rowCount;
+        double planeSum = 0;
+        for (int j = 1; j <= a.ny; ++j) planeSum += planeRowSums[j];
+        planeSums[static_cast<std::size_t>(i)] = planeSum;
+    }
     double sumAbs = 0;
     for (int i = 1; i <= a.nx; ++i) sumAbs += planeSums[static_cast<std::size_t>(i)];
     TemperatureWatch watch(run);

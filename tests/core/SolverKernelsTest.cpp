@@ -94,12 +94,18 @@ void ExpectSameRun(const State& serial, const State& parallel) {
 // their slabs unevenly from the first sweep or step on (the times of the calls move them on).
 void SkewPaces(const State& state, int threads) {
     const SolverKernelData& data = *state.Grid.KernelData;
+    const auto slow = [](int count) {
+        std::vector<double> seconds(static_cast<std::size_t>(count), 1.0);
+        seconds[0] = 50;
+        return seconds;
+    };
+    // The sweep runs as many threads as it has bands of rows, fewer than threads on a small
+    // grid: every count is skewed. It shares the bands by its own measure of work; the paces are
+    // relative, so any measure notes the same skew.
+    for (int count = 2; count <= std::min(threads, data.Ny); ++count)
+        data.SweepPaces.Note({}, data.SweepPaces.Slabs({}, data.Ny, count), slow(count));
     const int count = std::min(threads, data.Nx);
-    if (count < 2) return;
-    std::vector<double> seconds(static_cast<std::size_t>(count), 1.0);
-    seconds[0] = 50;
-    data.SweepPaces.Note(data.SweepWork, data.SweepPaces.Slabs(data.SweepWork, data.Nx, count), seconds);
-    data.StepPaces.Note(data.StepWork, data.StepPaces.Slabs(data.StepWork, data.Nx, count), seconds);
+    if (count >= 2) data.StepPaces.Note(data.StepWork, data.StepPaces.Slabs(data.StepWork, data.Nx, count), slow(count));
 }
 
 }  // namespace
