@@ -133,8 +133,9 @@ struct RowGroup {
     int i, j0, n;
 };
 
-// The part of a group's preparation that needs no new temperature of the plane before: the
-// short-path marks, the +x, +y and +z terms and the heat-source flows.
+// A group's preparation, all that needs no new temperature of plane i: the short-path marks, the
+// +x, +y, +z and −x terms and the heat-source flows. (Plane i−1 has moved by then: the thread
+// swept it, or a band before, which the thread waited for at plane i−1.)
 void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, SweepScratch& scratch) {
     const Arrays& a = x.a;
     const NumericalGrid& grid = x.state.Grid;
@@ -169,7 +170,7 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
         MarkInterior(marks, a.kind + row.base, 1, a.nz, sources <= 1);
         for (const SolverKernelData::FaceTerm* t = row.term; t != row.termEnd; ++t) marks[t->K] = 0;
         const PreparedRow p{g.temp[m], a.condX + row.base, a.condY + row.base, a.condZ + row.base,
-                            a.si, a.sj, partial,
+                            a.condX + row.base - a.si, a.si, a.sj, partial,
                             &grid.CellDZ[0], powerXY, sources == 1 ? sourceFlow : nullptr};
         int k = sweepLanes.prepare ? sweepLanes.prepare(p, 1, a.nz) : 1;
         for (; k <= a.nz; ++k) {
@@ -177,6 +178,7 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
             float r = 0.0f - static_cast<float>((t - p.temp[k + p.si]) * p.condX[k]);
             r = r - static_cast<float>((t - p.temp[k + p.sj]) * p.condY[k]);
             r = r - static_cast<float>((t - p.temp[k + 1]) * p.condZ[k]);
+            r = r - static_cast<float>((t - p.temp[k - p.si]) * p.condXLow[k]);
             p.partial[k] = r;
             if (p.sourceFlow) p.sourceFlow[k] = static_cast<float>(powerXY * p.dz[k]);
         }
@@ -191,21 +193,6 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
     }
 }
 
-// The rest of the preparation, once the plane before has moved: the −x terms.
-void AddLowerX(const SweepContext& x, RowGroup& group) {
-    const Arrays& a = x.a;
-    for (int m = 0; m < group.n; ++m) {
-        const LowerXRow p{group.g.temp[m], a.condX + group.rows[m].base, a.si, const_cast<float*>(group.g.partial[m])};
-        int k = sweepLanes.lowerX ? sweepLanes.lowerX(p, 1, a.nz) : 1;
-        for (; k <= a.nz; ++k) {
-            const double t = p.temp[k];
-            p.partial[k] = p.partial[k] - static_cast<float>((t - p.temp[k - p.si]) * p.condX[k - p.si]);
-        }
-    }
-}
-
-// Sweeps the cells of a prepared group, adding the |r| of row j to rowSums[j]. A row
-// with more than one heat source takes the full path in every cell.
 // The rows that the thread sweeps after a group: their data is asked for while the group is swept.
 struct NextRows {
     int i, j0, n;
@@ -383,7 +370,6 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
         RowGroup current;
         const auto sweep = [&](const NextRows& rows, const NextRows& next) {
             PrepareGroup(x, current, rows.i, rows.j0, rows.n, scratch);
-            AddLowerX(x, current);
             SweepGroup(x, current, next, watch, rowSums.data() + static_cast<std::size_t>(rows.i) * rowCount);
         };
         if (count == 1) {
@@ -409,7 +395,6 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
                         // What needs nothing of the band before is made before waiting for it.
                         PrepareGroup(x, current, i, groups[g].j0, groups[g].n, scratch);
                         if (t > 0) waited += TimedWaitFor(done[static_cast<std::size_t>(t - 1)].value, i);
-                        AddLowerX(x, current);
                         SweepGroup(x, current, next, watch, rowSums.data() + static_cast<std::size_t>(i) * rowCount);
                     } else {
                         sweep(rowsAt(i, g), next);

@@ -18,20 +18,23 @@ namespace {
 template <class VD, class VF, int W>
 __attribute__((always_inline)) inline int PrepareLanes(const PreparedRow& p, int k, int kTo) {
     for (; k + W - 1 <= kTo; k += W) {
-        VD t, xPlus, yPlus, zPlus;
-        VF cx, cy, cz;
+        VD t, xPlus, yPlus, zPlus, xMinus;
+        VF cx, cy, cz, cxLow;
         std::memcpy(&t, p.temp + k, sizeof t);
         std::memcpy(&xPlus, p.temp + k + p.si, sizeof t);
         std::memcpy(&yPlus, p.temp + k + p.sj, sizeof t);
         std::memcpy(&zPlus, p.temp + k + 1, sizeof t);
+        std::memcpy(&xMinus, p.temp + k - p.si, sizeof t);
         std::memcpy(&cx, p.condX + k, sizeof cx);
         std::memcpy(&cy, p.condY + k, sizeof cy);
         std::memcpy(&cz, p.condZ + k, sizeof cz);
+        std::memcpy(&cxLow, p.condXLow + k, sizeof cxLow);
 #define FENTO_D(x) Widen(x)
 #define FENTO_F(x) Narrow(x)
         VF r = VF{} - FENTO_F((t - xPlus) * FENTO_D(cx));
         r = r - FENTO_F((t - yPlus) * FENTO_D(cy));
         r = r - FENTO_F((t - zPlus) * FENTO_D(cz));
+        r = r - FENTO_F((t - xMinus) * FENTO_D(cxLow));
         std::memcpy(p.partial + k, &r, sizeof r);
         if (p.sourceFlow) {
             VF dz;
@@ -41,22 +44,6 @@ __attribute__((always_inline)) inline int PrepareLanes(const PreparedRow& p, int
         }
 #undef FENTO_D
 #undef FENTO_F
-    }
-    return k;
-}
-
-
-template <class VD, class VF, int W>
-__attribute__((always_inline)) inline int LowerXLanes(const LowerXRow& p, int k, int kTo) {
-    for (; k + W - 1 <= kTo; k += W) {
-        VD t, xMinus;
-        VF cxLow, r;
-        std::memcpy(&t, p.temp + k, sizeof t);
-        std::memcpy(&xMinus, p.temp + k - p.si, sizeof xMinus);
-        std::memcpy(&cxLow, p.condX + k - p.si, sizeof cxLow);
-        std::memcpy(&r, p.partial + k, sizeof r);
-        r = r - Narrow((t - xMinus) * Widen(cxLow));
-        std::memcpy(p.partial + k, &r, sizeof r);
     }
     return k;
 }
@@ -236,12 +223,6 @@ __attribute__((target("avx2"), flatten)) int Prepare4(const PreparedRow& p, int 
 __attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"), flatten)) int Prepare8(const PreparedRow& p, int k, int kTo) {
     return PrepareLanes<Double8, Float8, 8>(p, k, kTo);
 }
-__attribute__((target("avx2"), flatten)) int LowerX4(const LowerXRow& p, int k, int kTo) {
-    return LowerXLanes<Double4, Float4, 4>(p, k, kTo);
-}
-__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"), flatten)) int LowerX8(const LowerXRow& p, int k, int kTo) {
-    return LowerXLanes<Double8, Float8, 8>(p, k, kTo);
-}
 // Each variant of the vector steps is a function of its own: built into one, they grew too
 // large for the compiler to inline all their steps.
 template <bool Full, SourceCells Sources>
@@ -275,8 +256,8 @@ void SweepBlock4(const GroupRows& g, int s0, bool full, LaneWatch& lanes) { Swee
 void SweepBlock8(const GroupRows& g, int s0, bool full, LaneWatch& lanes) { SweepBlockBy(blocks8, g, s0, full, lanes); }
 
 SweepLanes SweepLanesOf(int lanes) {
-    if (lanes >= 8) return {Prepare8, LowerX8, SweepBlock8, 8};
-    if (lanes >= 4) return {Prepare4, LowerX4, SweepBlock4, 4};
+    if (lanes >= 8) return {Prepare8, SweepBlock8, 8};
+    if (lanes >= 4) return {Prepare4, SweepBlock4, 4};
     return {};
 }
 

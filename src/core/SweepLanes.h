@@ -14,26 +14,19 @@
 namespace fento::kernels {
 
 // What the steady sweep works out for a row before any of its cells moves: an interior cell's
-// first three face terms (+x, +y, +z), which need no new temperature. The −x term follows once
-// plane i−1 has moved; the −y and −z terms wait for the cells before, within the plane. (The
-// factor RelaxationCoeff·TimeStep/CellCap is divided out in the vector steps, where the division
-// waits for nothing and a single capacity is cheaper to move than a double factor.)
+// face terms +x, +y, +z and −x (plane i−1 has moved by then); the −y and −z terms wait for the
+// cells before, within the plane. (The factor RelaxationCoeff·TimeStep/CellCap is divided out in
+// the vector steps, where the division waits for nothing and a single capacity is cheaper to move
+// than a double factor.)
 struct PreparedRow {
     const double* temp;  // row at k = 0
     const float *condX, *condY, *condZ;
+    const float* condXLow;  // of the row in plane i−1
     std::size_t si, sj;
     float* partial;
     const float* dz;      // cell widths along z, by k
     double powerXY;       // of the row's heat source
     float* sourceFlow;    // (float)(powerXY·dz), by k; none made when null (no heat source)
-};
-
-// The −x term of a prepared row: partial[k] −= (T − T(i−1))·CondX[i−1].
-struct LowerXRow {
-    const double* temp;  // row at k = 0
-    const float* condX;
-    std::size_t si;
-    float* partial;
 };
 
 
@@ -101,8 +94,6 @@ struct GroupRows {
 struct SweepLanes {
     // Prepares cells k..kTo of a row as far as whole vectors reach; returns the first k left.
     int (*prepare)(const PreparedRow&, int k, int kTo) = nullptr;
-    // Adds the −x terms of cells k..kTo as far as whole vectors reach; returns the first k left.
-    int (*lowerX)(const LowerXRow&, int k, int kTo) = nullptr;
     // Sweeps steps s0..s0+rows−1 of a group whose cells there all take the short path; full when
     // every lane takes part in every step.
     void (*block)(const GroupRows&, int s0, bool full, LaneWatch&) = nullptr;
