@@ -182,6 +182,7 @@ void PrefetchRows(const Arrays& a, int i, int j1, int j2, int kFrom, int kTo) {
         PrefetchSpan<0>(a.condZ + at, count);
         PrefetchSpan<0>(a.cap + at, count);
         PrefetchSpan<0>(a.kind + at, count);
+        PrefetchSpan<0>(a.kind + at + a.si, count);  // what a surface cell's +x neighbour is
     }
 }
 
