@@ -146,8 +146,8 @@ __attribute__((always_inline)) inline Float4 Narrow(Double4 x) {
 // before. Without it the sweep waits on memory: the processor's own prefetching does not start
 // early enough on the many short streams of a group. (The transient step measured no gain.)
 void PrefetchRows(const Arrays& a, int i, int j1, int j2, int kFrom, int kTo);
-// The same for the row before a group of rows of plane i, whose new temperatures and
-// conductances along y the group's first row reads: the thread swept that row a while earlier,
+// The same for the row before a group of rows of plane i, whose new temperatures, conductances
+// along y and kinds the group's first row reads: the thread swept that row a while earlier,
 // or another thread did.
 void PrefetchRowBefore(const Arrays& a, int i, int j, int kFrom, int kTo);
 

@@ -192,6 +192,7 @@ void PrefetchRowBefore(const Arrays& a, int i, int j, int kFrom, int kTo) {
     const std::size_t count = static_cast<std::size_t>(kTo - kFrom) + 1;
     PrefetchSpan<0>(a.temp + at, count);
     PrefetchSpan<0>(a.condY + at, count);
+    PrefetchSpan<0>(a.kind + at, count);
 }
 
 double TimedWaitFor(const std::atomic<int>& counter, int value) {
