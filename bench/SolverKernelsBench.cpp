@@ -114,10 +114,17 @@ Figures Measure(State& state, ThreadPool& pool, int threads, bool steady) {
             else ParallelTransientStep(state, data, {pool, count, false}, observer);
         };
     };
+    // The kernels share the work among their threads by each thread's measured pace, which
+    // settles within a few calls; a run makes thousands, so a few go untimed first.
+    const int settling = 5;
+    const auto settled = [&](const std::function<void()>& work) {
+        for (int r = 0; r < settling; ++r) work();
+        return BestSeconds(repeats, work);
+    };
     Figures f{};
     f.serial = cells / BestSeconds(serialRepeats, serial);
-    f.one = cells / BestSeconds(repeats, parallel(1));
-    f.all = cells / BestSeconds(repeats, parallel(threads));
+    f.one = cells / settled(parallel(1));
+    f.all = cells / settled(parallel(threads));
     if (steady) {
         const auto adaptive = [&] { ParallelSorSweep(state, data, {pool, threads, true}, observer); };
         for (int trial = 0; trial < 24; ++trial) adaptive();  // the trial sweeps
