@@ -31,16 +31,22 @@ SweepCursor CursorOf(const State& state, const SolverKernelData& data, const Arr
             data.FaceTerms.data() + data.FaceRowStart[row + 1], i * a.si + j * a.sj, i, j};
 }
 
-// One cell of the steady sweep in full, as the serial sweep makes it, in place.
-void SweepCell(const NumericalGrid& grid, const Arrays& a, SweepCursor& row, int k, double relaxedStep,
-               float functionValue, LaneWatch& watch, double& rowSum) {
+// One cell of the steady sweep in full, as the serial sweep makes it, in place; its old and new
+// temperature, to be noted when it moved (a material cell).
+struct CellMove {
+    double oldTemp, newTemp;
+    bool moved;
+};
+
+CellMove SweepCell(const NumericalGrid& grid, const Arrays& a, SweepCursor& row, int k, double relaxedStep,
+                   float functionValue, double& rowSum) {
     const std::size_t si = a.si, sj = a.sj;
     const std::size_t c = row.base + k;
     double* temp = a.temp;
     const std::uint8_t cellKind = a.kind[c];
     if (cellKind != CellInterior && cellKind != CellSurface) {
         a.flow[c] = 0;
-        return;
+        return {0, 0, false};
     }
     const double t = temp[c];
     float r = 0;
@@ -69,7 +75,7 @@ void SweepCell(const NumericalGrid& grid, const Arrays& a, SweepCursor& row, int
     rowSum += std::fabs(r);
     const double updated = t + relaxedStep / a.cap[c] * r;
     temp[c] = updated;
-    watch.Note(t, updated);
+    return {t, updated, true};
 }
 
 // A thread's working rows, those of the group it sweeps: per row the prepared terms and
@@ -207,6 +213,7 @@ void SweepGroup(const SweepContext& x, RowGroup& group, const NextRows& next, Te
     const int n = group.n, nz = a.nz;
     const std::size_t sj = a.sj;
     LaneWatch lanes;
+    ScalarWatch cells;
     // The −y and −z terms, the heat source and the move of a short-path cell: the part that
     // waits for the new temperatures of the cells before it.
     const auto quickCell = [&](int m, int k) __attribute__((always_inline)) {
@@ -220,11 +227,15 @@ void SweepGroup(const SweepContext& x, RowGroup& group, const NextRows& next, Te
         lanes.rowSum[m] += std::fabs(r);
         const double updated = t + g.relaxedStep / g.cap[m][k] * r;
         tm[k] = updated;
-        lanes.Note(t, updated);
+        cells.Note(t, updated);
     };
-    const auto anyCell = [&](int m, int k) {
-        if (group.quick[m][k]) quickCell(m, k);
-        else SweepCell(grid, a, group.rows[m], k, x.relaxedStep, x.functionValue, lanes, lanes.rowSum[m]);
+    const auto anyCell = [&](int m, int k) __attribute__((always_inline)) {
+        if (group.quick[m][k]) {
+            quickCell(m, k);
+        } else {
+            const CellMove move = SweepCell(grid, a, group.rows[m], k, x.relaxedStep, x.functionValue, lanes.rowSum[m]);
+            if (move.moved) cells.Note(move.oldTemp, move.newTemp);
+        }
     };
     // The cells k = 1 of all rows first and the cells k = nz last: no cell between needs their
     // old temperatures, and the skewed steps then meet no surface cell at the ends of the rows.
@@ -281,6 +292,7 @@ void SweepGroup(const SweepContext& x, RowGroup& group, const NextRows& next, Te
     if (fetched < next.n) PrefetchRows(a, next.i, next.j0 + fetched, next.j0 + next.n - 1, 1, nz);
     if (nz >= 2)
         for (int m = 0; m < n; ++m) anyCell(m, nz);
+    lanes.Fold(cells);
     lanes.FoldInto(watch);
     for (int m = 0; m < n; ++m) rowSums[group.j0 + m] = lanes.rowSum[m];
     rowWatch = watch;

@@ -59,14 +59,8 @@ struct LaneWatch {
             maxU[l] = -HUGE_VAL, minU[l] = HUGE_VAL, maxChange[l] = 0, bad[l] = 0, rowSum[l] = 0;
     }
 
-    // A cell of the scalar path, noted in lane 0 as TemperatureWatch::Note would note it.
-    void Note(double oldTemp, double newTemp) {
-        if (newTemp > maxU[0]) maxU[0] = newTemp;
-        if (newTemp < minU[0]) minU[0] = newTemp;
-        const double change = std::fabs(oldTemp - newTemp);
-        if (change > maxChange[0]) maxChange[0] = change;
-        if (!(std::fabs(newTemp) <= __DBL_MAX__)) bad[0] = 1;
-    }
+    // The cells of the scalar path, noted in lane 0.
+    void Fold(const struct ScalarWatch& cells);
 
     void FoldInto(TemperatureWatch& watch) const { watch.FoldLanes(maxU, minU, maxChange, bad, MaxGroupRows); }
 };
@@ -74,6 +68,27 @@ struct LaneWatch {
 // Which cells of a group's rows have a heat source: none, some (those from sourceK1 to sourceK2
 // of each row), or every cell from kLo to kHi of every row of a full group.
 enum SourceCells { NoSourceCells, SomeSourceCells, EverySourceCell };
+
+// The same for the cells of the scalar path of a group, as TemperatureWatch::Note would note them:
+// a watch of its own, which the compiler keeps in registers, rather than lane 0 in memory.
+struct ScalarWatch {
+    double maxU = -HUGE_VAL, minU = HUGE_VAL, maxChange = 0;
+    bool bad = false;
+    void Note(double oldTemp, double newTemp) {
+        if (newTemp > maxU) maxU = newTemp;
+        if (newTemp < minU) minU = newTemp;
+        const double change = std::fabs(oldTemp - newTemp);
+        if (change > maxChange) maxChange = change;
+        if (!(std::fabs(newTemp) <= __DBL_MAX__)) bad = true;
+    }
+};
+
+inline void LaneWatch::Fold(const ScalarWatch& cells) {
+    if (cells.maxU > maxU[0]) maxU[0] = cells.maxU;
+    if (cells.minU < minU[0]) minU[0] = cells.minU;
+    if (cells.maxChange > maxChange[0]) maxChange[0] = cells.maxChange;
+    if (cells.bad) bad[0] = 1;
+}
 
 // The rows of a group as the vector steps see them, pointers at k = 0.
 struct GroupRows {
