@@ -1,6 +1,6 @@
 #pragma once
-// The solver's hot loops on all cores: the steady-state sweep as a pipelined wavefront over
-// slabs of i-planes and blocks of j, the transient step in gather form over slabs of i-planes. Both make
+// The solver's hot loops on all cores: the steady-state sweep as a pipeline of bands of rows
+// through the i-planes, the transient step in gather form over slabs of i-planes. Both make
 // the same float and double operations in the same order as the serial SorSweep and
 // TransientFaceFlows/ExplicitUpdate, so temperatures, flows and every run value are identical
 // bit for bit, for any thread count.
@@ -99,7 +99,8 @@ int LimitKernelLanes(int lanes);
 
 // The fused sweep: the face-list flows, the sweep and the flow clearing of one steady iteration
 // (ClearCellFlows, AddFaceListFlows and SorSweep of the serial solver). Pending events run on the
-// calling thread once per block of rows it sweeps through its slab while TurboMode is off.
+// calling thread every eighth plane it sweeps (once per block of rows when it sweeps alone)
+// while TurboMode is off.
 // Returns false when a temperature is no longer a finite number. The wavefront needs every thread
 // on a core at once, so on a busy machine fewer threads (or one) can be faster: when
 // threads.Adaptive is set, it times three sweeps at each candidate count (1, 2, 4, ... and

@@ -204,6 +204,8 @@ struct NextRows {
     int i, j0, n;
 };
 
+// Sweeps the cells of a prepared group, adding the |r| of row j to rowSums[j]. A row with more
+// than one heat source takes the full path in every cell.
 void SweepGroup(const SweepContext& x, RowGroup& group, const NextRows& next, TemperatureWatch& rowWatch,
                 double* rowSums) {
     TemperatureWatch watch = rowWatch;
@@ -380,8 +382,10 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
             return g < groups.size() ? NextRows{i, groups[g].j0, groups[g].n} : NextRows{a.nx + 1, 1, 0};
         };
         RowGroup current;
-        const auto sweep = [&](const NextRows& rows, const NextRows& next) {
+        const auto sweep = [&](const NextRows& rows, const NextRows& next, bool afterBandBefore) {
             PrepareGroup(x, current, rows.i, rows.j0, rows.n, scratch);
+            // What needs nothing of the band before is made before waiting for it.
+            if (afterBandBefore) waited += TimedWaitFor(done[static_cast<std::size_t>(t - 1)].value, rows.i);
             SweepGroup(x, current, next, watch, rowSums.data() + static_cast<std::size_t>(rows.i) * rowCount);
         };
         if (count == 1) {
@@ -392,7 +396,8 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
                 const std::size_t g1 = blockGroup[static_cast<std::size_t>(b)], g2 = blockGroup[static_cast<std::size_t>(b) + 1];
                 for (int i = 1; i <= a.nx; ++i)
                     for (std::size_t g = g1; g < g2; ++g)
-                        sweep(rowsAt(i, g), g + 1 < g2 ? rowsAt(i, g + 1) : i < a.nx ? rowsAt(i + 1, g1) : rowsAt(1, g2));
+                        sweep(rowsAt(i, g), g + 1 < g2 ? rowsAt(i, g + 1) : i < a.nx ? rowsAt(i + 1, g1) : rowsAt(1, g2),
+                              false);
                 if (events) observer.ProcessPendingEvents();
             }
         } else {
@@ -403,19 +408,12 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
                     const NextRows next =
                         g + 1 < g2 ? rowsAt(i, g + 1)
                                    : rowsAt(i + 1, blockGroup[static_cast<std::size_t>(bandStart(t, std::min(i + 1, a.nx)))]);
-                    if (g == g1) {
-                        // What needs nothing of the band before is made before waiting for it.
-                        PrepareGroup(x, current, i, groups[g].j0, groups[g].n, scratch);
-                        if (t > 0) waited += TimedWaitFor(done[static_cast<std::size_t>(t - 1)].value, i);
-                        SweepGroup(x, current, next, watch, rowSums.data() + static_cast<std::size_t>(i) * rowCount);
-                    } else {
-                        sweep(rowsAt(i, g), next);
-                    }
+                    sweep(rowsAt(i, g), next, g == g1 && t > 0);
                 }
                 // A band with no rows in this plane still passes the plane on in order.
                 if (g1 == g2 && t > 0) waited += TimedWaitFor(done[static_cast<std::size_t>(t - 1)].value, i);
                 Publish(done[static_cast<std::size_t>(t)].value, i);
-                if (t == 0 && events) observer.ProcessPendingEvents();
+                if (t == 0 && events && i % 8 == 0) observer.ProcessPendingEvents();
             }
         }
         watches[static_cast<std::size_t>(t)] = watch;
