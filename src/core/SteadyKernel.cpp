@@ -78,6 +78,21 @@ CellMove SweepCell(const NumericalGrid& grid, const Arrays& a, SweepCursor& row,
     return {t, updated, true};
 }
 
+// A part of a group's rows, cut along the skewed steps (see MaxGroupRows): the steps
+// stepFrom..stepTo, in which row m sweeps its cells k = step − m of 2..nz−1; the first part also
+// sweeps the cells k = 1, the last the cells k = nz. Within a part a row needs the new
+// temperatures of the row before it up to the part's last cell, so each row ends where the row
+// before ends or earlier: a group's rows end one cell apart, and the next group starts where the
+// last row of the group before ends (Shifted).
+struct RowPart {
+    int stepFrom, stepTo;
+    bool first, last;
+    RowPart Shifted(int rows) const { return {stepFrom - rows, stepTo - rows, first, last}; }
+    // The cells k of row m that the part sweeps.
+    int KFrom(int m) const { return first ? 1 : std::max(2, stepFrom - m); }
+    int KTo(int m, int nz) const { return last ? nz : std::min(nz - 1, stepTo - m); }
+};
+
 // A thread's working rows, those of the group it sweeps: per row the prepared terms and
 // heat-source flows and which cells take the short path (interior, no face-list term, at most
 // one heat source in the row). The skewed steps of a group read a row from k = 2 − MaxGroupRows
@@ -134,6 +149,7 @@ struct SweepContext {
 // A group of rows of one plane, swept together (see MaxGroupRows).
 struct RowGroup {
     GroupRows g;
+    RowPart part;
     SweepCursor rows[MaxGroupRows];
     const std::uint8_t* quick[MaxGroupRows];
     int i, j0, n;
@@ -142,7 +158,9 @@ struct RowGroup {
 // A group's preparation, all that needs no new temperature of plane i: the short-path marks, the
 // +x, +y, +z and −x terms and the heat-source flows. (Plane i−1 has moved by then: the thread
 // swept it, or a band before, which the thread waited for at plane i−1.)
-void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, SweepScratch& scratch) {
+void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, const RowPart& part,
+                  SweepScratch& scratch) {
+    group.part = part;
     const Arrays& a = x.a;
     const NumericalGrid& grid = x.state.Grid;
     GroupRows& g = group.g;
@@ -173,13 +191,16 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
         } else {
             everyCell = false;
         }
-        MarkInterior(marks, a.kind + row.base, 1, a.nz, sources <= 1);
+        const int kFrom = part.KFrom(m), kTo = part.KTo(m, a.nz);
+        MarkInterior(marks, a.kind + row.base, kFrom, kTo, sources <= 1);
         for (const SolverKernelData::FaceTerm* t = row.term; t != row.termEnd; ++t) marks[t->K] = 0;
+        // The full path goes on from kFrom with the row's face-list terms from there.
+        while (row.term != row.termEnd && row.term->K < kFrom) ++row.term;
         const PreparedRow p{g.temp[m], a.condX + row.base, a.condY + row.base, a.condZ + row.base,
                             a.condX + row.base - a.si, a.si, a.sj, partial,
                             &grid.CellDZ[0], powerXY, sources == 1 ? sourceFlow : nullptr};
-        int k = sweepLanes.prepare ? sweepLanes.prepare(p, 1, a.nz) : 1;
-        for (; k <= a.nz; ++k) {
+        int k = sweepLanes.prepare ? sweepLanes.prepare(p, kFrom, kTo) : kFrom;
+        for (; k <= kTo; ++k) {
             const double t = p.temp[k];
             float r = 0.0f - static_cast<float>((t - p.temp[k + p.si]) * p.condX[k]);
             r = r - static_cast<float>((t - p.temp[k + p.sj]) * p.condY[k]);
@@ -212,9 +233,11 @@ void SweepGroup(const SweepContext& x, RowGroup& group, const NextRows& next, Te
     const Arrays& a = x.a;
     const NumericalGrid& grid = x.state.Grid;
     GroupRows& g = group.g;
+    const RowPart& part = group.part;
     const int n = group.n, nz = a.nz;
     const std::size_t sj = a.sj;
     LaneWatch lanes;
+    for (int m = 0; m < n; ++m) lanes.rowSum[m] = rowSums[group.j0 + m];  // the row goes on from the part before
     ScalarWatch cells;
     // The −y and −z terms, the heat source and the move of a short-path cell: the part that
     // waits for the new temperatures of the cells before it.
@@ -241,7 +264,8 @@ void SweepGroup(const SweepContext& x, RowGroup& group, const NextRows& next, Te
     };
     // The cells k = 1 of all rows first and the cells k = nz last: no cell between needs their
     // old temperatures, and the skewed steps then meet no surface cell at the ends of the rows.
-    for (int m = 0; m < n; ++m) anyCell(m, 1);
+    if (part.first)
+        for (int m = 0; m < n; ++m) anyCell(m, 1);
     g.rows = n, g.kLo = 2, g.kHi = nz - 1;
     const auto scalarStep = [&](int step) {
         for (int m = 0; m < n; ++m) {
@@ -262,8 +286,8 @@ void SweepGroup(const SweepContext& x, RowGroup& group, const NextRows& next, Te
                 if (!group.quick[m][k]) return false;
         return true;
     };
-    int step = g.kLo;
-    const int lastStep = g.kHi + n - 1;
+    int step = std::max(g.kLo, part.stepFrom);
+    const int lastStep = std::min(g.kHi + n - 1, part.stepTo);
     // The rows swept next are asked for one row after each vector block, so that the requests
     // overlap the computing instead of queueing up at once.
     int fetched = 0;
@@ -292,7 +316,7 @@ void SweepGroup(const SweepContext& x, RowGroup& group, const NextRows& next, Te
     }
     for (; step <= lastStep; ++step) scalarStep(step);
     if (fetched < next.n) PrefetchRows(a, next.i, next.j0 + fetched, next.j0 + next.n - 1, 1, nz);
-    if (nz >= 2)
+    if (part.last && nz >= 2)
         for (int m = 0; m < n; ++m) anyCell(m, nz);
     lanes.Fold(cells);
     lanes.FoldInto(watch);
@@ -362,7 +386,24 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
         const int before = firstUnit[static_cast<std::size_t>(t)] - 1;
         return before / Shares + (i <= a.nx * (before % Shares) / Shares ? 1 : 0);
     };
-    std::vector<PaddedCounter> done(static_cast<std::size_t>(count));  // planes each band has swept
+    // The first and the last plane are all cells of the full path where a face of the grid holds a
+    // boundary condition, several times the work of the planes between. Swept whole, each band's
+    // share of them would hold up the bands after in turn, at the start and at the end of the
+    // sweep; so these two planes go in parts along the skewed steps, and a band waits for the part
+    // of the band before only. A group's steps are shifted by the rows of the groups before it
+    // in the plane (see RowPart).
+    const int heavyParts = count > 1 && a.nz >= 2 * MaxGroupRows ? 8 : 1;
+    std::vector<int> groupShift(groups.size());
+    for (std::size_t g = 1; g < groups.size(); ++g) groupShift[g] = groupShift[g - 1] + groups[g - 1].n - 1;
+    const int stepSpan = a.nz + groupShift.back() + MaxGroupRows;
+    const RowPart whole{2, stepSpan + 2, true, true};
+    const auto partOf = [&](int p) {
+        const auto stepAt = [&](int q) { return 2 + group * (stepSpan * q / heavyParts / group); };
+        return RowPart{stepAt(p), p == heavyParts - 1 ? stepSpan + 2 : stepAt(p + 1) - 1, p == 0, p == heavyParts - 1};
+    };
+    // Parts of planes each band has swept: plane i is done at i·heavyParts, part p of a heavy
+    // plane i at (i−1)·heavyParts + p + 1.
+    std::vector<PaddedCounter> done(static_cast<std::size_t>(count));
     // Σ|r| is summed as the serial sweep sums it: each row by the thread that sweeps it, then the
     // rows of a plane in order, then the planes in order.
     const std::size_t rowCount = static_cast<std::size_t>(a.ny) + 1;
@@ -382,10 +423,12 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
             return g < groups.size() ? NextRows{i, groups[g].j0, groups[g].n} : NextRows{a.nx + 1, 1, 0};
         };
         RowGroup current;
-        const auto sweep = [&](const NextRows& rows, const NextRows& next, bool afterBandBefore) {
-            PrepareGroup(x, current, rows.i, rows.j0, rows.n, scratch);
+        // Sweeps a part of a group, after the band before has swept its part `after` when that is
+        // not 0.
+        const auto sweep = [&](const NextRows& rows, const NextRows& next, const RowPart& part, int after) {
+            PrepareGroup(x, current, rows.i, rows.j0, rows.n, part, scratch);
             // What needs nothing of the band before is made before waiting for it.
-            if (afterBandBefore) waited += TimedWaitFor(done[static_cast<std::size_t>(t - 1)].value, rows.i);
+            if (after > 0) waited += TimedWaitFor(done[static_cast<std::size_t>(t - 1)].value, after);
             SweepGroup(x, current, next, watch, rowSums.data() + static_cast<std::size_t>(rows.i) * rowCount);
         };
         if (count == 1) {
@@ -397,22 +440,27 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
                 for (int i = 1; i <= a.nx; ++i)
                     for (std::size_t g = g1; g < g2; ++g)
                         sweep(rowsAt(i, g), g + 1 < g2 ? rowsAt(i, g + 1) : i < a.nx ? rowsAt(i + 1, g1) : rowsAt(1, g2),
-                              false);
+                              whole, 0);
                 if (events) observer.ProcessPendingEvents();
             }
         } else {
             for (int i = 1; i <= a.nx; ++i) {
                 const std::size_t g1 = blockGroup[static_cast<std::size_t>(bandStart(t, i))];
                 const std::size_t g2 = blockGroup[static_cast<std::size_t>(bandStart(t + 1, i))];
-                for (std::size_t g = g1; g < g2; ++g) {
-                    const NextRows next =
-                        g + 1 < g2 ? rowsAt(i, g + 1)
-                                   : rowsAt(i + 1, blockGroup[static_cast<std::size_t>(bandStart(t, std::min(i + 1, a.nx)))]);
-                    sweep(rowsAt(i, g), next, g == g1 && t > 0);
+                const int parts = i == 1 || i == a.nx ? heavyParts : 1;
+                for (int p = 0; p < parts; ++p) {
+                    const RowPart part = parts == 1 ? whole : partOf(p);
+                    const int progress = parts == 1 ? i * heavyParts : (i - 1) * heavyParts + p + 1;
+                    for (std::size_t g = g1; g < g2; ++g) {
+                        const NextRows next =
+                            g + 1 < g2 ? rowsAt(i, g + 1)
+                                       : rowsAt(i + 1, blockGroup[static_cast<std::size_t>(bandStart(t, std::min(i + 1, a.nx)))]);
+                        sweep(rowsAt(i, g), next, part.Shifted(groupShift[g]), g == g1 && t > 0 ? progress : 0);
+                    }
+                    // A band with no rows in this plane still passes the plane on in order.
+                    if (g1 == g2 && t > 0) waited += TimedWaitFor(done[static_cast<std::size_t>(t - 1)].value, progress);
+                    Publish(done[static_cast<std::size_t>(t)].value, progress);
                 }
-                // A band with no rows in this plane still passes the plane on in order.
-                if (g1 == g2 && t > 0) waited += TimedWaitFor(done[static_cast<std::size_t>(t - 1)].value, i);
-                Publish(done[static_cast<std::size_t>(t)].value, i);
                 if (t == 0 && events && i % 8 == 0) observer.ProcessPendingEvents();
             }
         }
