@@ -88,9 +88,15 @@ struct RowPart {
     int stepFrom, stepTo;
     bool first, last;
     RowPart Shifted(int rows) const { return {stepFrom - rows, stepTo - rows, first, last}; }
-    // The cells k of row m that the part sweeps.
-    int KFrom(int m) const { return first ? 1 : std::max(2, stepFrom - m); }
-    int KTo(int m, int nz) const { return last ? nz : std::min(nz - 1, stepTo - m); }
+    // The cells k of row m that the part sweeps (the first part always k = 1, the last k = nz).
+    int KFrom(int m, int nz) const {
+        const int k = first ? 1 : std::max(2, stepFrom - m);
+        return last ? std::min(k, nz) : k;
+    }
+    int KTo(int m, int nz) const {
+        const int k = last ? nz : std::min(nz - 1, stepTo - m);
+        return first ? std::max(k, 1) : k;
+    }
 };
 
 // A thread's working rows, those of the group it sweeps: per row the prepared terms and
@@ -191,7 +197,7 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
         } else {
             everyCell = false;
         }
-        const int kFrom = part.KFrom(m), kTo = part.KTo(m, a.nz);
+        const int kFrom = part.KFrom(m, a.nz), kTo = part.KTo(m, a.nz);
         MarkInterior(marks, a.kind + row.base, kFrom, kTo, sources <= 1);
         for (const SolverKernelData::FaceTerm* t = row.term; t != row.termEnd; ++t) marks[t->K] = 0;
         // The full path goes on from kFrom with the row's face-list terms from there.
@@ -392,7 +398,7 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
     // sweep; so these two planes go in parts along the skewed steps, and a band waits for the part
     // of the band before only. A group's steps are shifted by the rows of the groups before it
     // in the plane (see RowPart).
-    const int heavyParts = count > 1 && a.nz >= 2 * MaxGroupRows ? 8 : 1;
+    const int heavyParts = count > 1 && a.nz >= 2 * MaxGroupRows ? 16 : 1;
     std::vector<int> groupShift(groups.size());
     for (std::size_t g = 1; g < groups.size(); ++g) groupShift[g] = groupShift[g - 1] + groups[g - 1].n - 1;
     const int stepSpan = a.nz + groupShift.back() + MaxGroupRows;
