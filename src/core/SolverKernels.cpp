@@ -149,13 +149,22 @@ void Merge(TemperatureWatch& into, const TemperatureWatch& part) {
     into.finite = into.finite && part.finite;
 }
 
-// Waits until counter reaches at least value: a short spin (the neighbouring plane is usually a
-// few rows away), then yielding, then short naps, so that a machine with fewer free cores than
-// threads runs the thread that is waited for.
+// Waits until counter reaches at least value: a spin of some tens of microseconds (the thread
+// waited for is usually a few rows away, and a thread inside a yield answers late), then
+// yielding, then short naps, so that a machine with fewer free cores than threads runs the
+// thread that is waited for.
 void WaitFor(const std::atomic<int>& counter, int value) {
+    constexpr int Spins = 2000, Yields = 5000;
     for (int spins = 0; counter.load(std::memory_order_acquire) < value; ++spins) {
-        if (spins >= 5000) std::this_thread::sleep_for(std::chrono::microseconds(20));
-        else if (spins >= 100) std::this_thread::yield();
+        if (spins >= Spins + Yields) {
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        } else if (spins >= Spins) {
+            std::this_thread::yield();
+        } else {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();  // spinning, for the processor's sake
+#endif
+        }
     }
 }
 
