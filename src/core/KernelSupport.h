@@ -142,9 +142,9 @@ __attribute__((always_inline)) inline Float4 Narrow(Double4 x) {
 #pragma GCC diagnostic pop
 
 // Asks the caches for what cells kFrom..kTo of rows j1..j2 of plane i will read and write (of
-// plane i+1 only the temperatures and kinds), while the steady sweep is busy computing the group of rows
-// before. Without it the sweep waits on memory: the processor's own prefetching does not start
-// early enough on the many short streams of a group. (The transient step measured no gain.)
+// plane i+1 only the temperatures and kinds), while the steady sweep is busy computing the group
+// of rows before. Without it the sweep waits on memory: the processor's own prefetching does not
+// start early enough on the many streams of a group. (The transient step measured no gain.)
 void PrefetchRows(const Arrays& a, int i, int j1, int j2, int kFrom, int kTo);
 // The same for the row before a group of rows of plane i, whose new temperatures, conductances
 // along y and kinds the group's first row reads: the thread swept that row a while earlier,

@@ -107,7 +107,8 @@ std::shared_ptr<const SolverKernelData> BuildSolverKernelData(const State& state
         for (int j = 1; j <= grid.Ny; ++j) {
             const std::uint8_t* kind = &grid.CellKind(i, j, 0);
             for (int k = 1; k <= grid.Nz; ++k) {
-                sweep[static_cast<std::size_t>(j)] += kind[k] == CellInterior ? 1.0 : kind[k] == CellSurface ? 6.0 : 0.25;
+                const double cellWork = kind[k] == CellInterior ? 1.0 : kind[k] == CellSurface ? 6.0 : 0.25;
+                sweep[static_cast<std::size_t>(j)] += cellWork;
                 step[static_cast<std::size_t>(i)] += kind[k] == CellInterior ? 1.0 : 2.6;
             }
         }

@@ -359,9 +359,11 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
     std::vector<std::size_t> blockGroup(static_cast<std::size_t>(blocks) + 1);
     for (int b = 0; b < blocks; ++b) {
         blockGroup[static_cast<std::size_t>(b)] = groups.size();
-        for (int j = blockFirst(b); j <= blockLast(b); j += groups.back().n) groups.push_back({0, j, groupRows(j, blockLast(b))});
+        for (int j = blockFirst(b); j <= blockLast(b); j += groups.back().n)
+            groups.push_back({0, j, groupRows(j, blockLast(b))});
     }
     blockGroup.back() = groups.size();
+    const auto firstGroup = [&](int b) { return blockGroup[static_cast<std::size_t>(b)]; };
 
     // Each thread sweeps a band of blocks of rows through all the planes, plane after plane.
     // Plane i of a band waits until the band before has swept its plane i, whose last row the
@@ -428,13 +430,16 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
         const auto rowsAt = [&](int i, std::size_t g) {
             return g < groups.size() ? NextRows{i, groups[g].j0, groups[g].n} : NextRows{a.nx + 1, 1, 0};
         };
+        const auto waitForBandBefore = [&](int progress) {
+            waited += TimedWaitFor(done[static_cast<std::size_t>(t - 1)].value, progress);
+        };
         RowGroup current;
         // Sweeps a part of a group, after the band before has swept its part `after` when that is
         // not 0.
         const auto sweep = [&](const NextRows& rows, const NextRows& next, const RowPart& part, int after) {
             PrepareGroup(x, current, rows.i, rows.j0, rows.n, part, scratch);
             // What needs nothing of the band before is made before waiting for it.
-            if (after > 0) waited += TimedWaitFor(done[static_cast<std::size_t>(t - 1)].value, after);
+            if (after > 0) waitForBandBefore(after);
             SweepGroup(x, current, next, watch, rowSums.data() + static_cast<std::size_t>(rows.i) * rowCount);
         };
         if (count == 1) {
@@ -442,29 +447,30 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
             // that the rows of plane i+1 that plane i reads are still in the caches when their
             // turn comes.
             for (int b = 0; b < blocks; ++b) {
-                const std::size_t g1 = blockGroup[static_cast<std::size_t>(b)], g2 = blockGroup[static_cast<std::size_t>(b) + 1];
+                const std::size_t g1 = firstGroup(b), g2 = firstGroup(b + 1);
                 for (int i = 1; i <= a.nx; ++i)
-                    for (std::size_t g = g1; g < g2; ++g)
-                        sweep(rowsAt(i, g), g + 1 < g2 ? rowsAt(i, g + 1) : i < a.nx ? rowsAt(i + 1, g1) : rowsAt(1, g2),
-                              whole, 0);
+                    for (std::size_t g = g1; g < g2; ++g) {
+                        const NextRows next = g + 1 < g2 ? rowsAt(i, g + 1)
+                                              : i < a.nx  ? rowsAt(i + 1, g1)
+                                                          : rowsAt(1, g2);
+                        sweep(rowsAt(i, g), next, whole, 0);
+                    }
                 if (events) observer.ProcessPendingEvents();
             }
         } else {
             for (int i = 1; i <= a.nx; ++i) {
-                const std::size_t g1 = blockGroup[static_cast<std::size_t>(bandStart(t, i))];
-                const std::size_t g2 = blockGroup[static_cast<std::size_t>(bandStart(t + 1, i))];
+                const std::size_t g1 = firstGroup(bandStart(t, i)), g2 = firstGroup(bandStart(t + 1, i));
                 const int parts = i == 1 || i == a.nx ? heavyParts : 1;
                 for (int p = 0; p < parts; ++p) {
                     const RowPart part = parts == 1 ? whole : partOf(p);
                     const int progress = parts == 1 ? i * heavyParts : (i - 1) * heavyParts + p + 1;
                     for (std::size_t g = g1; g < g2; ++g) {
-                        const NextRows next =
-                            g + 1 < g2 ? rowsAt(i, g + 1)
-                                       : rowsAt(i + 1, blockGroup[static_cast<std::size_t>(bandStart(t, std::min(i + 1, a.nx)))]);
+                        const std::size_t nextPlane = firstGroup(bandStart(t, std::min(i + 1, a.nx)));
+                        const NextRows next = g + 1 < g2 ? rowsAt(i, g + 1) : rowsAt(i + 1, nextPlane);
                         sweep(rowsAt(i, g), next, part.Shifted(groupShift[g]), g == g1 && t > 0 ? progress : 0);
                     }
                     // A band with no rows in this plane still passes the plane on in order.
-                    if (g1 == g2 && t > 0) waited += TimedWaitFor(done[static_cast<std::size_t>(t - 1)].value, progress);
+                    if (g1 == g2 && t > 0) waitForBandBefore(progress);
                     Publish(done[static_cast<std::size_t>(t)].value, progress);
                 }
                 if (t == 0 && events && i % 8 == 0) observer.ProcessPendingEvents();

@@ -247,10 +247,12 @@ void SweepBlockBy(const BlockVariants& v, const GroupRows& g, int s0, bool full,
     else v.notFull[g.sources == NoSourceCells ? 0 : 1](g, s0, lanes);
 }
 
-constexpr BlockVariants blocks4{{Block4<false, NoSourceCells>, Block4<false, SomeSourceCells>},
-                                {Block4<true, NoSourceCells>, Block4<true, SomeSourceCells>, Block4<true, EverySourceCell>}};
-constexpr BlockVariants blocks8{{Block8<false, NoSourceCells>, Block8<false, SomeSourceCells>},
-                                {Block8<true, NoSourceCells>, Block8<true, SomeSourceCells>, Block8<true, EverySourceCell>}};
+constexpr BlockVariants blocks4{
+    {Block4<false, NoSourceCells>, Block4<false, SomeSourceCells>},
+    {Block4<true, NoSourceCells>, Block4<true, SomeSourceCells>, Block4<true, EverySourceCell>}};
+constexpr BlockVariants blocks8{
+    {Block8<false, NoSourceCells>, Block8<false, SomeSourceCells>},
+    {Block8<true, NoSourceCells>, Block8<true, SomeSourceCells>, Block8<true, EverySourceCell>}};
 
 void SweepBlock4(const GroupRows& g, int s0, bool full, LaneWatch& lanes) { SweepBlockBy(blocks4, g, s0, full, lanes); }
 void SweepBlock8(const GroupRows& g, int s0, bool full, LaneWatch& lanes) { SweepBlockBy(blocks8, g, s0, full, lanes); }

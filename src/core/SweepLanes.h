@@ -65,10 +65,6 @@ struct LaneWatch {
     void FoldInto(TemperatureWatch& watch) const { watch.FoldLanes(maxU, minU, maxChange, bad, MaxGroupRows); }
 };
 
-// Which cells of a group's rows have a heat source: none, some (those from sourceK1 to sourceK2
-// of each row), or every cell from kLo to kHi of every row of a full group.
-enum SourceCells { NoSourceCells, SomeSourceCells, EverySourceCell };
-
 // The same for the cells of the scalar path of a group, as TemperatureWatch::Note would note them:
 // a watch of its own, which the compiler keeps in registers, rather than lane 0 in memory.
 struct ScalarWatch {
@@ -89,6 +85,10 @@ inline void LaneWatch::Fold(const ScalarWatch& cells) {
     if (cells.maxChange > maxChange[0]) maxChange[0] = cells.maxChange;
     if (cells.bad) bad[0] = 1;
 }
+
+// Which cells of a group's rows have a heat source: none, some (those from sourceK1 to sourceK2
+// of each row), or every cell from kLo to kHi of every row of a full group.
+enum SourceCells { NoSourceCells, SomeSourceCells, EverySourceCell };
 
 // The rows of a group as the vector steps see them, pointers at k = 0.
 struct GroupRows {
