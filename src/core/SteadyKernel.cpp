@@ -305,10 +305,12 @@ void SweepGroup(const SweepContext& x, RowGroup& group, const NextRows& next, Te
     }
     if (sweepLanes.block) {
         // A step whose block of w steps holds a cell of the full path goes alone, as do the
-        // last steps that make no whole block.
+        // last steps of a part that make no whole block. At the end of the rows a block may
+        // reach past the last step: its lanes there lie beyond kHi, take no part and store
+        // nothing.
         while (step <= lastStep) {
             const bool full = n == w && step - (w - 1) >= g.kLo && step + w - 1 <= g.kHi;
-            if (step + w - 1 <= lastStep && allQuick(step, full)) {
+            if ((step + w - 1 <= lastStep || part.last) && allQuick(step, full)) {
                 sweepLanes.block(g, step, full, lanes);
                 step += w;
                 if (fetched < next.n) {

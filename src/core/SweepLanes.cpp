@@ -16,7 +16,10 @@ namespace {
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 template <class VD, class VF, int W>
-__attribute__((always_inline)) inline int PrepareLanes(const PreparedRow& p, int k, int kTo) {
+__attribute__((always_inline)) inline int PrepareLanes(const PreparedRow& row, int k, int kTo) {
+    // A copy the compiler keeps in registers: the stores through partial could otherwise alias
+    // the row's pointers, and each would be loaded again for every vector.
+    const PreparedRow p = row;
     for (; k + W - 1 <= kTo; k += W) {
         VD t, xPlus, yPlus, zPlus, xMinus;
         VF cx, cy, cz, cxLow;
