@@ -294,9 +294,17 @@ void SweepGroup(const SweepContext& x, RowGroup& group, const NextRows& next, Te
     };
     int step = std::max(g.kLo, part.stepFrom);
     const int lastStep = std::min(g.kHi + n - 1, part.stepTo);
-    // The rows swept next are asked for one row after each vector block, so that the requests
-    // overlap the computing instead of queueing up at once.
+    // The rows swept next are asked for in pieces, one after each vector block and about as many
+    // as the blocks, so that the requests overlap the computing instead of queueing up at once
+    // (a whole row at a time filled the processor's queue of misses and stalled it).
+    const int piecesPerRow = std::clamp((lastStep - step + 1) / (sweepLanes.rows * std::max(1, next.n)), 1, 8);
+    const int pieces = next.n * piecesPerRow;
     int fetched = 0;
+    const auto fetchPiece = [&](int piece) {
+        const int q = piece % piecesPerRow;
+        const int j = next.j0 + piece / piecesPerRow;
+        PrefetchRows(a, next.i, j, j, 1 + nz * q / piecesPerRow, nz * (q + 1) / piecesPerRow);
+    };
     PrefetchRowBefore(a, next.i, next.j0 - 1, 1, nz);
     if (next.i <= a.nx) {  // where the rows' face-list terms and heat sources are
         const std::size_t nextRow = static_cast<std::size_t>(next.i) * (x.data.Ny + 2) + next.j0;
@@ -313,17 +321,14 @@ void SweepGroup(const SweepContext& x, RowGroup& group, const NextRows& next, Te
             if ((step + w - 1 <= lastStep || part.last) && allQuick(step, full)) {
                 sweepLanes.block(g, step, full, lanes);
                 step += w;
-                if (fetched < next.n) {
-                    PrefetchRows(a, next.i, next.j0 + fetched, next.j0 + fetched, 1, nz);
-                    ++fetched;
-                }
+                if (fetched < pieces) fetchPiece(fetched++);
             } else {
                 scalarStep(step++);
             }
         }
     }
     for (; step <= lastStep; ++step) scalarStep(step);
-    if (fetched < next.n) PrefetchRows(a, next.i, next.j0 + fetched, next.j0 + next.n - 1, 1, nz);
+    while (fetched < pieces) fetchPiece(fetched++);
     if (part.last && nz >= 2)
         for (int m = 0; m < n; ++m) anyCell(m, nz);
     lanes.Fold(cells);

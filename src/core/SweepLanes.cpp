@@ -102,6 +102,26 @@ __attribute__((always_inline)) inline void LoadSkewed(V (&out)[W], T* const (&ro
     Transpose<W>(out);
 }
 
+// Stores lanes first..last of v to p[first..last] and leaves the memory around them alone: other
+// threads may be writing there. With 8 lanes a masked store does it in one instruction (written
+// out here, as the intrinsics cannot be inlined into this target-neutral template); with 4, lane
+// by lane.
+template <int W, class V, class T>
+__attribute__((always_inline)) inline void StoreLanes(T* p, const V& v, int first, int last) {
+    if constexpr (W == 8) {
+        struct Bytes {
+            char b[sizeof(V)];
+        };
+        const unsigned char mask = static_cast<unsigned char>((0xFFu << first) & (0xFFu >> (7 - last)));
+        if constexpr (sizeof(T) == 8)
+            asm("vmovupd %1, %0%{%2%}" : "+m"(*reinterpret_cast<Bytes*>(p)) : "v"(v), "Yk"(mask));
+        else
+            asm("vmovups %1, %0%{%2%}" : "+m"(*reinterpret_cast<Bytes*>(p)) : "v"(v), "Yk"(mask));
+    } else {
+        for (int l = first; l <= last; ++l) p[l] = v[l];
+    }
+}
+
 // |x| lane by lane, the sign bit cleared as fabs clears it.
 template <class V>
 __attribute__((always_inline)) inline V Abs(V x) {
@@ -207,10 +227,9 @@ __attribute__((always_inline)) inline void SweepBlockLanes(const GroupRows& g, i
         for (int m = 0; m < g.rows; ++m) {
             // Cells k = s0 − m + l of row m, those within kLo..kHi.
             const int first = std::max(0, g.kLo - (s0 - m)), last = std::min(W - 1, g.kHi - (s0 - m));
-            for (int l = first; l <= last; ++l) {
-                g.temp[m][s0 - m + l] = t[m][l];
-                g.flow[m][s0 - m + l] = r[m][l];
-            }
+            if (first > last) continue;
+            StoreLanes<W>(g.temp[m] + s0 - m, t[m], first, last);
+            StoreLanes<W>(g.flow[m] + s0 - m, r[m], first, last);
         }
     }
     std::memcpy(lanes.maxU, &maxU, sizeof maxU);
