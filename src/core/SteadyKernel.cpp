@@ -158,6 +158,7 @@ struct RowGroup {
     RowPart part;
     SweepCursor rows[MaxGroupRows];
     const std::uint8_t* quick[MaxGroupRows];
+    bool everyQuick;  // whether every cell of the part from k = 2 to nz − 1 takes the short path
     int i, j0, n;
 };
 
@@ -174,6 +175,7 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
     g.north = a.temp + i * a.si + (j0 - 1) * a.sj;
     g.relaxedStep = x.relaxedStep;
     bool everyCell = n == sweepLanes.rows, someCell = false;
+    group.everyQuick = true;
     for (int m = 0; m < n; ++m) {
         SweepCursor& row = group.rows[m];
         row = CursorOf(x.state, x.data, a, i, j0 + m);
@@ -200,6 +202,9 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
         const int kFrom = part.KFrom(m, a.nz), kTo = part.KTo(m, a.nz);
         MarkInterior(marks, a.kind + row.base, kFrom, kTo, sources <= 1);
         for (const SolverKernelData::FaceTerm* t = row.term; t != row.termEnd; ++t) marks[t->K] = 0;
+        const int quickFrom = std::max(2, kFrom), quickTo = std::min(a.nz - 1, kTo);
+        if (quickFrom <= quickTo && std::memchr(marks + quickFrom, 0, static_cast<std::size_t>(quickTo - quickFrom + 1)))
+            group.everyQuick = false;
         // The full path goes on from kFrom with the row's face-list terms from there.
         while (row.term != row.termEnd && row.term->K < kFrom) ++row.term;
         const PreparedRow p{g.temp[m], a.condX + row.base, a.condY + row.base, a.condZ + row.base,
@@ -282,6 +287,7 @@ void SweepGroup(const SweepContext& x, RowGroup& group, const NextRows& next, Te
     // Whether the cells of steps s..s+w−1 that lie within the group all take the short path.
     const int w = sweepLanes.rows;
     const auto allQuick = [&](int s, bool full) {
+        if (group.everyQuick) return true;  // the steps only reach cells of the part from kLo to kHi
         if (full) {
             for (int m = 0; m < w; ++m)
                 if (!AllSet(group.quick[m] + s - m, w)) return false;
