@@ -305,11 +305,13 @@ void SweepGroup(const SweepContext& x, RowGroup& group, const NextRows& next, Te
     // (a whole row at a time filled the processor's queue of misses and stalled it).
     const int piecesPerRow = std::clamp((lastStep - step + 1) / (sweepLanes.rows * std::max(1, next.n)), 1, 8);
     const int pieces = next.n * piecesPerRow;
-    int fetched = 0;
-    const auto fetchPiece = [&](int piece) {
-        const int q = piece % piecesPerRow;
-        const int j = next.j0 + piece / piecesPerRow;
-        PrefetchRows(a, next.i, j, j, 1 + nz * q / piecesPerRow, nz * (q + 1) / piecesPerRow);
+    int pieceEnd[9];  // piece q of a row holds the cells pieceEnd[q] + 1 .. pieceEnd[q + 1]
+    for (int q = 0; q <= piecesPerRow; ++q) pieceEnd[q] = nz * q / piecesPerRow;
+    int fetched = 0, fetchRow = next.j0, fetchPart = 0;
+    const auto fetchPiece = [&] {
+        PrefetchRows(a, next.i, fetchRow, fetchRow, pieceEnd[fetchPart] + 1, pieceEnd[fetchPart + 1]);
+        if (++fetchPart == piecesPerRow) fetchPart = 0, ++fetchRow;
+        ++fetched;
     };
     PrefetchRowBefore(a, next.i, next.j0 - 1, 1, nz);
     if (next.i <= a.nx) {  // where the rows' face-list terms and heat sources are
@@ -327,14 +329,14 @@ void SweepGroup(const SweepContext& x, RowGroup& group, const NextRows& next, Te
             if ((step + w - 1 <= lastStep || part.last) && allQuick(step, full)) {
                 sweepLanes.block(g, step, full, lanes);
                 step += w;
-                if (fetched < pieces) fetchPiece(fetched++);
+                if (fetched < pieces) fetchPiece();
             } else {
                 scalarStep(step++);
             }
         }
     }
     for (; step <= lastStep; ++step) scalarStep(step);
-    while (fetched < pieces) fetchPiece(fetched++);
+    while (fetched < pieces) fetchPiece();
     if (part.last && nz >= 2)
         for (int m = 0; m < n; ++m) anyCell(m, nz);
     lanes.Fold(cells);
