@@ -259,21 +259,20 @@ __attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"), flatten)) void Bloc
 
 using BlockSteps = void (*)(const GroupRows&, int, LaneWatch&);
 struct BlockVariants {
-    BlockSteps notFull[2];  // by whether a row has a heat source
-    BlockSteps full[3];     // by SourceCells
+    BlockSteps notFull[3], full[3];  // by SourceCells
 };
 
-// A block that is not full compares the heat sources' cells, whichever cells have them.
+// (In a block that is not full, the lanes that take no part add a heat source or not: their
+// results are not stored.)
 void SweepBlockBy(const BlockVariants& v, const GroupRows& g, int s0, bool full, LaneWatch& lanes) {
-    if (full) v.full[g.sources](g, s0, lanes);
-    else v.notFull[g.sources == NoSourceCells ? 0 : 1](g, s0, lanes);
+    (full ? v.full : v.notFull)[g.sources](g, s0, lanes);
 }
 
 constexpr BlockVariants blocks4{
-    {Block4<false, NoSourceCells>, Block4<false, SomeSourceCells>},
+    {Block4<false, NoSourceCells>, Block4<false, SomeSourceCells>, Block4<false, EverySourceCell>},
     {Block4<true, NoSourceCells>, Block4<true, SomeSourceCells>, Block4<true, EverySourceCell>}};
 constexpr BlockVariants blocks8{
-    {Block8<false, NoSourceCells>, Block8<false, SomeSourceCells>},
+    {Block8<false, NoSourceCells>, Block8<false, SomeSourceCells>, Block8<false, EverySourceCell>},
     {Block8<true, NoSourceCells>, Block8<true, SomeSourceCells>, Block8<true, EverySourceCell>}};
 
 void SweepBlock4(const GroupRows& g, int s0, bool full, LaneWatch& lanes) { SweepBlockBy(blocks4, g, s0, full, lanes); }
