@@ -99,19 +99,18 @@ struct RowPart {
     }
 };
 
-// A thread's working rows, those of the group it sweeps: per row the prepared terms and
-// heat-source flows and which cells take the short path (interior, no face-list term, at most
-// one heat source in the row). The skewed steps of a group read a row from k = 2 − MaxGroupRows
+// A thread's working rows, those of the group it sweeps: per row the prepared terms and which
+// cells take the short path (interior, no face-list term, at most one heat source in the row). The skewed steps of a group read a row from k = 2 − MaxGroupRows
 // (less one for the −z conductance) to nz − 1 + 2·(MaxGroupRows − 1), in lanes that take no part
 // beyond 1..nz, so a row holds k = −MaxGroupRows .. nz+1+2·MaxGroupRows.
 struct SweepScratch {
     static constexpr std::size_t Below = MaxGroupRows, Above = 2 * MaxGroupRows;
     std::size_t length;
-    std::vector<float> partial, sourceFlow;
+    std::vector<float> partial;
     std::vector<std::uint8_t> quick;
     explicit SweepScratch(int nz)
         : length(Below + static_cast<std::size_t>(nz) + 2 + Above), partial(MaxGroupRows * length),
-          sourceFlow(partial.size()), quick(partial.size()) {}
+          quick(partial.size()) {}
     // Offset of row m at k = 0.
     std::size_t At(int m) const { return m * length + Below; }
 };
@@ -150,7 +149,18 @@ struct SweepContext {
     const Arrays& a;
     double relaxedStep;
     float functionValue;
+    const float* dzDown;  // see GroupRows
 };
+
+// The widths of the cells along z in reverse order, as GroupRows::dzDown reads them; the array and
+// the offset in it of k = 0.
+std::pair<std::vector<float>, std::size_t> ReversedWidths(const NumericalGrid& grid, int nz) {
+    const int below = SweepScratch::Below, above = SweepScratch::Above;
+    const std::size_t zero = static_cast<std::size_t>(nz) + 1 + above;
+    std::vector<float> down(zero + below + 1);
+    for (int k = 1; k <= nz; ++k) down[zero - k] = grid.CellDZ[k];
+    return {std::move(down), zero};
+}
 
 // A group of rows of one plane, swept together (see MaxGroupRows).
 struct RowGroup {
@@ -163,7 +173,7 @@ struct RowGroup {
 };
 
 // A group's preparation, all that needs no new temperature of plane i: the short-path marks, the
-// +x, +y, +z and −x terms and the heat-source flows. (Plane i−1 has moved by then: the thread
+// +x, +y, +z and −x terms and the rows' heat sources. (Plane i−1 has moved by then: the thread
 // swept it, or a band before, which the thread waited for at plane i−1.)
 void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, const RowPart& part,
                   SweepScratch& scratch) {
@@ -174,6 +184,7 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
     group.i = i, group.j0 = j0, group.n = n;
     g.north = a.temp + i * a.si + (j0 - 1) * a.sj;
     g.relaxedStep = x.relaxedStep;
+    g.dzDown = x.dzDown;
     bool everyCell = n == sweepLanes.rows, someCell = false;
     group.everyQuick = true;
     for (int m = 0; m < n; ++m) {
@@ -183,8 +194,7 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
         g.temp[m] = a.temp + row.base, g.flow[m] = a.flow + row.base;
         g.condYLow[m] = a.condY + row.base - a.sj, g.condZ[m] = a.condZ + row.base;
         float* partial = scratch.partial.data() + at;
-        float* sourceFlow = scratch.sourceFlow.data() + at;
-        g.partial[m] = partial, g.sourceFlow[m] = sourceFlow, g.cap[m] = a.cap + row.base;
+        g.partial[m] = partial, g.cap[m] = a.cap + row.base;
         std::uint8_t* marks = scratch.quick.data() + at;
         group.quick[m] = marks;
         const int sources = static_cast<int>(row.sources.last - row.sources.first);
@@ -207,9 +217,9 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
             group.everyQuick = false;
         // The full path goes on from kFrom with the row's face-list terms from there.
         while (row.term != row.termEnd && row.term->K < kFrom) ++row.term;
+        g.powerXY[m] = powerXY;
         const PreparedRow p{g.temp[m], a.condX + row.base, a.condY + row.base, a.condZ + row.base,
-                            a.condX + row.base - a.si, a.si, a.sj, partial,
-                            &grid.CellDZ[0], powerXY, sources == 1 ? sourceFlow : nullptr};
+                            a.condX + row.base - a.si, a.si, a.sj, partial};
         int k = sweepLanes.prepare ? sweepLanes.prepare(p, kFrom, kTo) : kFrom;
         for (; k <= kTo; ++k) {
             const double t = p.temp[k];
@@ -218,14 +228,13 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
             r = r - static_cast<float>((t - p.temp[k + 1]) * p.condZ[k]);
             r = r - static_cast<float>((t - p.temp[k - p.si]) * p.condXLow[k]);
             p.partial[k] = r;
-            if (p.sourceFlow) p.sourceFlow[k] = static_cast<float>(powerXY * p.dz[k]);
         }
     }
     g.sources = everyCell && someCell ? EverySourceCell : someCell ? SomeSourceCells : NoSourceCells;
     // Lanes beyond the group read the last row again and store nothing.
     for (int m = n; m < MaxGroupRows; ++m) {
         g.temp[m] = g.temp[n - 1], g.flow[m] = g.flow[n - 1];
-        g.partial[m] = g.partial[n - 1], g.sourceFlow[m] = g.sourceFlow[n - 1];
+        g.partial[m] = g.partial[n - 1], g.powerXY[m] = 0;
         g.condYLow[m] = g.condYLow[n - 1], g.condZ[m] = g.condZ[n - 1], g.cap[m] = g.cap[n - 1];
         g.sourceK1[m] = 1, g.sourceK2[m] = 0;
     }
@@ -258,7 +267,7 @@ void SweepGroup(const SweepContext& x, RowGroup& group, const NextRows& next, Te
         float r = g.partial[m][k];
         r = r - static_cast<float>((t - tm[k - sj]) * g.condYLow[m][k]);
         r = r - static_cast<float>((t - tm[k - 1]) * g.condZ[m][k - 1]);
-        if (k >= g.sourceK1[m] && k <= g.sourceK2[m]) r = r + g.sourceFlow[m][k];
+        if (k >= g.sourceK1[m] && k <= g.sourceK2[m]) r = r + static_cast<float>(g.powerXY[m] * g.dzDown[-k]);
         g.flow[m][k] = r;
         lanes.rowSum[m] += std::fabs(r);
         const double updated = t + g.relaxedStep / g.cap[m][k] * r;
@@ -433,6 +442,7 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
     std::vector<double> rowSums((static_cast<std::size_t>(a.nx) + 1) * rowCount);
     std::vector<TemperatureWatch> watches(static_cast<std::size_t>(count), TemperatureWatch(run));
     std::vector<double> busy(static_cast<std::size_t>(count));  // seconds each thread swept
+    const auto widths = ReversedWidths(grid, a.nz);
 
     threads.Pool.Run(count, [&](int t) {
         const auto start = std::chrono::steady_clock::now();
@@ -441,7 +451,7 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
         TemperatureWatch watch(run);
         SweepScratch scratch(a.nz);
         ClearOuterFlows(a, 1 + a.nx * t / count, a.nx * (t + 1) / count);
-        const SweepContext x{state, data, a, relaxedStep, functionValue};
+        const SweepContext x{state, data, a, relaxedStep, functionValue, widths.first.data() + widths.second};
         const auto rowsAt = [&](int i, std::size_t g) {
             return g < groups.size() ? NextRows{i, groups[g].j0, groups[g].n} : NextRows{a.nx + 1, 1, 0};
         };

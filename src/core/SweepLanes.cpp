@@ -39,12 +39,6 @@ __attribute__((always_inline)) inline int PrepareLanes(const PreparedRow& row, i
         r = r - FENTO_F((t - zPlus) * FENTO_D(cz));
         r = r - FENTO_F((t - xMinus) * FENTO_D(cxLow));
         std::memcpy(p.partial + k, &r, sizeof r);
-        if (p.sourceFlow) {
-            VF dz;
-            std::memcpy(&dz, p.dz + k, sizeof dz);
-            const VF source = FENTO_F(p.powerXY * FENTO_D(dz));
-            std::memcpy(p.sourceFlow + k, &source, sizeof source);
-        }
 #undef FENTO_D
 #undef FENTO_F
     }
@@ -144,7 +138,7 @@ __attribute__((always_inline)) inline void SweepBlockLanes(const GroupRows& g, i
 #define FENTO_D(x) Widen(x)
 #define FENTO_F(x) Narrow(x)
     VD t[W];
-    VF partial[W], cyLow[W], czLow[W], source[W], cap[W];
+    VF partial[W], cyLow[W], czLow[W], cap[W];
     LoadSkewed<W>(t, g.temp, s0);
     // The capacities come from the grid's own rows: lanes that take no part read those of the
     // cells around the row, which stay within the array and are never used.
@@ -152,7 +146,8 @@ __attribute__((always_inline)) inline void SweepBlockLanes(const GroupRows& g, i
     LoadSkewed<W>(partial, g.partial, s0);
     LoadSkewed<W>(cyLow, g.condYLow, s0);
     LoadSkewed<W>(czLow, g.condZ, s0, -1);
-    if constexpr (Sources != NoSourceCells) LoadSkewed<W>(source, g.sourceFlow, s0);
+    VD power;  // of each row's heat source
+    if constexpr (Sources != NoSourceCells) std::memcpy(&power, g.powerXY, sizeof power);
     VD north, prev;
     std::memcpy(&north, g.north + s0, sizeof north);
     VI k1, k2, lane;
@@ -181,8 +176,13 @@ __attribute__((always_inline)) inline void SweepBlockLanes(const GroupRows& g, i
         VF rl = partial[L] - FENTO_F((tl - above) * FENTO_D(cyLow[L]));
         rl = rl - FENTO_F((tl - prev) * FENTO_D(czLow[L]));
         const VI k = (s0 + L) - lane;
-        if constexpr (Sources == EverySourceCell) rl = rl + source[L];
-        if constexpr (Sources == SomeSourceCells) rl = (k >= k1 && k <= k2) ? rl + source[L] : rl;
+        if constexpr (Sources != NoSourceCells) {
+            VF dz;  // lane m: the width of cell k = s0 + L − m
+            std::memcpy(&dz, g.dzDown - (s0 + L), sizeof dz);
+            const VF source = FENTO_F(power * FENTO_D(dz));
+            if constexpr (Sources == EverySourceCell) rl = rl + source;
+            else rl = (k >= k1 && k <= k2) ? rl + source : rl;
+        }
         const VD factor = g.relaxedStep / FENTO_D(cap[L]);
         const VD wide = FENTO_D(rl);
         VD u = tl + factor * wide;

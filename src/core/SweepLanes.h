@@ -24,9 +24,6 @@ struct PreparedRow {
     const float* condXLow;  // of the row in plane i−1
     std::size_t si, sj;
     float* partial;
-    const float* dz;      // cell widths along z, by k
-    double powerXY;       // of the row's heat source
-    float* sourceFlow;    // (float)(powerXY·dz), by k; none made when null (no heat source)
 };
 
 
@@ -94,9 +91,15 @@ enum SourceCells { NoSourceCells, SomeSourceCells, EverySourceCell };
 struct GroupRows {
     double* temp[MaxGroupRows];
     float* flow[MaxGroupRows];
-    const float *partial[MaxGroupRows], *sourceFlow[MaxGroupRows], *condYLow[MaxGroupRows],
-        *condZ[MaxGroupRows];
+    const float *partial[MaxGroupRows], *condYLow[MaxGroupRows], *condZ[MaxGroupRows];
     const float* cap[MaxGroupRows];
+    // A cell's heat-source flow is (float)(powerXY·dz), of its row's source power per unit of
+    // length along z and its width dz, made in the steps (cheaper than preparing it with the row
+    // and moving it through the transposes): the widths lie reversed in memory, so that the cells
+    // of a step (k = s − m in lane m) read them in one load. dzDown[−k] is the width of cell k,
+    // for k from −MaxGroupRows to nz + 1 + 2·MaxGroupRows (0 outside 1..nz).
+    double powerXY[MaxGroupRows];
+    const float* dzDown;
     double relaxedStep;  // RelaxationCoeff·TimeStep
     const double* north;  // new temperatures of the row before the group
     int sourceK1[MaxGroupRows], sourceK2[MaxGroupRows];
