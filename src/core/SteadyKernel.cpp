@@ -100,9 +100,10 @@ struct RowPart {
 };
 
 // A thread's working rows, those of the group it sweeps: per row the prepared terms and which
-// cells take the short path (interior, no face-list term, at most one heat source in the row). The skewed steps of a group read a row from k = 2 − MaxGroupRows
-// (less one for the −z conductance) to nz − 1 + 2·(MaxGroupRows − 1), in lanes that take no part
-// beyond 1..nz, so a row holds k = −MaxGroupRows .. nz+1+2·MaxGroupRows.
+// cells take the short path (interior, no face-list term, at most one heat source in the row).
+// The skewed steps of a group read a row from k = 2 − MaxGroupRows (less one for the −z
+// conductance) to nz − 1 + 2·(MaxGroupRows − 1), in lanes that take no part beyond 1..nz, so a
+// row holds k = −MaxGroupRows .. nz+1+2·MaxGroupRows.
 struct SweepScratch {
     static constexpr std::size_t Below = MaxGroupRows, Above = 2 * MaxGroupRows;
     std::size_t length;
@@ -213,8 +214,8 @@ void PrepareGroup(const SweepContext& x, RowGroup& group, int i, int j0, int n, 
         MarkInterior(marks, a.kind + row.base, kFrom, kTo, sources <= 1);
         for (const SolverKernelData::FaceTerm* t = row.term; t != row.termEnd; ++t) marks[t->K] = 0;
         const int quickFrom = std::max(2, kFrom), quickTo = std::min(a.nz - 1, kTo);
-        if (quickFrom <= quickTo && std::memchr(marks + quickFrom, 0, static_cast<std::size_t>(quickTo - quickFrom + 1)))
-            group.everyQuick = false;
+        const std::size_t quickCells = static_cast<std::size_t>(quickTo - quickFrom + 1);
+        if (quickFrom <= quickTo && std::memchr(marks + quickFrom, 0, quickCells)) group.everyQuick = false;
         // The full path goes on from kFrom with the row's face-list terms from there.
         while (row.term != row.termEnd && row.term->K < kFrom) ++row.term;
         g.powerXY[m] = powerXY;
