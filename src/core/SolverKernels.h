@@ -101,7 +101,7 @@ int LimitKernelLanes(int lanes);
 // (ClearCellFlows, AddFaceListFlows and SorSweep of the serial solver). Pending events run on the
 // calling thread every eighth plane it sweeps (once per block of rows when it sweeps alone)
 // while TurboMode is off.
-// Returns false when a temperature is no longer a finite number. The wavefront needs every thread
+// Returns false when a temperature is no longer a finite number. The pipeline needs every thread
 // on a core at once, so on a busy machine fewer threads (or one) can be faster: when
 // threads.Adaptive is set, it times three sweeps at each candidate count (1, 2, 4, ... and
 // threads.Count, in turns), then sweeps at the fastest, and every 300 sweeps tries again the
