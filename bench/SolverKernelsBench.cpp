@@ -1,9 +1,10 @@
 // Speed of the solver's hot loops against the machine's memory bandwidth. For box problems of
 // 64³, 128³ and (in the 370 build) 256³ cells: the cell updates per second of the serial solver
-// and of the parallel kernels, steady sweep and transient step, at one thread and at all
-// threads (FENTO_THREADS or the machine's count), the bytes each kernel moves per cell, and the
-// ratio of the speed reached to the bandwidth limit (STREAM-triad bandwidth ÷ bytes per cell).
-// The last line is that ratio for the largest grid at all threads.
+// and of the parallel kernels, steady sweep (in rows of sweeps, as a run makes them) and
+// transient step, at one thread and at all threads (FENTO_THREADS or the machine's count), the
+// bytes each kernel moves per cell, and the ratio of the speed reached to the bandwidth limit
+// (STREAM-triad bandwidth ÷ bytes per cell). The last line is that ratio for the largest grid at
+// all threads.
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +35,23 @@ double BestSeconds(int repeats, const std::function<void()>& work) {
     }
     return best;
 }
+
+// Best time in seconds per iteration of `repeats` calls of work, each making the iterations it
+// returns.
+double BestSecondsEach(int repeats, const std::function<int()>& work) {
+    double best = 1e30;
+    for (int r = 0; r < repeats; ++r) {
+        const Clock::time_point start = Clock::now();
+        const int made = work();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count() / std::max(made, 1));
+    }
+    return best;
+}
+
+// A steady run makes its sweeps in rows, each up to the next adjustment of the relaxation (every
+// 5 iterations by default), the next sweep begun while the last bands finish the one before; the
+// kernels' steady sweeps are timed in such rows.
+constexpr int SweepsInARow = 5;
 
 // STREAM triad a = b + s·c over arrays far larger than the caches, on all threads; bytes/s
 // counted as three 8-byte accesses per element.
@@ -108,27 +126,32 @@ Figures Measure(State& state, ThreadPool& pool, int threads, bool steady) {
             ExplicitUpdate(state, observer);
         }
     };
+    bool finite = true;
+    const auto sweeps = [&](KernelThreads threads) {
+        return ParallelSorSweeps(state, data, threads, observer, SweepsInARow, [] {}, finite);
+    };
     const auto parallel = [&](int count) {
         return [&, count] {
-            if (steady) ParallelSorSweep(state, data, {pool, count, false}, observer);
-            else ParallelTransientStep(state, data, {pool, count, false}, observer);
+            if (steady) return sweeps({pool, count, false});
+            ParallelTransientStep(state, data, {pool, count, false}, observer);
+            return 1;
         };
     };
     // The kernels share the work among their threads by each thread's measured pace, which
     // settles within a few calls; a run makes thousands, so a few go untimed first.
     const int settling = 5;
-    const auto settled = [&](const std::function<void()>& work) {
+    const auto settled = [&](const std::function<int()>& work) {
         for (int r = 0; r < settling; ++r) work();
-        return BestSeconds(repeats, work);
+        return BestSecondsEach(repeats, work);
     };
     Figures f{};
     f.serial = cells / BestSeconds(serialRepeats, serial);
     f.one = cells / settled(parallel(1));
     f.all = cells / settled(parallel(threads));
     if (steady) {
-        const auto adaptive = [&] { ParallelSorSweep(state, data, {pool, threads, true}, observer); };
+        const auto adaptive = [&] { return sweeps({pool, threads, true}); };
         for (int trial = 0; trial < 24; ++trial) adaptive();  // the trial sweeps
-        f.chosen = cells / BestSeconds(repeats, adaptive);
+        f.chosen = cells / BestSecondsEach(repeats, adaptive);
         f.chosenCount = data.Tuning.chosen;
     }
     return f;

@@ -1,5 +1,6 @@
 #include "core/Iteration.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/CellFlows.h"
@@ -19,6 +20,9 @@ namespace {
 // count is a multiple of interval; an interval below 1 counts as 1 (every iteration), so that a
 // setting of 0 neither divides by zero nor stops the evaluations.
 bool Every(int count, int interval) { return count % (interval < 1 ? 1 : interval) == 0; }
+
+// The most steady sweeps made back to back in one call.
+constexpr int MaxSweepsInARow = 16;
 
 [[noreturn]] void Fail(State& state, const std::string& what) {
     state.Run.StopCalculation = 1;
@@ -139,6 +143,30 @@ void ApplyStopCriteria(State& state, IterationServices& services, platform::Diag
     if (run.StopCriterionHits >= StopCriterionHitsNeeded) EndRun(state, services, diagnostics);
 }
 
+// The iterations from the present one (counted already) on, at most upTo, whose steady sweeps
+// can run back to back:
+// after each of them but the last, nothing reads the temperatures or flows or changes what a
+// sweep reads (set flows, relaxation, reports) and the run cannot end (the stop criteria need
+// StopCriterionHitsNeeded hits in a row; the iteration limit).
+int SweepsInARow(const State& state, int upTo) {
+    const RunState& run = state.Run;
+    const SolverSettings& solver = state.Solver;
+    if (upTo <= 1 || !solver.AnalysisIsSteady || run.StopCalculation) return 1;
+    const int first = run.IterationCount;
+    int count = std::min(upTo, MaxSweepsInARow);
+    if (run.ReportsEnabled) count = std::min(count, StopCriterionHitsNeeded - run.StopCriterionHits);
+    if (first <= solver.MaxIterations) count = std::min(count, solver.MaxIterations - first + 1);
+    else if (solver.StopOnIterations || solver.StopOnFlows) return 1;
+    for (int n = 0; n < count - 1; ++n) {
+        const int m = first + n;
+        const bool evaluates = solver.OptimizeRelaxation ? Every(m, solver.OptStep) : Every(m, run.SetFlowInterval);
+        const bool reports =
+            solver.WriteToFile && solver.OutputStep > 0 && m % solver.OutputStep == 0 && run.ReportsEnabled;
+        if (evaluates || reports) return n + 1;
+    }
+    return std::max(count, 1);
+}
+
 }  // namespace
 
 bool AnySetWithArea(const State& state) {
@@ -148,7 +176,7 @@ bool AnySetWithArea(const State& state) {
 }
 
 void IterationStep(State& state, FunctionSteps& steps, IterationServices& services,
-                   platform::Diagnostics& diagnostics) {
+                   platform::Diagnostics& diagnostics, int upTo) {
     RunState& run = state.Run;
     const SolverSettings& solver = state.Solver;
     const bool steady = solver.AnalysisIsSteady != 0;
@@ -172,8 +200,19 @@ void IterationStep(State& state, FunctionSteps& steps, IterationServices& servic
     if (!kernels) AddFaceListFlows(state);
 
     if (steady) {
-        const bool finite = kernels ? ParallelSorSweep(state, *kernels, ThreadsOf(state), services)
-                                    : SorSweep(state, services);
+        bool finite = true;
+        const int inARow = kernels ? SweepsInARow(state, upTo) : 1;
+        if (inARow > 1) {
+            // The iterations before the last of the row: their stop tests, which cannot end the
+            // run here, and the count of the next.
+            ParallelSorSweeps(state, *kernels, ThreadsOf(state), services, inARow, [&] {
+                if (run.ReportsEnabled) ApplyStopCriteria(state, services, diagnostics, false);
+                ++run.IterationCount;
+                ++run.RunIterations;
+            }, finite);
+        } else {
+            finite = kernels ? ParallelSorSweep(state, *kernels, ThreadsOf(state), services) : SorSweep(state, services);
+        }
         if (!finite) Fail(state, "a temperature is no longer a finite number.");
         if (solver.OptimizeRelaxation && Every(run.IterationCount, solver.OptStep)) {
             EvaluateSetFlows(state, services, diagnostics);

@@ -25,8 +25,12 @@ public:
 };
 
 // The iteration. steps is the run's step list (read when a step-wise time function is used).
+// With upTo > 1 it may make up to that many iterations of a steady run in one call, where their
+// sweeps can run back to back: the results are those of as many calls, but the iterations
+// between report, evaluate no set flows, adjust no relaxation, process no events and cannot end
+// the run, so that a call ends where any of these happens.
 void IterationStep(State& state, FunctionSteps& steps, IterationServices& services,
-                   platform::Diagnostics& diagnostics);
+                   platform::Diagnostics& diagnostics, int upTo = 1);
 
 // True when some set has an area, so that the heat-balance error can be evaluated.
 bool AnySetWithArea(const State& state);

@@ -1,6 +1,7 @@
 #include "core/SolveLoop.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/Helpers.h"
 #include "core/Iteration.h"
@@ -63,7 +64,13 @@ void SolveLoop::Run() {
         bool firstIteration = true;
         do {
             services_.ProcessPendingEvents();
-            IterationStep(state_, steps_, services_, diagnostics_);
+            // A steady run may make several sweeps in one step, up to the next iteration whose
+            // display is due (the first shows the start at once).
+            int upTo = 1;
+            const int every = solver.ScreenUpdateIterations > 0 ? solver.ScreenUpdateIterations : 1;
+            if (steady && !firstIteration && !state_.Shell.FirstDisplayPending)
+                upTo = solver.ScreenUpdateMode == 0 ? every - run.IterationCount % every : std::numeric_limits<int>::max();
+            IterationStep(state_, steps_, services_, diagnostics_, upTo);
             bool refreshed = false;
             if (firstIteration) {
                 firstIteration = false;
@@ -71,7 +78,6 @@ void SolveLoop::Run() {
                 UpdateDisplay();
                 refreshed = true;
             }
-            const int every = solver.ScreenUpdateIterations > 0 ? solver.ScreenUpdateIterations : 1;
             const bool due = (state_.Shell.FirstDisplayPending && steady) ||
                              (solver.ScreenUpdateMode == 0 && run.IterationCount % every == 0) ||
                              (solver.ScreenUpdateMode == 2 && run.CurrentTime >= solver.NextUpdateTime) ||

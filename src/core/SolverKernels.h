@@ -6,6 +6,7 @@
 // bit for bit, for any thread count.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -108,6 +109,19 @@ int LimitKernelLanes(int lanes);
 // chosen count and the counts next to it. One thread runs at least as fast as the serial sweep.
 bool ParallelSorSweep(State& state, const SolverKernelData& data, KernelThreads threads,
                       RunObserver& observer);
+
+// Up to `sweeps` fused sweeps in a row, as many calls of ParallelSorSweep with nothing between
+// them would make, bit for bit; the caller makes sure that nothing needs the temperatures or
+// flows between them and that none of them but the last can end the run. Consecutive sweeps
+// overlap: the first bands begin the next sweep while the last ones finish (the pipeline of
+// bands does not empty and fill again at each sweep). The run values of each sweep are set in
+// turn once all are done, and between() runs after each but the last (where the caller counts
+// its iteration). Returns the number of sweeps made: one while the thread count is being timed
+// or with one thread. finite is false when a sweep left a temperature that is not a finite
+// number; the run values are then those of that sweep (later sweeps may have moved the
+// temperatures further).
+int ParallelSorSweeps(State& state, const SolverKernelData& data, KernelThreads threads, RunObserver& observer,
+                      int sweeps, const std::function<void()>& between, bool& finite);
 
 // The fused time step: the face-list flows, the face flows, the heat sources and the explicit
 // update of one transient iteration (the function cells are set before). Returns false when a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -248,9 +249,9 @@ struct NextRows {
 
 // Sweeps the cells of a prepared group, adding the |r| of row j to rowSums[j]. A row with more
 // than one heat source takes the full path in every cell.
-void SweepGroup(const SweepContext& x, RowGroup& group, const NextRows& next, TemperatureWatch& rowWatch,
+void SweepGroup(const SweepContext& x, RowGroup& group, const NextRows& next, ScalarWatch& rowWatch,
                 double* rowSums) {
-    TemperatureWatch watch = rowWatch;
+    ScalarWatch watch = rowWatch;
     const Arrays& a = x.a;
     const NumericalGrid& grid = x.state.Grid;
     GroupRows& g = group.g;
@@ -355,10 +356,13 @@ void SweepGroup(const SweepContext& x, RowGroup& group, const NextRows& next, Te
     rowWatch = watch;
 }
 
-bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads threads, RunObserver& observer) {
+// Sweeps `sweeps` times, then sets the run values of each sweep in turn, calling between() after
+// each but the last; stops at a sweep that leaves a temperature that is not a finite number and
+// returns false.
+bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads threads, RunObserver& observer,
+                  int sweeps, const std::function<void()>& between) {
     RunState& run = state.Run;
     NumericalGrid& grid = state.Grid;
-    run.PrevSumInternalFlow = run.SumInternalFlow;
     const Arrays a(grid);
     const double relaxedStep = static_cast<double>(state.Solver.RelaxationCoeff) * run.TimeStep;
     const float functionValue = state.Problem.TimeFunction.Value;
@@ -434,14 +438,17 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
         const auto stepAt = [&](int q) { return 2 + group * (stepSpan * q / heavyParts / group); };
         return RowPart{stepAt(p), p == heavyParts - 1 ? stepSpan + 2 : stepAt(p + 1) - 1, p == 0, p == heavyParts - 1};
     };
-    // Parts of planes each band has swept: plane i is done at i·heavyParts, part p of a heavy
-    // plane i at (i−1)·heavyParts + p + 1.
+    // Parts of planes each band has swept: in sweep n (from 0) plane i is done at
+    // (n·nx + i)·heavyParts, part p of a heavy plane i at (n·nx + i − 1)·heavyParts + p + 1.
     std::vector<PaddedCounter> done(static_cast<std::size_t>(count));
+    const int perSweep = a.nx * heavyParts;
     // Σ|r| is summed as the serial sweep sums it: each row by the thread that sweeps it, then the
     // rows of a plane in order, then the planes in order.
     const std::size_t rowCount = static_cast<std::size_t>(a.ny) + 1;
-    std::vector<double> rowSums((static_cast<std::size_t>(a.nx) + 1) * rowCount);
-    std::vector<TemperatureWatch> watches(static_cast<std::size_t>(count), TemperatureWatch(run));
+    const std::size_t sweepRows = (static_cast<std::size_t>(a.nx) + 1) * rowCount;
+    std::vector<double> rowSums(static_cast<std::size_t>(sweeps) * sweepRows);
+    // The temperature extremes of each thread in each sweep.
+    std::vector<ScalarWatch> extremes(static_cast<std::size_t>(sweeps) * count);
     std::vector<double> busy(static_cast<std::size_t>(count));  // seconds each thread swept
     const auto widths = ReversedWidths(grid, a.nz);
 
@@ -449,7 +456,8 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
         const auto start = std::chrono::steady_clock::now();
         double waited = 0;
         // Each thread watches on its own stack, away from the others' cache lines.
-        TemperatureWatch watch(run);
+        ScalarWatch watch;
+        double* sums = rowSums.data();  // of the present sweep
         SweepScratch scratch(a.nz);
         ClearOuterFlows(a, 1 + a.nx * t / count, a.nx * (t + 1) / count);
         const SweepContext x{state, data, a, relaxedStep, functionValue, widths.first.data() + widths.second};
@@ -466,12 +474,11 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
             PrepareGroup(x, current, rows.i, rows.j0, rows.n, part, scratch);
             // What needs nothing of the band before is made before waiting for it.
             if (after > 0) waitForBandBefore(after);
-            SweepGroup(x, current, next, watch, rowSums.data() + static_cast<std::size_t>(rows.i) * rowCount);
+            SweepGroup(x, current, next, watch, sums + static_cast<std::size_t>(rows.i) * rowCount);
         };
-        if (count == 1) {
-            // Alone, the thread sweeps a block through all the planes before the next block, so
-            // that the rows of plane i+1 that plane i reads are still in the caches when their
-            // turn comes.
+        // Alone, the thread sweeps a block through all the planes before the next block, so that
+        // the rows of plane i+1 that plane i reads are still in the caches when their turn comes.
+        const auto sweepAlone = [&] {
             for (int b = 0; b < blocks; ++b) {
                 const std::size_t g1 = firstGroup(b), g2 = firstGroup(b + 1);
                 for (int i = 1; i <= a.nx; ++i)
@@ -483,13 +490,24 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
                     }
                 if (events) observer.ProcessPendingEvents();
             }
-        } else {
+        };
+        // Sweep n of the thread's band. The sweeps follow one another without a break: a band goes
+        // on to plane 1 of the next sweep as soon as it has swept plane nx, while the bands after
+        // it are still finishing. Besides waiting for the band before, plane i of a band then
+        // also waits until the last band (and so every band) has swept plane i+1 of the sweep
+        // before: what the band reads as old temperatures (the row after its last row and its own
+        // rows of plane i+1, whichever bands swept them then) are those the sweep before left, and
+        // what it overwrites has been read by the cells of the sweep before.
+        const auto sweepBand = [&](int n) {
             for (int i = 1; i <= a.nx; ++i) {
+                if (n > 0 && t + 1 < count)
+                    waited += TimedWaitFor(done[static_cast<std::size_t>(count) - 1].value,
+                                           (n - 1) * perSweep + std::min(i + 1, a.nx) * heavyParts);
                 const std::size_t g1 = firstGroup(bandStart(t, i)), g2 = firstGroup(bandStart(t + 1, i));
                 const int parts = i == 1 || i == a.nx ? heavyParts : 1;
                 for (int p = 0; p < parts; ++p) {
                     const RowPart part = parts == 1 ? whole : partOf(p);
-                    const int progress = parts == 1 ? i * heavyParts : (i - 1) * heavyParts + p + 1;
+                    const int progress = n * perSweep + (parts == 1 ? i * heavyParts : (i - 1) * heavyParts + p + 1);
                     for (std::size_t g = g1; g < g2; ++g) {
                         const std::size_t nextPlane = firstGroup(bandStart(t, std::min(i + 1, a.nx)));
                         const NextRows next = g + 1 < g2 ? rowsAt(i, g + 1) : rowsAt(i + 1, nextPlane);
@@ -501,26 +519,40 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
                 }
                 if (t == 0 && events && i % 8 == 0) observer.ProcessPendingEvents();
             }
+        };
+        for (int n = 0; n < sweeps; ++n) {
+            if (count == 1) sweepAlone();
+            else sweepBand(n);
+            // The extremes of the sweep are kept and the thread's watch starts again.
+            extremes[static_cast<std::size_t>(n) * count + t] = watch;
+            watch = ScalarWatch{};
+            sums += sweepRows;
         }
-        watches[static_cast<std::size_t>(t)] = watch;
         busy[static_cast<std::size_t>(t)] =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - waited;
+            (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - waited) / sweeps;
     });
     data.SweepPaces.Note(unitWork, firstUnit, busy);
 
-    std::vector<double> planeSums(static_cast<std::size_t>(a.nx) + 1);
-    for (int i = 1; i <= a.nx; ++i) {
-        const double* planeRowSums = rowSums.data() + static_cast<std::size_t>(i) * rowCount;
-        double planeSum = 0;
-        for (int j = 1; j <= a.ny; ++j) planeSum += planeRowSums[j];
-        planeSums[static_cast<std::size_t>(i)] = planeSum;
+    for (int n = 0; n < sweeps; ++n) {
+        const double* sweepSums = rowSums.data() + static_cast<std::size_t>(n) * sweepRows;
+        double sumAbs = 0;
+        for (int i = 1; i <= a.nx; ++i) {
+            const double* planeRowSums = sweepSums + static_cast<std::size_t>(i) * rowCount;
+            double planeSum = 0;
+            for (int j = 1; j <= a.ny; ++j) planeSum += planeRowSums[j];
+            sumAbs += planeSum;
+        }
+        ScalarWatch sweepExtremes;
+        for (int t = 0; t < count; ++t) sweepExtremes.Merge(extremes[static_cast<std::size_t>(n) * count + t]);
+        // The range of the relative change is that of the sweep before, set just now.
+        TemperatureWatch watch(run);
+        sweepExtremes.FoldInto(watch);
+        run.PrevSumInternalFlow = run.SumInternalFlow;
+        FinishSorSweep(state, observer, sumAbs, watch);
+        if (!watch.finite) return false;
+        if (n + 1 < sweeps) between();
     }
-    double sumAbs = 0;
-    for (int i = 1; i <= a.nx; ++i) sumAbs += planeSums[static_cast<std::size_t>(i)];
-    TemperatureWatch watch(run);
-    for (const TemperatureWatch& part : watches) Merge(watch, part);
-    FinishSorSweep(state, observer, sumAbs, watch);
-    return watch.finite;
+    return true;
 }
 
 constexpr int TrialSweeps = 3;
@@ -536,7 +568,7 @@ using namespace kernels;
 bool ParallelSorSweep(State& state, const SolverKernelData& data, KernelThreads threads,
                       RunObserver& observer) {
     const int count = std::max(1, std::min(threads.Count, data.Nx));
-    if (!threads.Adaptive || count == 1) return SweepAtCount(state, data, {threads.Pool, count, false}, observer);
+    if (!threads.Adaptive || count == 1) return SweepAtCount(state, data, {threads.Pool, count, false}, observer, 1, {});
     SolverKernelData::SweepTuning& tuning = data.Tuning;
     if (tuning.forCount != count) {
         tuning = {};
@@ -547,7 +579,7 @@ bool ParallelSorSweep(State& state, const SolverKernelData& data, KernelThreads 
     }
     if (tuning.probe < 0) {
         if (++tuning.sinceProbe < SweepsBetweenTrials)
-            return SweepAtCount(state, data, {threads.Pool, tuning.chosen, false}, observer);
+            return SweepAtCount(state, data, {threads.Pool, tuning.chosen, false}, observer, 1, {});
         // Later rounds try the chosen count and its neighbours only: a count far from the best
         // costs much to time (one thread sweeps several times slower), and when the machine's
         // load changes the choice walks there round by round.
@@ -561,7 +593,7 @@ bool ParallelSorSweep(State& state, const SolverKernelData& data, KernelThreads 
     // The candidates take turns, so that a burst of other work does not fall on one of them only.
     const std::size_t trial = static_cast<std::size_t>(tuning.probe) % tuning.candidates.size();
     const auto start = std::chrono::steady_clock::now();
-    const bool finite = SweepAtCount(state, data, {threads.Pool, tuning.candidates[trial], false}, observer);
+    const bool finite = SweepAtCount(state, data, {threads.Pool, tuning.candidates[trial], false}, observer, 1, {});
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     tuning.best[trial] = std::min(tuning.best[trial], seconds);
     if (++tuning.probe == static_cast<int>(tuning.candidates.size()) * TrialSweeps) {
@@ -571,6 +603,27 @@ bool ParallelSorSweep(State& state, const SolverKernelData& data, KernelThreads 
         tuning.sinceProbe = 0;
     }
     return finite;
+}
+
+int ParallelSorSweeps(State& state, const SolverKernelData& data, KernelThreads threads, RunObserver& observer,
+                      int sweeps, const std::function<void()>& between, bool& finite) {
+    const int count = std::max(1, std::min(threads.Count, data.Nx));
+    SolverKernelData::SweepTuning& tuning = data.Tuning;
+    int at = count;
+    if (threads.Adaptive && count > 1) {
+        // While the thread counts are timed, and when the next timing is due, sweep by sweep.
+        if (tuning.forCount != count || tuning.probe >= 0 || tuning.sinceProbe + sweeps >= SweepsBetweenTrials)
+            sweeps = 1;
+        else
+            at = tuning.chosen;
+    }
+    if (sweeps <= 1 || at == 1) {
+        finite = ParallelSorSweep(state, data, threads, observer);
+        return 1;
+    }
+    tuning.sinceProbe += sweeps;
+    finite = SweepAtCount(state, data, {threads.Pool, at, false}, observer, sweeps, between);
+    return sweeps;
 }
 
 }  // namespace fento

@@ -59,7 +59,8 @@ struct LaneWatch {
     // The cells of the scalar path, noted in lane 0.
     void Fold(const struct ScalarWatch& cells);
 
-    void FoldInto(TemperatureWatch& watch) const { watch.FoldLanes(maxU, minU, maxChange, bad, MaxGroupRows); }
+    // Folds the lanes into a thread's extremes.
+    void FoldInto(ScalarWatch& extremes) const;
 };
 
 // The same for the cells of the scalar path of a group, as TemperatureWatch::Note would note them:
@@ -74,7 +75,27 @@ struct ScalarWatch {
         if (change > maxChange) maxChange = change;
         if (!(std::fabs(newTemp) <= __DBL_MAX__)) bad = true;
     }
+    void Merge(const ScalarWatch& other) {
+        if (other.maxU > maxU) maxU = other.maxU;
+        if (other.minU < minU) minU = other.minU;
+        if (other.maxChange > maxChange) maxChange = other.maxChange;
+        if (other.bad) bad = true;
+    }
+    // The watch of a sweep as TemperatureWatch::Note would have made it, cell by cell: rounding
+    // to single and a correctly rounded division by the (positive) range keep the order of the
+    // values, so the extremes can be taken first. The range, that of the sweep before, need
+    // not be known while the cells are swept.
+    void FoldInto(TemperatureWatch& watch) const { watch.FoldLanes(&maxU, &minU, &maxChange, &bad, 1); }
 };
+
+inline void LaneWatch::FoldInto(ScalarWatch& extremes) const {
+    for (int l = 0; l < MaxGroupRows; ++l) {
+        if (maxU[l] > extremes.maxU) extremes.maxU = maxU[l];
+        if (minU[l] < extremes.minU) extremes.minU = minU[l];
+        if (maxChange[l] > extremes.maxChange) extremes.maxChange = maxChange[l];
+        if (bad[l] != 0) extremes.bad = true;
+    }
+}
 
 inline void LaneWatch::Fold(const ScalarWatch& cells) {
     if (cells.maxU > maxU[0]) maxU[0] = cells.maxU;

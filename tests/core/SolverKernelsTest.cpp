@@ -108,6 +108,31 @@ void SkewPaces(const State& state, int threads) {
     if (count >= 2) data.StepPaces.Note(data.StepWork, data.StepPaces.Slabs(data.StepWork, data.Nx, count), slow(count));
 }
 
+// Makes the steady sweep run at `threads` from the first sweep on, as if it had timed the counts
+// and chosen that one (a small grid may sweep fastest with one thread, which never makes sweeps
+// in a row).
+void ChooseSweepThreads(const State& state, int threads) {
+    const SolverKernelData& data = *state.Grid.KernelData;
+    SolverKernelData::SweepTuning& tuning = data.Tuning;
+    tuning = {};
+    tuning.forCount = std::min(threads, data.Nx);
+    tuning.counts = tuning.candidates = {tuning.forCount};
+    tuning.probe = -1;
+    tuning.chosen = tuning.forCount;
+}
+
+// Iterates as the solve loop does, with as many iterations in one step as it allows; returns the
+// steps made.
+int IterateInRows(LShapedProblem& problem, int iterations) {
+    int calls = 0;
+    while (problem.state.Run.IterationCount < iterations && !problem.state.Run.StopCalculation) {
+        IterationStep(problem.state, problem.steps, problem.services, problem.diagnostics,
+                      iterations - problem.state.Run.IterationCount);
+        ++calls;
+    }
+    return calls;
+}
+
 }  // namespace
 
 TEST(SolverKernels, TheProblemHasEveryCellKind) {
@@ -174,6 +199,73 @@ TEST(SolverKernels, SteadySweepsOfLongRowsInPartsEqualTheSerialSweeps) {
             parallel.Iterate(40);
             ExpectSameRun(serial.state, parallel.state);
         });
+    }
+}
+
+// Sweeps made back to back, the next sweep begun before the last one ends, leave what the same
+// iterations leave one by one: the rows end at set-flow evaluations (every 5 iterations, or
+// every 200), relaxation steps and the stop tests.
+TEST(SolverKernels, SteadySweepsInARowEqualTheSerialIterations) {
+    const struct {
+        const char* name;
+        bool optimize, longRows;
+        int flowInterval, iterations;
+        bool stopOnTemps;
+    } cases[] = {{"set flows every 5", false, false, 5, 150, false},
+                 {"optimized relaxation, long rows", true, true, 5, 150, false},
+                 {"set flows every 200, until the stop", false, true, 200, 20000, true}};
+    for (const auto& c : cases) {
+        const auto start = [&](LShapedProblem& problem) {
+            problem.state.Solver.OptimizeRelaxation = c.optimize;
+            problem.state.Solver.StopOnInternalFlowSum = !c.optimize && !c.stopOnTemps;
+            problem.state.Solver.StopOnTemps = c.stopOnTemps;
+            problem.state.Solver.TempCriterion = 1e-5f;
+            problem.Start();
+            problem.state.Run.SetFlowInterval = c.flowInterval;
+        };
+        LShapedProblem serial(true, -1, c.longRows);
+        start(serial);
+        serial.Iterate(c.iterations);
+        for (int threads : ThreadCounts()) {
+            SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
+            LShapedProblem parallel(true, threads, c.longRows);
+            start(parallel);
+            SkewPaces(parallel.state, threads);
+            ChooseSweepThreads(parallel.state, threads);
+            const int calls = IterateInRows(parallel, c.iterations);
+            ExpectSameRun(serial.state, parallel.state);
+            EXPECT_EQ(serial.state.Run.StopCriterionHits, parallel.state.Run.StopCriterionHits);
+            if (threads > 1) {
+                EXPECT_LT(calls, parallel.state.Run.IterationCount / 3);
+            }
+        }
+    }
+}
+
+// A temperature that is no longer finite in a sweep of a row stops the run at that iteration,
+// with that sweep's extremes, as one iteration at a time does.
+TEST(SolverKernels, NonFiniteTemperatureInARowOfSweepsStopsAtItsIteration) {
+    const auto start = [](LShapedProblem& problem) {
+        problem.Start();
+        problem.state.Run.SetFlowInterval = 200;
+        problem.Iterate(3);
+        problem.state.Grid.CellTemp(2, 9, 10) = std::numeric_limits<double>::quiet_NaN();
+    };
+    LShapedProblem serial(true, -1, true);
+    start(serial);
+    EXPECT_THROW(serial.Iterate(1), SolverError);
+    for (int threads : ThreadCounts()) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        LShapedProblem parallel(true, threads, true);
+        start(parallel);
+        ChooseSweepThreads(parallel.state, threads);
+        EXPECT_THROW(IterateInRows(parallel, 20), SolverError);
+        const RunState& a = serial.state.Run;
+        const RunState& b = parallel.state.Run;
+        EXPECT_TRUE(b.StopCalculation);
+        EXPECT_EQ(a.IterationCount, b.IterationCount);
+        EXPECT_EQ(a.MinCellTemp, b.MinCellTemp);
+        EXPECT_EQ(a.MaxCellTemp, b.MaxCellTemp);
     }
 }
 
