@@ -156,7 +156,7 @@ int SweepsInARow(const State& state, int upTo) {
     int count = std::min(upTo, MaxSweepsInARow);
     if (run.ReportsEnabled) count = std::min(count, StopCriterionHitsNeeded - run.StopCriterionHits);
     if (first <= solver.MaxIterations) count = std::min(count, solver.MaxIterations - first + 1);
-    else if (solver.StopOnIterations || solver.StopOnFlows) return 1;
+    else if (solver.StopOnIterations || (solver.StopOnFlows && state.Flags.BatchMode)) return 1;  // at the limit
     for (int n = 0; n < count - 1; ++n) {
         const int m = first + n;
         const bool evaluates = solver.OptimizeRelaxation ? Every(m, solver.OptStep) : Every(m, run.SetFlowInterval);
