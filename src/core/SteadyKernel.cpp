@@ -249,9 +249,9 @@ struct NextRows {
 
 // Sweeps the cells of a prepared group, adding the |r| of row j to rowSums[j]. A row with more
 // than one heat source takes the full path in every cell.
-void SweepGroup(const SweepContext& x, RowGroup& group, const NextRows& next, ScalarWatch& rowWatch,
+void SweepGroup(const SweepContext& x, RowGroup& group, const NextRows& next, WatchExtremes& rowWatch,
                 double* rowSums) {
-    ScalarWatch watch = rowWatch;
+    WatchExtremes watch = rowWatch;
     const Arrays& a = x.a;
     const NumericalGrid& grid = x.state.Grid;
     GroupRows& g = group.g;
@@ -260,7 +260,7 @@ void SweepGroup(const SweepContext& x, RowGroup& group, const NextRows& next, Sc
     const std::size_t sj = a.sj;
     LaneWatch lanes;
     for (int m = 0; m < n; ++m) lanes.rowSum[m] = rowSums[group.j0 + m];  // the row goes on from the part before
-    ScalarWatch cells;
+    WatchExtremes cells;
     // The −y and −z terms, the heat source and the move of a short-path cell: the part that
     // waits for the new temperatures of the cells before it.
     const auto quickCell = [&](int m, int k) __attribute__((always_inline)) {
@@ -448,7 +448,7 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
     const std::size_t sweepRows = (static_cast<std::size_t>(a.nx) + 1) * rowCount;
     std::vector<double> rowSums(static_cast<std::size_t>(sweeps) * sweepRows);
     // The temperature extremes of each thread in each sweep.
-    std::vector<ScalarWatch> extremes(static_cast<std::size_t>(sweeps) * count);
+    std::vector<WatchExtremes> extremes(static_cast<std::size_t>(sweeps) * count);
     std::vector<double> busy(static_cast<std::size_t>(count));  // seconds each thread swept
     const auto widths = ReversedWidths(grid, a.nz);
 
@@ -456,7 +456,7 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
         const auto start = std::chrono::steady_clock::now();
         double waited = 0;
         // Each thread watches on its own stack, away from the others' cache lines.
-        ScalarWatch watch;
+        WatchExtremes watch;
         double* sums = rowSums.data();  // of the present sweep
         SweepScratch scratch(a.nz);
         ClearOuterFlows(a, 1 + a.nx * t / count, a.nx * (t + 1) / count);
@@ -525,7 +525,7 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
             else sweepBand(n);
             // The extremes of the sweep are kept and the thread's watch starts again.
             extremes[static_cast<std::size_t>(n) * count + t] = watch;
-            watch = ScalarWatch{};
+            watch = WatchExtremes{};
             sums += sweepRows;
         }
         busy[static_cast<std::size_t>(t)] =
@@ -542,7 +542,7 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
             for (int j = 1; j <= a.ny; ++j) planeSum += planeRowSums[j];
             sumAbs += planeSum;
         }
-        ScalarWatch sweepExtremes;
+        WatchExtremes sweepExtremes;
         for (int t = 0; t < count; ++t) sweepExtremes.Merge(extremes[static_cast<std::size_t>(n) * count + t]);
         // The range of the relative change is that of the sweep before, set just now.
         TemperatureWatch watch(run);

@@ -57,38 +57,13 @@ struct LaneWatch {
     }
 
     // The cells of the scalar path, noted in lane 0.
-    void Fold(const struct ScalarWatch& cells);
+    void Fold(const WatchExtremes& cells);
 
     // Folds the lanes into a thread's extremes.
-    void FoldInto(ScalarWatch& extremes) const;
+    void FoldInto(WatchExtremes& extremes) const;
 };
 
-// The same for the cells of the scalar path of a group, as TemperatureWatch::Note would note them:
-// a watch of its own, which the compiler keeps in registers, rather than lane 0 in memory.
-struct ScalarWatch {
-    double maxU = -HUGE_VAL, minU = HUGE_VAL, maxChange = 0;
-    bool bad = false;
-    void Note(double oldTemp, double newTemp) {
-        if (newTemp > maxU) maxU = newTemp;
-        if (newTemp < minU) minU = newTemp;
-        const double change = std::fabs(oldTemp - newTemp);
-        if (change > maxChange) maxChange = change;
-        if (!(std::fabs(newTemp) <= __DBL_MAX__)) bad = true;
-    }
-    void Merge(const ScalarWatch& other) {
-        if (other.maxU > maxU) maxU = other.maxU;
-        if (other.minU < minU) minU = other.minU;
-        if (other.maxChange > maxChange) maxChange = other.maxChange;
-        if (other.bad) bad = true;
-    }
-    // The watch of a sweep as TemperatureWatch::Note would have made it, cell by cell: rounding
-    // to single and a correctly rounded division by the (positive) range keep the order of the
-    // values, so the extremes can be taken first. The range, that of the sweep before, need
-    // not be known while the cells are swept.
-    void FoldInto(TemperatureWatch& watch) const { watch.FoldLanes(&maxU, &minU, &maxChange, &bad, 1); }
-};
-
-inline void LaneWatch::FoldInto(ScalarWatch& extremes) const {
+inline void LaneWatch::FoldInto(WatchExtremes& extremes) const {
     for (int l = 0; l < MaxGroupRows; ++l) {
         if (maxU[l] > extremes.maxU) extremes.maxU = maxU[l];
         if (minU[l] < extremes.minU) extremes.minU = minU[l];
@@ -97,7 +72,7 @@ inline void LaneWatch::FoldInto(ScalarWatch& extremes) const {
     }
 }
 
-inline void LaneWatch::Fold(const ScalarWatch& cells) {
+inline void LaneWatch::Fold(const WatchExtremes& cells) {
     if (cells.maxU > maxU[0]) maxU[0] = cells.maxU;
     if (cells.minU < minU[0]) minU[0] = cells.minU;
     if (cells.maxChange > maxChange[0]) maxChange[0] = cells.maxChange;

@@ -54,4 +54,29 @@ struct TemperatureWatch {
     }
 };
 
+// What a TemperatureWatch notes, kept before the range is known: the largest and smallest new
+// temperature and the largest |old − new| in double, and whether a new temperature was not
+// finite. Rounding to single and a correctly rounded division by the (positive) range keep the
+// order of the values, so folding the extremes into a watch at the end gives what Note would
+// have given cell by cell; the range, that of the sweep or step before, need not be known while
+// the cells move. Small enough for the compiler to keep in registers.
+struct WatchExtremes {
+    double maxU = -HUGE_VAL, minU = HUGE_VAL, maxChange = 0;
+    bool bad = false;
+    void Note(double oldTemp, double newTemp) {
+        if (newTemp > maxU) maxU = newTemp;
+        if (newTemp < minU) minU = newTemp;
+        const double change = std::fabs(oldTemp - newTemp);
+        if (change > maxChange) maxChange = change;
+        if (!(std::fabs(newTemp) <= __DBL_MAX__)) bad = true;
+    }
+    void Merge(const WatchExtremes& other) {
+        if (other.maxU > maxU) maxU = other.maxU;
+        if (other.minU < minU) minU = other.minU;
+        if (other.maxChange > maxChange) maxChange = other.maxChange;
+        if (other.bad) bad = true;
+    }
+    void FoldInto(TemperatureWatch& watch) const { watch.FoldLanes(&maxU, &minU, &maxChange, &bad, 1); }
+};
+
 }  // namespace fento

@@ -243,29 +243,36 @@ TEST(SolverKernels, SteadySweepsInARowEqualTheSerialIterations) {
 }
 
 // A temperature that is no longer finite in a sweep of a row stops the run at that iteration,
-// with that sweep's extremes, as one iteration at a time does.
+// with that sweep's extremes, as one iteration at a time does: a NaN met in the first sweep of a
+// row, or temperatures that grow without bound under a relaxation far beyond 2 until they
+// overflow within a row.
 TEST(SolverKernels, NonFiniteTemperatureInARowOfSweepsStopsAtItsIteration) {
-    const auto start = [](LShapedProblem& problem) {
-        problem.Start();
-        problem.state.Run.SetFlowInterval = 200;
-        problem.Iterate(3);
-        problem.state.Grid.CellTemp(2, 9, 10) = std::numeric_limits<double>::quiet_NaN();
-    };
-    LShapedProblem serial(true, -1, true);
-    start(serial);
-    EXPECT_THROW(serial.Iterate(1), SolverError);
-    for (int threads : ThreadCounts()) {
-        SCOPED_TRACE("threads " + std::to_string(threads));
-        LShapedProblem parallel(true, threads, true);
-        start(parallel);
-        ChooseSweepThreads(parallel.state, threads);
-        EXPECT_THROW(IterateInRows(parallel, 20), SolverError);
-        const RunState& a = serial.state.Run;
-        const RunState& b = parallel.state.Run;
-        EXPECT_TRUE(b.StopCalculation);
-        EXPECT_EQ(a.IterationCount, b.IterationCount);
-        EXPECT_EQ(a.MinCellTemp, b.MinCellTemp);
-        EXPECT_EQ(a.MaxCellTemp, b.MaxCellTemp);
+    for (const bool unstable : {false, true}) {
+        const auto start = [&](LShapedProblem& problem) {
+            problem.state.Solver.OptimizeRelaxation = !unstable;
+            problem.Start();
+            problem.state.Run.SetFlowInterval = 200;
+            problem.Iterate(3);
+            if (unstable) problem.state.Solver.RelaxationCoeff = 2.5f;
+            else problem.state.Grid.CellTemp(2, 9, 10) = std::numeric_limits<double>::quiet_NaN();
+        };
+        LShapedProblem serial(true, -1, true);
+        start(serial);
+        EXPECT_THROW(serial.Iterate(1000), SolverError);
+        ASSERT_TRUE(!unstable || serial.state.Run.IterationCount > 5) << "the sweeps grow for some time";
+        for (int threads : ThreadCounts()) {
+            SCOPED_TRACE(std::string(unstable ? "unstable" : "NaN") + ", threads " + std::to_string(threads));
+            LShapedProblem parallel(true, threads, true);
+            start(parallel);
+            ChooseSweepThreads(parallel.state, threads);
+            EXPECT_THROW(IterateInRows(parallel, 1000), SolverError);
+            const RunState& a = serial.state.Run;
+            const RunState& b = parallel.state.Run;
+            EXPECT_TRUE(b.StopCalculation);
+            EXPECT_EQ(a.IterationCount, b.IterationCount);
+            EXPECT_EQ(a.MinCellTemp, b.MinCellTemp);
+            EXPECT_EQ(a.MaxCellTemp, b.MaxCellTemp);
+        }
     }
 }
 
