@@ -144,10 +144,9 @@ void ApplyStopCriteria(State& state, IterationServices& services, platform::Diag
 }
 
 // The iterations from the present one (counted already) on, at most upTo, whose steady sweeps
-// can run back to back:
-// after each of them but the last, nothing reads the temperatures or flows or changes what a
-// sweep reads (set flows, relaxation, reports) and the run cannot end (the stop criteria need
-// StopCriterionHitsNeeded hits in a row; the iteration limit).
+// can run back to back: after each of them but the last, nothing reads the temperatures or flows
+// or changes what a sweep reads (set flows, relaxation, reports), and the run cannot end (the stop
+// criteria need StopCriterionHitsNeeded hits in a row; the iteration limit).
 int SweepsInARow(const State& state, int upTo) {
     const RunState& run = state.Run;
     const SolverSettings& solver = state.Solver;
