@@ -116,10 +116,10 @@ bool ParallelSorSweep(State& state, const SolverKernelData& data, KernelThreads 
 // overlap: the first bands begin the next sweep while the last ones finish (the pipeline of
 // bands does not empty and fill again at each sweep). The run values of each sweep are set in
 // turn once all are done, and between() runs after each but the last (where the caller counts
-// its iteration). Returns the number of sweeps made: one while the thread count is being timed
-// or with one thread. finite is false when a sweep left a temperature that is not a finite
-// number; the run values are then those of that sweep (later sweeps may have moved the
-// temperatures further).
+// its iteration). Returns the number of sweeps whose run values were set: one while the thread
+// count is being timed or with one thread. finite is false when the last of them left a
+// temperature that is not a finite number; the run values are then those of that sweep (later
+// sweeps of the row may have moved the temperatures further).
 int ParallelSorSweeps(State& state, const SolverKernelData& data, KernelThreads threads, RunObserver& observer,
                       int sweeps, const std::function<void()>& between, bool& finite);
 

@@ -622,8 +622,12 @@ int ParallelSorSweeps(State& state, const SolverKernelData& data, KernelThreads 
         return 1;
     }
     tuning.sinceProbe += sweeps;
-    finite = SweepAtCount(state, data, {threads.Pool, at, false}, observer, sweeps, between);
-    return sweeps;
+    int set = 1;  // sweeps whose run values are set
+    finite = SweepAtCount(state, data, {threads.Pool, at, false}, observer, sweeps, [&] {
+        ++set;
+        between();
+    });
+    return set;
 }
 
 }  // namespace fento
