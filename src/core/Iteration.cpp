@@ -24,6 +24,19 @@ bool Every(int count, int interval) { return count % (interval < 1 ? 1 : interva
 // The most steady sweeps made back to back in one call.
 constexpr int MaxSweepsInARow = 16;
 
+// Whether steady iteration `iteration` ends by evaluating the set flows (and, with the
+// relaxation optimised, adjusting it).
+bool EvaluatesSetFlows(const State& state, int iteration) {
+    const SolverSettings& solver = state.Solver;
+    return solver.OptimizeRelaxation ? Every(iteration, solver.OptStep) : Every(iteration, state.Run.SetFlowInterval);
+}
+
+// Whether iteration `iteration` writes a set report.
+bool ReportsAfter(const State& state, int iteration) {
+    const SolverSettings& solver = state.Solver;
+    return solver.WriteToFile && solver.OutputStep > 0 && iteration % solver.OutputStep == 0 && state.Run.ReportsEnabled;
+}
+
 [[noreturn]] void Fail(State& state, const std::string& what) {
     state.Run.StopCalculation = 1;
     throw SolverError("Calculation stopped at iteration " + std::to_string(state.Run.IterationCount) +
@@ -156,13 +169,8 @@ int SweepsInARow(const State& state, int upTo) {
     if (run.ReportsEnabled) count = std::min(count, StopCriterionHitsNeeded - run.StopCriterionHits);
     if (first <= solver.MaxIterations) count = std::min(count, solver.MaxIterations - first + 1);
     else if (solver.StopOnIterations || (solver.StopOnFlows && state.Flags.BatchMode)) return 1;  // at the limit
-    for (int n = 0; n < count - 1; ++n) {
-        const int m = first + n;
-        const bool evaluates = solver.OptimizeRelaxation ? Every(m, solver.OptStep) : Every(m, run.SetFlowInterval);
-        const bool reports =
-            solver.WriteToFile && solver.OutputStep > 0 && m % solver.OutputStep == 0 && run.ReportsEnabled;
-        if (evaluates || reports) return n + 1;
-    }
+    for (int n = 0; n < count - 1; ++n)
+        if (EvaluatesSetFlows(state, first + n) || ReportsAfter(state, first + n)) return n + 1;
     return std::max(count, 1);
 }
 
@@ -213,11 +221,9 @@ void IterationStep(State& state, FunctionSteps& steps, IterationServices& servic
             finite = kernels ? ParallelSorSweep(state, *kernels, ThreadsOf(state), services) : SorSweep(state, services);
         }
         if (!finite) Fail(state, "a temperature is no longer a finite number.");
-        if (solver.OptimizeRelaxation && Every(run.IterationCount, solver.OptStep)) {
+        if (EvaluatesSetFlows(state, run.IterationCount)) {
             EvaluateSetFlows(state, services, diagnostics);
-            AdaptRelaxation(state, services);
-        } else if (!solver.OptimizeRelaxation && Every(run.IterationCount, run.SetFlowInterval)) {
-            EvaluateSetFlows(state, services, diagnostics);
+            if (solver.OptimizeRelaxation) AdaptRelaxation(state, services);
         }
     } else {
         TransientIteration(state, services, kernels);
@@ -226,8 +232,7 @@ void IterationStep(State& state, FunctionSteps& steps, IterationServices& servic
     if (!state.Flags.TurboMode) services.ProcessPendingEvents();
 
     bool reported = false;
-    if (solver.WriteToFile && solver.OutputStep > 0 && run.IterationCount % solver.OutputStep == 0 &&
-        run.ReportsEnabled) {
+    if (ReportsAfter(state, run.IterationCount)) {
         services.WriteSetReport(state, diagnostics);
         reported = true;
     }
