@@ -64,12 +64,7 @@ struct LaneWatch {
 };
 
 inline void LaneWatch::FoldInto(WatchExtremes& extremes) const {
-    for (int l = 0; l < MaxGroupRows; ++l) {
-        if (maxU[l] > extremes.maxU) extremes.maxU = maxU[l];
-        if (minU[l] < extremes.minU) extremes.minU = minU[l];
-        if (maxChange[l] > extremes.maxChange) extremes.maxChange = maxChange[l];
-        if (bad[l] != 0) extremes.bad = true;
-    }
+    for (int l = 0; l < MaxGroupRows; ++l) extremes.Merge({maxU[l], minU[l], maxChange[l], bad[l] != 0});
 }
 
 inline void LaneWatch::Fold(const WatchExtremes& cells) {
