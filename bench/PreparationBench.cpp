@@ -5,8 +5,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "core/CellModel.h"
-#include "core/Preparation.h"
+#include "core/model/CellModel.h"
+#include "core/model/Preparation.h"
 #include "core/State.h"
 
 #if __has_include(<benchmark/benchmark.h>)

@@ -12,13 +12,13 @@
 #include <functional>
 #include <vector>
 
-#include "core/CellFlows.h"
-#include "core/Preparation.h"
-#include "core/SolverKernels.h"
-#include "core/SolverThreads.h"
+#include "core/solver/CellFlows.h"
+#include "core/model/Preparation.h"
+#include "core/solver/SolverKernels.h"
+#include "core/solver/SolverThreads.h"
 #include "core/State.h"
-#include "core/SteadySweep.h"
-#include "core/TransientStep.h"
+#include "core/solver/SteadySweep.h"
+#include "core/solver/TransientStep.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <random>
 #include <string>
 
-#include "core/Grid.h"
+#include "core/model/Grid.h"
 #include "core/IndexedArray.h"
-#include "core/OutputFile.h"
+#include "core/results/OutputFile.h"
 #include "core/ProblemTables.h"
-#include "core/RunClock.h"
+#include "core/results/RunClock.h"
 
 namespace fento {
 

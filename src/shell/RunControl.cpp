@@ -3,11 +3,11 @@
 #include <exception>
 #include <filesystem>
 
-#include "core/AnalysisStart.h"
-#include "core/FunctionSteps.h"
+#include "core/solver/AnalysisStart.h"
+#include "core/solver/FunctionSteps.h"
 #include "core/Helpers.h"
-#include "core/ProblemReset.h"
-#include "core/RunReport.h"
+#include "core/solver/ProblemReset.h"
+#include "core/results/RunReport.h"
 #include "platform/FileIO.h"
 #include "shell/MainFrame.h"
 

@@ -1,7 +1,7 @@
 #include "shell/TemperatureFieldCommands.h"
 
-#include "core/ConductanceList.h"
-#include "core/TemperatureFieldFile.h"
+#include "core/files/ConductanceList.h"
+#include "core/files/TemperatureFieldFile.h"
 #include "shell/ProblemFileNames.h"
 
 namespace fento {

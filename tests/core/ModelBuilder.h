@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/MeshGeometry.h"
+#include "core/model/MeshGeometry.h"
 #include "core/State.h"
 
 namespace fento::test {

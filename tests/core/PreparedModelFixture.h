@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "core/GridAccess.h"
+#include "core/model/GridAccess.h"
 #include "core/State.h"
 
 namespace fento::testing {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/FunctionSteps.h"
-#include "core/IterationServices.h"
+#include "core/solver/FunctionSteps.h"
+#include "core/solver/IterationServices.h"
 #include "core/State.h"
 
 namespace fento::testing {

@@ -13,7 +13,7 @@
 
 #include "core/Helpers.h"
 #include "core/NumberText.h"
-#include "core/UpdateInterval.h"
+#include "core/solver/UpdateInterval.h"
 #include "core/gui/NumberField.h"
 #include "core/gui/TStepsForm.h"
 

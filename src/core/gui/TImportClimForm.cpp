@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/ClimateImport.h"
+#include "core/files/ClimateImport.h"
 
 namespace fento::gui {
 

@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "core/SolveWindowLink.h"
+#include "core/solver/SolveWindowLink.h"
 #include "core/State.h"
 
 class QCheckBox;

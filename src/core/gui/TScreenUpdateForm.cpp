@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/Helpers.h"
-#include "core/UpdateInterval.h"
+#include "core/solver/UpdateInterval.h"
 #include "core/gui/NumberField.h"
 
 namespace fento::gui {

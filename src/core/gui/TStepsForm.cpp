@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/ClimateImport.h"
-#include "core/FunctionStepsFile.h"
+#include "core/files/ClimateImport.h"
+#include "core/files/FunctionStepsFile.h"
 #include "core/gui/TImportClimForm.h"
 
 namespace fento::gui {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/FunctionSteps.h"
-#include "core/SolveWindowLink.h"
+#include "core/solver/FunctionSteps.h"
+#include "core/solver/SolveWindowLink.h"
 #include "core/State.h"
 #include "platform/Diagnostics.h"
 

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "core/SolveWindowLink.h"
+#include "core/solver/SolveWindowLink.h"
 #include "core/State.h"
 
 class QLineEdit;

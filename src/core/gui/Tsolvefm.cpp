@@ -19,8 +19,8 @@
 
 #include "core/Helpers.h"
 #include "core/NumberText.h"
-#include "core/SetFlows.h"
-#include "core/SolveTexts.h"
+#include "core/results/SetFlows.h"
+#include "core/solver/SolveTexts.h"
 #include "shell/gui/WindowRegistry.h"
 
 namespace fento::gui {

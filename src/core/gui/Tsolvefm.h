@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/IterationServices.h"
-#include "core/SolveLoop.h"
-#include "core/SolveWindowLink.h"
+#include "core/solver/IterationServices.h"
+#include "core/solver/SolveLoop.h"
+#include "core/solver/SolveWindowLink.h"
 #include "core/State.h"
 #include "platform/Diagnostics.h"
 

@@ -10,8 +10,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "core/Preparation.h"
-#include "core/ProblemReset.h"
+#include "core/model/Preparation.h"
+#include "core/solver/ProblemReset.h"
 #include "core/gui/TStepsForm.h"
 #include "core/gui/Tsolvefm.h"
 #include "shell/InputTextFile.h"

@@ -5,8 +5,8 @@
 #include <QCoreApplication>
 #include <QMenu>
 
-#include "core/FunctionSteps.h"
-#include "core/ModelIterationServices.h"
+#include "core/solver/FunctionSteps.h"
+#include "core/solver/ModelIterationServices.h"
 #include "post/SetsText.h"
 #include "core/gui/TStepsForm.h"
 #include "core/gui/Tsolvefm.h"

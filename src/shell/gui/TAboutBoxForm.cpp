@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/Grid.h"
+#include "core/model/Grid.h"
 #include "core/State.h"
 #include "preproc/DrawingStreamWriter.h"
 #include "shell/gui/TUpdateForm.h"

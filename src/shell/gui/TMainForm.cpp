@@ -22,8 +22,8 @@
 #include <filesystem>
 #include <random>
 
-#include "core/ProblemReset.h"
-#include "core/RunReport.h"
+#include "core/solver/ProblemReset.h"
+#include "core/results/RunReport.h"
 #include "platform/FileIO.h"
 #include "platform/TextCodec.h"
 #include "shell/DefaultMaterialList.h"

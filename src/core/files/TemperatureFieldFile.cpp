@@ -1,0 +1,163 @@
+#include "core/files/TemperatureFieldFile.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+#include "platform/BinaryStream.h"
+#include "platform/FileIO.h"
+
+namespace fento {
+
+namespace {
+
+constexpr int ProgressInterval = 10000;
+constexpr std::uintmax_t RecordBytes = 4;
+
+bool IsFieldCell(std::uint8_t kind) { return kind == CellInterior || kind == CellSurface; }
+
+// Calls visit(i, j, k) for every cell of kind 1 or 2 in file order.
+template <class Visit>
+void ForEachFieldCell(const NumericalGrid& grid, Visit visit) {
+    if (grid.CellKind.Empty()) return;
+    for (int i = 1; i <= grid.Nx; ++i)
+        for (int j = 1; j <= grid.Ny; ++j)
+            for (int k = 1; k <= grid.Nz; ++k)
+                if (IsFieldCell(grid.CellKind(i, j, k))) visit(i, j, k);
+}
+
+int FieldCellCount(const NumericalGrid& grid) {
+    int count = 0;
+    ForEachFieldCell(grid, [&](int, int, int) { ++count; });
+    return count;
+}
+
+std::string FileSizeText(int count) {
+    return std::to_string(static_cast<long long>(std::nearbyint(count * 4.0 / 1000))) + " kB)";
+}
+
+void WriteTrailer(platform::BinaryWriter& writer, const RunState& run) {
+    writer.WriteF32(static_cast<float>(run.CurrentTime));
+    writer.WriteF32(static_cast<float>(run.IterationCount));
+    writer.WriteF32(run.AccumulatedFlow);
+}
+
+// Reads up to byteCount bytes from the start of a file.
+platform::FileResult ReadFileStart(const std::filesystem::path& path, std::uintmax_t byteCount,
+                                   std::string& bytes) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return platform::FileResult::Failure("the file cannot be opened");
+    bytes.resize(static_cast<std::size_t>(byteCount));
+    file.read(bytes.data(), static_cast<std::streamsize>(byteCount));
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    if (bytes.size() != byteCount) return platform::FileResult::Failure("the file cannot be read");
+    return {};
+}
+
+}  // namespace
+
+std::string TemperatureFieldBytes(const NumericalGrid& grid, const RunState& run) {
+    platform::BinaryWriter writer;
+    writer.WriteF32(4.0f);
+    ForEachFieldCell(grid, [&](int i, int j, int k) {
+        writer.WriteF32(static_cast<float>(grid.CellTemp(i, j, k)));
+    });
+    WriteTrailer(writer, run);
+    return writer.TakeBytes();
+}
+
+bool WriteTemperatureFile(const State& state, const std::filesystem::path& path,
+                          platform::Diagnostics& diagnostics, const ProgressPause& pause) {
+    const NumericalGrid& grid = state.Grid;
+    const int count = FieldCellCount(grid);
+    platform::AtomicFile file;
+    if (auto opened = file.Open(path); !opened) {
+        diagnostics.Notify(platform::MessageKind::Error,
+                           "Could not write temperature file " + path.string() + ": " + opened.Error);
+        return false;
+    }
+    diagnostics.StatusText(" Writing temperatures to file");
+    platform::BinaryWriter writer;
+    writer.WriteF32(4.0f);
+    int written = 0;
+    ForEachFieldCell(grid, [&](int i, int j, int k) {
+        writer.WriteF32(static_cast<float>(grid.CellTemp(i, j, k)));
+        if (++written % ProgressInterval == 0) {
+            file.Write(writer.TakeBytes());
+            diagnostics.StatusText(" " + std::to_string(written) + " of " + std::to_string(count) +
+                                   " temperatures written (file size: ca " + FileSizeText(count));
+            if (pause) pause();
+        }
+    });
+    WriteTrailer(writer, state.Run);
+    file.Write(writer.TakeBytes());
+    if (auto committed = file.Commit(); !committed) {
+        diagnostics.StatusText(" Temperatures were not written");
+        diagnostics.Notify(platform::MessageKind::Error, "Could not write temperature file " +
+                                                             path.string() + ": " + committed.Error);
+        return false;
+    }
+    diagnostics.StatusText(" Temperatures have been written to file (file size: ca " +
+                           FileSizeText(count));
+    return true;
+}
+
+bool ReadTemperatureFile(State& state, const std::filesystem::path& path,
+                         platform::Diagnostics& diagnostics, const ProgressPause& pause) {
+    NumericalGrid& grid = state.Grid;
+    const int count = FieldCellCount(grid);
+    const std::uintmax_t fittingSize = RecordBytes * (static_cast<std::uintmax_t>(count) + 4);
+    std::error_code error;
+    const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
+    std::string bytes;
+    platform::FileResult result =
+        error ? platform::FileResult::Failure(error.message())
+              : ReadFileStart(path, std::min(fileSize, fittingSize), bytes);
+    if (!result) {
+        diagnostics.Notify(platform::MessageKind::Error,
+                           "Could not read temperature file " + path.string() + ": " + result.Error);
+        return false;
+    }
+
+    diagnostics.StatusText(" Reading temperatures from file");
+    state.Flags.TemperaturesFromFile = 1;
+    platform::BinaryReader reader(bytes);
+    if (reader.Remaining() >= RecordBytes) reader.Skip(RecordBytes);
+    int read = 0;
+    ForEachFieldCell(grid, [&](int i, int j, int k) {
+        if (reader.Remaining() < RecordBytes) return;
+        grid.CellTemp(i, j, k) = reader.ReadF32();
+        if (++read % ProgressInterval == 0) {
+            diagnostics.StatusText(" " + std::to_string(read) + " of " + std::to_string(count) +
+                                   " temperatures read");
+            if (pause) pause();
+        }
+    });
+    // The trailer counts only when the file fits the model: in a file of another size those
+    // records are temperatures of another mesh or missing.
+    if (fileSize == fittingSize) {
+        state.Run.CurrentTime = reader.ReadF32();
+        const double iterations = std::nearbyint(reader.ReadF32());
+        if (std::isfinite(iterations) && std::abs(iterations) <= std::numeric_limits<int>::max())
+            state.Run.IterationCount = static_cast<int>(iterations);
+        state.Run.AccumulatedFlow = reader.ReadF32();
+    }
+    state.Flags.TemperaturesValid = 1;
+    diagnostics.StatusText(" Temperatures have been read");
+    const char* advice =
+        " Always save temperatures with corresponding problem (e.g. when numerical mesh changes).";
+    if (fileSize < fittingSize) {
+        diagnostics.Notify(platform::MessageKind::Warning,
+                           std::string("File contains too few temperatures (but these are used "
+                                       "anyway).") + advice);
+        state.Run.CurrentTime = 0;
+    } else if (fileSize > fittingSize) {
+        diagnostics.Notify(platform::MessageKind::Warning,
+                           std::string("File contains too many temperatures (but some of them are "
+                                       "used anyway).") + advice);
+        state.Run.CurrentTime = 0;
+    }
+    return true;
+}
+
+}  // namespace fento

@@ -1,0 +1,31 @@
+#pragma once
+// The two preparations of the finite-difference model. The full preparation builds the grid,
+// the cell map, the boundary cells and face lists, the conductances (W/K) and capacities
+// (J/K) and the stable time step before a calculation; the light one builds the grid, the cell
+// map, the boundary cells and face lists only, without info-log lines, for displays and
+// temperature files. Both report failure through PreparationFailed, which the caller tests.
+
+#include <cstdint>
+
+#include "core/State.h"
+#include "core/solver/StepReader.h"
+#include "platform/Diagnostics.h"
+
+namespace fento {
+
+// The full preparation. steps is the function-step list (null when there is none); it is read
+// only in a transient run whose boundaries follow a step-wise function.
+void PrepareMeshAndConductances(State& state, platform::Diagnostics& diagnostics,
+                                StepReader* steps);
+
+// The light preparation. It never writes face resistances into the conductances. When
+// "Always reset temperatures when input changes" is ticked and temperatures are not kept, the
+// conductances are zeroed only if the input differs from the one the last full preparation
+// was made for (face flows of a changed model are then 0 until the next full preparation).
+void PrepareCellMap(State& state);
+
+// A key of everything in the input that shapes the model (mesh, boxes, empty boxes, heat
+// sources, boundary conditions and surfaces, resistance planes): equal inputs give equal keys.
+std::uint64_t ModelInputKey(const State& state);
+
+}  // namespace fento

@@ -1,0 +1,71 @@
+#pragma once
+// The calculation loop of the solve window: prepares the display of a run, iterates until
+// StopCalculation is set and refreshes the display at the chosen interval, then ends the run.
+// The window starts it with an explicit call once it is shown.
+//
+// Refresh rule: after the first iteration; then, in update mode 0, at every multiple of
+// ScreenUpdateIterations of the total iteration count, in mode 2 when the simulated time
+// reaches the next update time, and at the stop; a steady run also refreshes after its first
+// iteration whatever the mode (FirstDisplayPending). Mode 1 refreshes from the window's timer.
+// At most one refresh is made per iteration, and none after a stop that the person asked for.
+
+#include "core/solver/IterationServices.h"
+#include "core/State.h"
+#include "platform/Diagnostics.h"
+
+namespace fento {
+
+class FunctionSteps;
+
+// The solve window's side of the loop. Every method is empty by default.
+class SolveWindowObserver {
+public:
+    virtual ~SolveWindowObserver() = default;
+    // Labels and groups at the start of a run (kind, criterion, time step, cell count).
+    virtual void ShowRunStart(const State& state) { (void)state; }
+    // The time step shown changed ("dt=").
+    virtual void ShowTimeStep(const State& state) { (void)state; }
+    // The refresh timer of update mode 1; 0 switches it off.
+    virtual void SetUpdateTimer(int milliseconds) { (void)milliseconds; }
+    // Before the first iteration: the record header and first line, the windows that follow a
+    // run get ready.
+    virtual void RunStarting(State& state) { (void)state; }
+    // A display refresh: labels, meters and the windows that follow a run.
+    virtual void Refresh(State& state) { (void)state; }
+    // The run has ended (stoppedByUser: the person pressed Stop).
+    virtual void RunEnded(const State& state, bool stoppedByUser) { (void)state, (void)stoppedByUser; }
+};
+
+class SolveLoop {
+public:
+    SolveLoop(State& state, FunctionSteps& steps, IterationServices& services,
+              platform::Diagnostics& diagnostics, SolveWindowObserver& window);
+
+    // Runs the whole calculation and ends it with CalculationDone. An exception from the
+    // iteration ends the run as well and is passed on.
+    void Run();
+
+    // A display refresh (the loop's, and the mode-1 timer's).
+    void UpdateDisplay();
+    // The mode-1 timer: refreshes when iterations were made since its last refresh.
+    void UpdateTimerTimer();
+
+    // Ends the run: StopCalculation set, the timer off, InputChanged and CalculationRunning
+    // cleared. The only place that clears CalculationRunning at the end of a run.
+    void CalculationDone();
+
+    // The person's Stop: the loop ends after the present iteration, with no further refresh.
+    void RequestStop();
+
+private:
+    void PrepareDisplay();
+
+    State& state_;
+    FunctionSteps& steps_;
+    IterationServices& services_;
+    platform::Diagnostics& diagnostics_;
+    SolveWindowObserver& window_;
+    int lastTimedUpdateIteration_ = 0;
+};
+
+}  // namespace fento

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "../ModelBuilder.h"
+#include "core/solver/AnalysisStart.h"
+#include "core/solver/FunctionSteps.h"
+#include "core/solver/ModelIterationServices.h"
+#include "core/solver/ProblemReset.h"
+#include "core/solver/SolveLoop.h"
+
+using namespace fento;
+using namespace fento::test;
+
+namespace {
+
+struct NoBatchLog : BatchLog {
+    void AppendBatchLog(std::string_view) override {}
+};
+
+// Records the iteration count of every refresh; can throw at a chosen refresh.
+struct RecordingWindow : SolveWindowObserver {
+    std::vector<int> refreshes;
+    int timer = -1;
+    bool ended = false, endedByUser = false;
+    const State* state = nullptr;
+    void SetUpdateTimer(int milliseconds) override { timer = milliseconds; }
+    void Refresh(State& s) override { refreshes.push_back(s.Run.IterationCount); }
+    void RunEnded(const State&, bool byUser) override {
+        ended = true;
+        endedByUser = byUser;
+    }
+};
+
+// A bar of 10 cells between 0 °C and 1 °C, prepared for a run.
+struct PreparedBar {
+    State state;
+    FunctionSteps steps{state.Problem.FunctionStepLines, state.Run.Steps};
+    platform::RecordingDiagnostics diagnostics;
+    NoBatchLog batchLog;
+    ModelIterationServices services{batchLog, nullptr};
+    RecordingWindow window;
+
+    explicit PreparedBar(bool steady) {
+        SetAxis(state, 1, {{10, 1.0f}});
+        SetAxis(state, 2, {{1, 0.1f}});
+        SetAxis(state, 3, {{1, 0.1f}});
+        AddBox(state, 0, 0, 0, 1, 1, 1, 1.0f, 1e6f, 0.0f);
+        SetType(state, 1, BCKindHeatFlow, 0);
+        SetType(state, 2, BCKindTemperature, 0.0f);
+        SetType(state, 3, BCKindTemperature, 1.0f);
+        AddSurface(state, 0, 0, 0, 0, 1, 1, 2);
+        AddSurface(state, 1, 0, 0, 1, 1, 1, 3);
+        for (int n = 1; n <= 2; ++n) {
+            TSetRecord& set = state.Problem.Sets[++state.Problem.SetCount];
+            set.Surfaces[1] = n;
+            set.SurfaceCount = 1;
+        }
+        state.Solver.AnalysisIsSteady = steady;
+        state.Solver.StopTime = 20000;
+        state.Flags.TurboMode = 1;
+        ResetIterationCounters(state);
+        StartAnalysis(state, diagnostics, steps);
+        EXPECT_FALSE(state.Run.PreparationFailed);
+        state.Shell.FirstDisplayPending = 1;
+    }
+    void Run() {
+        SolveLoop loop(state, steps, services, diagnostics, window);
+        loop.Run();
+    }
+};
+
+}  // namespace
+
+TEST(SolveLoop, SteadyRunRefreshesAfterTheFirstIterationAtMultiplesAndAtTheStopOnlyOnce) {
+    PreparedBar bar(true);
+    bar.state.Solver.ScreenUpdateMode = 0;
+    bar.state.Solver.ScreenUpdateIterations = 10;
+    bar.state.Solver.StopOnFlows = 0;
+    bar.state.Solver.StopOnIterations = 1;
+    bar.state.Solver.MaxIterations = 25;
+    bar.Run();
+    EXPECT_EQ(bar.window.refreshes, (std::vector<int>{1, 10, 20, 25}));
+    EXPECT_EQ(bar.window.timer, 0);
+    EXPECT_TRUE(bar.window.ended);
+    EXPECT_FALSE(bar.window.endedByUser);
+    EXPECT_FALSE(bar.state.Flags.CalculationRunning);
+    EXPECT_FALSE(bar.state.Flags.InputChanged);
+
+    // A continued run counts on from the total: multiples of 10 of the whole count.
+    bar.state.Solver.MaxIterations = 42;
+    bar.state.Shell.FirstDisplayPending = 1;
+    ResetIterationCounters(bar.state);
+    bar.window.refreshes.clear();
+    bar.Run();
+    EXPECT_EQ(bar.window.refreshes, (std::vector<int>{26, 30, 40, 42}));
+}
+
+TEST(SolveLoop, SimulatedTimeUpdatesDoNotApplyToASteadyRun) {
+    PreparedBar bar(true);
+    bar.state.Solver.ScreenUpdateMode = 2;
+    bar.state.Solver.ScreenUpdateSimInterval = 1;
+    bar.state.Solver.StopOnFlows = 0;
+    bar.state.Solver.StopOnIterations = 1;
+    bar.state.Solver.MaxIterations = 12;
+    bar.Run();
+    EXPECT_EQ(bar.state.Solver.ScreenUpdateMode, 0);
+    EXPECT_EQ(bar.window.refreshes, (std::vector<int>{1, 10, 12}));
+    EXPECT_TRUE(bar.diagnostics.Boxes.empty());  // no question about fitting a time step
+}
+
+TEST(SolveLoop, TransientUpdatesOnSimulatedTimeAndFitsTheStepAfterAsking) {
+    PreparedBar bar(false);
+    ASSERT_GT(bar.state.Run.StableTimeStep, 600.0f);
+    bar.state.Solver.ScreenUpdateMode = 2;
+    bar.state.Solver.ScreenUpdateSimInterval = 600;
+    bar.state.Solver.StopTime = 2000;
+    bar.Run();
+    ASSERT_EQ(bar.diagnostics.Boxes.size(), 1u);
+    EXPECT_TRUE(bar.diagnostics.Boxes[0].Text.starts_with("The simulation time interval ( 10m ) is less"))
+        << bar.diagnostics.Boxes[0].Text;
+    EXPECT_EQ(bar.state.Run.CurrentTime, 2000.0);
+    EXPECT_EQ(bar.window.refreshes, (std::vector<int>{1, 2, 3}));  // 600 s, 1200 s, then the end
+}
+
+TEST(SolveLoop, AnUpdateIntervalThatIsNotPositiveBecomesOneSecond) {
+    PreparedBar bar(false);
+    bar.state.Solver.ScreenUpdateMode = 2;
+    bar.state.Solver.ScreenUpdateSimInterval = -5;
+    bar.state.Solver.StopTime = 2.5;
+    bar.Run();
+    EXPECT_EQ(bar.state.Solver.ScreenUpdateSimInterval, 1.0);
+    ASSERT_EQ(bar.diagnostics.Boxes.size(), 1u);
+    EXPECT_TRUE(bar.diagnostics.Boxes[0].Text.starts_with("The simulation time interval ( 1s )"))
+        << bar.diagnostics.Boxes[0].Text;
+}
+
+TEST(SolveLoop, AStopRequestEndsTheRunWithoutAFurtherRefresh) {
+    PreparedBar bar(true);
+    bar.state.Solver.ScreenUpdateMode = 0;
+    bar.state.Solver.ScreenUpdateIterations = 1;
+    struct StopAtThree : RecordingWindow {
+        SolveLoop* loop = nullptr;
+        void Refresh(State& s) override {
+            RecordingWindow::Refresh(s);
+            if (s.Run.IterationCount == 3) loop->RequestStop();
+        }
+    } window;
+    SolveLoop loop(bar.state, bar.steps, bar.services, bar.diagnostics, window);
+    window.loop = &loop;
+    loop.Run();
+    EXPECT_EQ(window.refreshes, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(bar.state.Run.IterationCount, 3);
+    EXPECT_TRUE(window.endedByUser);
+    EXPECT_FALSE(bar.state.Flags.CalculationRunning);
+}
