@@ -44,6 +44,16 @@ public:
     }
     // Text of the main status bar.
     virtual void StatusText(std::string_view text) { (void)text; }
+    // Shows a window of the program, named by its variable ("ScreenUpdateForm", "StepsForm",
+    // "Debug" for the message window), so that the person sees what a message refers to.
+    // Nothing where there are no windows.
+    virtual void ShowWindow(std::string_view variable) { (void)variable; }
+    // A question that the person asked for by pressing a button ("Cancel batch job"): put to
+    // the person even in a batch run. Where no one can be asked, as MessageBox.
+    virtual Button AskPerson(MessageKind kind, std::string_view text, unsigned buttons,
+                             Button defaultButton) {
+        return MessageBox(kind, text, buttons, defaultButton);
+    }
 
     // A notice with only an OK button.
     void Notify(MessageKind kind, std::string_view text) {
@@ -66,6 +76,7 @@ public:
     std::vector<std::string> InfoLogLines;
     std::vector<Box> Boxes;
     std::vector<std::string> StatusTexts;
+    std::vector<std::string> ShownWindows;
     std::deque<Button> ScriptedAnswers;  // consumed in order by MessageBox
 
     void MessageLine(std::string_view line) override { MessageLines.emplace_back(line); }
@@ -81,6 +92,7 @@ public:
         return answer;
     }
     void StatusText(std::string_view text) override { StatusTexts.emplace_back(text); }
+    void ShowWindow(std::string_view variable) override { ShownWindows.emplace_back(variable); }
 };
 
 }  // namespace fento::platform

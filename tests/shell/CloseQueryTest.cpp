@@ -106,7 +106,10 @@ TEST(CloseQuery, AsksInOrderAndStopsAtTheFirstCancel) {
         EXPECT_EQ(QueryClose(state, diagnostics, services), c.canClose) << c.name;
         EXPECT_EQ(services.Calls, c.calls) << c.name;
         std::vector<std::string> questions;
-        for (const auto& box : diagnostics.Boxes) questions.push_back(box.Text);
+        for (const auto& box : diagnostics.Boxes) {
+            questions.push_back(box.Text);
+            EXPECT_EQ(box.Default, platform::ButtonYes) << c.name << ": Enter saves";
+        }
         EXPECT_EQ(questions, c.questions) << c.name;
         EXPECT_FALSE(state.Flags.DialogOpen) << c.name;
     }

@@ -1,5 +1,7 @@
 #include "core/gui/NumberField.h"
 
+#include <QLabel>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -52,12 +54,26 @@ void NumberField::SetValue(double value) {
                                    : FormatFieldNumber(value, decimals_));
 }
 
+namespace {
+QString RangeText(double low, double high, bool integer) {
+    return QStringLiteral("Enter %1 from %2 to %3")
+        .arg(integer ? QStringLiteral("a whole number") : QStringLiteral("a number"),
+             QString::number(low, 'g', 6), QString::number(high, 'g', 6));
+}
+}  // namespace
+
 void NumberField::ShowState() {
     const bool valid = IsValid();
     setStyleSheet(valid ? QString() : QStringLiteral("QLineEdit { background: #ffb0b0; }"));
-    setToolTip(valid ? QString()
-                     : QStringLiteral("Enter a number from %1 to %2")
-                           .arg(QString::number(low_, 'g', 6), QString::number(high_, 'g', 6)));
+    setToolTip(valid ? QString() : RangeText(low_, high_, kind_ == Kind::Integer));
+}
+
+QString NumberField::RefusalText() const {
+    if (IsValid()) return {};
+    const QString range = RangeText(low_, high_, kind_ == Kind::Integer);
+    const QString caption = accessibleName();
+    return caption.isEmpty() ? range + QStringLiteral(".")
+                             : caption + QStringLiteral(": ") + range.toLower() + QStringLiteral(".");
 }
 
 bool NumberField::AllEnabledValid(const QWidget& window) {
@@ -68,6 +84,29 @@ bool NumberField::AllEnabledValid(const QWidget& window) {
         }
     }
     return true;
+}
+
+bool NumberField::ExplainFirstInvalid(const QWidget& window, QLabel* label) {
+    for (NumberField* field : window.findChildren<NumberField*>()) {
+        if (field->isEnabled() && !field->IsValid()) {
+            field->setFocus();
+            label->setText(field->RefusalText());
+            label->show();
+            return false;
+        }
+    }
+    label->clear();
+    label->hide();
+    return true;
+}
+
+QLabel* NewRefusalLabel(QWidget* window) {
+    auto* label = new QLabel(window);
+    label->setObjectName(QStringLiteral("Refusal"));
+    label->setStyleSheet(QStringLiteral("QLabel { color: #b00000; }"));
+    label->setWordWrap(true);
+    label->hide();
+    return label;
 }
 
 }  // namespace fento::gui

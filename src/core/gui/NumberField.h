@@ -1,9 +1,12 @@
 #pragma once
 // A numeric entry field: the text is read with the program's number grammar ('.' always), and a
 // text that does not convert or lies outside the field's range marks the field as in error (red,
-// with the range as its tool tip). Windows refuse to close while an enabled field is in error.
+// with the range as its tool tip). A window's OK or Apply refuses to store while an enabled
+// field is in error and says why in words; Cancel, Escape and closing always leave the window.
 
 #include <QLineEdit>
+
+class QLabel;
 
 namespace fento::gui {
 
@@ -22,8 +25,15 @@ public:
     // Shows value with at most the field's decimals.
     void SetValue(double value);
 
+    // Why the text is refused, in words, with the field's accessible name as its caption
+    // ("Omega (1.0-2.0): enter a number from 1 to 2."); empty when the text is valid.
+    QString RefusalText() const;
+
     // The fields of window that are enabled and in error; the first gets the focus.
     static bool AllEnabledValid(const QWidget& window);
+    // As AllEnabledValid; the refusal of the first field in error is shown in label, which is
+    // hidden when every field is valid.
+    static bool ExplainFirstInvalid(const QWidget& window, QLabel* label);
 
 private:
     void ShowState();
@@ -32,6 +42,9 @@ private:
     double low_, high_;
     int decimals_;
 };
+
+// The label of a window in which a refused entry is explained (object name "Refusal"); hidden.
+QLabel* NewRefusalLabel(QWidget* window);
 
 // value with at most decimals fraction digits, trailing zeros and a trailing point dropped.
 QString FormatFieldNumber(double value, int decimals);

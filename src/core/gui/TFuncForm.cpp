@@ -43,6 +43,8 @@ TFuncForm::TFuncForm(State& state, platform::Diagnostics& diagnostics, TStepsFor
     setObjectName(QStringLiteral("FuncForm"));
 
     auto* typeGroup = new QGroupBox(QStringLiteral("Function type"), this);
+    typeGroup->setObjectName(QStringLiteral("g1"));
+    TypeGroup = typeGroup;
     auto* typeColumn = new QVBoxLayout(typeGroup);
     g1 = new QButtonGroup(this);
     int index = 0;
@@ -70,6 +72,7 @@ TFuncForm::TFuncForm(State& state, platform::Diagnostics& diagnostics, TStepsFor
         {"f1 (average)", L_f1}, {"f2 (amplitude)", l_f2}, {"t0 (phase)", l_t0}, {"tp (period)", l_tp}};
     int row = 1;
     for (const auto& [caption, field] : fields) {
+        field->setAccessibleName(QString::fromLatin1(caption));
         grid->addWidget(new QLabel(QString::fromLatin1(caption), g2), row, 0);
         grid->addWidget(field, row, 1);
         ++row;
@@ -96,9 +99,11 @@ TFuncForm::TFuncForm(State& state, platform::Diagnostics& diagnostics, TStepsFor
     buttons->addWidget(Button2);
     buttons->addStretch();
     buttons->addWidget(BitBtn1);
+    Refusal = NewRefusalLabel(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(typeGroup);
     layout->addWidget(g2);
+    layout->addWidget(Refusal);
     layout->addLayout(buttons);
     FormShow();
 }
@@ -122,6 +127,8 @@ void TFuncForm::FormShow() {
         const QSignalBlocker blocker(g1);
         g1->button(index)->setChecked(true);
     }
+    typeAtShow_ = index;
+    Refusal->hide();
     // Showing the window changes nothing: the input is marked changed only by a choice.
     ApplyTypeChoice(index);
 }
@@ -152,7 +159,7 @@ void TFuncForm::BitBtn1Click() {
             return;
         }
     }
-    close();
+    accept();
 }
 
 bool TFuncForm::FormCloseQuery() {
@@ -165,7 +172,7 @@ bool TFuncForm::FormCloseQuery() {
         l_tp->setFocus();
         return false;
     }
-    if (!NumberField::AllEnabledValid(*this)) return false;
+    if (!NumberField::ExplainFirstInvalid(*this, Refusal)) return false;
     TTimeFunction& function = state_.Problem.TimeFunction;
     if (L_f1->IsValid()) function.F1 = float(L_f1->Value());
     if (l_f2->IsValid()) function.F2 = float(l_f2->Value());
@@ -175,12 +182,23 @@ bool TFuncForm::FormCloseQuery() {
 }
 
 void TFuncForm::done(int result) {
-    if (!FormCloseQuery()) return;
+    if (result == QDialog::Accepted) {
+        if (!FormCloseQuery()) return;
+    } else if (g1->checkedId() != typeAtShow_) {
+        // Left without OK: the function type chosen since the window opened is taken back.
+        {
+            const QSignalBlocker blocker(g1);
+            g1->button(typeAtShow_)->setChecked(true);
+        }
+        g1Click(typeAtShow_);
+    }
     QDialog::done(result);
 }
 
+void TFuncForm::LockTypeChoice(bool locked) { TypeGroup->setEnabled(!locked); }
+
 void TFuncForm::Button2Click() {
-    close();
+    accept();
     if (isVisible() || stepsForm_ == nullptr) return;
     stepsForm_->show();
     stepsForm_->raise();

@@ -10,6 +10,7 @@
 
 class QButtonGroup;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -31,12 +32,17 @@ public:
     void g1Click(int index);
     // OK: both time strings must be valid; then the window closes.
     void BitBtn1Click();
-    // Closing needs valid fields and a period above 0; only then are F1, F2, T0, Tp stored.
+    // OK needs valid fields (a field in error is explained in Refusal) and a period above 0;
+    // only then are F1, F2, T0, Tp stored. Escape and closing the window always leave it:
+    // nothing typed is stored and the function type shown on opening is put back.
     bool FormCloseQuery();
-    // "=>": closes the window and shows the step list.
+    // "=>": closes the window as OK does and shows the step list.
     void Button2Click();
+    // The run lock: the function type of a running calculation cannot be switched.
+    void LockTypeChoice(bool locked);
 
     QButtonGroup* g1 = nullptr;
+    QGroupBox* TypeGroup = nullptr;  // "Function type", holds the buttons of g1
     QGroupBox* g2 = nullptr;
     NumberField* L_f1 = nullptr;
     NumberField* l_f2 = nullptr;
@@ -46,6 +52,7 @@ public:
     QLineEdit* l_tpstr = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QPushButton* Button2 = nullptr;
+    QLabel* Refusal = nullptr;  // why OK refused a field
 
     void done(int result) override;
 
@@ -58,6 +65,7 @@ private:
     State& state_;
     platform::Diagnostics& diagnostics_;
     TStepsForm* stepsForm_;
+    int typeAtShow_ = 0;  // index in g1 when the window was shown
 };
 
 }  // namespace fento::gui

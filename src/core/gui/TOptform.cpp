@@ -40,6 +40,7 @@ TOptform::TOptform(State& state, SolveWindowLink& solve, QWidget* parent)
         {IterButton, L_crititer}, {QNormButton, L_QNormCrit}};
     int row = 0;
     for (const auto& [button, field] : rows) {
+        field->setAccessibleName(button->text().section(QLatin1Char(':'), 0, 0));
         buttons->addButton(button, row);
         grid->addWidget(button, row, 0);
         grid->addWidget(field, row, 1);
@@ -51,6 +52,7 @@ TOptform::TOptform(State& state, SolveWindowLink& solve, QWidget* parent)
     auto* relaxationRow = new QHBoxLayout(relaxation);
     relaxationRow->addWidget(new QLabel(QStringLiteral("Omega (1.0-2.0):"), relaxation));
     L_w = new NumberField(NumberField::Kind::Real, 1.0, 2.0, 4, relaxation);
+    L_w->setAccessibleName(QStringLiteral("Omega (1.0-2.0)"));
     relaxationRow->addWidget(L_w);
     Optimizew1 = new QCheckBox(QStringLiteral("Optimize during calculation"), relaxation);
     relaxationRow->addWidget(Optimizew1);
@@ -67,9 +69,11 @@ TOptform::TOptform(State& state, SolveWindowLink& solve, QWidget* parent)
     buttonRow->addWidget(BitBtn1);
     buttonRow->addWidget(BitBtn2);
 
+    Refusal = NewRefusalLabel(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(criterion);
     layout->addWidget(relaxation);
+    layout->addWidget(Refusal);
     layout->addLayout(buttonRow);
     FormShow();
 }
@@ -92,6 +96,7 @@ void TOptform::FormShow() {
     L_crititer->SetValue(solver.MaxIterations);
     L_QNormCrit->SetValue(solver.InternalFlowSumCriterion);
     L_w->SetValue(solver.RelaxationCoeff);
+    Refusal->hide();
     {
         const QSignalBlocker blocker(Optimizew1);
         Optimizew1->setChecked(solver.OptimizeRelaxation != 0);
@@ -133,19 +138,12 @@ void TOptform::StoreValues() {
 }
 
 void TOptform::BitBtn1Click() {
-    if (!NumberField::AllEnabledValid(*this)) return;
+    if (!NumberField::ExplainFirstInvalid(*this, Refusal)) return;
     StoreValues();
-    close();
+    accept();
     solve_.RepaintIfVisible();
 }
 
-void TOptform::BitBtn2Click() { close(); }
-
-bool TOptform::FormCloseQuery() { return NumberField::AllEnabledValid(*this); }
-
-void TOptform::done(int result) {
-    if (!FormCloseQuery()) return;
-    QDialog::done(result);
-}
+void TOptform::BitBtn2Click() { reject(); }
 
 }  // namespace fento::gui

@@ -10,6 +10,7 @@
 #include "core/State.h"
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 
@@ -24,12 +25,12 @@ public:
 
     // Fills the controls from the state.
     void FormShow();
-    // "Apply": stores the values when no field is in error and closes the window.
+    // "Apply": stores the values and closes the window; a field in error is explained in
+    // Refusal instead, and the window stays.
     void BitBtn1Click();
-    // Cancel: closes the window; nothing is stored.
+    // Cancel (and Escape, and closing the window): closes the window; nothing is stored,
+    // whatever the fields hold.
     void BitBtn2Click();
-    // Closing is allowed only when no enabled field is in error.
-    bool FormCloseQuery();
 
     QRadioButton* TempButton = nullptr;
     QRadioButton* FlowButton = nullptr;
@@ -43,8 +44,7 @@ public:
     QCheckBox* Optimizew1 = nullptr;     // "Optimize during calculation", edits the state at once
     QPushButton* BitBtn1 = nullptr;
     QPushButton* BitBtn2 = nullptr;
-
-    void done(int result) override;
+    QLabel* Refusal = nullptr;           // why "Apply" refused a field
 
 protected:
     void showEvent(QShowEvent* event) override;

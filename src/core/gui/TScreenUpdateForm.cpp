@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,6 +40,7 @@ TScreenUpdateForm::TScreenUpdateForm(State& state, SolveWindowLink& solve,
         {"Simulation time (transient) as time string:", TransTimeStr}};
     int mode = 0;
     for (const auto& [caption, field] : rows) {
+        field->setAccessibleName(QString::fromLatin1(caption).chopped(1));
         auto* button = new QRadioButton(QString::fromLatin1(caption), group);
         Updateindex->addButton(button, mode);
         grid->addWidget(button, mode, 0);
@@ -53,8 +55,10 @@ TScreenUpdateForm::TScreenUpdateForm(State& state, SolveWindowLink& solve,
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
     buttonRow->addWidget(BitBtn1);
+    Refusal = NewRefusalLabel(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
+    layout->addWidget(Refusal);
     layout->addLayout(buttonRow);
     FormShow();
 }
@@ -88,17 +92,20 @@ void TScreenUpdateForm::UpdateindexClick(int mode) {
 void TScreenUpdateForm::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         state_.Flags.ProjectSaved = 0;
+        modeAtShow_ = state_.Solver.ScreenUpdateMode;
+        applyOnHide_ = true;
         FormShow();
     }
     QDialog::showEvent(event);
 }
 
 void TScreenUpdateForm::hideEvent(QHideEvent* event) {
-    if (!event->spontaneous()) FormHide();
+    if (!event->spontaneous() && applyOnHide_) FormHide();
     QDialog::hideEvent(event);
 }
 
 void TScreenUpdateForm::FormShow() {
+    Refusal->hide();
     ShowMode();
     L_iterscreenupdate->SetValue(state_.Solver.ScreenUpdateIterations);
     L_cputimeinterval->SetValue(state_.Solver.ScreenUpdateCpuSeconds);
@@ -106,10 +113,10 @@ void TScreenUpdateForm::FormShow() {
         QString::fromStdString(SecondsToTimeStr(state_.Solver.ScreenUpdateSimInterval)));
 }
 
-void TScreenUpdateForm::BitBtn1Click() { close(); }
+void TScreenUpdateForm::BitBtn1Click() { accept(); }
 
 bool TScreenUpdateForm::FormCloseQuery() {
-    if (!NumberField::AllEnabledValid(*this)) return false;
+    if (!NumberField::ExplainFirstInvalid(*this, Refusal)) return false;
     const std::string message = CheckSimIntervalText(TransTimeStr->text().toStdString());
     if (!message.empty()) {
         diagnostics_.Notify(platform::MessageKind::Information, message);
@@ -131,7 +138,14 @@ void TScreenUpdateForm::FormHide() {
 }
 
 void TScreenUpdateForm::done(int result) {
-    if (!FormCloseQuery()) return;
+    if (result == QDialog::Accepted) {
+        if (!FormCloseQuery()) return;
+    } else if (modeAtShow_ >= 0 && state_.Solver.ScreenUpdateMode != modeAtShow_) {
+        // Left without OK: the run goes on as before the window was opened.
+        state_.Solver.ScreenUpdateMode = modeAtShow_;
+        ShowMode();
+    }
+    applyOnHide_ = result == QDialog::Accepted;
     QDialog::done(result);
 }
 

@@ -12,6 +12,7 @@
 class QButtonGroup;
 class QLineEdit;
 class QPushButton;
+class QLabel;
 class QRadioButton;
 
 namespace fento::gui {
@@ -31,9 +32,11 @@ public:
     void FormShow();
     // A mode was chosen: mode 2 is refused during a steady-state calculation.
     void UpdateindexClick(int mode);
-    // OK: closes the window.
+    // OK: closes the window when FormCloseQuery allows it.
     void BitBtn1Click();
-    // Closing needs valid fields and a valid simulated interval of more than 0 s.
+    // OK needs valid fields (a field in error is explained in Refusal) and a valid simulated
+    // interval of more than 0 s. Escape and closing the window always leave it: nothing typed
+    // is stored and the mode shown on opening is put back.
     bool FormCloseQuery();
     // Stores the fields and brings a running calculation in line with the mode.
     void FormHide();
@@ -43,6 +46,7 @@ public:
     NumberField* L_cputimeinterval = nullptr;  // s
     QLineEdit* TransTimeStr = nullptr;
     QPushButton* BitBtn1 = nullptr;
+    QLabel* Refusal = nullptr;  // why OK refused a field
 
     void done(int result) override;
 
@@ -56,6 +60,8 @@ private:
     State& state_;
     SolveWindowLink& solve_;
     platform::Diagnostics& diagnostics_;
+    int modeAtShow_ = -1;      // the mode when the window was shown
+    bool applyOnHide_ = true;  // false when the window was left without OK
 };
 
 }  // namespace fento::gui

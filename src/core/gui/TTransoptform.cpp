@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -39,6 +40,9 @@ TTransoptform::TTransoptform(State& state, SolveWindowLink& solve, QWidget* pare
         TimeGroup(QStringLiteral("Current time"), L_CurTime, CurTimeStr, -1.7e308, this);
     Pair(L_SimTime, StopTimeStr);
     Pair(L_CurTime, CurTimeStr);
+    L_SimTime->setAccessibleName(QStringLiteral("Simulation stop time in seconds"));
+    L_CurTime->setAccessibleName(QStringLiteral("Current time in seconds"));
+    Refusal = NewRefusalLabel(this);
 
     okbtn = new QPushButton(QStringLiteral("Apply"), this);
     okbtn->setDefault(true);
@@ -53,6 +57,7 @@ TTransoptform::TTransoptform(State& state, SolveWindowLink& solve, QWidget* pare
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(stopGroup);
     layout->addWidget(currentGroup);
+    layout->addWidget(Refusal);
     layout->addLayout(buttonRow);
     FormShow();
 }
@@ -84,6 +89,7 @@ void TTransoptform::ShowCurrentTime() {
 }
 
 void TTransoptform::FormShow() {
+    Refusal->hide();
     ShowStopTime();
     ShowCurrentTime();
     const bool idle = !state_.Flags.CalculationRunning;
@@ -92,19 +98,19 @@ void TTransoptform::FormShow() {
 }
 
 void TTransoptform::okbtnClick() {
-    if (!NumberField::AllEnabledValid(*this)) return;
+    if (!NumberField::ExplainFirstInvalid(*this, Refusal)) return;
     state_.Solver.StopTime = L_SimTime->Value();
     // During a run the current-time fields only echo the run; writing them back would move the
     // simulated time backwards to the last display refresh.
     if (!state_.Flags.CalculationRunning && L_CurTime->IsValid())
         state_.Run.CurrentTime = L_CurTime->Value();
-    close();
+    accept();
     solve_.RepaintIfVisible();
 }
 
 void TTransoptform::CancelBtnClick() {
     ShowStopTime();
-    close();
+    reject();
 }
 
 }  // namespace fento::gui

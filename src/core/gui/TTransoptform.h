@@ -8,6 +8,7 @@
 #include "core/solver/SolveWindowLink.h"
 #include "core/State.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -24,7 +25,8 @@ public:
     void FormShow();
     // Shows the run's present simulated time (every display refresh while visible).
     void ShowCurrentTime();
-    // "Apply": stores the stop time, and the current time when no calculation runs.
+    // "Apply": stores the stop time, and the current time when no calculation runs; a field in
+    // error is explained in Refusal instead, and the window stays. Escape and closing leave it.
     void okbtnClick();
     // "Cancel": puts the stop-time fields back and closes.
     void CancelBtnClick();
@@ -35,6 +37,7 @@ public:
     QLineEdit* CurTimeStr = nullptr;
     QPushButton* okbtn = nullptr;
     QPushButton* CancelBtn = nullptr;
+    QLabel* Refusal = nullptr;  // why "Apply" refused a field
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -21,7 +21,7 @@
 #include "core/NumberText.h"
 #include "core/results/SetFlows.h"
 #include "core/solver/SolveTexts.h"
-#include "shell/gui/WindowRegistry.h"
+#include "core/gui/WindowDirectory.h"
 
 namespace fento::gui {
 
@@ -35,12 +35,12 @@ QString TimeText(double seconds, int maxLength) {
 }
 }  // namespace
 
-Tsolvefm::Tsolvefm(State& state, platform::Diagnostics& diagnostics, WindowRegistry& registry,
+Tsolvefm::Tsolvefm(State& state, platform::Diagnostics& diagnostics, const WindowDirectory& windows,
                    QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint),
-      state_(state), diagnostics_(diagnostics), registry_(registry) {
+      state_(state), diagnostics_(diagnostics), windows_(windows) {
     setWindowTitle(QStringLiteral("Solving..."));
     auto* layout = new QGridLayout(this);
 
@@ -130,7 +130,7 @@ Tsolvefm::Tsolvefm(State& state, platform::Diagnostics& diagnostics, WindowRegis
     flowLayout->addWidget(checkBoxShowsets_, 2, 0, 1, 2);
     layout->addWidget(flows, 3, 1);
     connect(checkBoxShowsets_, &QCheckBox::clicked, this, [this](bool checked) {
-        if (QWidget* sets = registry_.Find(QStringLiteral("Setsform"))) sets->setVisible(checked);
+        if (QWidget* sets = windows_.Find(QStringLiteral("Setsform"))) sets->setVisible(checked);
     });
 
     relaxBox_ = new QGroupBox(QStringLiteral("Relaxation"), this);
@@ -189,9 +189,7 @@ Tsolvefm::Tsolvefm(State& state, platform::Diagnostics& diagnostics, WindowRegis
     connect(closeTimer1_, &QTimer::timeout, this, &QWidget::close);
     updateTimer_ = new QTimer(this);
     connect(updateTimer_, &QTimer::timeout, this, [this] {
-        if (!loop_) return;
-        if (registry_.IsShowing(QStringLiteral("Setsform"))) CalcSetFlows(state_, diagnostics_, true);
-        loop_->UpdateTimerTimer();
+        if (loop_) loop_->UpdateTimerTimer();
     });
     shutDownTimer_ = new QTimer(this);
     shutDownTimer_->setSingleShot(true);
@@ -226,12 +224,7 @@ QString Tsolvefm::LabelText(const char* name) const {
     return label ? label->text() : QString();
 }
 
-void Tsolvefm::ShowWindow(const char* variable) {
-    if (QWidget* window = registry_.Find(QString::fromLatin1(variable))) {
-        window->show();
-        window->raise();
-    }
-}
+void Tsolvefm::ShowWindow(const char* variable) { windows_.ShowAndRaise(QString::fromLatin1(variable)); }
 
 // ---- Start of a run ----------------------------------------------------------------------
 
@@ -239,6 +232,7 @@ void Tsolvefm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     state_.Flags.TurboMode = checkBoxTurbo_->isChecked();
     meter1_->setValue(0);
+    FormPaint();
 }
 
 void Tsolvefm::RunCalculation(FunctionSteps& steps, IterationServices& services) {
@@ -287,6 +281,7 @@ void Tsolvefm::ShowRunStart(const State& state) {
     lIter_->clear();
     button1_->setText(QStringLiteral("Stop calculation"));
     button1_->setEnabled(true);
+    FormPaint();
     QCoreApplication::processEvents();
 }
 
@@ -346,7 +341,11 @@ void Tsolvefm::Refresh(State& state) {
     lSumPosQ_->setText(Value(run.PositiveSetFlow) + QStringLiteral(" W"));
     lSumQ_->setText(Value(run.NetSetFlow) + QStringLiteral(" W"));
     for (RunRefreshListener* listener : listeners_) listener->RunRefresh(state);
-    if (!state.Flags.CalculationRunning) show();
+    // The final refresh brings the window back in front of the windows that followed the run.
+    if (!state.Flags.CalculationRunning) {
+        show();
+        raise();
+    }
 }
 
 void Tsolvefm::RelaxationChanged(float coefficient) { lW_->setText(RelaxationText(coefficient)); }
@@ -364,12 +363,30 @@ void Tsolvefm::ShowFunctionValue(std::string_view text) {
 }
 
 void Tsolvefm::RepaintIfVisible() {
-    if (isVisible()) update();
+    if (!isVisible()) return;
+    FormPaint();
+    update();
+}
+
+void Tsolvefm::BeforeTimedRefresh(State& state) {
+    if (windows_.IsShowing(QStringLiteral("Setsform"))) CalcSetFlows(state, diagnostics_, true);
+}
+
+void Tsolvefm::FormPaint() {
+    const SolverSettings& solver = state_.Solver;
+    if (!solver.AnalysisIsSteady) {
+        lStrStopCrit_->setText(QStringLiteral(" t = ") + TimeText(solver.StopTime, 19));
+        labelPercent_->setText(Q(TransientProgressText(state_.Run.CurrentTime, solver.StopTime, false)));
+    } else {
+        lStrStopCrit_->setText(Q(StopCriterionText(solver)));
+    }
+    lW_->setText(RelaxationText(solver.RelaxationCoeff));
+    checkBoxShowsets_->setChecked(windows_.IsShowing(QStringLiteral("Setsform")));
 }
 
 void Tsolvefm::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
-    checkBoxShowsets_->setChecked(registry_.IsShowing(QStringLiteral("Setsform")));
+    checkBoxShowsets_->setChecked(windows_.IsShowing(QStringLiteral("Setsform")));
 }
 
 // ---- Relaxation --------------------------------------------------------------------------
@@ -400,9 +417,10 @@ void Tsolvefm::StepRelaxation(bool up) {
 
 void Tsolvefm::Button1Click() {
     if (state_.Flags.BatchMode && !state_.Flags.BatchAutoMesh) {
-        if (diagnostics_.MessageBox(platform::MessageKind::Confirmation, "Do you want to stop batch job?",
-                                    platform::ButtonYes | platform::ButtonNo,
-                                    platform::ButtonNo) != platform::ButtonYes)
+        // Only a person presses Stop during a batch run: the question is put to them.
+        if (diagnostics_.AskPerson(platform::MessageKind::Confirmation, "Do you want to stop batch job?",
+                                   platform::ButtonYes | platform::ButtonNo,
+                                   platform::ButtonNo) != platform::ButtonYes)
             return;
         if (stopBatchJob_) stopBatchJob_();
     }

@@ -30,7 +30,7 @@ class FunctionSteps;
 
 namespace fento::gui {
 
-class WindowRegistry;
+class WindowDirectory;
 
 // A window that follows a run: refreshed at every display refresh of the solve window.
 class RunRefreshListener {
@@ -46,7 +46,7 @@ class Tsolvefm : public QWidget,
                  public SolveWindowLink {
     Q_OBJECT
 public:
-    Tsolvefm(State& state, platform::Diagnostics& diagnostics, WindowRegistry& registry,
+    Tsolvefm(State& state, platform::Diagnostics& diagnostics, const WindowDirectory& windows,
              QWidget* parent = nullptr);
     ~Tsolvefm() override;
 
@@ -58,6 +58,10 @@ public:
 
     void Button1Click();
     void CalculationDone();
+    // What a repaint refreshes: the stop criterion (a transient run: its stop time and the
+    // progress), the relaxation field and "Show flows". The solve window is repainted when it
+    // is shown, when a run starts and when an option window applies new values.
+    void FormPaint();
     // The batch window's part: "Yes" to "Do you want to stop batch job?" closes it (ending
     // batch mode), and the countdown before a finished batch run closes the program shows there.
     void SetBatchHooks(std::function<void()> stopBatchJob, std::function<void(int)> countdown) {
@@ -82,6 +86,7 @@ public:
     void SetUpdateTimer(int milliseconds) override;
     void RunStarting(State& state) override;
     void Refresh(State& state) override;
+    void BeforeTimedRefresh(State& state) override;
     void RunEnded(const State& state, bool stoppedByUser) override;
     // RunObserver.
     void ProcessPendingEvents() override;
@@ -110,7 +115,7 @@ private:
 
     State& state_;
     platform::Diagnostics& diagnostics_;
-    WindowRegistry& registry_;
+    const WindowDirectory& windows_;
     std::unique_ptr<SolveLoop> loop_;
     IterationServices* services_ = nullptr;
     std::vector<RunRefreshListener*> listeners_;

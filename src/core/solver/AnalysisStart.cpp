@@ -13,7 +13,7 @@ namespace fento {
 namespace {
 
 // Checks of this start that the preparation does not make: a run that could never evaluate what
-// it needs is refused with a message instead of running on for ever or dividing by zero.
+// it needs is refused with a message instead of dividing by zero.
 bool RunIsEvaluable(State& state, platform::Diagnostics& diagnostics) {
     const bool steady = state.Solver.AnalysisIsSteady != 0;
     if (!steady && state.Run.TimeFunctionUsed) {
@@ -25,12 +25,10 @@ bool RunIsEvaluable(State& state, platform::Diagnostics& diagnostics) {
         }
     }
     if (steady && state.Solver.StopOnFlows && !state.Flags.BatchMode && !AnySetWithArea(state)) {
-        const char* text =
-            "The heat-flow stop criterion needs a set of boundary-condition surfaces with an "
-            "area. Please define a set or choose another stop criterion.";
-        diagnostics.InfoLogLine(text);
-        diagnostics.Notify(platform::MessageKind::Warning, text);
-        return false;
+        // The heat balance is never evaluated, so the criterion never holds: the run goes on
+        // until the person stops it, and is told so. A batch run ends at MaxIterations instead.
+        diagnostics.MessageLine(NoSetForFlowCriterionText);
+        diagnostics.ShowWindow("Debug");
     }
     return true;
 }

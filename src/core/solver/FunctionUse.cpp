@@ -21,6 +21,8 @@ bool FunctionBoundaryPresent(State& state) {
 void FailOnSteps(State& state, platform::Diagnostics& diagnostics) {
     state.Run.PreparationFailed = 1;
     diagnostics.InfoLogLine("Invalid function steps.");
+    // The person sees the list the warning is about; a batch run has no one to show it to.
+    if (!state.Flags.BatchMode) diagnostics.ShowWindow("StepsForm");
     diagnostics.Notify(platform::MessageKind::Warning, "Invalid function steps.");
 }
 
@@ -57,12 +59,15 @@ void CheckFunctionUse(State& state, platform::Diagnostics& diagnostics, StepRead
     }
 
     if (steady && state.Solver.ScreenUpdateMode == 2) {
-        if (!state.Flags.BatchMode)
+        state.Solver.ScreenUpdateMode = 1;
+        state.Flags.ProjectSaved = 0;  // a changed update mode is a change of the project
+        // The interval window shows the mode the warning speaks of; a batch run asks no one.
+        if (!state.Flags.BatchMode) {
+            diagnostics.ShowWindow("ScreenUpdateForm");
             diagnostics.Notify(platform::MessageKind::Warning,
                                "Screen update cannot be of a transient type. \"CPU-time interval "
                                "in seconds\" will now be selected.");
-        state.Solver.ScreenUpdateMode = 1;
-        state.Flags.ProjectSaved = 0;  // a changed update mode is a change of the project
+        }
     }
 
     const int functionType = state.Problem.TimeFunction.FunctionType;

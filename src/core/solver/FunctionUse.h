@@ -11,9 +11,10 @@ namespace fento {
 
 // Sets TimeFunctionUsed. A steady-state run that uses the function fails (PreparationFailed
 // and a warning box); a steady-state run refreshing by simulated time switches to CPU time
-// (with a warning outside batch runs). A transient run with a step-wise function validates the
-// step list (null: no list, which does not validate) and reads its first one or two steps into
-// the step-reading state; an invalid list fails the preparation.
+// (outside batch runs the update-interval window is shown with a warning). A transient run with
+// a step-wise function validates the step list (null: no list, which does not validate) and
+// reads its first one or two steps into the step-reading state; an invalid list fails the
+// preparation (outside batch runs the steps window is shown with the warning).
 void CheckFunctionUse(State& state, platform::Diagnostics& diagnostics, StepReader* steps);
 
 }  // namespace fento

@@ -23,9 +23,10 @@ void SolveLoop::PrepareDisplay() {
             "Update interval by simulated time does not apply to a steady-state run: the display "
             "is updated every " + std::to_string(solver.ScreenUpdateIterations) + " iterations.");
     }
+    // The window shows the step of this run, not what is left of the last step of the one before.
+    run.TimeStep = run.StableTimeStep;
     window_.ShowRunStart(state_);
     run.SetFlowsAvailable = 1;
-    run.TimeStep = run.StableTimeStep;
     // An interval that is not positive would never move the next update time on.
     if (!(solver.ScreenUpdateSimInterval > 0)) solver.ScreenUpdateSimInterval = 1.0;
     if (solver.ScreenUpdateMode == 2 && solver.ScreenUpdateSimInterval < run.TimeStep) {
@@ -99,12 +100,14 @@ void SolveLoop::Run() {
 }
 
 void SolveLoop::UpdateDisplay() {
+    if (state_.Run.StopCalculation) state_.Flags.CalculationRunning = 0;
     state_.Shell.FirstDisplayPending = 0;
     window_.Refresh(state_);
 }
 
 void SolveLoop::UpdateTimerTimer() {
     if (state_.Run.IterationCount <= lastTimedUpdateIteration_) return;
+    window_.BeforeTimedRefresh(state_);
     UpdateDisplay();
     lastTimedUpdateIteration_ = state_.Run.IterationCount;
 }

@@ -32,6 +32,10 @@ public:
     virtual void RunStarting(State& state) { (void)state; }
     // A display refresh: labels, meters and the windows that follow a run.
     virtual void Refresh(State& state) { (void)state; }
+    // Before a refresh of the mode-1 timer, which is made only when iterations were made since
+    // its last one: what the window evaluates for itself (the set flows with positions for a
+    // visible sets window).
+    virtual void BeforeTimedRefresh(State& state) { (void)state; }
     // The run has ended (stoppedByUser: the person pressed Stop).
     virtual void RunEnded(const State& state, bool stoppedByUser) { (void)state, (void)stoppedByUser; }
 };
@@ -45,13 +49,16 @@ public:
     // iteration ends the run as well and is passed on.
     void Run();
 
-    // A display refresh (the loop's, and the mode-1 timer's).
+    // A display refresh (the loop's, and the mode-1 timer's). The refresh after the stop is the
+    // final one: it clears CalculationRunning, so that the window comes back and the windows
+    // that follow a run may take the focus.
     void UpdateDisplay();
-    // The mode-1 timer: refreshes when iterations were made since its last refresh.
+    // The mode-1 timer: when iterations were made since its last refresh, the window's own
+    // evaluation and a refresh; else nothing.
     void UpdateTimerTimer();
 
     // Ends the run: StopCalculation set, the timer off, InputChanged and CalculationRunning
-    // cleared. The only place that clears CalculationRunning at the end of a run.
+    // cleared.
     void CalculationDone();
 
     // The person's Stop: the loop ends after the present iteration, with no further refresh.

@@ -1,5 +1,6 @@
 #include "shell/gui/QtDiagnostics.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QString>
 
@@ -61,6 +62,18 @@ void QtDiagnostics::BatchLogLine(std::string_view line) {
     else ToStandardError(line);
 }
 
+void QtDiagnostics::ShowWindow(std::string_view variable) {
+    if (!state_.Flags.BatchMode && windowShower_) windowShower_(variable);
+}
+
+platform::Button QtDiagnostics::AskPerson(platform::MessageKind kind, std::string_view text,
+                                          unsigned buttons, platform::Button defaultButton) {
+    const platform::Button answer = asker_ ? asker_(kind, text, buttons, defaultButton)
+                                           : AskWithMessageBox(kind, text, buttons, defaultButton);
+    if (state_.Flags.BatchMode) BatchLogLine(std::string(text) + " -> " + ButtonName(answer));
+    return answer;
+}
+
 platform::Button QtDiagnostics::MessageBox(platform::MessageKind kind, std::string_view text,
                                            unsigned buttons, platform::Button defaultButton) {
     if (state_.Flags.BatchMode) {
@@ -76,7 +89,13 @@ platform::Button QtDiagnostics::MessageBox(platform::MessageKind kind, std::stri
 
 platform::Button QtDiagnostics::AskWithMessageBox(platform::MessageKind kind, std::string_view text,
                                                   unsigned buttons, platform::Button defaultButton) {
-    QMessageBox box(parent_);
+    // Above every window, the always-on-top option windows included: a question hidden behind
+    // one of them would make the program look hung.
+    QWidget* over = QApplication::activeModalWidget();
+    if (!over) over = QApplication::activeWindow();
+    if (!over) over = parent_;
+    QMessageBox box(over);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.setWindowTitle(QStringLiteral("FENTO"));
     box.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     switch (kind) {

@@ -1,8 +1,10 @@
 #pragma once
 // platform::Diagnostics for the windows: message-window and info-log lines go to their windows,
-// status texts to the main window's status bar, message boxes to QMessageBox. In a batch run no
-// box is shown: every question takes its default answer, and question and answer go to the
-// batch log.
+// status texts to the main window's status bar, message boxes to QMessageBox, which stays above
+// every window of the program (stay-on-top dialogs included) and has the default answer on its
+// Enter key. In a batch run no box is shown: every question takes its default answer, and
+// question and answer go to the batch log; only a question the person asked for by pressing a
+// button is put to the person.
 
 #include <functional>
 #include <string>
@@ -29,6 +31,11 @@ public:
     platform::Button MessageBox(platform::MessageKind kind, std::string_view text, unsigned buttons,
                                 platform::Button defaultButton) override;
     void StatusText(std::string_view text) override;
+    // Outside batch runs, through the window shower.
+    void ShowWindow(std::string_view variable) override;
+    // Asks even in a batch run; there the question and the answer also go to the batch log.
+    platform::Button AskPerson(platform::MessageKind kind, std::string_view text, unsigned buttons,
+                               platform::Button defaultButton) override;
 
     // Where the lines go; without a sink they go to standard error.
     void SetMessageSink(LineSink sink) { messageSink_ = std::move(sink); }
@@ -38,6 +45,8 @@ public:
     void SetBatchLogSink(LineSink sink) { batchLogSink_ = std::move(sink); }
     // Who answers message boxes outside batch runs; QMessageBox over parent by default.
     void SetAsker(Asker asker) { asker_ = std::move(asker); }
+    // Who shows a window by its variable name.
+    void SetWindowShower(LineSink shower) { windowShower_ = std::move(shower); }
     void SetDialogParent(QWidget* parent) { parent_ = parent; }
 
     // A line for the batch log (batch runs only).
@@ -49,7 +58,7 @@ private:
                                        unsigned buttons, platform::Button defaultButton);
 
     const State& state_;
-    LineSink messageSink_, infoLogSink_, statusSink_, batchLogSink_;
+    LineSink messageSink_, infoLogSink_, statusSink_, batchLogSink_, windowShower_;
     Asker asker_;
     QWidget* parent_ = nullptr;
 };

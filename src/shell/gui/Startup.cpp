@@ -142,6 +142,12 @@ std::unique_ptr<TMainForm> CreateWindows(State& state, QtDiagnostics& diagnostic
         if (splash && order >= 7 && order <= 51) splash->Step();
     });
     ConnectBatchWindow(registry);
+    // Model code shows a window by its name (the steps window after an invalid step list, ...);
+    // the windows go with the main window, and so does the way to them.
+    diagnostics.SetWindowShower([&registry](std::string_view variable) {
+        registry.ShowAndRaise(QString::fromUtf8(variable.data(), static_cast<qsizetype>(variable.size())));
+    });
+    QObject::connect(mainForm.get(), &QObject::destroyed, [&diagnostics] { diagnostics.SetWindowShower({}); });
     if (auto* debug = registry.Get<TDebug>(QStringLiteral("Debug")))
         diagnostics.SetMessageSink([debug](std::string_view line) { debug->AddLine(line); });
     if (auto* log = registry.Get<TMemoLogForm1>(QStringLiteral("MemoLogForm1")))

@@ -38,7 +38,8 @@ TBatchForm::TBatchForm(State& state, platform::Diagnostics& diagnostics, QWidget
 
 void TBatchForm::Button1Click() {
     emit CountdownStopped();
-    const platform::Button answer = diagnostics_.MessageBox(
+    // The person pressed the button: the question is theirs to answer, batch run or not.
+    const platform::Button answer = diagnostics_.AskPerson(
         platform::MessageKind::Confirmation, "Do you want to stop batch job?",
         platform::ButtonYes | platform::ButtonNo, platform::ButtonNo);
     if (answer == platform::ButtonYes)

@@ -33,6 +33,7 @@
 #include "shell/OptionsFile.h"
 #include "shell/ProblemFileNames.h"
 #include "shell/UpdateCheck.h"
+#include "core/gui/TFuncForm.h"
 #include "core/gui/Tsolvefm.h"
 #include "shell/gui/EditorCloseServices.h"
 #include "shell/gui/MainFileCommands.h"
@@ -449,6 +450,7 @@ void TMainForm::LockUserInterface() {
         if (QAction* action = Action(QString::fromLatin1(name))) action->setEnabled(false);
     editor_->setReadOnly(true);
     editor_->setEnabled(false);
+    if (auto* function = registry_.Get<TFuncForm>(QStringLiteral("FuncForm"))) function->LockTypeChoice(true);
     // The Solve menu stays enabled, so that F9 and F10 reach the running solve window.
     emit UserInterfaceLocked(true);
 }
@@ -464,6 +466,7 @@ void TMainForm::UnlockUserInterface() {
         if (QAction* action = Action(QString::fromLatin1(name))) action->setEnabled(true);
     editor_->setReadOnly(false);
     editor_->setEnabled(true);
+    if (auto* function = registry_.Get<TFuncForm>(QStringLiteral("FuncForm"))) function->LockTypeChoice(false);
     emit UserInterfaceLocked(false);
 }
 

@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,6 +37,10 @@ TSettForm::TSettForm(State& state, QWidget* parent)
     Label2 = new QLabel(this);
     changebtn = new QPushButton(QStringLiteral("Change output file"), this);
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    Refusal = new QLabel(this);
+    Refusal->setObjectName(QStringLiteral("Refusal"));
+    Refusal->setStyleSheet(QStringLiteral("QLabel { color: #b00000; }"));
+    Refusal->hide();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(L_updatetofile);
@@ -48,6 +51,7 @@ TSettForm::TSettForm(State& state, QWidget* parent)
     layout->addWidget(Fileact);
     layout->addWidget(Label2);
     layout->addWidget(changebtn);
+    layout->addWidget(Refusal);
     layout->addWidget(BitBtn1);
 
     ChooseFile = [this](const QString& startName) -> std::optional<QString> {
@@ -65,7 +69,7 @@ TSettForm::TSettForm(State& state, QWidget* parent)
     connect(FileactButtons, &QButtonGroup::idClicked, this,
             [this](int id) { state_.Solver.OutputFileAction = id; });
     connect(changebtn, &QPushButton::clicked, this, &TSettForm::changebtnClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+    connect(BitBtn1, &QPushButton::clicked, this, &TSettForm::BitBtn1Click);
 }
 
 void TSettForm::L_updatetofileClick() {
@@ -98,22 +102,21 @@ void TSettForm::showEvent(QShowEvent* event) {
     Label2->setText(QStringLiteral("Output file=") +
                     QString::fromStdString(state_.Files.OutputFileName));
     L_updatetofileClick();
+    Refusal->hide();
     QWidget::showEvent(event);
 }
 
-void TSettForm::hideEvent(QHideEvent* event) {
-    if (L_iterupdate->hasAcceptableInput()) state_.Solver.OutputStep = L_iterupdate->text().toInt();
-    QWidget::hideEvent(event);
-}
-
-void TSettForm::closeEvent(QCloseEvent* event) {
-    // An iteration count outside 1 … 1000000 keeps the window open until it is corrected.
+void TSettForm::BitBtn1Click() {
     if (!L_iterupdate->hasAcceptableInput()) {
         L_iterupdate->setFocus();
-        event->ignore();
+        Refusal->setText(QStringLiteral("Iterations between update: enter a whole number from %1 to %2.")
+                             .arg(MinOutputStep)
+                             .arg(MaxOutputStep));
+        Refusal->show();
         return;
     }
-    QWidget::closeEvent(event);
+    state_.Solver.OutputStep = L_iterupdate->text().toInt();
+    close();
 }
 
 }  // namespace fento::gui

@@ -34,14 +34,16 @@ public:
     QLabel* Label2;
     QPushButton* changebtn;
     QPushButton* BitBtn1;
+    QLabel* Refusal;  // why OK refused the iteration count
 
     void L_updatetofileClick();
     void changebtnClick();
+    // OK: stores the iteration count and closes; a count outside 1 … 1000000 is explained in
+    // Refusal instead, and the window stays. Closing the window otherwise stores no count.
+    void BitBtn1Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     State& state_;

@@ -22,9 +22,4 @@ QWidget* WindowRegistry::Find(const QString& variable) const {
     return nullptr;
 }
 
-bool WindowRegistry::IsShowing(const QString& variable) const {
-    const QWidget* window = Find(variable);
-    return window && window->isVisible() && !window->isMinimized();
-}
-
 }  // namespace fento::gui

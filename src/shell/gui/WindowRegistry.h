@@ -11,9 +11,11 @@
 #include <functional>
 #include <map>
 
+#include "core/gui/WindowDirectory.h"
+
 namespace fento::gui {
 
-class WindowRegistry {
+class WindowRegistry : public WindowDirectory {
 public:
     using Factory = std::function<QWidget*(QWidget* mainWindow)>;
     using Progress = std::function<void(int order)>;
@@ -25,16 +27,13 @@ public:
     void CreateAll(QWidget* mainWindow, const Progress& progress = {});
 
     // A created window, or nullptr.
-    QWidget* Find(const QString& variable) const;
+    QWidget* Find(const QString& variable) const override;
     template <class Window>
     Window* Get(const QString& variable) const {
         return qobject_cast<Window*>(Find(variable));
     }
     // The variable names of the created windows, in creation order.
     QList<QString> CreatedOrder() const { return createdOrder_; }
-
-    // Visible and not minimised.
-    bool IsShowing(const QString& variable) const;
 
 private:
     struct Entry {

@@ -3,11 +3,24 @@
 
 #include <QtTest>
 
+#include <map>
+
 #include "core/gui/Tsolvefm.h"
-#include "shell/gui/WindowRegistry.h"
+#include "core/gui/WindowDirectory.h"
 
 using namespace fento;
 using namespace fento::gui;
+
+namespace {
+// The other windows of the program, by name; none unless a test adds them.
+struct Windows : WindowDirectory {
+    std::map<QString, QWidget*> byName;
+    QWidget* Find(const QString& variable) const override {
+        const auto found = byName.find(variable);
+        return found == byName.end() ? nullptr : found->second;
+    }
+};
+}  // namespace
 
 class SolveWindowTest : public QObject {
     Q_OBJECT
@@ -15,7 +28,7 @@ private slots:
     void RelaxationStaysBetweenOneAndTwo() {
         State state;
         platform::RecordingDiagnostics diagnostics;
-        WindowRegistry registry;
+        Windows registry;
         Tsolvefm solve(state, diagnostics, registry);
         struct Case {
             const char* typed;
@@ -38,10 +51,55 @@ private slots:
         QCOMPARE(state.Solver.RelaxationCoeff, 1.0f);
     }
 
+    // An option window's "Apply" repaints the solve window: the criterion, the transient stop
+    // time and progress, and the relaxation on show are those in force.
+    void RepaintShowsTheSettingsInForce_data() {
+        QTest::addColumn<bool>("steady");
+        QTest::addColumn<int>("criterion");  // 0 flows, 1 temperatures, 2 iterations, 3 internal
+        QTest::addColumn<double>("currentTime");
+        QTest::addColumn<QString>("stopText");
+        QTest::addColumn<QString>("percent");
+        QTest::newRow("flows") << true << 0 << 0.0 << "Error Q < 0.02%" << "";
+        QTest::newRow("temperatures") << true << 1 << 0.0 << "Error T < 0.5%" << "";
+        QTest::newRow("iterations") << true << 2 << 0.0 << "Iter = 777" << "";
+        QTest::newRow("internal flows") << true << 3 << 0.0 << "Sum int Q < 0.25 W" << "";
+        QTest::newRow("transient, at the start") << false << 0 << 0.0 << " t = 1d" << "<0.01%";
+        QTest::newRow("transient, at the end") << false << 0 << 86400.0 << " t = 1d" << " 100%";
+    }
+    void RepaintShowsTheSettingsInForce() {
+        QFETCH(bool, steady);
+        QFETCH(int, criterion);
+        QFETCH(double, currentTime);
+        QFETCH(QString, stopText);
+        QFETCH(QString, percent);
+        State state;
+        platform::RecordingDiagnostics diagnostics;
+        Windows windows;
+        Tsolvefm solve(state, diagnostics, windows);
+        solve.show();
+        SolverSettings& solver = state.Solver;
+        solver.AnalysisIsSteady = steady;
+        solver.StopOnFlows = criterion == 0;
+        solver.StopOnTemps = criterion == 1;
+        solver.StopOnIterations = criterion == 2;
+        solver.StopOnInternalFlowSum = criterion == 3;
+        solver.FlowCriterion = 2e-4f;
+        solver.TempCriterion = 5e-3f;
+        solver.MaxIterations = 777;
+        solver.InternalFlowSumCriterion = 0.25f;
+        solver.StopTime = 86400;
+        solver.RelaxationCoeff = 1.5f;
+        state.Run.CurrentTime = currentTime;
+        solve.RepaintIfVisible();
+        QCOMPARE(solve.LabelText("L_strstopcrit"), stopText);
+        if (!steady) QCOMPARE(solve.LabelText("LabelPercent"), percent);
+        QCOMPARE(solve.RelaxationShown(), 1.5f);
+    }
+
     void ClosingIsRefusedWhileARunGoesOn() {
         State state;
         platform::RecordingDiagnostics diagnostics;
-        WindowRegistry registry;
+        Windows registry;
         Tsolvefm solve(state, diagnostics, registry);
         solve.show();
         state.Flags.CalculationRunning = 1;

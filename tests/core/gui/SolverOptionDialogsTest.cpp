@@ -3,7 +3,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QLabel>
 #include <QtTest>
+
+#include <functional>
 
 #include "core/gui/NumberField.h"
 #include "core/gui/TOptform.h"
@@ -68,31 +71,47 @@ private slots:
         QCOMPARE(solve.Calls, std::vector<std::string>{"repaint"});
     }
 
-    void AFieldInErrorKeepsTheSteadyOptionsOpen_data() {
+    // "Apply" refuses a field in error and says why; Cancel, Escape and the close button leave
+    // the window whatever the fields hold, and store nothing.
+    void AFieldInErrorIsExplainedAndTheWindowCanStillBeLeft_data() {
         QTest::addColumn<QString>("relaxation");
         QTest::addColumn<QString>("flow");
-        QTest::newRow("omega above 2") << "2.5" << "0.01";
-        QTest::newRow("omega not a number") << "1,5" << "0.01";
-        QTest::newRow("flow above 100 %") << "1.9" << "100.5";
-        QTest::newRow("flow empty") << "1.9" << "";
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("omega above 2") << "2.5" << "0.01" << "Omega (1.0-2.0): enter a number from 1 to 2.";
+        QTest::newRow("omega not a number") << "1,5" << "0.01" << "Omega (1.0-2.0): enter a number from 1 to 2.";
+        QTest::newRow("flow above 100 %") << "1.9" << "100.5" << "Boundary flows: enter a number from 0 to 100.";
+        QTest::newRow("flow empty") << "1.9" << "" << "Boundary flows: enter a number from 0 to 100.";
     }
-    void AFieldInErrorKeepsTheSteadyOptionsOpen() {
+    void AFieldInErrorIsExplainedAndTheWindowCanStillBeLeft() {
         QFETCH(QString, relaxation);
         QFETCH(QString, flow);
-        State state;
-        RecordingSolveLink solve;
-        const SolverSettings before = state.Solver;
-        TOptform form(state, solve);
-        form.show();
-        Type(form.L_w, relaxation);
-        Type(form.L_critflow, flow);
-        form.BitBtn1->click();
-        QVERIFY(form.isVisible());
-        form.BitBtn2->click();  // Cancel, too, waits for a valid entry
-        QVERIFY(form.isVisible());
-        QCOMPARE(state.Solver.RelaxationCoeff, before.RelaxationCoeff);
-        QCOMPARE(state.Solver.FlowCriterion, before.FlowCriterion);
-        QVERIFY(solve.Calls.empty());
+        QFETCH(QString, refusal);
+        const std::function<void(TOptform&)> ways[] = {
+            [](TOptform& form) { form.BitBtn2->click(); },
+            [](TOptform& form) { QTest::keyClick(&form, Qt::Key_Escape); },
+            [](TOptform& form) { form.close(); },
+        };
+        for (const auto& leave : ways) {
+            State state;
+            RecordingSolveLink solve;
+            const SolverSettings before = state.Solver;
+            TOptform form(state, solve);
+            form.show();
+            Type(form.L_w, relaxation);
+            Type(form.L_critflow, flow);
+            form.BitBtn1->click();
+            QVERIFY(form.isVisible());
+            QVERIFY(form.Refusal->isVisible());
+            QCOMPARE(form.Refusal->text(), refusal);
+            leave(form);
+            QVERIFY(!form.isVisible());
+            QCOMPARE(state.Solver.RelaxationCoeff, before.RelaxationCoeff);
+            QCOMPARE(state.Solver.FlowCriterion, before.FlowCriterion);
+            QVERIFY(solve.Calls.empty());
+            form.show();  // shown again: the values in force, no refusal
+            QVERIFY(!form.Refusal->isVisible());
+            QCOMPARE(form.L_w->text(), QStringLiteral("1.95"));
+        }
     }
 
     void ChangingTheCriterionDuringARunRestartsItsHitCount() {
@@ -166,6 +185,8 @@ private slots:
         Type(form.L_SimTime, QStringLiteral("0"));  // below the range
         form.okbtn->click();
         QVERIFY(form.isVisible());
+        QCOMPARE(form.Refusal->text(),
+                 QStringLiteral("Simulation stop time in seconds: enter a number from 0.0001 to 1.7e+308."));
         form.CancelBtn->click();
         QVERIFY(!form.isVisible());
         QCOMPARE(form.L_SimTime->text(), QStringLiteral("31536000"));
@@ -293,6 +314,33 @@ private slots:
         QCOMPARE(state.Solver.ScreenUpdateSimInterval, 3600.0);
     }
 
+    // Escape or the close button leave the interval window without applying anything: not the
+    // fields, whatever they hold, and not the mode chosen since it was opened.
+    void TheIntervalWindowCanBeLeftWithoutApplying() {
+        for (const bool escape : {true, false}) {
+            State state;
+            RecordingSolveLink solve;
+            platform::RecordingDiagnostics diagnostics;
+            state.Solver.ScreenUpdateMode = 0;
+            state.Flags.CalculationRunning = 1;
+            TScreenUpdateForm form(state, solve, diagnostics);
+            form.show();
+            Type(form.L_iterscreenupdate, QStringLiteral("0"));
+            QTest::mouseClick(form.Updateindex->button(1), Qt::LeftButton);
+            Type(form.L_cputimeinterval, QStringLiteral("50"));
+            form.TransTimeStr->setText(QStringLiteral("1x"));
+            if (escape) QTest::keyClick(&form, Qt::Key_Escape);
+            else form.close();
+            QVERIFY(!form.isVisible());
+            QCOMPARE(state.Solver.ScreenUpdateMode, 0);
+            QCOMPARE(state.Solver.ScreenUpdateIterations, 10);
+            QCOMPARE(state.Solver.ScreenUpdateCpuSeconds, 5);
+            QCOMPARE(state.Solver.ScreenUpdateSimInterval, 3600.0);
+            QVERIFY(solve.Calls.empty());  // the run's timer is left as it was
+            QVERIFY(diagnostics.Boxes.empty());
+        }
+    }
+
     void IntervalFieldsAreStoredAndRanged() {
         State state;
         RecordingSolveLink solve;
@@ -303,6 +351,8 @@ private slots:
         Type(form.L_iterscreenupdate, QStringLiteral("10001"));
         form.BitBtn1->click();
         QVERIFY(form.isVisible());
+        QCOMPARE(form.Refusal->text(),
+                 QStringLiteral("iterations between update: enter a whole number from 1 to 10000."));
         Type(form.L_iterscreenupdate, QStringLiteral("250"));
         form.BitBtn1->click();
         QVERIFY(!form.isVisible());

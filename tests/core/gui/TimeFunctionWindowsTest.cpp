@@ -108,6 +108,34 @@ private slots:
         QCOMPARE(state.Problem.TimeFunction.Tp, 3600.0);
     }
 
+    // OK refuses a field in error and says why; Escape leaves the window storing nothing and
+    // takes back a function type chosen since it opened.
+    void TheFunctionWindowExplainsARefusalAndCanBeLeft() {
+        State state;
+        state.Problem.TimeFunction.FunctionType = 1;
+        state.Problem.TimeFunction.Letter = 'A';
+        state.Problem.TimeFunction.F1 = 3;
+        state.Problem.TimeFunction.Tp = 86400;
+        platform::RecordingDiagnostics diagnostics;
+        TFuncForm form(state, diagnostics, nullptr);
+        form.show();
+        Type(form.L_f1, QStringLiteral("abc"));
+        form.BitBtn1->click();
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.Refusal->text(),
+                 QStringLiteral("f1 (average): enter a number from -3.4e+38 to 3.4e+38."));
+        Type(form.l_tp, QStringLiteral("0"));
+        form.g1->button(1)->click();
+        QCOMPARE(int(state.Problem.TimeFunction.FunctionType), 2);
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(int(state.Problem.TimeFunction.FunctionType), 1);
+        QCOMPARE(state.Problem.TimeFunction.Letter, 'A');
+        QCOMPARE(state.Problem.TimeFunction.F1, 3.0f);
+        QCOMPARE(state.Problem.TimeFunction.Tp, 86400.0);
+        QVERIFY(diagnostics.Boxes.empty());
+    }
+
     void StepwiseTypeLeadsToTheStepList() {
         State state;
         platform::RecordingDiagnostics diagnostics;

@@ -129,6 +129,9 @@ TEST(CheckFunctionUse, SwitchesASteadyRunFromSimulatedTimeToCpuTimeRefresh) {
         EXPECT_EQ(state.Solver.ScreenUpdateMode, 1);
         EXPECT_EQ(state.Flags.ProjectSaved, 0);
         EXPECT_EQ(state.Run.PreparationFailed, 0);
+        // The person sees the interval window that the warning speaks of.
+        EXPECT_EQ(diagnostics.ShownWindows,
+                  batch ? std::vector<std::string>{} : std::vector<std::string>{"ScreenUpdateForm"});
         if (batch) {
             EXPECT_TRUE(diagnostics.Boxes.empty());
         } else {
@@ -145,15 +148,18 @@ TEST(CheckFunctionUse, ReadsTheFirstStepsOfAValidStepList) {
         const char* name;
         std::vector<std::pair<float, float>> steps;
         bool valid, withReader, fails;
+        bool batch = false;
     } cases[] = {
         {"two steps", {{10, 1}, {20, 2}}, true, true, false},
         {"one step", {{10, 1}}, true, true, false},
         {"invalid", {{10, 1}, {20, 2}}, false, true, true},
+        {"invalid, batch", {{10, 1}, {20, 2}}, false, true, true, true},
         {"empty", {}, true, true, true},
         {"no list", {}, true, false, true},
     };
     for (const Case& c : cases) {
         State state;
+        state.Flags.BatchMode = c.batch;
         MakeBarWithEndType(state, BCKindTimeFunction);
         state.Solver.AnalysisIsSteady = 0;
         state.Problem.TimeFunction.FunctionType = 3;
@@ -166,6 +172,10 @@ TEST(CheckFunctionUse, ReadsTheFirstStepsOfAValidStepList) {
         PrepareMeshAndConductances(state, diagnostics, c.withReader ? &steps : nullptr);
         EXPECT_EQ(state.Run.PreparationFailed, c.fails) << c.name;
         EXPECT_EQ(Logged(diagnostics, "Invalid function steps."), c.fails) << c.name;
+        // An invalid list shows the steps window to the person; a batch run shows nothing.
+        EXPECT_EQ(diagnostics.ShownWindows, c.fails && !c.batch ? std::vector<std::string>{"StepsForm"}
+                                                               : std::vector<std::string>{})
+            << c.name;
         if (c.fails) {
             ASSERT_EQ(diagnostics.Boxes.size(), 1u) << c.name;
             EXPECT_EQ(diagnostics.Boxes[0].Text, "Invalid function steps.") << c.name;

@@ -108,8 +108,6 @@ TEST(StartAnalysis, StopsAtTheFirstFailureWithoutABanner) {
         void (*spoil)(State&);
         const char* message;  // start of the warning
     } const cases[] = {
-        {"no set for the heat-flow criterion", [](State& s) { s.Problem.SetCount = 0; },
-         "The heat-flow stop criterion needs a set"},
         {"sine without a period",
          [](State& s) {
              s.Solver.AnalysisIsSteady = 0;
@@ -158,5 +156,28 @@ TEST(StartAnalysis, WritesTheBannerOfTheRunKind) {
         EXPECT_EQ(bar.diagnostics.InfoLogLines.back(),
                   steady ? "Steady-state analysis started" : "Transient analysis started");
         std::filesystem::remove(path);
+    }
+}
+
+TEST(StartAnalysis, HeatFlowCriterionWithoutASetWarnsAndRunsOnOrStopsABatchRunAtTheLimit) {
+    for (const bool batch : {false, true}) {
+        const char* name = batch ? "batch" : "interactive";
+        BarProblem bar(4, 0.4f, true, 0.0, 1.0);
+        bar.state.Problem.SetCount = 0;
+        bar.state.Solver.StopOnFlows = 1;
+        bar.state.Solver.MaxIterations = 20;
+        bar.state.Flags.BatchMode = batch;
+        EXPECT_EQ(bar.Run(60), batch) << name;
+        EXPECT_FALSE(bar.state.Run.PreparationFailed) << name;
+        EXPECT_TRUE(bar.diagnostics.Boxes.empty()) << name;
+        const std::vector<std::string> warned =
+            batch ? std::vector<std::string>{} : std::vector<std::string>{NoSetForFlowCriterionText};
+        EXPECT_EQ(bar.diagnostics.MessageLines, warned) << name;
+        EXPECT_EQ(bar.diagnostics.ShownWindows,
+                  batch ? std::vector<std::string>{} : std::vector<std::string>{"Debug"}) << name;
+        EXPECT_EQ(bar.state.Run.IterationCount, batch ? 20 : 60) << name;
+        EXPECT_EQ(!bar.batchLog.lines.empty() &&
+                      bar.batchLog.lines.back().starts_with("Heat-flow stop criterion cannot be evaluated"),
+                  batch) << name;
     }
 }

@@ -19,14 +19,23 @@ struct NoBatchLog : BatchLog {
     void AppendBatchLog(std::string_view) override {}
 };
 
-// Records the iteration count of every refresh; can throw at a chosen refresh.
+// Records the iteration count of every refresh, whether the run was still running at it, the
+// time step shown at the start and the iteration counts of the timer's own evaluations.
 struct RecordingWindow : SolveWindowObserver {
     std::vector<int> refreshes;
+    std::vector<bool> runningAtRefresh;
+    std::vector<int> timedEvaluations;
+    float stepShownAtStart = -1;
     int timer = -1;
     bool ended = false, endedByUser = false;
     const State* state = nullptr;
+    void ShowRunStart(const State& s) override { stepShownAtStart = s.Run.TimeStep; }
     void SetUpdateTimer(int milliseconds) override { timer = milliseconds; }
-    void Refresh(State& s) override { refreshes.push_back(s.Run.IterationCount); }
+    void Refresh(State& s) override {
+        refreshes.push_back(s.Run.IterationCount);
+        runningAtRefresh.push_back(s.Flags.CalculationRunning != 0);
+    }
+    void BeforeTimedRefresh(State& s) override { timedEvaluations.push_back(s.Run.IterationCount); }
     void RunEnded(const State&, bool byUser) override {
         ended = true;
         endedByUser = byUser;
@@ -154,4 +163,43 @@ TEST(SolveLoop, AStopRequestEndsTheRunWithoutAFurtherRefresh) {
     EXPECT_EQ(bar.state.Run.IterationCount, 3);
     EXPECT_TRUE(window.endedByUser);
     EXPECT_FALSE(bar.state.Flags.CalculationRunning);
+}
+
+TEST(SolveLoop, TheFinalRefreshEndsTheRunningStateAndATransientShowsItsOwnStep) {
+    for (const bool steady : {true, false}) {
+        PreparedBar bar(steady);
+        bar.state.Solver.ScreenUpdateMode = 0;
+        bar.state.Solver.ScreenUpdateIterations = 2;
+        bar.state.Solver.StopOnFlows = 0;
+        bar.state.Solver.StopOnIterations = 1;
+        bar.state.Solver.MaxIterations = 5;
+        bar.state.Solver.StopTime = 5 * double(bar.state.Run.StableTimeStep);
+        bar.state.Run.TimeStep = 7;  // the last, partial step of a run before
+        bar.Run();
+        ASSERT_GE(bar.window.runningAtRefresh.size(), 2u) << steady;
+        // Running at every refresh but the one after the stop, which brings the window back.
+        std::vector<bool> expected(bar.window.runningAtRefresh.size(), true);
+        expected.back() = false;
+        EXPECT_EQ(bar.window.runningAtRefresh, expected) << steady;
+        EXPECT_EQ(bar.window.stepShownAtStart, bar.state.Run.StableTimeStep) << steady;
+    }
+}
+
+TEST(SolveLoop, TheTimerEvaluatesOnlyAfterNewIterations) {
+    PreparedBar bar(false);
+    bar.state.Solver.ScreenUpdateMode = 1;
+    bar.state.Solver.StopTime = 6 * double(bar.state.Run.StableTimeStep);
+    // The timer fires twice before every iteration, the first time before any iteration.
+    struct TimerBeforeEachIteration : RunObserver {
+        SolveLoop* loop = nullptr;
+        void ProcessPendingEvents() override {
+            loop->UpdateTimerTimer();
+            loop->UpdateTimerTimer();
+        }
+    } timer;
+    ModelIterationServices services(bar.batchLog, &timer);
+    SolveLoop loop(bar.state, bar.steps, services, bar.diagnostics, bar.window);
+    timer.loop = &loop;
+    loop.Run();
+    EXPECT_EQ(bar.window.timedEvaluations, (std::vector<int>{1, 2, 3, 4, 5}));
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "ShellTestSupport.h"
@@ -169,10 +170,12 @@ private slots:
         // The finished run counts down to the shutdown in the batch window.
         QTRY_VERIFY(batch->L2->text().startsWith("Simulation finished. "));
         QVERIFY(batch->L2->text().endsWith(" seconds to shutdown - cancel batch job to interrupt!"));
-        program.state.Flags.BatchMode = 0;  // the person answers the question
+        // The person pressed the button: the question is put to them, batch mode or not.
         program.answers = {platform::ButtonYes};
         batch->Button1->click();
         QVERIFY(program.Asked("Do you want to stop batch job?"));
+        QVERIFY(std::find(program.batchLog.begin(), program.batchLog.end(),
+                          "Do you want to stop batch job? -> Yes") != program.batchLog.end());
         QVERIFY(!batch->isVisible());
         QVERIFY(!program.state.Flags.BatchMode);
     }

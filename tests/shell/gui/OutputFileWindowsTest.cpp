@@ -54,9 +54,16 @@ private slots:
             form.BitBtn1->click();
             QVERIFY2(form.isVisible(), bad);
         }
+        QCOMPARE(form.Refusal->text(),
+                 QStringLiteral("Iterations between update: enter a whole number from 1 to 1000000."));
         form.L_iterupdate->setText(QStringLiteral("250"));
         form.BitBtn1->click();
         QVERIFY(!form.isVisible());
+        QCOMPARE(state.Solver.OutputStep, 250);
+        // The close button always leaves the window; what it holds then is not stored.
+        form.show();
+        form.L_iterupdate->setText(QStringLiteral("0"));
+        QVERIFY(form.close());
         QCOMPARE(state.Solver.OutputStep, 250);
     }
 

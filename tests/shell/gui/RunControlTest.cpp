@@ -3,6 +3,8 @@
 // end time, and the reset dialog resets a problem that has results.
 
 #include <QAction>
+#include <QButtonGroup>
+#include <QGroupBox>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -10,7 +12,13 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "ShellTestSupport.h"
+#include "core/gui/TFuncForm.h"
+#include "core/gui/TStepsForm.h"
 #include "core/gui/Tsolvefm.h"
 #include "shell/gui/TResetForm.h"
 
@@ -33,12 +41,38 @@ const QTemporaryDir& WithDesktopFile(const QTemporaryDir& folder) {
     return folder;
 }
 
+// The sample wall whose outside boundary follows the time function.
+QString WallWithFunctionText() {
+    QString text = ExampleText();
+    text.replace(QStringLiteral("1  -10 0.04 outside"), QStringLiteral("3  0.04 outside"));
+    return text;
+}
+
+// Calls `see` once, at the first display refresh of a run.
+struct AtFirstRefresh : RunRefreshListener {
+    std::function<void()> see;
+    int starts = 0;
+    void RunStarting(State&) override { ++starts; }
+    void RunRefresh(State&) override {
+        if (!see) return;
+        const auto once = std::move(see);
+        see = {};
+        once();
+    }
+};
+
+QString FileText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
 // A program with the sample wall typed in, writing its output file into folder.
 struct WallProgram : Program {
-    explicit WallProgram(const QTemporaryDir& folder) : Program(WithDesktopFile(folder).path()) {
+    explicit WallProgram(const QTemporaryDir& folder, const QString& text = ExampleText())
+        : Program(WithDesktopFile(folder).path()) {
         main->show();
         main->FirstActivation();
-        main->Editor1()->setPlainText(ExampleText());
+        main->Editor1()->setPlainText(text);
         state.Solver.WriteToFile = 1;
         state.Files.OutputFileName = folder.filePath("WALL.OUT").toStdString();
     }
@@ -123,6 +157,167 @@ private slots:
         QVERIFY(!program.state.Run.SteadyInProgress);
         QVERIFY(!program.Solve()->isVisible());
         QCOMPARE(program.main->Action("Start1")->text(), QStringLiteral("&Start steady-state calculation"));
+    }
+
+    // What the run lock disables, in a table; all of it comes back at the end of the run, and
+    // the Solve menu stays enabled for F9 and F10.
+    void TheRunLockDisablesWhatMustNotChangeDuringARun() {
+        QTemporaryDir folder;
+        WallProgram program(folder);
+        auto* steps = program.registry.Get<TStepsForm>("StepsForm");
+        auto* function = program.registry.Get<TFuncForm>("FuncForm");
+        const QPlainTextEdit* editor = program.main->Editor1();
+        struct Control {
+            const char* name;
+            std::function<bool()> enabled;
+        };
+        std::vector<Control> locked;
+        for (const char* item : {"File2", "Edit1", "Reset1", "ResetTemp", "ResetAll"})
+            locked.push_back({item, [&program, item] { return program.main->Action(item)->isEnabled(); }});
+        locked.push_back({"editor", [editor] { return editor->isEnabled() && !editor->isReadOnly(); }});
+        locked.push_back({"step list", [steps] { return steps->EditSteps->isEnabled(); }});
+        locked.push_back({"function type", [function] { return function->TypeGroup->isEnabled(); }});
+        locked.push_back({"transient options shown", [&program] { return program.registry.Find("Transoptform")->isVisible(); }});
+        locked.push_back({"output-file options shown", [&program] { return program.registry.Find("SettForm")->isVisible(); }});
+        program.registry.Find("Transoptform")->show();
+        program.registry.Find("SettForm")->show();
+
+        std::vector<std::string> enabledDuringRun;
+        bool solveMenu = false;
+        AtFirstRefresh watch;
+        watch.see = [&] {
+            for (const Control& control : locked)
+                if (control.enabled()) enabledDuringRun.push_back(control.name);
+            solveMenu = program.main->Action("Solve1")->isEnabled();
+        };
+        program.Solve()->AddRefreshListener(&watch);
+        program.Press("Start1");
+        QCOMPARE(enabledDuringRun, std::vector<std::string>{});
+        QVERIFY(solveMenu);
+        for (const Control& control : locked)
+            if (std::string(control.name).find("shown") == std::string::npos) QVERIFY2(control.enabled(), control.name);
+    }
+
+    // F9 while a calculation runs brings the solve window forward and does nothing else.
+    void F9DuringARunOnlyBringsTheSolveWindowForward() {
+        QTemporaryDir folder;
+        WallProgram program(folder);
+        AtFirstRefresh watch;
+        bool minimizedAfterF9 = true;
+        watch.see = [&] {
+            program.Solve()->showMinimized();
+            program.Press("Start1");
+            minimizedAfterF9 = program.Solve()->isMinimized();
+        };
+        program.Solve()->AddRefreshListener(&watch);
+        program.Press("Start1");
+        QVERIFY(!minimizedAfterF9);
+        QCOMPARE(watch.starts, 1);
+        QVERIFY(program.boxes.empty());
+        QCOMPARE(program.state.Run.StopCriterionHits, 30);  // the one run went on to its end
+    }
+
+    // A failed preparation: the run does not start, the interface stays unlocked, no run is in
+    // progress, and the next start asks no switch question and prepares again.
+    void APreparationFailureStartsNothingAndTheNextStartPreparesAgain() {
+        QTemporaryDir folder;
+        WallProgram program(folder, WallWithFunctionText());
+        const char* steadyFunction =
+            "Only transient simulations can be made for boundary conditions that depend on time "
+            "(function). Please choose transient simulation or remove function.";
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            program.Press("Start1");
+            QCOMPARE(int(program.boxes.size()), attempt);
+            QCOMPARE(program.boxes.back().Text, std::string(steadyFunction));
+            QCOMPARE(program.main->StatusText(), QStringLiteral("Calculation could not be started..."));
+            QCOMPARE(int(program.state.Run.LastAnalysisType), 0);
+            QVERIFY(program.state.Flags.InputChanged);
+            QVERIFY(!program.state.Run.SteadyInProgress && !program.state.Run.TransientInProgress);
+            QVERIFY(!program.state.Run.PreparationFailed);
+            QVERIFY(!program.Solve()->isVisible());
+            QVERIFY(program.main->Editor1()->isEnabled() && program.main->Action("File2")->isEnabled());
+            QCOMPARE(program.state.Run.IterationCount, 0);
+        }
+    }
+
+    // The preparation shows the window its warning is about: the steps window after an invalid
+    // step list, the update-interval window when a steady run leaves simulated-time updates.
+    void PreparationShowsTheWindowItsWarningIsAbout() {
+        QTemporaryDir folder;
+        WallProgram program(folder, WallWithFunctionText());
+        program.registry.Get<TFuncForm>("FuncForm")->g1->button(1)->click();  // step-wise, no steps
+        program.Press("Starttransientanalysis1");
+        QVERIFY(program.Asked("Invalid function steps."));
+        QVERIFY(program.registry.Find("StepsForm")->isVisible());
+        QVERIFY(!program.state.Run.TransientInProgress);
+
+        WallProgram steady(folder);
+        steady.state.Solver.ScreenUpdateMode = 2;
+        steady.state.Solver.StopOnFlows = 0;
+        steady.state.Solver.StopOnIterations = 1;
+        steady.state.Solver.MaxIterations = 3;
+        steady.Press("Start1");
+        QVERIFY(steady.Asked("Screen update cannot be of a transient type. \"CPU-time interval in "
+                             "seconds\" will now be selected."));
+        QVERIFY(steady.registry.Find("ScreenUpdateForm")->isVisible());
+        QCOMPARE(steady.state.Solver.ScreenUpdateMode, 1);
+        QVERIFY(steady.state.Run.SteadyInProgress);
+    }
+
+    // F9 after a transient run asks first; Cancel leaves everything as it was, Yes prepares a
+    // steady run afresh.
+    void TheSwitchToSteadyStateIsAskedAndCancelKeepsTheTransientRun() {
+        QTemporaryDir folder;
+        WallProgram program(folder);
+        program.state.Solver.StopTime = 3600.0;
+        program.Press("Starttransientanalysis1");
+        QVERIFY(program.state.Run.TransientInProgress);
+        const int iterations = program.state.Run.IterationCount;
+        program.Solve()->Button1()->click();  // CLOSE
+        program.state.Flags.InputChanged = 0;
+
+        const char* question = "Last simulation was transient. Start steady-state now?";
+        program.answers = {platform::ButtonCancel};
+        program.Press("Start1");
+        QVERIFY(program.Asked(question));
+        QVERIFY(program.state.Run.TransientInProgress && !program.state.Run.SteadyInProgress);
+        QCOMPARE(int(program.state.Run.LastAnalysisType), 2);
+        QCOMPARE(program.state.Run.IterationCount, iterations);
+        QVERIFY(!program.state.Flags.InputChanged);
+        QVERIFY(!program.Solve()->isVisible());
+
+        program.answers = {platform::ButtonYes};
+        program.Press("Start1");
+        QVERIFY(program.state.Run.SteadyInProgress && !program.state.Run.TransientInProgress);
+        QCOMPARE(int(program.state.Run.LastAnalysisType), 1);
+        QCOMPARE(program.state.Run.StopCriterionHits, 30);
+    }
+
+    // A run stopped by the person and continued without a change is not prepared again; after a
+    // change of the input it is (the output file then gets a new banner).
+    void AChangedInputPreparesAPausedRunAgain() {
+        QTemporaryDir folder;
+        WallProgram program(folder);
+        const QString output = folder.filePath("WALL.OUT");
+        const QString banner = QStringLiteral("***  STEADY-STATE ANALYSIS   ***");
+        AtFirstRefresh stop;
+        program.Solve()->AddRefreshListener(&stop);
+        stop.see = [&] { program.Solve()->Button1()->click(); };
+        program.Press("Start1");
+        QVERIFY(program.state.Shell.StopRequested && program.state.Run.SteadyInProgress);
+        QVERIFY(FileText(output).contains(banner));
+        QTRY_VERIFY(!program.Solve()->isVisible());
+
+        stop.see = [&] { program.Solve()->Button1()->click(); };
+        program.Press("Start1");  // continued: no preparation
+        QVERIFY(!FileText(output).contains(banner));
+        QTRY_VERIFY(!program.Solve()->isVisible());
+
+        program.main->Editor1()->setPlainText(ExampleText().replace("0.60 1.6e6", "0.65 1.6e6"));
+        QVERIFY(program.state.Flags.InputChanged);
+        program.Press("Start1");
+        QVERIFY(FileText(output).contains(banner));
+        QCOMPARE(program.state.Run.StopCriterionHits, 30);
     }
 
     void NothingToSolveAndInvalidInputStartNothing() {
