@@ -44,6 +44,9 @@ public:
     }
     // Text of the main status bar.
     virtual void StatusText(std::string_view text) { (void)text; }
+    // A diagnostic text handed to the message window, which keeps it to itself: nothing is
+    // shown.
+    virtual void WriteMessage(std::string_view text) { (void)text; }
 
     // A notice with only an OK button.
     void Notify(MessageKind kind, std::string_view text) {
@@ -66,6 +69,7 @@ public:
     std::vector<std::string> InfoLogLines;
     std::vector<Box> Boxes;
     std::vector<std::string> StatusTexts;
+    std::vector<std::string> WrittenMessages;
     std::deque<Button> ScriptedAnswers;  // consumed in order by MessageBox
 
     void MessageLine(std::string_view line) override { MessageLines.emplace_back(line); }
@@ -81,6 +85,7 @@ public:
         return answer;
     }
     void StatusText(std::string_view text) override { StatusTexts.emplace_back(text); }
+    void WriteMessage(std::string_view text) override { WrittenMessages.emplace_back(text); }
 };
 
 }  // namespace fento::platform
