@@ -11,7 +11,9 @@ set -eu
 program=$1
 sample=$2
 root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
+job=
+# A job left running by a failed check is ended with the test.
+trap 'test -z "$job" || kill -KILL "$job" 2>/dev/null; rm -rf "$root"' EXIT
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM || true
 
 fail() { echo "FAIL: $*" >&2; for f in err.txt BatchLog.txt; do cat "$f" >&2 2>/dev/null || true; done; exit 1; }
@@ -55,13 +57,20 @@ for signal in INT TERM; do
     tries=0
     until log | grep -q "^    Calculation started at " && test -s WALL.OUT; do
         tries=$((tries + 1))
-        test $tries -lt 300 || { kill -KILL $job; fail "$signal: the run did not start"; }
+        test $tries -lt 300 || fail "$signal: the run did not start"
         sleep 0.2
     done
     sleep 1
     kill -$signal $job
+    tries=0
+    while kill -0 $job 2>/dev/null; do
+        tries=$((tries + 1))
+        test $tries -lt 300 || fail "$signal: the job went on running"
+        sleep 0.2
+    done
     status=0
     wait $job || status=$?
+    job=
     test $status -ne 0 || fail "$signal: the stopped job exited 0"
     grep -q "Batch job stopped by SIG$signal." err.txt || fail "$signal: no reason on standard error"
     log | tail -n 2 | head -n 1 | grep -q "^    Calculation stopped at .* Iter=" \
