@@ -6,6 +6,7 @@
 //                              exit status is 0 only when the run ended by itself
 
 #include <QTimer>
+#include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "shell/gui/MainFileCommands.h"
 #include "shell/gui/QtDiagnostics.h"
 #include "shell/gui/Startup.h"
+#include "shell/gui/StopSignalNotifier.h"
 #include "shell/gui/TSplashScreen.h"
 #include "shell/gui/WindowRegistry.h"
 
@@ -40,6 +42,15 @@ void ReportBatchFailure(fento::gui::QtDiagnostics& diagnostics, const std::strin
     std::fprintf(stderr, "FENTO: %s\n", reason.c_str());
 }
 
+// A batch job's standard error carries its own messages only: the platform's notes and warnings
+// (fonts, runtime folders, window hints of the offscreen platform) are dropped; critical errors
+// and fatal ones still go out.
+QtMessageHandler platformMessageHandler = nullptr;
+
+void BatchMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) platformMessageHandler(type, context, text);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -47,6 +58,7 @@ int main(int argc, char* argv[]) {
     if (fento::NeedsOffscreenPlatform(argc - 1, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                                       std::getenv("QT_QPA_PLATFORM")))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (argc - 1 >= 2) platformMessageHandler = qInstallMessageHandler(BatchMessageHandler);
     fento::gui::FentoApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     std::vector<std::string> commandLine;
@@ -65,10 +77,19 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QString::fromLatin1(fento::ProgramVersion));
     fento::State state;
     fento::gui::QtDiagnostics diagnostics(state);
+    fento::gui::TMainForm* main = nullptr;
+    std::string earlyFailure;  // a failure before the main window was there to take it
     // Batch lines go to BatchLog.txt in the problem's folder (before a file is open: the
-    // current directory, where relative names of the command line are taken too).
-    diagnostics.SetBatchLogSink([&state](std::string_view line) {
-        (void)fento::AppendBatchLogLine(fento::ProblemFolder(state.Files), line);
+    // current directory, where relative names of the command line are taken too). A batch job
+    // whose log cannot be written fails: what it reports would go nowhere.
+    diagnostics.SetBatchLogSink([&](std::string_view line) {
+        const auto written = fento::AppendBatchLogLine(fento::ProblemFolder(state.Files), line);
+        if (written || !batch.Requested || batch.Failed) return;
+        const std::string reason = "The batch log could not be written. " + written.Error;
+        if (main)
+            main->BatchRunFailed(reason);
+        else if (earlyFailure.empty())
+            earlyFailure = reason;
     });
     if (batch.Requested) {
         // From the first window on, nobody is there to answer: questions take their default
@@ -84,7 +105,7 @@ int main(int argc, char* argv[]) {
     fento::gui::WindowRegistry registry;
     fento::gui::RegisterShellWindows(registry, state, diagnostics);
     auto mainForm = fento::gui::CreateWindows(state, diagnostics, registry, splash);
-    fento::gui::TMainForm* main = mainForm.get();
+    main = mainForm.get();
 
     main->SetBatchFailureHandler([&](const std::string& reason) {
         // The first reason is the one that counts; what follows from it is not reported again.
@@ -93,8 +114,38 @@ int main(int argc, char* argv[]) {
         ReportBatchFailure(diagnostics, reason);
         QTimer::singleShot(0, [] { QCoreApplication::exit(1); });
     });
+    if (!earlyFailure.empty()) main->BatchRunFailed(earlyFailure);
+
+    // SIGINT and SIGTERM stop a batch job's run as the stop button does; the run closes its
+    // output file and writes its stop line, then the job fails with the reason.
+    std::string interruption;
+    fento::gui::StopSignalNotifier* stopSignals = nullptr;
+    const auto stopRun = [&state] {
+        if (!state.Flags.CalculationRunning) return;
+        if (!state.Run.StopCalculation) state.Shell.StopRequested = 1;
+        state.Run.StopCalculation = 1;
+    };
+    QTimer stopper;  // also stops a run that starts after the signal came
+    stopper.setInterval(50);
+    QObject::connect(&stopper, &QTimer::timeout, stopRun);
+    if (batch.Requested) {
+        stopSignals = new fento::gui::StopSignalNotifier(&application);
+        QObject::connect(stopSignals, &fento::gui::StopSignalNotifier::Received, [&](int signalNumber) {
+            if (!interruption.empty()) return;
+            interruption = std::string("Batch job stopped by ") +
+                           fento::gui::StopSignalNotifier::SignalName(signalNumber) + ".";
+            stopper.start();
+            stopRun();
+            if (!state.Flags.CalculationRunning) main->BatchRunFailed(interruption);
+        });
+    }
     if (auto* solve = registry.Get<fento::gui::Tsolvefm>(QStringLiteral("solvefm")))
         QObject::connect(solve, &fento::gui::Tsolvefm::CalculationEnded, [&](bool stoppedByUser) {
+            if (!interruption.empty()) {
+                // After the run has written its stop line and closed its output file.
+                QTimer::singleShot(0, [&] { main->BatchRunFailed(interruption); });
+                return;
+            }
             if (state.Flags.BatchMode && !stoppedByUser) batch.RunEnded = true;
         });
 
@@ -102,8 +153,9 @@ int main(int argc, char* argv[]) {
         main->SetCommandLineProcessor([&] {
             std::error_code error;
             const std::filesystem::path launchDirectory = std::filesystem::current_path(error);
-            const fento::CommandLineOutcome outcome = fento::ProcessCommandLine(
-                state, diagnostics, main->fileCommands(), commandLine, launchDirectory);
+            const fento::CommandLineOutcome outcome =
+                fento::ProcessCommandLine(state, diagnostics, main->fileCommands(), commandLine,
+                                          launchDirectory, diagnostics);
             if (!batch.Requested) return;
             diagnostics.SetAsker({});
             if (outcome != fento::CommandLineOutcome::Started)
@@ -123,6 +175,7 @@ int main(int argc, char* argv[]) {
             status = 0;
         }
     }
+    delete stopSignals;
     diagnostics.SetMessageSink({});
     diagnostics.SetInfoLogSink({});
     return status;

@@ -54,6 +54,9 @@ public:
                              Button defaultButton) {
         return MessageBox(kind, text, buttons, defaultButton);
     }
+    // A diagnostic text handed to the message window, which keeps it to itself: nothing is
+    // shown.
+    virtual void WriteMessage(std::string_view text) { (void)text; }
 
     // A notice with only an OK button.
     void Notify(MessageKind kind, std::string_view text) {
@@ -77,6 +80,7 @@ public:
     std::vector<Box> Boxes;
     std::vector<std::string> StatusTexts;
     std::vector<std::string> ShownWindows;
+    std::vector<std::string> WrittenMessages;
     std::deque<Button> ScriptedAnswers;  // consumed in order by MessageBox
 
     void MessageLine(std::string_view line) override { MessageLines.emplace_back(line); }
@@ -93,6 +97,7 @@ public:
     }
     void StatusText(std::string_view text) override { StatusTexts.emplace_back(text); }
     void ShowWindow(std::string_view variable) override { ShownWindows.emplace_back(variable); }
+    void WriteMessage(std::string_view text) override { WrittenMessages.emplace_back(text); }
 };
 
 }  // namespace fento::platform

@@ -104,9 +104,10 @@ BatchCommandLine BeginBatchCommandLine(State& state, platform::Diagnostics& diag
     ResetBatchFlags(state.Flags);
     BatchCommandLine command;
     command.Arguments = arguments;
+    // The line the batch window shows: every argument in lower case.
     for (const std::string& argument : arguments) {
         if (!command.ArgumentLine.empty()) command.ArgumentLine += ' ';
-        command.ArgumentLine += argument;
+        command.ArgumentLine += LowerCaseAscii(argument);
     }
     if (arguments.empty()) return command;
 
@@ -138,7 +139,7 @@ BatchCommandLine BeginBatchCommandLine(State& state, platform::Diagnostics& diag
     }
     command.Action = BatchAction::Run;
     state.Flags.BatchMode = 1;
-    command.MemoLines.push_back("Input file: " + command.File);
+    command.MemoLines.push_back("Input file: " + UpperCaseAscii(command.File));
     ReadRunKeywords(state, command, launchDirectory);
     return command;
 }

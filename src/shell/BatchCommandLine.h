@@ -38,7 +38,7 @@ struct BatchCommandLine {
     std::filesystem::path FilePath;      // File in the launch directory
     bool IsProject = false;              // a .Q7P file (else .DAT)
     bool Steady = true;
-    std::string ArgumentLine;            // the arguments joined by one blank
+    std::string ArgumentLine;            // the arguments in lower case, joined by one blank
     std::vector<std::string> MemoLines;  // what the batch window lists
 };
 

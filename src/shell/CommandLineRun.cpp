@@ -5,10 +5,37 @@
 
 namespace fento {
 
+namespace {
+
+// The batch log of the opened problem, found when the first line is written.
+class ProblemBatchLog : public BatchLog {
+public:
+    ProblemBatchLog(const State& state, platform::Diagnostics& diagnostics)
+        : state_(state), diagnostics_(diagnostics) {}
+    void AppendBatchLog(std::string_view line) override {
+        BatchLogFile(ProblemFolder(state_.Files), diagnostics_).AppendBatchLog(line);
+    }
+
+private:
+    const State& state_;
+    platform::Diagnostics& diagnostics_;
+};
+
+}  // namespace
+
 CommandLineOutcome ProcessCommandLine(State& state, platform::Diagnostics& diagnostics,
                                       CommandLineHost& host,
                                       const std::vector<std::string>& arguments,
                                       const std::filesystem::path& launchDirectory) {
+    ProblemBatchLog log(state, diagnostics);
+    return ProcessCommandLine(state, diagnostics, host, arguments, launchDirectory, log);
+}
+
+CommandLineOutcome ProcessCommandLine(State& state, platform::Diagnostics& diagnostics,
+                                      CommandLineHost& host,
+                                      const std::vector<std::string>& arguments,
+                                      const std::filesystem::path& launchDirectory,
+                                      BatchLog& batchLog) {
     BatchCommandLine command = BeginBatchCommandLine(state, diagnostics, arguments, launchDirectory);
     switch (command.Action) {
         case BatchAction::None: return CommandLineOutcome::Nothing;
@@ -23,8 +50,7 @@ CommandLineOutcome ProcessCommandLine(State& state, platform::Diagnostics& diagn
         host.OpenInputDataFile(path);
     if (command.Action == BatchAction::Open) return CommandLineOutcome::Opened;
 
-    BatchLogFile log(ProblemFolder(state.Files), diagnostics);
-    const BatchStart start = FinishBatchCommandLine(state, diagnostics, command, log);
+    const BatchStart start = FinishBatchCommandLine(state, diagnostics, command, batchLog);
     if (start == BatchStart::NotStarted) return CommandLineOutcome::NotStarted;
     host.ShowBatchJob(command.ArgumentLine, command.MemoLines);
     if (start == BatchStart::Steady)

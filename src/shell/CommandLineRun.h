@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BatchLog.h"
 #include "core/State.h"
 #include "platform/Diagnostics.h"
 #include "shell/BatchCommandLine.h"
@@ -36,7 +37,14 @@ enum class CommandLineOutcome {
 };
 
 // Handles the arguments (without the program name). Relative names are taken in
-// launchDirectory; the batch log goes to the folder of the opened file.
+// launchDirectory; the batch log's start lines go to batchLog.
+CommandLineOutcome ProcessCommandLine(State& state, platform::Diagnostics& diagnostics,
+                                      CommandLineHost& host,
+                                      const std::vector<std::string>& arguments,
+                                      const std::filesystem::path& launchDirectory,
+                                      BatchLog& batchLog);
+
+// As above, with the batch log BatchLog.txt in the folder of the opened file.
 CommandLineOutcome ProcessCommandLine(State& state, platform::Diagnostics& diagnostics,
                                       CommandLineHost& host,
                                       const std::vector<std::string>& arguments,

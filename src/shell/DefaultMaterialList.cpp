@@ -41,6 +41,8 @@ std::vector<MaterialFileEntry> ListMaterialFiles(const std::filesystem::path& fo
         const auto modified = it->last_write_time(statError);
         MaterialFileEntry entry;
         entry.Name = UpperAscii(name);
+        entry.FileName = name;
+        entry.Folder = folder;
         entry.SizeKb = std::to_string(
             static_cast<std::uintmax_t>(std::nearbyint(static_cast<double>(bytes) / 1024.0)));
         entry.ModifiedSeconds = statError ? 0 : UnixSeconds(modified);
@@ -52,10 +54,17 @@ std::vector<MaterialFileEntry> ListMaterialFiles(const std::filesystem::path& fo
     return entries;
 }
 
+std::vector<MaterialFileEntry> ListDefaultMaterialChoices(const std::filesystem::path& startFolder,
+                                                          const std::filesystem::path& programFolder) {
+    std::vector<MaterialFileEntry> entries = ListMaterialFiles(startFolder);
+    if (entries.empty() && !programFolder.empty()) entries = ListMaterialFiles(programFolder);
+    return entries;
+}
+
 std::string FormatDefaultMaterialList(const std::string& selectedName,
                                       const std::vector<MaterialFileEntry>& entries) {
     std::string text = selectedName + "\r\n\r\n";
-    for (const MaterialFileEntry& entry : entries) text += entry.Name + "\r\n";
+    for (const MaterialFileEntry& entry : entries) text += entry.FileName + "\r\n";
     text += "\r\nThe material file on the first row will be used as the initial one when FENTO "
             "starts.\r\n";
     return text;

@@ -3,7 +3,7 @@
 // Default_MTL_Filename.txt that records which of them the material editor loads at start.
 //
 // Default_MTL_Filename.txt (Windows-1252, CR LF):
-//   the default material file name (upper case, no directory)
+//   the default material file name (as it is on disk, no directory)
 //   an empty line
 //   one line per listed material file, in list order
 //   an empty line
@@ -23,7 +23,9 @@ inline constexpr const char* FallbackMaterialFile = "DEFAULT.MTL";
 
 // One row of the list.
 struct MaterialFileEntry {
-    std::string Name;             // upper-cased file name
+    std::string Name;             // upper-cased file name, as the list shows it
+    std::string FileName;         // the file name as it is on disk
+    std::filesystem::path Folder;  // where the file lies
     std::string SizeKb;           // bytes / 1024, nearest, ties to even
     std::int64_t ModifiedSeconds;  // seconds since 1970-01-01 UTC
     std::string Notes;            // "In German" when the name contains "DIN"
@@ -33,7 +35,13 @@ struct MaterialFileEntry {
 // A folder that cannot be read gives an empty list.
 std::vector<MaterialFileEntry> ListMaterialFiles(const std::filesystem::path& folder);
 
-// The text of Default_MTL_Filename.txt (UTF-8, CR LF).
+// What the default-material dialog lists: the material files of the start-up directory, or,
+// when it holds none, those shipped with the program in programFolder.
+std::vector<MaterialFileEntry> ListDefaultMaterialChoices(const std::filesystem::path& startFolder,
+                                                          const std::filesystem::path& programFolder);
+
+// The text of Default_MTL_Filename.txt (UTF-8, CR LF): the listed files under their names on
+// disk.
 std::string FormatDefaultMaterialList(const std::string& selectedName,
                                       const std::vector<MaterialFileEntry>& entries);
 

@@ -48,7 +48,9 @@ public:
     virtual bool EditorModified() const = 0;
     virtual void SetEditorModified(bool modified) = 0;
     virtual int EditorLineCount() const = 0;
-    virtual void InsertFirstLine(const std::string& line) = 0;  // the caret stays on its text
+    // Puts a line at the top; the caret stays on its text. Written by the program, it does not
+    // reach the change handling.
+    virtual void InsertFirstLine(const std::string& line) = 0;
     virtual void ShowEditorPanel() = 0;
     virtual void FocusEditor() = 0;
     virtual void EditorChanged() = 0;       // the editor's change handling

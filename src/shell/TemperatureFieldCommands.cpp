@@ -47,7 +47,7 @@ void ReadTemperatureFieldFile(State& state, platform::Diagnostics& diagnostics,
     host.LetEventsRun();
     host.PrepareMeshAndConductances();
     host.LetEventsRun();
-    if (ReadTemperatureFile(state, path, diagnostics, [&] { host.LetEventsRun(); }))
+    if (ReadTemperatureFile(state, path, diagnostics, [&](int) { host.LetEventsRun(); }))
         host.UpdateCaption();
     host.SetBusy(false);
     host.RefreshResultWindows();
@@ -75,7 +75,11 @@ bool WriteTemperatureFieldFile(State& state, platform::Diagnostics& diagnostics,
     // A run in progress keeps its own cell map, so that it continues with unchanged results.
     if (!state.Run.SteadyInProgress && !state.Run.TransientInProgress) host.PrepareCellMap();
     host.LetEventsRun();
-    const bool written = WriteTemperatureFile(state, path, diagnostics, [&] { host.LetEventsRun(); });
+    const bool written =
+        WriteTemperatureFile(state, path, diagnostics, [&](int) { host.LetEventsRun(); });
+    if (written)
+        host.SetCaption(std::to_string(FieldCellCount(state.Grid)) + " of " +
+                        std::to_string(state.Run.ComputationalCellCount) + " temperatures written");
     host.SetBusy(false);
     host.UpdateCaption();
     return written;
@@ -144,7 +148,12 @@ void WriteConductancesClick(State& state, platform::Diagnostics& diagnostics,
         host.SetBusy(true);
         host.SetCaption("Writing conductances to file");
         host.LetEventsRun();
-        WriteConductanceList(state, *chosen, diagnostics, [&] { host.LetEventsRun(); });
+        WriteConductanceList(state, *chosen, diagnostics, [&](int done) {
+            host.SetCaption(std::to_string(done) + " of " +
+                            std::to_string(state.Run.ComputationalCellCount) +
+                            " capacities written");
+            host.LetEventsRun();
+        });
         host.SetBusy(false);
         host.UpdateCaption();
     }

@@ -38,9 +38,9 @@ TEST_F(CommandLine, OpensThenAppliesKeywordsLogsAndStarts) {
         std::vector<std::string> log;
     } cases[] = {
         {{"problem/Wall.dat", "w", "1.8"}, CommandLineOutcome::Started,
-         {"open text", "batch window problem/Wall.dat w 1.8", "steady"}},
+         {"open text", "batch window problem/wall.dat w 1.8", "steady"}},
         {{"problem/Wall.dat", "t", "1d"}, CommandLineOutcome::Started,
-         {"open text", "batch window problem/Wall.dat t 1d", "transient"}},
+         {"open text", "batch window problem/wall.dat t 1d", "transient"}},
         {{"problem/Wall.dat", "w", "x"}, CommandLineOutcome::NotStarted, {"open text"}},
         {{"problem/Wall.dat"}, CommandLineOutcome::Opened, {"open text"}},
         {{"problem/gone.dat", "s"}, CommandLineOutcome::NotStarted, {}},

@@ -41,7 +41,24 @@ TEST(DefaultMaterialList, ListsMaterialFilesOfAnyCase) {
     EXPECT_EQ(entries[1].Name, "EN_DIN.MTL");
     EXPECT_EQ(entries[1].SizeKb, "2");
     EXPECT_EQ(entries[1].Notes, "In German");
+    EXPECT_EQ(entries[1].FileName, "en_din.mtl");
+    EXPECT_EQ(entries[1].Folder, folder.Path);
     EXPECT_TRUE(ListMaterialFiles(folder.Path / "missing").empty());
+}
+
+TEST(DefaultMaterialList, ListsTheShippedFilesOnlyWhenTheStartFolderHasNone) {
+    TempFolder start;
+    const std::filesystem::path shipped = start.Path / "program";
+    std::filesystem::create_directories(shipped);
+    std::ofstream(shipped / "DEFAULT.MTL", std::ios::binary) << "x";
+    auto entries = ListDefaultMaterialChoices(start.Path, shipped);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Folder, shipped);
+    start.Write("Own.mtl", 1);
+    entries = ListDefaultMaterialChoices(start.Path, shipped);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].FileName, "Own.mtl");
+    EXPECT_EQ(entries[0].Folder, start.Path);
 }
 
 TEST(DefaultMaterialList, WritesTheChoiceThatTheEditorReadsAtStart) {

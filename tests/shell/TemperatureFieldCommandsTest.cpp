@@ -9,6 +9,7 @@ namespace {
 class FakeFieldHost : public TemperatureFieldHost {
 public:
     std::vector<std::string> Log;
+    std::vector<std::string> Captions;
     bool Valid = true;
     std::optional<std::string> Choice;
     bool Dialogs = false;
@@ -25,7 +26,7 @@ public:
         return Choice;
     }
     void SetBusy(bool busy) override { Log.push_back(busy ? "busy" : "idle"); }
-    void SetCaption(const std::string&) override {}
+    void SetCaption(const std::string& caption) override { Captions.push_back(caption); }
     void UpdateCaption() override {}
     void LetEventsRun() override {}
     void RefreshResultWindows() override {}
@@ -46,6 +47,28 @@ State EightCellProblem(const std::filesystem::path& folder) {
 }
 
 using FieldCommands = testing::ScratchFolder;
+
+// The main window's caption counts the cells of the field and of the conductance list as
+// they are written.
+TEST_F(FieldCommands, CaptionShowsHowManyValuesAreWritten) {
+    State state = EightCellProblem(folder);
+    NumericalGrid& grid = state.Grid;
+    grid.Nx = grid.Ny = grid.Nz = 22;  // 10648 cells: one progress step of 10000
+    grid.AllocateCellArrays(false);
+    grid.CellKind.Fill(CellInterior);
+    state.Run.ComputationalCellCount = 10648;
+    state.Flags.ResultsAvailable = 1;
+    platform::RecordingDiagnostics diagnostics;
+    FakeFieldHost host;
+    ASSERT_TRUE(WriteTemperatureFieldFile(state, diagnostics, host, folder / "WALL.IJK"));
+    EXPECT_EQ(host.Captions, (std::vector<std::string>{"Writing temperatures to file",
+                                                        "10648 of 10648 temperatures written"}));
+    host.Captions.clear();
+    host.Choice = (folder / "wall.con").string();
+    WriteConductancesClick(state, diagnostics, host);
+    EXPECT_EQ(host.Captions, (std::vector<std::string>{"Writing conductances to file",
+                                                        "10000 of 10648 capacities written"}));
+}
 
 TEST_F(FieldCommands, ClosingWritesOrAsksAboutTheField) {
     struct Case {

@@ -37,7 +37,7 @@ std::string ConductanceListText(const NumericalGrid& grid, int computationalCell
                         ' ' + Value(grid.CondY(i, j, k)) + ' ' + Value(grid.CondZ(i, j, k - 1)) +
                         ' ' + Value(grid.CondZ(i, j, k)) + ' ' + Value(grid.CellTemp(i, j, k)) +
                         '\n';
-                if (++written % ProgressInterval == 0 && pause) pause();
+                if (++written % ProgressInterval == 0 && pause) pause(written);
             }
     return text;
 }

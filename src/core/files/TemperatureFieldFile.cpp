@@ -26,12 +26,6 @@ void ForEachFieldCell(const NumericalGrid& grid, Visit visit) {
                 if (IsFieldCell(grid.CellKind(i, j, k))) visit(i, j, k);
 }
 
-int FieldCellCount(const NumericalGrid& grid) {
-    int count = 0;
-    ForEachFieldCell(grid, [&](int, int, int) { ++count; });
-    return count;
-}
-
 std::string FileSizeText(int count) {
     return std::to_string(static_cast<long long>(std::nearbyint(count * 4.0 / 1000))) + " kB)";
 }
@@ -55,6 +49,12 @@ platform::FileResult ReadFileStart(const std::filesystem::path& path, std::uintm
 }
 
 }  // namespace
+
+int FieldCellCount(const NumericalGrid& grid) {
+    int count = 0;
+    ForEachFieldCell(grid, [&](int, int, int) { ++count; });
+    return count;
+}
 
 std::string TemperatureFieldBytes(const NumericalGrid& grid, const RunState& run) {
     platform::BinaryWriter writer;
@@ -86,7 +86,7 @@ bool WriteTemperatureFile(const State& state, const std::filesystem::path& path,
             file.Write(writer.TakeBytes());
             diagnostics.StatusText(" " + std::to_string(written) + " of " + std::to_string(count) +
                                    " temperatures written (file size: ca " + FileSizeText(count));
-            if (pause) pause();
+            if (pause) pause(written);
         }
     });
     WriteTrailer(writer, state.Run);
@@ -130,7 +130,7 @@ bool ReadTemperatureFile(State& state, const std::filesystem::path& path,
         if (++read % ProgressInterval == 0) {
             diagnostics.StatusText(" " + std::to_string(read) + " of " + std::to_string(count) +
                                    " temperatures read");
-            if (pause) pause();
+            if (pause) pause(read);
         }
     });
     // The trailer counts only when the file fits the model: in a file of another size those

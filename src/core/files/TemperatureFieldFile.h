@@ -16,8 +16,12 @@
 
 namespace fento {
 
-// Called every 10000 values so that pending window events can run; may be empty.
-using ProgressPause = std::function<void()>;
+// Called every 10000 values with the number done so far, so that the progress can be shown and
+// pending window events can run; may be empty.
+using ProgressPause = std::function<void(int done)>;
+
+// The number of temperatures the file holds for the grid in force: its cells of kind 1 or 2.
+int FieldCellCount(const NumericalGrid& grid);
 
 // The file's bytes for the temperatures of the grid in force.
 std::string TemperatureFieldBytes(const NumericalGrid& grid, const RunState& run);

@@ -126,10 +126,12 @@ float TempAtPoint(State& state, platform::Diagnostics& diagnostics, bool logOuts
 
     const double lambda = CellConductivity(state, i, j, k);
     const double dx = grid.CellDX[i], dy = grid.CellDY[j], dz = grid.CellDZ[k];
-    // A cell without conductivity or extent gives no meaningful gradient: not found.
+    // A cell without conductivity or extent gives no meaningful gradient: the placeholder 1.0
+    // is never taken for a temperature, because the point counts as not found.
     if (lambda < 1e-20 || dx < 1e-20 || dy < 1e-20 || dz < 1e-20) {
+        diagnostics.WriteMessage("Get temp failed, report error #51");
         found = false;
-        return 0;
+        return 1.0f;
     }
     const float qx = static_cast<float>(lowX + (highX - lowX) * (x - (grid.CellXC[i] - dx / 2)) / dx);
     const float qy = static_cast<float>(lowY + (highY - lowY) * (y - (grid.CellYC[j] - dy / 2)) / dy);

@@ -24,8 +24,10 @@ void CellFaceFlows(const State& state, int i, int j, int k, int axis, float& qLo
 
 // Temperature at grid coordinates (x, y, z) (m from the low face of cell 1). A cell index of −1
 // is looked up from its coordinate. found is false outside the grid, in a cell that is not
-// material, and where the conductivity or a width is below 1e-20; the result is then 0 and
-// "Outside area!" goes to the info log when logOutside is set (for points outside the grid).
+// material, and where the conductivity or a width is below 1e-20. The result is then 0 and
+// "Outside area!" goes to the info log when logOutside is set (for points outside the grid);
+// without conductivity or width it is 1.0 and "Get temp failed, report error #51" is handed to
+// the message window's WriteMessage.
 // When found, PointFluxX/Y/Z of the run state hold the flux densities at the point.
 float TempAtPoint(State& state, platform::Diagnostics& diagnostics, bool logOutside, bool& found,
                   int i, int j, int k, float x, float y, float z);

@@ -206,7 +206,10 @@ void MainFileCommands::Close3DPostprocessor() {
         window->close();
 }
 
-void MainFileCommands::ResetProblem() { fento::ResetProblem(state_, false); }
+void MainFileCommands::ResetProblem() {
+    main_.setWindowTitle(QStringLiteral("Please wait..."));
+    fento::ResetProblem(state_, false);
+}
 
 void MainFileCommands::DisableResultExports() { main_.DisableResultExports(); }
 
@@ -263,6 +266,9 @@ void MainFileCommands::SetEditorModified(bool modified) {
 int MainFileCommands::EditorLineCount() const { return main_.LineCount(); }
 
 void MainFileCommands::InsertFirstLine(const std::string& line) {
+    // The program writes this line while saving: it is no edit, so a finished run and its
+    // results stay as they are.
+    const QSignalBlocker blocker(main_.Editor1());
     QTextCursor cursor(main_.Editor1()->document());
     cursor.movePosition(QTextCursor::Start);
     cursor.insertText(Q(line) + QLatin1Char('\n'));

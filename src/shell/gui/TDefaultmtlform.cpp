@@ -1,5 +1,6 @@
 #include "shell/gui/TDefaultmtlform.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,6 +12,8 @@
 
 #include <filesystem>
 
+#include "platform/FileIO.h"
+
 namespace fento::gui {
 
 namespace {
@@ -18,7 +21,10 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 TDefaultmtlform::TDefaultmtlform(State& state, platform::Diagnostics& diagnostics, QWidget* parent)
-    : QDialog(parent), state_(state), diagnostics_(diagnostics) {
+    : QDialog(parent),
+      state_(state),
+      diagnostics_(diagnostics),
+      shippedFolder_(QCoreApplication::applicationDirPath().toStdString()) {
     setWindowTitle(QStringLiteral("Default material fil (*.mtl)"));
     label1_ = new QLabel(this);
     btnSet_ = new QPushButton(QStringLiteral("Set selected material file to default one"), this);
@@ -57,13 +63,14 @@ QString TDefaultmtlform::Label1Text() const { return label1_->text(); }
 void TDefaultmtlform::showEvent(QShowEvent* event) {
     label1_->setText(QStringLiteral("Default file name: ") + Q(state_.Files.InitialMaterialFile));
     selectedName_ = state_.Files.InitialMaterialFile;
+    selectedFolder_ = state_.Files.StartDir;
     ListMaterialFiles();
     QDialog::showEvent(event);
 }
 
 void TDefaultmtlform::ListMaterialFiles() {
     list_->clear();
-    entries_ = fento::ListMaterialFiles(std::filesystem::path(state_.Files.StartDir));
+    entries_ = ListDefaultMaterialChoices(std::filesystem::path(state_.Files.StartDir), shippedFolder_);
     const QLocale locale;
     for (const MaterialFileEntry& entry : entries_) {
         auto* row = new QTreeWidgetItem(list_);
@@ -81,7 +88,11 @@ void TDefaultmtlform::ListMaterialFiles() {
 void TDefaultmtlform::ListView1Click() {
     const QList<QTreeWidgetItem*> selected = list_->selectedItems();
     const bool any = !selected.isEmpty();
-    if (any) selectedName_ = selected.front()->text(1).toStdString();
+    const int row = any ? list_->indexOfTopLevelItem(selected.front()) : -1;
+    if (row >= 0 && row < static_cast<int>(entries_.size())) {
+        selectedName_ = entries_[static_cast<std::size_t>(row)].FileName;
+        selectedFolder_ = entries_[static_cast<std::size_t>(row)].Folder;
+    }
     btnSet_->setEnabled(any);
     btnOpen_->setEnabled(any);
 }
@@ -103,16 +114,17 @@ void TDefaultmtlform::WriteDefaultList() {
 }
 
 void TDefaultmtlform::BtnopenClick() {
+    // The file is found whatever the case of its name, and known from then on by its name on disk.
+    const auto found = platform::FindFileCaseInsensitive(selectedFolder_, selectedName_);
+    if (found) selectedName_ = found->filename().string();
     state_.Files.InitialMaterialFile = selectedName_;
-    const std::filesystem::path path = std::filesystem::path(state_.Files.StartDir) / selectedName_;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    if (!found) {
         diagnostics_.Notify(platform::MessageKind::Information,
-                            "Could not find " + state_.Files.StartDir + selectedName_ + ".");
+                            "Could not find " + (selectedFolder_ / "").string() + selectedName_ + ".");
         return;
     }
     state_.Files.MaterialFileName = selectedName_;
-    if (loader_) loader_(path.string());
+    if (loader_) loader_(found->string());
 }
 
 }  // namespace fento::gui

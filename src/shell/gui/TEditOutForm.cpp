@@ -4,6 +4,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 
+#include <filesystem>
+
 #include "shell/InputTextFile.h"
 #include "shell/ProblemFileNames.h"
 
@@ -25,7 +27,8 @@ void TEditOutForm::CopyClick() { Editor1->copy(); }
 void TEditOutForm::showEvent(QShowEvent* event) {
     if (state_.Flags.EditOutMode == 1) {
         const std::string& name = state_.Files.OutputFileName;
-        setWindowTitle(QStringLiteral("Output file ") + QString::fromStdString(name));
+        const std::string fileName = std::filesystem::path(name).filename().string();
+        setWindowTitle(QStringLiteral("Output file ") + QString::fromStdString(UpperCaseAscii(fileName)));
         std::string text;
         const auto loaded = LoadInputText(ResolveInProblemFolder(state_.Files, name), text);
         Editor1->setPlainText(loaded ? QString::fromStdString(text)

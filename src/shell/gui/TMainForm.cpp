@@ -29,6 +29,7 @@
 #include "shell/DefaultMaterialList.h"
 #include "shell/DesktopFile.h"
 #include "shell/InputDataReader.h"
+#include "shell/InputErrorPlace.h"
 #include "shell/MainFrame.h"
 #include "shell/OptionsFile.h"
 #include "shell/ProblemFileNames.h"
@@ -290,7 +291,14 @@ void TMainForm::SetViewSetsCaption(std::string_view caption) {
         action->setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
 }
 
-bool TMainForm::ValidateInput() { return fento::ValidateInput(state_, *this, diagnostics_); }
+bool TMainForm::ValidateInput() {
+    const bool valid = fento::ValidateInput(state_, *this, diagnostics_);
+    // A batch job names the place of the first error; what follows from it is not reported again.
+    if (!valid && state_.Flags.BatchMode && state_.Input.InputErrorCount > 0)
+        BatchRunFailed(InputErrorPlaceText(state_.Files.CurrentFileName, marker1Line_,
+                                           StatusText().toStdString()));
+    return valid;
+}
 
 void TMainForm::Editor1Change() {
     if (state_.Input.WritingInputText) return;
@@ -499,7 +507,9 @@ void TMainForm::ReadDesktopFile(const std::string& path) {
     if (const QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->size();
     desktop_.Apply(read, screen.width(), screen.height());
     if (!read.Complete()) {
-        ApplicationException(read.Error);
+        // A damaged layout is reported in the message window and the program goes on; a batch
+        // job does not fail because of it, and its normal close writes the file anew.
+        HandleApplicationException(state_, diagnostics_, read.Error, *this);
         return;
     }
     state_.Flags.DesktopLoaded = 1;
@@ -507,11 +517,15 @@ void TMainForm::ReadDesktopFile(const std::string& path) {
 
 void TMainForm::Savedesktop1Click() {
     state_.Flags.DialogOpen = 1;
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save FENTO desktop file"), Q(DesktopFilePath()),
-        QStringLiteral("FENTO desktop file (*.DES)"));
+    QFileDialog dialog(this, QStringLiteral("Save FENTO desktop file"), QString(),
+                       QStringLiteral("FENTO desktop file (*.DES)"));
+    dialog.setObjectName(QStringLiteral("SaveDialogDSK"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("DES"));
+    dialog.selectFile(Q(DesktopFilePath()));
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     state_.Flags.DialogOpen = 0;
-    if (!path.isEmpty()) WriteDesktopFile(path.toStdString());
+    if (chosen) WriteDesktopFile(dialog.selectedFiles().front().toStdString());
 }
 
 void TMainForm::Loaddesktop1Click() {

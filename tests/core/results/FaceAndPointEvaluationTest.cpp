@@ -164,9 +164,13 @@ TEST(TempAtPoint, ReportsNotFoundOutsideOrWithoutConductivity) {
     EXPECT_FALSE(found);
     EXPECT_EQ(diagnostics.InfoLogLines, std::vector<std::string>{"Outside area!"});
 
+    EXPECT_TRUE(diagnostics.WrittenMessages.empty());
+
     bar.state.Problem.Boxes[1].Conductivity = 0;
     TempAtPoint(bar.state, diagnostics, true, found, -1, -1, -1, 0.5f, 0.05f, 0.05f);
     EXPECT_FALSE(found);
+    EXPECT_EQ(diagnostics.WrittenMessages,
+              std::vector<std::string>{"Get temp failed, report error #51"});
 }
 
 TEST(FaceListFlow, GivesTheFlowOfEachEntryKindInThePlusDirection) {

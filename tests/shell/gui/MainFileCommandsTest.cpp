@@ -93,6 +93,44 @@ private slots:
         QCOMPARE(program.RecentEntries(), QStringList{"&1 " + wall});
     }
 
+    // The version line that a save puts at the top is the program's, not an edit: a finished
+    // run keeps its results and the next start continues it.
+    void SavingAddsTheVersionLineAndKeepsAFinishedRun() {
+        QTemporaryDir folder;
+        const QString wall = folder.filePath("wall.dat");
+        QFile file(wall);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ExampleText().section('\n', 1).toLatin1());  // without its version line
+        file.close();
+        FileProgram program(folder);
+        program.main->fileCommands().OpenInputDataFile(wall.toStdString());
+        program.main->Editor1()->appendPlainText("; edited");
+        State& state = program.state;
+        state.Flags.InputChanged = 0;
+        state.Flags.ResultsAvailable = 1;
+        state.Flags.TemperaturesValid = 1;
+        state.Run.SteadyInProgress = 1;
+        program.Press("SavetextfileDAT1");
+        QVERIFY(FileBytes(wall).startsWith("% \\VERSION 6.03 (internal info)\r\n"));
+        QVERIFY(FileBytes(wall).contains("; edited"));
+        QCOMPARE(state.Flags.InputChanged, std::uint8_t{0});
+        QCOMPARE(state.Flags.ResultsAvailable, std::uint8_t{1});
+        QCOMPARE(state.Flags.TemperaturesValid, std::uint8_t{1});
+        QCOMPARE(state.Run.SteadyInProgress, std::uint8_t{1});
+    }
+
+    // A reset of the problem says "Please wait..." in the main window's caption.
+    void ResettingTheProblemAsksToWait() {
+        QTemporaryDir folder;
+        FileProgram program(folder);
+        QStringList captions;
+        QObject::connect(program.main.get(), &QWidget::windowTitleChanged,
+                         [&captions](const QString& title) { captions << title; });
+        program.Press("New2");
+        QVERIFY(captions.contains(QStringLiteral("Please wait...")));
+        QVERIFY(program.main->windowTitle().contains("UNTITLED.DAT"));
+    }
+
     void TheCloseQuerySavesAnEditedTextAndCancelKeepsItOpen() {
         QTemporaryDir folder;
         const QString wall = folder.filePath("wall.dat");
@@ -159,13 +197,14 @@ private slots:
         file.close();
         FileProgram program(folder);
         const auto outcome = ProcessCommandLine(program.state, program.diagnostics,
-                                                program.main->fileCommands(), {"wall.dat", "s"},
+                                                program.main->fileCommands(), {"wall.dat", "S"},
                                                 folder.path().toStdString());
         QCOMPARE(outcome, CommandLineOutcome::Started);
         QVERIFY(program.state.Run.SteadyInProgress);
         auto* batch = program.registry.Get<TBatchForm>("BatchForm");
         QVERIFY(batch->isVisible());
         QCOMPARE(batch->L1->text(), QStringLiteral("wall.dat s"));
+        QVERIFY(batch->Memo1->toPlainText().startsWith("Input file: WALL.DAT\n"));
         QVERIFY(batch->Memo1->toPlainText().contains("Log file: BatchLog.txt"));
         // The finished run counts down to the shutdown in the batch window.
         QTRY_VERIFY(batch->L2->text().startsWith("Simulation finished. "));

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QtTest>
@@ -108,6 +109,44 @@ private slots:
         // The solve window is not in this build: its line is written back as it was read.
         QVERIFY(program.main->close());
         QVERIFY(ReadAll(folder.filePath("FENTO.DES")).contains("\r\n700 30 0  Solveform\r\n"));
+    }
+
+    // A bad window line is reported in the message window; the windows before it keep their
+    // values, and a batch job goes on.
+    void AMalformedWindowLineIsReportedAndTheProgramGoesOn() {
+        QTemporaryDir folder;
+        QFile file(folder.filePath("FENTO.DES"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("FENTO 6.03 \r\n3921\r\n1 (x)\r\n1 1 5 5 0  a\r\nten 20 30 40 1  b\r\n");
+        file.close();
+        Program program(folder.path());
+        program.state.Flags.BatchMode = 1;
+        program.main->show();
+        program.main->FirstActivation();
+        QVERIFY(!program.state.Flags.DesktopLoaded);
+        QVERIFY(!program.main->BatchHasFailed());
+        QVERIFY(program.registry.Get<TDebug>("Debug")->Text().contains("ERROR:"));
+    }
+
+    // The desktop save dialog adds ".DES" to a name typed without extension.
+    void SavingTheDesktopAddsItsExtension() {
+        QTemporaryDir folder;
+        QFile file(folder.filePath("FENTO.DES"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("FENTO 6.03 \r\n3921\r\n0 (x)\r\n");
+        file.close();
+        Program program(folder.path());
+        program.main->show();
+        program.main->FirstActivation();
+        QTimer::singleShot(0, [&folder, &program] {
+            auto* dialog = program.main->findChild<QFileDialog*>("SaveDialogDSK");
+            QVERIFY(dialog);
+            QCOMPARE(dialog->defaultSuffix(), QStringLiteral("DES"));
+            dialog->selectFile(folder.filePath("layout"));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        program.main->Action("Savedesktop1")->trigger();
+        QVERIFY(ReadAll(folder.filePath("layout.DES")).startsWith("FENTO 6.03 \r\n"));
     }
 
     void ADesktopFileOfAnotherProgramIsRefused() {

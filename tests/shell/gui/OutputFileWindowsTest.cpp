@@ -103,6 +103,15 @@ private slots:
         viewer.show();
         QCOMPARE(viewer.windowTitle(), QStringLiteral("Output file WALL.OUT"));
         QCOMPARE(viewer.Editor1->toPlainText(), QStringLiteral("Iter=10\nQ=2.5 W\n"));
+
+        // A name in lower case, as an options file may give it, is shown upper-cased.
+        QVERIFY(QFile::copy(folder.filePath(QStringLiteral("WALL.OUT")),
+                            folder.filePath(QStringLiteral("run1.out"))));
+        state.Files.OutputFileName = "run1.out";
+        viewer.close();
+        viewer.show();
+        QCOMPARE(viewer.windowTitle(), QStringLiteral("Output file RUN1.OUT"));
+        QCOMPARE(viewer.Editor1->toPlainText(), QStringLiteral("Iter=10\nQ=2.5 W\n"));
     }
 };
 

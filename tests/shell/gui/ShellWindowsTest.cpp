@@ -112,15 +112,61 @@ private slots:
         QVERIFY(QString::fromStdString(loaded).endsWith("/ENGLISH.MTL"));
         QFile written(folder.filePath("Default_MTL_Filename.txt"));
         QVERIFY(written.open(QIODevice::ReadOnly));
-        QVERIFY(written.readAll().startsWith("ENGLISH.MTL\r\n\r\nENGLISH.MTL\r\nEN_DIN.MTL\r\n\r\n"));
+        QVERIFY(written.readAll().startsWith("ENGLISH.MTL\r\n\r\nENGLISH.MTL\r\nen_din.mtl\r\n\r\n"));
 
         // A file gone since the listing changes only the initial name and says so.
         QFile::remove(folder.filePath("en_din.mtl"));
         list->setCurrentItem(list->topLevelItem(1));
         dialog->BtnopenClick();
-        QCOMPARE(program.state.Files.InitialMaterialFile, std::string("EN_DIN.MTL"));
+        QCOMPARE(program.state.Files.InitialMaterialFile, std::string("en_din.mtl"));
         QCOMPARE(program.state.Files.MaterialFileName, std::string("ENGLISH.MTL"));
-        QVERIFY(program.Asked("Could not find " + program.state.Files.StartDir + "EN_DIN.MTL."));
+        QVERIFY(program.Asked("Could not find " + program.state.Files.StartDir + "en_din.mtl."));
+    }
+
+    // Files are found and recorded under their names on disk, whatever their case; a start-up
+    // directory without material files lists those shipped with the program.
+    void DefaultMaterialDialogKeepsNamesOnDiskAndFallsBackToShippedFiles() {
+        QTemporaryDir folder, shipped;
+        WriteFile(folder.filePath("Mixed.Mtl"), 10);
+        Program program(folder.path());
+        auto* dialog = program.registry.Get<TDefaultmtlform>("Defaultmtlform");
+        dialog->SetShippedMaterialFolder(shipped.path().toStdString());
+        std::string loaded;
+        dialog->SetMaterialFileLoader([&loaded](const std::string& path) { loaded = path; });
+        dialog->show();
+        QTreeWidget* list = dialog->ListView1();
+        QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("MIXED.MTL"));
+        list->setCurrentItem(list->topLevelItem(0));
+        program.answers = {platform::ButtonYes};
+        dialog->findChild<QPushButton*>("Btnset")->click();
+        QVERIFY(program.Asked("The default material file will now be Mixed.Mtl when FENTO "
+                              "starts. Do you also want to open this material file now?"));
+        QCOMPARE(program.state.Files.MaterialFileName, std::string("Mixed.Mtl"));
+        QCOMPARE(loaded, QDir(folder.path()).filePath("Mixed.Mtl").toStdString());
+        QFile written(folder.filePath("Default_MTL_Filename.txt"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().startsWith("Mixed.Mtl\r\n\r\nMixed.Mtl\r\n\r\n"));
+
+        // Without a row chosen, the recorded name opens the file whatever the case it is given in.
+        dialog->hide();
+        program.state.Files.InitialMaterialFile = "MIXED.MTL";
+        dialog->show();
+        loaded.clear();
+        dialog->BtnopenClick();
+        QCOMPARE(program.state.Files.InitialMaterialFile, std::string("Mixed.Mtl"));
+        QCOMPARE(loaded, QDir(folder.path()).filePath("Mixed.Mtl").toStdString());
+
+        // No material file in the start-up directory: the shipped ones are listed and opened
+        // from where they are.
+        dialog->hide();
+        QFile::remove(folder.filePath("Mixed.Mtl"));
+        WriteFile(shipped.filePath("DEFAULT.MTL"), 2048);
+        dialog->show();
+        QCOMPARE(list->topLevelItemCount(), 1);
+        QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("DEFAULT.MTL"));
+        list->setCurrentItem(list->topLevelItem(0));
+        dialog->BtnopenClick();
+        QCOMPARE(loaded, QDir(shipped.path()).filePath("DEFAULT.MTL").toStdString());
     }
 
     void ABatchRunAnswersEveryQuestionWithItsDefaultAndLogsIt() {

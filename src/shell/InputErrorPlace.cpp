@@ -1,0 +1,19 @@
+#include "shell/InputErrorPlace.h"
+
+#include <filesystem>
+
+#include "core/NumberText.h"
+
+namespace fento {
+
+std::string InputErrorPlaceText(std::string_view fileName, int line, std::string_view statusText) {
+    std::string_view message = Trim(statusText);
+    constexpr std::string_view ErrorPrefix = "Error:";
+    if (message.substr(0, ErrorPrefix.size()) == ErrorPrefix)
+        message = Trim(message.substr(ErrorPrefix.size()));
+    std::string place = std::filesystem::path(std::string(fileName)).filename().string();
+    if (line > 0) place += ":" + std::to_string(line);
+    return place + ": " + std::string(message);
+}
+
+}  // namespace fento

@@ -1,0 +1,34 @@
+#pragma once
+// Turns SIGINT and SIGTERM into a Qt signal on the GUI thread, so that a batch job can stop its
+// run as the stop button does instead of dying mid-line. The signal handler only writes the
+// signal's number into a pipe (async-signal-safe); a socket notifier on the pipe's other end
+// emits Received from the event loop, which the run loop keeps turning. Each handler is
+// installed for one signal only: a second Ctrl-C ends the program the ordinary way.
+
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace fento::gui {
+
+class StopSignalNotifier : public QObject {
+    Q_OBJECT
+public:
+    // Installs the handlers; false (nothing installed) when the pipe cannot be made. One
+    // instance at a time.
+    explicit StopSignalNotifier(QObject* parent = nullptr);
+    ~StopSignalNotifier() override;
+    bool Installed() const { return notifier_ != nullptr; }
+
+    // "SIGINT" or "SIGTERM".
+    static const char* SignalName(int signalNumber);
+
+signals:
+    void Received(int signalNumber);
+
+private:
+    void ReadPipe();
+    QSocketNotifier* notifier_ = nullptr;
+};
+
+}  // namespace fento::gui

@@ -1,0 +1,83 @@
+#!/bin/sh
+# Batch jobs that cannot do what they were asked, run as a new user would without a display:
+#   a job that succeeds prints nothing on standard error, and a damaged window line in
+#   FENTO.DES neither fails it nor survives its close;
+#   a job whose batch log, output file or requested field cannot be written, or whose problem
+#   is refused, exits non-zero with the reason (and the problem's place) on standard error;
+#   SIGINT or SIGTERM stops a running job as the stop button does: the run writes its stop line
+#   and closes its output file with whole lines, the log says why, and the job exits non-zero.
+# Usage: batch_failure_test.sh <program> <sample .dat>
+set -eu
+program=$1
+sample=$2
+root=$(mktemp -d)
+job=
+# A job left running by a failed check is ended with the test.
+trap 'test -z "$job" || kill -KILL "$job" 2>/dev/null; rm -rf "$root"' EXIT
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM || true
+
+fail() { echo "FAIL: $*" >&2; for f in err.txt BatchLog.txt; do cat "$f" >&2 2>/dev/null || true; done; exit 1; }
+log() { tr -d '\r' < BatchLog.txt; }
+# A fresh folder with the sample as wall.dat.
+fresh() { work="$root/$1"; mkdir -p "$work"; cp "$sample" "$work/wall.dat"; cd "$work"; }
+
+# Success: quiet, and a damaged desktop file is written anew at the close.
+fresh quiet
+printf 'FENTO 6.03 \r\n3921\r\n1 (x)\r\nten 20 30 40 1  b\r\n' > FENTO.DES
+"$program" wall.dat s nowait 2> err.txt || fail "a job with a damaged desktop file exited with $?"
+test ! -s err.txt || fail "a successful job wrote to standard error"
+sed -n 4p FENTO.DES | grep -q '^-\{0,1\}[0-9]' || fail "the desktop file was not written anew"
+
+# Failures: each case is a folder set up by a command, the job's arguments and a text that the
+# reason on standard error must hold.
+check_failure() {
+    name=$1 setup=$2 expected=$3
+    shift 3
+    fresh "$name"
+    eval "$setup"
+    if "$program" "$@" 2> err.txt; then fail "$name: the job exited 0"; fi
+    grep -q "$expected" err.txt || fail "$name: no reason \"$expected\" on standard error"
+}
+check_failure log 'mkdir BatchLog.txt' 'batch log could not be written' wall.dat s nowait
+check_failure field ':' 'temperature field could not be written' wall.dat s nowait y none/x.ijk
+check_failure output \
+    '"$program" wall.dat s nowait 2>/dev/null; sed -i "s/WRITETOFILE=0/WRITETOFILE=1/" WALL.OPT; mkdir WALL.OUT' \
+    'output file' wall.dat s nowait
+check_failure place \
+    'sed "s/^1 2\r\$/1 7\r/" wall.dat > bad.dat' 'bad.dat:39: Allowed range is 1 - 2' bad.dat s nowait
+log | grep -q 'bad.dat:39: Allowed range is 1 - 2' || fail "place: not in the batch log"
+
+# Signals stop a long transient run that writes its output file.
+for signal in INT TERM; do
+    fresh "signal$signal"
+    "$program" wall.dat s nowait 2>/dev/null || fail "$signal: the first job failed"
+    sed -i 's/WRITETOFILE=0/WRITETOFILE=1/' WALL.OPT
+    "$program" wall.dat t 100y nowait 2> err.txt &
+    job=$!
+    tries=0
+    until log | grep -q "^    Calculation started at " && test -s WALL.OUT; do
+        tries=$((tries + 1))
+        test $tries -lt 300 || fail "$signal: the run did not start"
+        sleep 0.2
+    done
+    sleep 1
+    kill -$signal $job
+    tries=0
+    while kill -0 $job 2>/dev/null; do
+        tries=$((tries + 1))
+        test $tries -lt 300 || fail "$signal: the job went on running"
+        sleep 0.2
+    done
+    status=0
+    wait $job || status=$?
+    job=
+    test $status -ne 0 || fail "$signal: the stopped job exited 0"
+    grep -q "Batch job stopped by SIG$signal." err.txt || fail "$signal: no reason on standard error"
+    log | tail -n 2 | head -n 1 | grep -q "^    Calculation stopped at .* Iter=" \
+        || fail "$signal: no stop line before the reason"
+    test "$(log | tail -n 1)" = "Batch job stopped by SIG$signal." || fail "$signal: no reason in the log"
+    test "$(tail -c 2 WALL.OUT | od -An -c | tr -d ' ')" = '\r\n' || fail "$signal: output file cut mid-line"
+    tr -d '\r' < WALL.OUT | tail -n 2 | head -n 1 | grep -q "^Calculation stopped at " \
+        || fail "$signal: output file not closed by the run"
+done
+echo "batch failures ok"
