@@ -1,4 +1,4 @@
-#include "shell/BCTypeText.h"
+#include "core/results/BCTypeText.h"
 
 #include "core/Helpers.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "post/SetsText.h"
-#include "shell/BCTypeText.h"
+#include "core/results/SetsText.h"
+#include "core/results/BCTypeText.h"
 
 using namespace fento;
 
