@@ -1,34 +1,49 @@
 #include "core/results/BCTypeText.h"
 
+#include <algorithm>
+
 #include "core/Helpers.h"
 
 namespace fento {
 
 namespace {
+
 std::string Number(double x) { return FormatValue(x, true); }
+
+// A time string cut to 14 characters with its blanks removed.
+std::string Time(double seconds) {
+    std::string text = SecondsToTimeStr(seconds).substr(0, 14);
+    std::erase(text, ' ');
+    return text;
+}
+
+// The text of a temperature that follows the time function; empty for an unknown function type.
+std::string FunctionText(const TTimeFunction& function) {
+    switch (function.FunctionType) {
+        case 1:
+            return "T(t)=" + Number(function.F1) + "+" + Number(function.F2) + "*" + "sin(2PI((t-" +
+                   Time(function.T0) + ")/" + Time(function.Tp) + ")";
+        case 2: return "Stepwise const temp";
+        case 3: return "Stepwise linear temp";
+        default: return {};
+    }
+}
+
 }  // namespace
 
 std::string FormatBCTypeText(const ProblemTables& problem, int n) {
     std::string text = std::to_string(n) + ": ";
-    if (n < 1 || n > MaxBCTypes) return text;
-    const TBCTypeDef& def = problem.BCTypeDefs[n];
-    const bool heatFlow = def.FluxFlag != 0;
-    const std::string resistance = ", R=" + Number(def.SurfaceResistance);
-    if (def.ConstantFlag != 0) {
-        if (heatFlow) return text + "q=" + Number(def.Value) + " W/m";
-        return text + "T=" + Number(def.Value) + "°C" + resistance + " " + "m²·K/W";
-    }
-    const TTimeFunction& function = problem.TimeFunction;
-    switch (function.FunctionType) {
-        case 1:
-            text += heatFlow ? "q(t)=" : "T(t)=";
-            text += Number(function.F1) + "+" + Number(function.F2) + "*" + "sin(2PI((t-" +
-                    Number(function.T0) + ")/" + Number(function.Tp) + ")";
-            return heatFlow ? text : text + resistance;
-        case 2:
-            return text + (heatFlow ? "Stepwise const flow" : "Stepwise const temp" + resistance);
-        default:
-            return text + (heatFlow ? "Stepwise linear flow" : "Stepwise linear temp" + resistance);
+    if (n < 1 || n > std::min(problem.BCTypeCount, MaxBCTypes)) return text;
+    const TBCTypeRecord& type = problem.BCTypes[n];
+    const std::string resistance = ", R=" + Number(type.SurfaceResistance);
+    switch (type.Kind) {
+        case BCKindHeatFlow: return text + "q=" + Number(type.Value) + " W/m";
+        case BCKindTemperature: return text + "T=" + Number(type.Value) + "°C" + resistance + " " + "m²·K/W";
+        case BCKindTimeFunction: {
+            const std::string function = FunctionText(problem.TimeFunction);
+            return function.empty() ? text : text + function + resistance;
+        }
+        default: return text;
     }
 }
 
