@@ -1,5 +1,6 @@
 #include "preproc/DrawingContent.h"
 
+#include <algorithm>
 #include <array>
 
 namespace fento {
@@ -77,10 +78,14 @@ DrawingContent MakeProgramDrawing() {
     return content;
 }
 
-void EnsureProgramLayers(DrawingContent& content) {
-    for (const ProgramLayer& layer : Layers)
-        if (content.Layers.size() < static_cast<std::size_t>(layer.Number))
-            content.Layers.emplace_back(std::string(layer.Name), layer.InitialCapacity);
+void AddLayersUpTo(DrawingContent& content, int count) {
+    while (content.Layers.size() < static_cast<std::size_t>(std::max(count, 0))) {
+        const std::size_t position = content.Layers.size();
+        if (position < Layers.size())
+            content.Layers.emplace_back(std::string(Layers[position].Name), Layers[position].InitialCapacity);
+        else
+            content.Layers.emplace_back();
+    }
 }
 
 void FollowAttachments(DrawingContent& content) {

@@ -60,9 +60,10 @@ struct DrawingContent {
 // LayerModule1InitLayers: a drawing with the eight program layers and nothing else.
 DrawingContent MakeProgramDrawing();
 
-// Adds the program layers that are missing at the positions beyond the drawing's last layer,
-// so that the eight layers exist after any read.
-void EnsureProgramLayers(DrawingContent& content);
+// Adds layers after the drawing's last one until it has `count`: at the positions of the
+// program's layers those layers, beyond them layers without a name. A drawing read from a file
+// holds the layers stored there; an object drawn onto a layer that it lacks gets it this way.
+void AddLayersUpTo(DrawingContent& content, int count);
 
 // Moves every attached point onto the first point of the object it follows.
 void FollowAttachments(DrawingContent& content);

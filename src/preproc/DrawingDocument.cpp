@@ -23,8 +23,7 @@ TcdObject& DrawingDocument::Add(std::unique_ptr<TcdObject> object, int layer) {
     if (layer == 0)
         if (const Generator* generator = FindGenerator(object->CreatorId)) layer = generator->Layer;
     if (layer < 1) layer = 1;
-    EnsureProgramLayers(content_);
-    while (content_.Layers.size() < static_cast<std::size_t>(layer)) content_.Layers.emplace_back();
+    AddLayersUpTo(content_, layer);
     auto& objects = content_.Layers[static_cast<std::size_t>(layer - 1)].Objects;
     objects.push_back(std::move(object));
     return *objects.back();
@@ -146,7 +145,6 @@ void DrawingDocument::Clear() {
 void DrawingDocument::Replace(DrawingContent content) {
     selection_.clear();
     content_ = std::move(content);
-    EnsureProgramLayers(content_);
     DropSelection();
     undoCopy_.reset();
     Announce(BackupMode::Disabled);

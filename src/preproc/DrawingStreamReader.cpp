@@ -83,7 +83,6 @@ DrawingContent ReadLayerModule(BinaryReader& reader, const StreamFormat& format)
     content.Layers.resize(static_cast<std::size_t>(layerCount));
     for (DrawingLayer& layer : content.Layers) ReadLayer(reader, format, layer);
     ResolveAttachments(content, format.Mapper);
-    EnsureProgramLayers(content);
     return content;
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/ProgramVersion.h"
 #include "platform/BinaryStream.h"
 #include "platform/Diagnostics.h"
 #include "preproc/DrawingContent.h"
@@ -25,7 +26,6 @@ struct DrawingFileHeader {
 
 inline constexpr std::int32_t Utf16TextMarker = 150994944;  // 0x09000000
 inline constexpr std::uint32_t ApplicationIdentifier = 0x46544E30;
-inline constexpr std::uint32_t ApplicationVersion = (6u << 24) | (0u << 16) | (3u << 8) | 0u;
 
 // The bytes of the creator table as the program writes it (without its length).
 std::string CreatorTableBytes();

@@ -9,11 +9,6 @@ namespace fento {
 
 namespace {
 
-unsigned char Fold(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + 32) : byte;
-}
-
 struct Reserved {
     const char* Name;
     std::int32_t Color;
@@ -33,15 +28,6 @@ constexpr std::array<Reserved, 10> ReservedEntries = {{
 }};
 
 }  // namespace
-
-int CompareMaterialNames(std::string_view a, std::string_view b) {
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const unsigned char x = Fold(a[i]), y = Fold(b[i]);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-}
 
 int MaterialList::IndexOf(std::string_view rawName) const {
     const auto it = std::lower_bound(

@@ -1,18 +1,16 @@
 #pragma once
 // MaterialList: the material database of the running program, sorted by name without regard
-// to letter case, without duplicates. Names are compared as Windows-1252 bytes with A-Z and
-// a-z folded (CompareMaterialNames); the list, the material file and every lookup use it.
+// to letter case, without duplicates. Names are compared by CompareMaterialNames; the list, the
+// material file and every lookup use it.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "preproc/MaterialNameOrder.h"
 #include "preproc/MaterialRecord.h"
 
 namespace fento {
-
-// < 0, 0 or > 0 as a sorts before, equals or sorts after b (Windows-1252 bytes).
-int CompareMaterialNames(std::string_view a, std::string_view b);
 
 class MaterialList {
 public:

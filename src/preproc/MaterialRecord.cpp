@@ -8,10 +8,14 @@ namespace fento {
 
 namespace {
 
+// The length byte and the characters, then zeros to the end of the field, whatever the field
+// held past its characters when it was read.
 template <std::size_t Capacity>
 void Put(platform::BinaryWriter& writer, const ShortString<Capacity>& text) {
-    writer.WriteBytes(std::string_view(reinterpret_cast<const char*>(text.Bytes.data()),
-                                       text.Bytes.size()));
+    const std::string characters = text.Raw();
+    writer.WriteU8(static_cast<std::uint8_t>(characters.size()));
+    writer.WriteBytes(characters);
+    writer.WriteBytes(std::string(Capacity - characters.size(), '\0'));
 }
 
 template <std::size_t Capacity>

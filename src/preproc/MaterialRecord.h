@@ -22,7 +22,7 @@ struct TMaterialRecord {
     std::int32_t Color = 0;
     std::uint8_t BrushStyle = 0;  // 0 solid, 1 clear, 2..7 hatches
 
-    // The 89 bytes of the record.
+    // The 89 bytes of the record; the bytes after the characters of each text are zero.
     std::string Encode() const;
     // The record in 89 bytes; nothing when a length byte exceeds its field (a damaged record).
     static std::optional<TMaterialRecord> Decode(std::string_view bytes);

@@ -131,8 +131,6 @@ void TexpObj::StreamObject(BinaryReader& reader, const StreamFormat& format) {
 
 void TPicObj::StreamObject(BinaryWriter&, const StreamFormat&) const {}
 
-void TPicObj::StreamObject(BinaryReader&, const StreamFormat&) {
-    throw DrawingStreamError("a picture object has no record to read");
-}
+void TPicObj::StreamObject(BinaryReader&, const StreamFormat&) {}
 
 }  // namespace fento

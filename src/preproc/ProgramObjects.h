@@ -111,7 +111,8 @@ public:
     std::unique_ptr<TcdObject> Clone() const override { return std::make_unique<TPicObj>(*this); }
     bool IsStored() const override { return false; }
     void StreamObject(platform::BinaryWriter& writer, const StreamFormat& format) const override;
-    // A stream never holds a picture object; reading one fails the attempt.
+    // Reads nothing: a picture object has no record, so one made while reading keeps its empty
+    // picture and the stream goes on with the next creator ID.
     void StreamObject(platform::BinaryReader& reader, const StreamFormat& format) override;
 
     void SetPicture(Picture picture) { Image = std::move(picture); }

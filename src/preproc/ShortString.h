@@ -1,7 +1,8 @@
 #pragma once
 // A short text of fixed capacity as the program's binary records hold it: one length byte, then
 // Capacity bytes of 8-bit (Windows-1252) characters. The bytes past the length are kept as they
-// were read, so a record read and written again stays byte for byte the same.
+// were read, so that a drawing-stream record read and written again stays byte for byte the
+// same; the material file writes zeros there (TMaterialRecord::Encode).
 
 #include <algorithm>
 #include <array>

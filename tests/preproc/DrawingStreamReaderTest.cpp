@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <tuple>
 
 #include "SampleDrawing.h"
 #include "StreamBytes.h"
@@ -107,9 +109,9 @@ TEST(DrawingStreamReader, ReadsEveryOlderVersion) {
         EXPECT_EQ(result.Header.Version, hasHeader ? c.version : 4608);
         EXPECT_EQ(result.Header.ApplicationVersion, hasHeader ? 0x06000300u : 0u) << c.version;
         const DrawingContent& content = *result.Content;
-        ASSERT_EQ(content.Layers.size(), 8u) << c.version;
+        ASSERT_EQ(content.Layers.size(), 2u) << c.version;  // exactly the layers stored
         EXPECT_EQ(content.Layers[0].Name, hasHeader ? "Mats" : "") << c.version;
-        EXPECT_EQ(content.Layers[2].Name, "Reference points") << c.version;
+        EXPECT_EQ(content.Layers[1].Name, hasHeader ? "Refs" : "") << c.version;
         EXPECT_EQ(content.Counters.size(), c.version >= 12352 ? 2u : 6u) << c.version;
 
         const TPipeObj* box = FirstOf<TPipeObj>(content);
@@ -243,4 +245,63 @@ TEST(DrawingStreamReader, GeneralClassesAreKeptByteForByte) {
     ASSERT_EQ(result.Status, DrawingReadStatus::Loaded);
     EXPECT_EQ(StreamOf(*result.Content), b.Data);
     EXPECT_EQ(result.Content->Layers[1].Name, "");
+}
+
+TEST(DrawingStreamReader, MorvaDrawingKeepsItsLayersThroughLoadAndSave) {
+    // A MORVA drawing of two layers in reduced records, loaded into a drawing and saved again.
+    DrawingContent morva;
+    morva.Layers.emplace_back("Mats", 10);
+    morva.Layers.emplace_back("Refs", 10);
+    auto box = std::make_unique<TPipeObj>();
+    box->CreatorId = 112, box->Number = 1, box->EndX = 100, box->EndY = 50;
+    box->Name.SetText("Steel");
+    morva.Layers[0].Objects.push_back(std::move(box));
+    auto reference = std::make_unique<TRefObj>();
+    reference->CreatorId = 120, reference->Number = 2, reference->Text = "X";
+    morva.Layers[1].Objects.push_back(std::move(reference));
+    morva.Counters = {2};
+    const std::string stored = StreamOf(morva, true);
+
+    const auto path = TempFile("two-layers.Q6P", stored);
+    DrawingDocument document;
+    DrawingReadOptions options;
+    options.Q6PMode = true;
+    platform::RecordingDiagnostics diagnostics;
+    std::string bytes;
+    ASSERT_EQ(LoadDrawingFile(path, document, options, bytes, diagnostics).Status, DrawingReadStatus::Loaded);
+    std::filesystem::remove(path);
+    EXPECT_EQ(document.Content().Layers.size(), 2u);
+    EXPECT_EQ(StreamOf(document.Content(), true), stored);
+
+    // A boundary-condition box drawn then brings the program's layers up to its own.
+    document.AddNew<TBCObj>(Creator::cdLinesBC);
+    ASSERT_EQ(document.Content().Layers.size(), 4u);
+    EXPECT_EQ(document.Content().Layers[1].Name, "Refs");
+    EXPECT_EQ(document.Content().Layers[2].Name, "Reference points");
+    EXPECT_EQ(document.Content().Layers[3].Objects.size(), 1u);
+}
+
+TEST(DrawingStreamReader, PictureRecordReadsNothingAndIsDroppedOnSaving) {
+    const std::string prefix = StreamOf(DrawingContent{}).substr(0, 694);
+    const auto stream = [&](bool withPicture) {
+        Bytes b;
+        b.Raw(prefix).I16(1).I16(3).I32(1).I32(0);
+        if (withPicture) b.I16(124);  // a picture object: its creator ID and nothing more
+        b.I16(120).I16(2).I16(0).I32(-5).I32(6).I16(0).I32(1).Chars("X", true).I16(0)
+            .I32(16).I32(8).I32(0).I32(0).I32(30).I32(40);
+        b.I16(-32767);
+        return b.Data;
+    };
+    platform::RecordingDiagnostics diagnostics;
+    const DrawingReadResult result = ReadDrawingStream(stream(true), {}, diagnostics);
+    ASSERT_EQ(result.Status, DrawingReadStatus::Loaded);
+    EXPECT_TRUE(diagnostics.Boxes.empty());
+    const auto& objects = result.Content->Layers.at(0).Objects;
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0]->Class(), ObjectClass::Picture);
+    const auto* reference = dynamic_cast<const TRefObj*>(objects[1].get());
+    ASSERT_NE(reference, nullptr);
+    EXPECT_EQ(std::tuple(reference->X, reference->Y, reference->Text, reference->PointY, reference->PointZ),
+              std::tuple(-5, 6, std::string("X"), 30, 40));
+    EXPECT_EQ(StreamOf(*result.Content), stream(false));
 }

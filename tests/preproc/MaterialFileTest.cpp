@@ -57,6 +57,19 @@ TEST(MaterialFile, TwoRecordFileIsWrittenInNameOrderByteForByte) {
     EXPECT_EQ(MaterialFileBytes(list), Air + Steel);
 }
 
+TEST(MaterialFile, BytesAfterEachTextAreWrittenAsZeros) {
+    // A record whose fields hold leftovers past their characters, as another program may leave.
+    std::string stale = Steel;
+    for (std::size_t at : {1 + 5, 50, 51 + 1 + 2, 61, 84 - 1}) stale[at] = 'x';
+    const auto record = TMaterialRecord::Decode(stale);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->Name.Text(), "Steel");
+    EXPECT_EQ(record->Encode(), Steel);
+    MaterialList list;
+    list.Add(*record);
+    EXPECT_EQ(MaterialFileBytes(list), Steel);
+}
+
 TEST(MaterialFile, LoadKeepsTheFirstOfNamesEqualButForCaseAndAddsReservedEntriesOnce) {
     TempDir dir;
     const fs::path file = dir.Write("TWO.MTL", Steel + SteelUpper + RecordBytes("empty box (fento)", "1", "1", "1", 7));

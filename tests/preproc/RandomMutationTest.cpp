@@ -45,9 +45,12 @@ TEST(RandomMutation, DamagedDrawingStreamsAreReadOrRefusedCleanly) {
         const DrawingReadResult result = ReadDrawingStream(damaged, options, diagnostics);
         if (result.Status == DrawingReadStatus::Loaded) {
             ASSERT_LE(result.SettingsOffset, damaged.size());
-            EXPECT_GE(result.Content->Layers.size(), 8u);
             platform::BinaryWriter again;
             WriteDrawingStream(*result.Content, options.Q6PMode, again);
+            // What was read is written whole: it reads back with the same layers.
+            const DrawingReadResult reread = ReadDrawingStream(again.Bytes(), options, diagnostics);
+            ASSERT_EQ(reread.Status, DrawingReadStatus::Loaded) << trial;
+            EXPECT_EQ(reread.Content->Layers.size(), result.Content->Layers.size()) << trial;
         } else {
             ASSERT_EQ(result.Status, DrawingReadStatus::Failed);
             EXPECT_FALSE(result.Content.has_value());

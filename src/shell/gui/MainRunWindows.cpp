@@ -7,7 +7,7 @@
 
 #include "core/solver/FunctionSteps.h"
 #include "core/solver/ModelIterationServices.h"
-#include "post/SetsText.h"
+#include "core/results/SetsText.h"
 #include "core/gui/TStepsForm.h"
 #include "core/gui/Tsolvefm.h"
 #include "shell/gui/MainFileCommands.h"

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "core/model/Grid.h"
+#include "core/ProgramVersion.h"
 #include "core/State.h"
-#include "preproc/DrawingStreamWriter.h"
 #include "shell/gui/TUpdateForm.h"
 
 namespace fento::gui {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "post/SetsText.h"
-#include "shell/BCTypeText.h"
+#include "core/results/SetsText.h"
+#include "core/results/BCTypeText.h"
 
 using namespace fento;
 
@@ -30,6 +30,11 @@ State ThreeSetResults() {
     third.TMax = 0;
     state.Problem.BCTypeDefs[2].Q = 12.5f;
     state.Problem.BCTypeDefs[3].Q = -12.5f;
+    // The problem's own types, as an input text gives them ("1 20 0.2", "1 -5 0.04"); the
+    // pre-processor's type definitions keep their defaults (1 °C behind 0.13 m²K/W, ...).
+    state.Problem.BCTypeCount = 3;
+    state.Problem.BCTypes[2] = {BCKindTemperature, 20.0f, 0.2f, 0, 0};
+    state.Problem.BCTypes[3] = {BCKindTemperature, -5.0f, 0.04f, 0, 0};
 
     state.Grid.Nx = 2, state.Grid.Ny = 1, state.Grid.Nz = 1;
     state.Grid.AllocateCellArrays(false);
@@ -58,8 +63,8 @@ TEST(SetsText, ListsSetsTypesZeroAreaSetsAndHeatSources) {
         " 3     -12.5     -25       -5       0",
         "",
         "Heat flow through surfaces of BC type:",
-        " 2:    12.5 W   2: T=1°C, R=0.13 m²·K/W",
-        " 3:   -12.5 W   3: T=0°C, R=0.04 m²·K/W",
+        " 2:    12.5 W   2: T=20°C, R=0.2 m²·K/W",
+        " 3:   -12.5 W   3: T=-5°C, R=0.04 m²·K/W",
         "Area is zero for the following surfaces: 2",
         "Box with heat source:",
         "1  Tmin=7 Tmax=7  Q=5 W",
@@ -94,30 +99,37 @@ TEST(SetsText, DetailsNothingCalculatedAndNoSets) {
     EXPECT_EQ(WriteSetsText(state, false), std::vector<std::string>{"Nothing yet calculated"});
 }
 
-TEST(BCTypeText, ConstantAndFunctionTypes) {
+TEST(BCTypeText, DescribesTheProblemsOwnTypes) {
     ProblemTables problem;
-    SetDefaultBCTypeDefs(problem);
+    SetDefaultBCTypeDefs(problem);  // the pre-processor's definitions play no part
+    problem.BCTypeCount = 4;
+    problem.BCTypes[1] = {BCKindHeatFlow, 0.0f, 0.0f, 0, 0};
+    problem.BCTypes[2] = {BCKindTemperature, 20.0f, 0.2f, 0, 0};
+    problem.BCTypes[3] = {BCKindHeatFlow, -40.0f, 0.0f, 0, 0};
+    problem.BCTypes[4] = {BCKindTimeFunction, 0.0f, 0.04f, 1, 0};
+    problem.BCTypes[5] = {BCKindTemperature, 7.0f, 0.1f, 0, 0};  // beyond the count
     problem.TimeFunction.F1 = 20;
     problem.TimeFunction.F2 = 5;
-    problem.TimeFunction.T0 = 0;
+    problem.TimeFunction.T0 = 3600;
     problem.TimeFunction.Tp = 86400;
-    problem.BCTypeDefs[4].ConstantFlag = 0;
-    problem.BCTypeDefs[4].SurfaceResistance = 0.04f;
-    problem.BCTypeDefs[5].ConstantFlag = 0;
-    problem.BCTypeDefs[5].FluxFlag = 1;
-    problem.BCTypeDefs[6].FluxFlag = 1;
-    problem.BCTypeDefs[6].Value = -40;
 
-    EXPECT_EQ(FormatBCTypeText(problem, 1), "1: q=0 W/m");
-    EXPECT_EQ(FormatBCTypeText(problem, 6), "6: q=-40 W/m");
-    EXPECT_EQ(FormatBCTypeText(problem, 2), "2: T=1°C, R=0.13 m²·K/W");
-    problem.TimeFunction.FunctionType = 1;
-    EXPECT_EQ(FormatBCTypeText(problem, 4), "4: T(t)=20+5*sin(2PI((t-0)/86400), R=0.04");
-    EXPECT_EQ(FormatBCTypeText(problem, 5), "5: q(t)=20+5*sin(2PI((t-0)/86400)");
-    problem.TimeFunction.FunctionType = 2;
-    EXPECT_EQ(FormatBCTypeText(problem, 4), "4: Stepwise const temp, R=0.04");
-    EXPECT_EQ(FormatBCTypeText(problem, 5), "5: Stepwise const flow");
-    problem.TimeFunction.FunctionType = 3;
-    EXPECT_EQ(FormatBCTypeText(problem, 4), "4: Stepwise linear temp, R=0.04");
-    EXPECT_EQ(FormatBCTypeText(problem, 5), "5: Stepwise linear flow");
+    struct Case {
+        int n;
+        std::int16_t functionType;
+        const char* text;
+    } const cases[] = {
+        {1, 1, "1: q=0 W/m"},
+        {2, 1, "2: T=20°C, R=0.2 m²·K/W"},
+        {3, 1, "3: q=-40 W/m"},
+        {4, 1, "4: T(t)=20+5*sin(2PI((t-1h)/1d), R=0.04"},
+        {4, 2, "4: Stepwise const temp, R=0.04"},
+        {4, 3, "4: Stepwise linear temp, R=0.04"},
+        {4, 7, "4: "},
+        {5, 1, "5: "},
+        {0, 1, "0: "},
+    };
+    for (const Case& c : cases) {
+        problem.TimeFunction.FunctionType = c.functionType;
+        EXPECT_EQ(FormatBCTypeText(problem, c.n), c.text) << c.n << " " << c.functionType;
+    }
 }

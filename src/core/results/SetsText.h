@@ -1,7 +1,8 @@
 #pragma once
-// The text of the sets window: heat flow, mean heat flux and temperature range per set, the sums
-// over all sets, the flow through the surfaces of each boundary-condition type, the heat sources,
-// and with details where each set's extreme temperatures lie. Flows in W, fluxes in W/m², °C.
+// The sets text, shown by the sets window and written to the batch log: heat flow, mean heat flux
+// and temperature range per set, the sums over all sets, the flow through the surfaces of each
+// boundary-condition type of the problem, the heat sources, and with details where each set's
+// extreme temperatures lie. Flows in W, fluxes in W/m², °C.
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "post/SetsText.h"
+#include "core/results/SetsText.h"
 
 #include <algorithm>
 
 #include "core/Helpers.h"
-#include "shell/BCTypeText.h"
+#include "core/results/BCTypeText.h"
 
 namespace fento {
 
