@@ -121,7 +121,8 @@ Figures Measure(State& state, ThreadPool& pool, int threads, bool steady) {
     const double cells = static_cast<double>(state.Grid.Nx) * state.Grid.Ny * state.Grid.Nz;
     // As many as the triad takes, so that both figures of a ratio have had the same chances
     // of a quiet moment; the serial runs of the largest grid, the slowest, take fewer.
-    const int repeats = 10;
+    // Small grids take more, so that each figure spans some tens of milliseconds.
+    const int repeats = static_cast<int>(std::clamp(2e7 / cells, 10.0, 1000.0));
     const int serialRepeats = cells > 1e7 ? 4 : repeats;
     const auto serial = [&] {
         ClearCellFlows(state, observer);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,7 +129,8 @@ void ExpectSameRun(const State& serial, const State& parallel) {
     EXPECT_EQ(serial.Solver.RelaxationCoeff, parallel.Solver.RelaxationCoeff);
 }
 
-const int Shapes[][3] = {{40, 40, 1}, {1, 40, 40}, {40, 1, 40}, {22, 30, 3}, {16, 16, 16}};
+// Odd counts along the lines' axis leave a line alone at the end of a plane or of the grid.
+const int Shapes[][3] = {{39, 40, 1}, {1, 39, 40}, {39, 1, 40}, {22, 30, 3}, {16, 16, 16}};
 
 std::string NameOf(const int (&n)[3]) {
     return std::to_string(n[0]) + "x" + std::to_string(n[1]) + "x" + std::to_string(n[2]);
@@ -200,5 +203,38 @@ TEST(ThinGridKernels, TheFastestWayIsChosen) {
         // Each way timed three times, then the chosen way only.
         for (std::size_t call = 0; call < tried.size(); ++call)
             EXPECT_EQ(tried[call], call < 3 * ways.size() ? ways[call % ways.size()] : c.fastest) << call;
+    }
+}
+
+// A temperature that is not a number or infinite stops the run on the one-thread way for thin
+// grids as it stops the serial run, with the same extremes and largest change.
+TEST(ThinGridKernels, NonFiniteTemperaturesStopTheNarrowWayAsTheSerialRun) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        bool steady;
+        double value;
+    } cases[] = {{"steady, NaN", true, nan}, {"steady, -inf", true, -inf}, {"transient, NaN", false, nan},
+                 {"transient, inf", false, inf}};
+    const int shape[3] = {39, 40, 1};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectStopAsTheSerialRun(
+            [&](int threads) { return ThinProblem(shape, c.steady, threads); },
+            [&](ThinProblem& problem) {
+                if (problem.state.Run.KernelThreads > 0) ChooseWay(problem.state, SolverKernelData::NarrowWay);
+                problem.state.Grid.CellTemp(20, 7, 1) = c.value;
+            },
+            [](const State& serial, const State& parallel) {
+                const RunState& x = serial.Run;
+                const RunState& y = parallel.Run;
+                EXPECT_EQ(x.IterationCount, y.IterationCount);
+                EXPECT_EQ(x.MinCellTemp, y.MinCellTemp);
+                EXPECT_EQ(x.MaxCellTemp, y.MaxCellTemp);
+                EXPECT_EQ(std::isnan(x.MaxRelTempChange), std::isnan(y.MaxRelTempChange));
+                if (!std::isnan(x.MaxRelTempChange)) {
+                    EXPECT_EQ(x.MaxRelTempChange, y.MaxRelTempChange);
+                }
+            });
     }
 }
