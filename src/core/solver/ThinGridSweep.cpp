@@ -1,8 +1,9 @@
-// The steady sweep on one thread for grids whose rows along z are short (a model one or a few
-// cells thick) or that are small: the cells one by one, in scalars, with nothing prepared per row
-// but where the row's face-list terms and heat sources lie. Several lines of cells go side by
-// side, each a few cells behind the one before, so that the processor works on several cells at
-// once instead of waiting for each cell's new temperature before the next can move.
+// The steady sweep and the transient step on one thread for grids whose rows along z are short (a
+// model one or a few cells thick) or that are small: the cells one by one, in scalars, with
+// nothing prepared per row but where the row's face-list terms and heat sources lie. In the sweep
+// two lines of cells go side by side, the second one cell behind the first, so that the processor
+// works on two cells at once instead of waiting for each cell's new temperature before the next
+// can move (more lines no longer fit the registers and were slower).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
