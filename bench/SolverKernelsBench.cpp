@@ -1,10 +1,11 @@
 // Speed of the solver's hot loops against the machine's memory bandwidth. For box problems of
-// 64³, 128³ and (in the 370 build) 256³ cells: the cell updates per second of the serial solver
-// and of the parallel kernels, steady sweep (in rows of sweeps, as a run makes them) and
-// transient step, at one thread and at all threads (FENTO_THREADS or the machine's count), the
-// bytes each kernel moves per cell, and the ratio of the speed reached to the bandwidth limit
-// (STREAM-triad bandwidth ÷ bytes per cell). The last line is that ratio for the largest grid at
-// all threads.
+// 64³, 128³ and (in the 370 build) 256³ cells, and grids thin along one axis or small: the cell
+// updates per second of the serial solver and of the parallel kernels, steady sweep (in rows of
+// sweeps, as a run makes them) and transient step, the vector kernel at one thread and at all
+// threads (FENTO_THREADS or the machine's count), the way each kernel chooses by itself at one
+// thread and at all, the bytes each kernel moves per cell, and the ratio of the speed reached to
+// the bandwidth limit (STREAM-triad bandwidth ÷ bytes per cell). The last line is that ratio for
+// the largest cube at all threads.
 
 #include <algorithm>
 #include <chrono>
@@ -69,13 +70,18 @@ double TriadBandwidth(ThreadPool& pool, int threads) {
     return 3.0 * sizeof(double) * n / BestSeconds(10, triad);
 }
 
-// A cube of n³ cells of one material, held at 0 °C at x = 0 and 100 °C at x = end, adiabatic
-// elsewhere, with a heat source throughout.
-State BoxProblem(int n, bool steady) {
+struct Shape {
+    int nx, ny, nz;
+    bool cube() const { return nx == ny && ny == nz; }
+};
+
+// A box of nx × ny × nz cells of one material, held at 0 °C at x = 0 and 100 °C at x = end,
+// adiabatic elsewhere, with a heat source throughout.
+State BoxProblem(Shape shape, bool steady) {
     State state;
     InputMesh& mesh = state.Mesh;
     mesh.SegmentCountX = mesh.SegmentCountY = mesh.SegmentCountZ = 1;
-    mesh.SegmentCellsX[1] = mesh.SegmentCellsY[1] = mesh.SegmentCellsZ[1] = n;
+    mesh.SegmentCellsX[1] = shape.nx, mesh.SegmentCellsY[1] = shape.ny, mesh.SegmentCellsZ[1] = shape.nz;
     mesh.SegmentLengthX[1] = mesh.SegmentLengthY[1] = mesh.SegmentLengthZ[1] = 1.0f;
     mesh.SegmentExpansionX[1] = mesh.SegmentExpansionY[1] = mesh.SegmentExpansionZ[1] = 1.0f;
     ProblemTables& p = state.Problem;
@@ -104,8 +110,9 @@ State BoxProblem(int n, bool steady) {
 
 struct Figures {
     double serial, one, all;  // cell updates per second
-    double chosen;            // steady sweep at the thread count it chooses itself
-    int chosenCount;
+    double oneChosen;         // at one thread, the way chosen by the kernel (vector lanes or not)
+    double chosen;            // at the way and thread count chosen by the kernel
+    int chosenWay;            // 0: the one-thread kernel for thin and small grids, else threads
 };
 
 Figures Measure(State& state, ThreadPool& pool, int threads, bool steady) {
@@ -114,7 +121,8 @@ Figures Measure(State& state, ThreadPool& pool, int threads, bool steady) {
     const double cells = static_cast<double>(state.Grid.Nx) * state.Grid.Ny * state.Grid.Nz;
     // As many as the triad takes, so that both figures of a ratio have had the same chances
     // of a quiet moment; the serial runs of the largest grid, the slowest, take fewer.
-    const int repeats = 10;
+    // Small grids take more, so that each figure spans some tens of milliseconds.
+    const int repeats = static_cast<int>(std::clamp(2e7 / cells, 10.0, 1000.0));
     const int serialRepeats = cells > 1e7 ? 4 : repeats;
     const auto serial = [&] {
         ClearCellFlows(state, observer);
@@ -144,16 +152,24 @@ Figures Measure(State& state, ThreadPool& pool, int threads, bool steady) {
         for (int r = 0; r < settling; ++r) work();
         return BestSecondsEach(repeats, work);
     };
+    // The program's own choice at `count` threads: the trial calls first, then the chosen way.
+    const auto chosen = [&](int count) {
+        const auto adaptive = [&, count] {
+            if (steady) return sweeps({pool, count, true});
+            ParallelTransientStep(state, data, {pool, count, true}, observer);
+            return 1;
+        };
+        const SolverKernelData::SweepTuning& tuning = steady ? data.Tuning : data.StepTuning;
+        for (int trial = 0; trial < 100 && (trial < 2 || tuning.probe >= 0); ++trial) adaptive();
+        return cells / BestSecondsEach(repeats, adaptive);
+    };
     Figures f{};
     f.serial = cells / BestSeconds(serialRepeats, serial);
     f.one = cells / settled(parallel(1));
-    f.all = cells / settled(parallel(threads));
-    if (steady) {
-        const auto adaptive = [&] { return sweeps({pool, threads, true}); };
-        for (int trial = 0; trial < 24; ++trial) adaptive();  // the trial sweeps
-        f.chosen = cells / BestSecondsEach(repeats, adaptive);
-        f.chosenCount = data.Tuning.chosen;
-    }
+    f.all = threads > 1 ? cells / settled(parallel(threads)) : f.one;
+    f.oneChosen = chosen(1);
+    f.chosen = chosen(threads);
+    f.chosenWay = (steady ? data.Tuning : data.StepTuning).chosen;
     return f;
 }
 
@@ -184,30 +200,45 @@ int main() {
     std::printf("bytes per cell: kernels %.0f, serial steady %.0f, serial transient %.0f\n", kernelBytes,
                 serialSteadyBytes, serialTransientBytes);
 
-    std::vector<int> sizes = {64, 128};
-    if (MaxCells >= 256) sizes.push_back(256);
+    // Cubes, then grids thin along one axis and small grids (the largest thin plane the grid
+    // limit allows: 1000 × 1000 × 1 exceeds it).
+    std::vector<Shape> shapes = {{64, 64, 64}, {128, 128, 128}};
+    if (MaxCells >= 256) shapes.push_back({256, 256, 256});
+    shapes.insert(shapes.end(), {{128, 128, 1}, {128, 1, 128}, {1, 128, 128}, {22, 30, 3}, {16, 16, 16}});
+    if (MaxCells >= 370) shapes.push_back({370, 370, 1});
+    std::printf("Mcell/s; vector: the vector kernel at 1 and %d threads; chosen: the kernel's own choice at 1\n"
+                "thread and at %d (narrow: the one-thread kernel for thin and small grids)\n",
+                threads, threads);
+    std::printf("%-12s %-9s %7s %8s %8s %15s %17s %6s\n", "grid", "kernel", "serial", "vec 1", "vec all",
+                "chosen 1", "chosen all", "ratio");
     double lastSteady = 0, lastTransient = 0;
-    for (int n : sizes) {
+    int largestCube = 0;
+    for (const Shape& shape : shapes) {
         for (bool steady : {true, false}) {
-            State state = BoxProblem(n, steady);
+            State state = BoxProblem(shape, steady);
+            char name[32];
+            std::snprintf(name, sizeof name, "%dx%dx%d", shape.nx, shape.ny, shape.nz);
             if (state.Run.PreparationFailed) {
-                std::printf("%d^3: the preparation failed\n", n);
+                std::printf("%s: the preparation failed\n", name);
                 return 1;
             }
             const Figures f = Measure(state, pool, threads, steady);
             const double limit = bandwidth / kernelBytes;
             const double ratio = f.all / limit;
-            std::printf("%d^3 %-9s Mcell/s: serial %.0f, kernel 1 thread %.0f, %d threads %.0f (x%.1f serial);"
-                        " limit %.0f, ratio %.2f; arrays %.1f B/cell\n",
-                        n, steady ? "steady" : "transient", f.serial / 1e6, f.one / 1e6, threads, f.all / 1e6,
-                        f.all / f.serial, limit / 1e6, ratio, ArrayBytesPerCell(state));
-            if (steady && threads > 1)
-                std::printf("%d^3 steady    chosen %d threads: %.0f Mcell/s (x%.1f serial), ratio %.2f\n", n,
-                            f.chosenCount, f.chosen / 1e6, f.chosen / f.serial, f.chosen / limit);
-            (steady ? lastSteady : lastTransient) = ratio;
+            char way[24];
+            if (f.chosenWay == SolverKernelData::NarrowWay) std::snprintf(way, sizeof way, "narrow");
+            else std::snprintf(way, sizeof way, "%d thr", f.chosenWay);
+            std::printf("%-12s %-9s %7.0f %8.0f %8.0f %8.0f (x%4.1f) %8.0f %-8s %6.2f\n", name,
+                        steady ? "steady" : "transient", f.serial / 1e6, f.one / 1e6, f.all / 1e6, f.oneChosen / 1e6,
+                        f.oneChosen / f.serial, f.chosen / 1e6, way, ratio);
+            if (shape.cube() && shape.nx >= 64) {
+                (steady ? lastSteady : lastTransient) = ratio;
+                largestCube = shape.nx;
+                if (!steady) std::printf("%-12s arrays %.1f B/cell\n", name, ArrayBytesPerCell(state));
+            }
         }
     }
-    std::printf("largest grid %d^3, %d threads, speed / bandwidth limit: steady %.2f, transient %.2f\n",
-                sizes.back(), threads, lastSteady, lastTransient);
+    std::printf("largest grid %d^3, %d threads, speed / bandwidth limit: steady %.2f, transient %.2f\n", largestCube,
+                threads, lastSteady, lastTransient);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -155,6 +156,12 @@ void PrefetchRowBefore(const Arrays& a, int i, int j, int kFrom, int kTo);
 // of planes 1..i), and nx + 1 after the last; every slab holds at least one plane (count ≤ nx).
 // With speed (one per slab), the shares are in proportion to it instead.
 std::vector<int> SlabStarts(const std::vector<double>& work, int nx, int count, const std::vector<double>& speed = {});
+
+// The steady sweep on one thread made for grids of short rows and small grids: cells in scalars,
+// several lines of them side by side (ThinGridSweep.cpp). The same bytes as the serial sweep.
+bool ThinGridSweep(State& state, const SolverKernelData& data, RunObserver& observer);
+// The transient step on one thread for such grids (ThinGridSweep.cpp).
+bool ThinGridStep(State& state, const SolverKernelData& data, RunObserver& observer);
 
 // The widest vector lanes of this processor: 8, 4 or 1 (none).
 int ProcessorLanes();

@@ -1,6 +1,7 @@
 #include "core/solver/SolverKernels.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 
 #include "core/solver/KernelSupport.h"
@@ -278,6 +279,42 @@ int ProcessorLanes() {
 
 
 }  // namespace kernels
+
+bool RunChosenWay(SolverKernelData::SweepTuning& tuning, int count, const std::function<bool(int)>& run) {
+    if (tuning.forCount != count) {
+        tuning = {};
+        tuning.forCount = count;
+        tuning.counts.push_back(SolverKernelData::NarrowWay);
+        for (int c = 1; c < count; c *= 2) tuning.counts.push_back(c);
+        tuning.counts.push_back(count);
+        tuning.candidates = tuning.counts;
+    }
+    if (tuning.probe < 0) {
+        if (++tuning.sinceProbe < CallsBetweenTrials) return run(tuning.chosen);
+        // Later rounds try the chosen way and its neighbours only: a way far from the best costs
+        // much to time (one thread sweeps several times slower than eight), and when the
+        // machine's load changes the choice walks there round by round.
+        const auto at = std::find(tuning.counts.begin(), tuning.counts.end(), tuning.chosen) - tuning.counts.begin();
+        const auto from = std::max<std::ptrdiff_t>(0, at - 1);
+        const auto to = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(tuning.counts.size()), at + 2);
+        tuning.candidates.assign(tuning.counts.begin() + from, tuning.counts.begin() + to);
+        tuning.probe = 0;
+    }
+    if (tuning.probe == 0) tuning.best.assign(tuning.candidates.size(), 1e300);
+    // The candidates take turns, so that a burst of other work does not fall on one of them only.
+    const std::size_t trial = static_cast<std::size_t>(tuning.probe) % tuning.candidates.size();
+    const auto start = std::chrono::steady_clock::now();
+    const bool result = run(tuning.candidates[trial]);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    tuning.best[trial] = std::min(tuning.best[trial], seconds);
+    if (++tuning.probe == static_cast<int>(tuning.candidates.size()) * TrialCalls) {
+        const auto fastest = std::min_element(tuning.best.begin(), tuning.best.end()) - tuning.best.begin();
+        tuning.chosen = tuning.candidates[static_cast<std::size_t>(fastest)];
+        tuning.probe = -1;
+        tuning.sinceProbe = 0;
+    }
+    return result;
+}
 
 int LimitKernelLanes(int lanes) {
     const int used = std::min(std::max(lanes, 1), kernels::ProcessorLanes());

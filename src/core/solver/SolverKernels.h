@@ -62,17 +62,20 @@ struct SolverKernelData {
     // planes by them.
     std::vector<double> SweepRowWork, StepWork;
 
-    // The steady sweep's choice of thread count (see ParallelSorSweep); it changes no result.
+    // A kernel's choice of how to run, made by timing (see ParallelSorSweep); it changes no
+    // result. A way is a thread count of the kernel, or NarrowWay: the one-thread kernel made
+    // for grids of short rows and small grids.
     struct SweepTuning {
         int forCount = 0;             // the thread count it was made for
-        std::vector<int> counts;      // 1, 2, 4, ... and the full count
-        std::vector<int> candidates;  // the counts tried in the present round
-        std::vector<double> best;     // best seconds per sweep of each
-        int probe = 0;                // sweeps of the present trial round; -1 when chosen
+        std::vector<int> counts;      // the ways: NarrowWay, 1, 2, 4, ... and the full count
+        std::vector<int> candidates;  // the ways tried in the present round
+        std::vector<double> best;     // best seconds per call of each
+        int probe = 0;                // calls of the present trial round; -1 when chosen
         int chosen = 1;
         int sinceProbe = 0;
     };
-    mutable SweepTuning Tuning;
+    static constexpr int NarrowWay = 0;
+    mutable SweepTuning Tuning, StepTuning;
     mutable ThreadPaces SweepPaces, StepPaces;
 
     // Memory of this data in bytes.
@@ -84,6 +87,13 @@ std::shared_ptr<const SolverKernelData> BuildSolverKernelData(const State& state
 
 // The data of state's grid, built when missing or made for other grid sizes.
 const SolverKernelData& KernelDataOf(State& state);
+
+// Runs one call of a kernel by run(way), the way chosen by timing among NarrowWay, 1, 2, 4, ...
+// and count threads (see ParallelSorSweep); returns what run returned.
+bool RunChosenWay(SolverKernelData::SweepTuning& tuning, int count, const std::function<bool(int)>& run);
+// Calls of each way timed in a round, and calls between two rounds.
+constexpr int TrialCalls = 3;
+constexpr int CallsBetweenTrials = 300;
 
 // Where the kernels run: a pool and the number of threads (≥ 1). With Adaptive set the steady
 // sweep may use fewer threads, whichever count sweeps fastest on the machine as it is loaded.
@@ -100,13 +110,15 @@ int LimitKernelLanes(int lanes);
 
 // The fused sweep: the face-list flows, the sweep and the flow clearing of one steady iteration
 // (ClearCellFlows, AddFaceListFlows and SorSweep of the serial solver). Pending events run on the
-// calling thread every eighth plane it sweeps (once per block of rows when it sweeps alone)
-// while TurboMode is off.
+// calling thread every eighth plane it sweeps (once per block of rows or group of planes when it
+// sweeps alone) while TurboMode is off.
 // Returns false when a temperature is no longer a finite number. The pipeline needs every thread
-// on a core at once, so on a busy machine fewer threads (or one) can be faster: when
-// threads.Adaptive is set, it times three sweeps at each candidate count (1, 2, 4, ... and
-// threads.Count, in turns), then sweeps at the fastest, and every 300 sweeps tries again the
-// chosen count and the counts next to it. One thread runs at least as fast as the serial sweep.
+// on a core at once, so on a busy machine fewer threads (or one) can be faster, and on a grid of
+// short rows (a model one or a few cells thick) or a small grid the vector lanes gain nothing:
+// when threads.Adaptive is set, it times three sweeps of each way (the one-thread sweep made for
+// such grids, and 1, 2, 4, ... and threads.Count threads, in turns), then sweeps the fastest way,
+// and every 300 sweeps tries again the chosen way and the ways next to it. Without Adaptive it
+// runs the vector kernel at threads.Count threads.
 bool ParallelSorSweep(State& state, const SolverKernelData& data, KernelThreads threads,
                       RunObserver& observer);
 
@@ -125,7 +137,9 @@ int ParallelSorSweeps(State& state, const SolverKernelData& data, KernelThreads 
 
 // The fused time step: the face-list flows, the face flows, the heat sources and the explicit
 // update of one transient iteration (the function cells are set before). Returns false when a
-// temperature is no longer a finite number.
+// temperature is no longer a finite number. When threads.Adaptive is set, it chooses its way as
+// the steady sweep does (a small grid gains nothing from threads whose waking costs more than
+// the step).
 bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThreads threads,
                            RunObserver& observer);
 

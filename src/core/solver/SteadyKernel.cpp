@@ -555,9 +555,6 @@ bool SweepAtCount(State& state, const SolverKernelData& data, KernelThreads thre
     return true;
 }
 
-constexpr int TrialSweeps = 3;
-constexpr int SweepsBetweenTrials = 300;
-
 }  // namespace
 
 
@@ -568,41 +565,12 @@ using namespace kernels;
 bool ParallelSorSweep(State& state, const SolverKernelData& data, KernelThreads threads,
                       RunObserver& observer) {
     const int count = std::max(1, std::min(threads.Count, data.Nx));
-    if (!threads.Adaptive || count == 1) return SweepAtCount(state, data, {threads.Pool, count, false}, observer, 1, {});
-    SolverKernelData::SweepTuning& tuning = data.Tuning;
-    if (tuning.forCount != count) {
-        tuning = {};
-        tuning.forCount = count;
-        for (int c = 1; c < count; c *= 2) tuning.counts.push_back(c);
-        tuning.counts.push_back(count);
-        tuning.candidates = tuning.counts;
-    }
-    if (tuning.probe < 0) {
-        if (++tuning.sinceProbe < SweepsBetweenTrials)
-            return SweepAtCount(state, data, {threads.Pool, tuning.chosen, false}, observer, 1, {});
-        // Later rounds try the chosen count and its neighbours only: a count far from the best
-        // costs much to time (one thread sweeps several times slower), and when the machine's
-        // load changes the choice walks there round by round.
-        const auto at = std::find(tuning.counts.begin(), tuning.counts.end(), tuning.chosen) - tuning.counts.begin();
-        const auto from = std::max<std::ptrdiff_t>(0, at - 1);
-        const auto to = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(tuning.counts.size()), at + 2);
-        tuning.candidates.assign(tuning.counts.begin() + from, tuning.counts.begin() + to);
-        tuning.probe = 0;
-    }
-    if (tuning.probe == 0) tuning.best.assign(tuning.candidates.size(), 1e300);
-    // The candidates take turns, so that a burst of other work does not fall on one of them only.
-    const std::size_t trial = static_cast<std::size_t>(tuning.probe) % tuning.candidates.size();
-    const auto start = std::chrono::steady_clock::now();
-    const bool finite = SweepAtCount(state, data, {threads.Pool, tuning.candidates[trial], false}, observer, 1, {});
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    tuning.best[trial] = std::min(tuning.best[trial], seconds);
-    if (++tuning.probe == static_cast<int>(tuning.candidates.size()) * TrialSweeps) {
-        const auto fastest = std::min_element(tuning.best.begin(), tuning.best.end()) - tuning.best.begin();
-        tuning.chosen = tuning.candidates[static_cast<std::size_t>(fastest)];
-        tuning.probe = -1;
-        tuning.sinceProbe = 0;
-    }
-    return finite;
+    const auto sweep = [&](int way) {
+        if (way == SolverKernelData::NarrowWay) return ThinGridSweep(state, data, observer);
+        return SweepAtCount(state, data, {threads.Pool, way, false}, observer, 1, {});
+    };
+    if (!threads.Adaptive) return sweep(count);
+    return RunChosenWay(data.Tuning, count, sweep);
 }
 
 int ParallelSorSweeps(State& state, const SolverKernelData& data, KernelThreads threads, RunObserver& observer,
@@ -610,14 +578,14 @@ int ParallelSorSweeps(State& state, const SolverKernelData& data, KernelThreads 
     const int count = std::max(1, std::min(threads.Count, data.Nx));
     SolverKernelData::SweepTuning& tuning = data.Tuning;
     int at = count;
-    if (threads.Adaptive && count > 1) {
-        // While the thread counts are timed, and when the next timing is due, sweep by sweep.
-        if (tuning.forCount != count || tuning.probe >= 0 || tuning.sinceProbe + sweeps >= SweepsBetweenTrials)
+    if (threads.Adaptive) {
+        // While the ways are timed, and when the next timing is due, sweep by sweep.
+        if (tuning.forCount != count || tuning.probe >= 0 || tuning.sinceProbe + sweeps >= CallsBetweenTrials)
             sweeps = 1;
         else
             at = tuning.chosen;
     }
-    if (sweeps <= 1 || at == 1) {
+    if (sweeps <= 1 || at <= 1) {
         finite = ParallelSorSweep(state, data, threads, observer);
         return 1;
     }

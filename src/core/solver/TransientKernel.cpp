@@ -530,9 +530,9 @@ void UseStepLanes(int lanes) {
 
 using namespace kernels;
 
-bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThreads threads,
-                           RunObserver& observer) {
-    if (!state.Flags.TurboMode) observer.ProcessPendingEvents();
+namespace {
+
+bool StepAtCount(State& state, const SolverKernelData& data, KernelThreads threads) {
     NumericalGrid& grid = state.Grid;
     const Arrays a(grid);
     const double timeStep = state.Run.TimeStep;
@@ -612,6 +612,20 @@ bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThr
     for (const TemperatureWatch& part : watches) Merge(watch, part);
     watch.Store(state.Run);
     return watch.finite;
+}
+
+}  // namespace
+
+bool ParallelTransientStep(State& state, const SolverKernelData& data, KernelThreads threads,
+                           RunObserver& observer) {
+    if (!state.Flags.TurboMode) observer.ProcessPendingEvents();
+    const int count = std::max(1, std::min(threads.Count, data.Nx));
+    const auto step = [&](int way) {
+        if (way == SolverKernelData::NarrowWay) return ThinGridStep(state, data, observer);
+        return StepAtCount(state, data, {threads.Pool, way, false});
+    };
+    if (!threads.Adaptive) return step(count);
+    return RunChosenWay(data.StepTuning, count, step);
 }
 
 }  // namespace fento

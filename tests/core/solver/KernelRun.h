@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -50,6 +51,22 @@ struct KernelRun {
             IterationStep(state, steps, services, diagnostics);
     }
 };
+
+// Makes the kernels of a prepared run take the vector kernel at its thread count from the first
+// call on, as if they had timed the ways and chosen it, so that a comparison at a thread count
+// runs that count and not the way a busy machine makes fastest.
+inline void UseVectorKernels(const State& state) {
+    const SolverKernelData* data = state.Grid.KernelData.get();
+    if (!data || state.Run.KernelThreads <= 0) return;
+    const int count = std::min(state.Run.KernelThreads, data->Nx);
+    for (SolverKernelData::SweepTuning* tuning : {&data->Tuning, &data->StepTuning}) {
+        *tuning = {};
+        tuning->forCount = count;
+        tuning->counts = tuning->candidates = {count};
+        tuning->probe = -1;
+        tuning->chosen = count;
+    }
+}
 
 template <class T>
 bool SameBytes(const CellArray<T>& a, const CellArray<T>& b) {

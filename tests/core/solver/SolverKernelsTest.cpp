@@ -66,6 +66,7 @@ struct LShapedProblem : KernelRun {
 
     void Start() {
         Prepare();
+        UseVectorKernels(state);
         state.Run.SorNewDiff = 1;
         state.Run.HeatBalanceError = 1;
         state.Run.SetFlowInterval = 5;

@@ -43,7 +43,10 @@ struct DeepProblem : KernelRun {
         state.Run.KernelThreads = kernelThreads;
     }
 
-    void Start() { Prepare(); }
+    void Start() {
+        Prepare();
+        UseVectorKernels(state);
+    }
 };
 
 void ExpectSameWatch(const RunState& a, const RunState& b) {
