@@ -24,8 +24,9 @@ std::pair<std::int32_t, std::int32_t> Hidden(const Box& box, DrawingView view) {
     return view == DrawingView::XY ? std::minmax(box.Z1, box.Z2) : std::minmax(box.Y1, box.Y2);
 }
 
-// A material or boundary-condition box without volume, or a cut-out box without area.
-bool IsZeroSize(const TcdObject& object, DrawingView view) {
+}  // namespace
+
+bool IsZeroSizeObject(const TcdObject& object, DrawingView view) {
     const auto flat = [](const TLineObj& line) { return line.EndX == line.X || line.EndY == line.Y; };
     switch (object.Class()) {
         case ObjectClass::Pipe: {
@@ -42,6 +43,8 @@ bool IsZeroSize(const TcdObject& object, DrawingView view) {
         default: return false;
     }
 }
+
+namespace {
 
 // Stores the drawn vertical extents of every object as the extents of the axis shown.
 void SynchroniseShownAxis(DrawingContent& content, DrawingView view) {
@@ -270,7 +273,7 @@ GeometryUpdateResult UpdateGeometry(PreprocModel& model, State& state,
     // Zero-size objects: deleted after an edit; left out while a drag goes on.
     std::vector<TcdObject*> zeroSize;
     document.Content().ForEachObject([&](TcdObject& object) {
-        if (IsZeroSize(object, view)) zeroSize.push_back(&object);
+        if (IsZeroSizeObject(object, view)) zeroSize.push_back(&object);
     });
     if (!zeroSize.empty() && !dragging) {
         document.ClearSelection();

@@ -27,6 +27,10 @@ struct GeometryUpdateResult {
     std::string TransferError;
 };
 
+// A material or boundary-condition box without volume (no width, height or extent along the
+// hidden axis of view), or a cut-out box without area. The update deletes such objects.
+bool IsZeroSizeObject(const TcdObject& object, DrawingView view);
+
 // UpdateGeometry. Does nothing while a calculation runs.
 GeometryUpdateResult UpdateGeometry(PreprocModel& model, State& state,
                                     platform::Diagnostics& diagnostics, bool writeText);

@@ -111,7 +111,10 @@ ExportTables BuildExportTables(PreprocModel& model, const State& state,
     input.MaxCells = MaxCells;
     input.Coarse = coarse;
     const NumericalMesh mesh = BuildNumericalMesh(input);
-    model.Settings().ChosenExpansionText = mesh.ChosenExpansionText;
+    // A factor is shown for the axes whose factor the mesh chose; the others keep theirs.
+    for (std::size_t a = 0; a < 3; ++a)
+        if (!mesh.ChosenExpansionText[a].empty())
+            model.Settings().ChosenExpansionText[a] = mesh.ChosenExpansionText[a];
     model.Geometry().AutoExpansionFactor = mesh.AutoExpansionFactor;
     model.Geometry().FirstCellWidth = mesh.FirstCellWidth;
 
@@ -154,8 +157,10 @@ ExportTables BuildExportTables(PreprocModel& model, const State& state,
             tables.HeatSources.push_back(record);
         }
     }
+    // Zero-size boxes are left in the drawing only while a drag goes on; they have no lines.
+    const DrawingView view = model.Settings().View;
     model.Document().Content().ForEachObject([&](TcdObject& object) {
-        if (object.Class() == ObjectClass::BoundaryCondition)
+        if (object.Class() == ObjectClass::BoundaryCondition && !IsZeroSizeObject(object, view))
             AddBCSurfaces(static_cast<TBCObj&>(object), g, tables.BCSurfaces);
     });
     return tables;

@@ -115,8 +115,8 @@ void BCTypesFromDefs(ProblemTables& problem) {
         TBCTypeRecord& type = problem.BCTypes[i];
         type.Value = static_cast<float>(def.Value);
         type.SurfaceResistance = def.SurfaceResistance;
-        // The definitions hold no field for a flow here: the flow Q that follows the value
-        // stays as the types window left it.
+        // Only value, resistance and kind are taken: the two floats after the value are the
+        // definition's result flows, which a copy must not overwrite.
         type.Kind = def.FluxFlag ? BCKindHeatFlow
                                  : (def.ConstantFlag ? BCKindTemperature : BCKindTimeFunction);
     }

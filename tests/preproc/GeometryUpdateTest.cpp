@@ -139,8 +139,11 @@ TEST(GeometryUpdate, ZeroSizeObjectsGoAfterAnEditButNotDuringADrag) {
     CountingListener listener;
     d.model.AddListener(&listener);
 
-    // A drag leaves them in the drawing and out of the mesh, and keeps the selection.
-    ASSERT_TRUE(d.Update(false).Exported);
+    // A drag leaves them in the drawing and out of the mesh and the surfaces, and keeps the
+    // selection.
+    const GeometryUpdateResult drag = d.Update(false);
+    ASSERT_TRUE(drag.Transferred) << drag.TransferError;
+    EXPECT_EQ(d.state.Problem.BCSurfaceCount, 0);
     EXPECT_EQ(d.model.Geometry().DrawnBoxCount, 2);
     EXPECT_EQ(d.model.Geometry().Mesh[0].LineCount(), 3);
     EXPECT_EQ(d.model.Document().Selection().size(), 1u);
