@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/Helpers.h"
+#include "shell/ProblemFileCommands.h"
 
 namespace fento {
 

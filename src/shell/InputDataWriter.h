@@ -16,8 +16,6 @@
 
 namespace fento {
 
-inline constexpr const char* VersionLine = "% \\VERSION 6.03 (internal info)";
-
 // A material's number text (blanks around it allowed) as a number; false when it is no
 // decimal number.
 bool ParseMaterialNumber(std::string_view text, double& value);
