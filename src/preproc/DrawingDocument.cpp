@@ -96,14 +96,15 @@ void AddOrphanedPoints(std::set<const TcdObject*>& doomed, const DrawingContent&
 
 }  // namespace
 
-void DrawingDocument::DeleteSelected() {
+void DrawingDocument::DeleteSelected(bool recordUndo) {
     if (selection_.empty()) return;
-    RecordUndo(UndoKind::Delete);
+    if (recordUndo) RecordUndo(UndoKind::Delete);
     std::set<const TcdObject*> doomed = ObjectsToDelete(selection_, content_);
     AddOrphanedPoints(doomed, content_);
     selection_.clear();
     for (DrawingLayer& layer : content_.Layers)
         std::erase_if(layer.Objects, [&](const auto& object) { return doomed.count(object.get()); });
+    if (listener_) listener_->OnObjectsDeleted();
 }
 
 void DrawingDocument::BringToFront(TcdObject& object) {

@@ -30,6 +30,8 @@ public:
     virtual void OnBackup(BackupMode mode) { (void)mode; }
     // The content was replaced as a whole (load, undo, clear); object pointers are stale.
     virtual void OnContentReplaced() {}
+    // Objects were deleted; pointers to any object may be stale.
+    virtual void OnObjectsDeleted() {}
 };
 
 class DrawingDocument {
@@ -59,8 +61,9 @@ public:
     void SelectAll();
 
     // Deletes the selected objects, the objects attached to them, and end points that only
-    // deleted objects followed (one undo step).
-    void DeleteSelected();
+    // deleted objects followed: one undo step, or none without recordUndo (a deletion the
+    // program makes by itself keeps the person's undo step).
+    void DeleteSelected(bool recordUndo = true);
     // Moves object to the end (front) or start (back) of its layer's drawing order.
     void BringToFront(TcdObject& object);
     void SendToBack(TcdObject& object);

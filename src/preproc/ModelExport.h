@@ -1,0 +1,26 @@
+#pragma once
+// The model export: the last step of a successful geometry update. It converts the drawn
+// boxes and the input mesh into the problem tables (model sizes in metres, the numerical mesh,
+// the exported material boxes, empty boxes, heat sources and boundary-condition surfaces, the
+// cut-out box) and then either writes the input-data text or copies the model straight into
+// the solver tables.
+
+#include "core/State.h"
+#include "platform/Diagnostics.h"
+#include "preproc/GeometryUpdate.h"
+#include "preproc/PreprocModel.h"
+#include "shell/ExportTables.h"
+
+namespace fento {
+
+// The export's model built from the geometry of the last update, without touching the state.
+// coarse: one cell per used interval (the mesh used while dragging without text output).
+// Material texts that are not numbers are reported (warnings) when warn is set.
+ExportTables BuildExportTables(PreprocModel& model, const State& state,
+                               platform::Diagnostics& diagnostics, bool coarse, bool warn);
+
+// ExportModel: runs only inside a successful update (UpdateGeometry calls it).
+GeometryUpdateResult ExportModel(PreprocModel& model, State& state,
+                                 platform::Diagnostics& diagnostics, bool writeText);
+
+}  // namespace fento
