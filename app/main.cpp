@@ -21,6 +21,7 @@
 #include "shell/gui/FentoApplication.h"
 #include "shell/gui/MainFileCommands.h"
 #include "shell/gui/QtDiagnostics.h"
+#include "post/gui/PostWindows.h"
 #include "shell/gui/Startup.h"
 #include "shell/gui/TSplashScreen.h"
 #include "shell/gui/WindowRegistry.h"
@@ -83,6 +84,7 @@ int main(int argc, char* argv[]) {
     }
     fento::gui::WindowRegistry registry;
     fento::gui::RegisterShellWindows(registry, state, diagnostics);
+    fento::gui::RegisterPostWindows(registry, state, diagnostics);
     auto mainForm = fento::gui::CreateWindows(state, diagnostics, registry, splash);
     fento::gui::TMainForm* main = mainForm.get();
 

@@ -13,6 +13,11 @@ const std::array<Colour, 16> BoxIndexColor = {
     0x000000, 0xFF0000, 0x008000, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x0080FF, 0x00FFFF,
     0xFA9D3C, 0x00FF00, 0x8080FF, 0x800080, 0x004080, 0xC0C0C0, 0x808080, 0xFFFFFF};
 
+Colour BoxViewColour(const TBoxRecord& box) {
+    if (box.Color != 255) return static_cast<Colour>(box.Color);
+    return BoxIndexColor[static_cast<std::size_t>(std::clamp(box.ColorIndex, 0, 15))];
+}
+
 void SetStandardColors(DisplaySettings& display) {
     for (int n = 0; n < 16; ++n) {
         display.LegendColors[n] = static_cast<int>(StandardColorTable[static_cast<std::size_t>(n)]);

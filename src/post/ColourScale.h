@@ -20,6 +20,10 @@ extern const std::array<Colour, 16> StandardColorTable;
 // The colours of a box's colour index 0..15 in the material legend.
 extern const std::array<Colour, 16> BoxIndexColor;
 
+// The colour a box is shown in by the 3-D view: its own colour, or, for a box without one
+// (255), the colour of its colour index, as its material legend entry shows it.
+Colour BoxViewColour(const TBoxRecord& box);
+
 // Writes the standard colours into LegendColors[0..15] and StandardColors[0..15].
 void SetStandardColors(DisplaySettings& display);
 

@@ -84,7 +84,7 @@ void Overlays3D::DrawBoxes(const State& state, bool boxes, bool emptyBoxes, bool
         for (int n = 1; n <= problem.BoxCount; ++n) {
             const TBoxRecord& box = problem.Boxes[n];
             if (box.ColorIndex == 0) continue;
-            Pens.Pen = static_cast<Colour>(BoxDisplayColor(state, n));
+            Pens.Pen = BoxViewColour(box);
             DrawCellRangeBox(g, box.CellI1, box.CellI2, box.CellJ1, box.CellJ2, box.CellK1, box.CellK2, true);
         }
     if (emptyBoxes) {

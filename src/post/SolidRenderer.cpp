@@ -191,7 +191,7 @@ bool SolidRenderer::AddFace(State& state, platform::Diagnostics& diagnostics, Vi
         break;
     }
     case FillMode::Material:
-        if (const int box = displayBoxes_(i, j, k); box != 0) colour = static_cast<Colour>(BoxDisplayColor(state, box));
+        if (const int box = displayBoxes_(i, j, k); box != 0) colour = BoxViewColour(state.Problem.Boxes[box]);
         break;
     case FillMode::BCType: {
         const int type = std::clamp(BCTypeOfFace(state, i, j, k, ni, nj, nk), 0, 15);
@@ -237,6 +237,7 @@ SolidResult SolidRenderer::BuildSolid(State& state, platform::Diagnostics& diagn
         BuildDisplayBoxes(state);
     if (settings.Mode == FillMode::BCType) BuildBCIndex(state);
 
+    const int nx = g.Nx, ny = g.Ny, nz = g.Nz;
     const CellRange range = WalkRange(state);
     const bool bcMode = settings.Mode == FillMode::BCType;
     const bool cut = !bcMode && state.Display.CutOutMode == 2;
@@ -255,7 +256,10 @@ SolidResult SolidRenderer::BuildSolid(State& state, platform::Diagnostics& diagn
                     continue;
                 if (++sinceEvents >= EventInterval) {
                     sinceEvents = 0;
-                    if (progress.PendingEvents()) {
+                    // Events may have brought a new model (a run started meanwhile): the
+                    // build ends rather than read arrays of another size.
+                    if (progress.PendingEvents() || map.Nx() != nx || map.Ny() != ny || map.Nz() != nz ||
+                        g.Nx != nx || g.Ny != ny || g.Nz != nz) {
                         busy_ = false;
                         return result;
                     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "Post3DTestSupport.h"
 #include "post/Post3DView.h"
@@ -166,4 +167,22 @@ TEST(Post3DView, ZoomLimitAndSteepDrag) {
     const auto held = view.Caption(shown.wall.state, true, true, 1000, 800);
     ASSERT_TRUE(held);
     EXPECT_EQ(held->rfind("Window size W=1000 H=800  ", 0), 0u);
+}
+
+// In the material solid each box shows in its legend colour (the colour of its colour index,
+// boxes 2..6 of the sample), or in a colour of its own when it has one.
+TEST(Post3DView, MaterialSolidShowsEachBoxInItsColour) {
+    SolvedWallView shown;
+    shown.view.Fill = FillMode::Material;
+    shown.Command(27);
+    std::set<Colour> fills;
+    for (const auto& p : shown.canvas.Polygons) fills.insert(p.Fill);
+    EXPECT_EQ(fills, (std::set<Colour>{BoxIndexColor[2], BoxIndexColor[3], BoxIndexColor[4],
+                                       BoxIndexColor[5], BoxIndexColor[6]}));
+    shown.wall.state.Problem.Boxes[4].Color = 0x123456;  // mineral wool
+    shown.Command(27);
+    fills.clear();
+    for (const auto& p : shown.canvas.Polygons) fills.insert(p.Fill);
+    EXPECT_TRUE(fills.count(0x123456));
+    EXPECT_FALSE(fills.count(BoxIndexColor[5]));
 }
