@@ -22,6 +22,7 @@
 #include "shell/gui/FentoApplication.h"
 #include "shell/gui/MainFileCommands.h"
 #include "shell/gui/QtDiagnostics.h"
+#include "post/gui/PostWindows.h"
 #include "shell/gui/Startup.h"
 #include "shell/gui/StopSignalNotifier.h"
 #include "shell/gui/TSplashScreen.h"
@@ -104,6 +105,7 @@ int main(int argc, char* argv[]) {
     }
     fento::gui::WindowRegistry registry;
     fento::gui::RegisterShellWindows(registry, state, diagnostics);
+    fento::gui::RegisterPostWindows(registry, state, diagnostics);
     auto mainForm = fento::gui::CreateWindows(state, diagnostics, registry, splash);
     main = mainForm.get();
 

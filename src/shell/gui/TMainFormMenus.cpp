@@ -95,6 +95,19 @@ void TMainForm::CreateMenus() {
     solve1_->menuAction()->setObjectName(QStringLiteral("Solve1"));
     solve1_->setObjectName(QStringLiteral("Solve1Menu"));
 
+    // "Post-3D": closes the 3-D view when it is shown, else shows it for a valid input or a run.
+    QAction* post3d = menuBar()->addAction(QStringLiteral("&Post-3D"));
+    post3d->setObjectName(QStringLiteral("Q7VIEW1"));
+    connect(post3d, &QAction::triggered, this, [this] {
+        QWidget* view = registry_.Find(QStringLiteral("Postform"));
+        if (!view) return;
+        if (view->isVisible()) view->close();
+        else if (state_.Flags.CalculationRunning || ValidateInput()) {
+            view->show();
+            view->raise();
+        }
+    });
+
     QMenu* output = menuBar()->addMenu(QStringLiteral("&Output"));
     output->menuAction()->setObjectName(QStringLiteral("Output1"));
     connect(add(output, "Notes1", QStringLiteral("Project notes")), &QAction::triggered, this,

@@ -1,0 +1,120 @@
+#pragma once
+// The 3-D post-processor window ("Post-3D"): the solved object turned, zoomed and coloured by
+// material, temperature, heat flux or boundary-condition type, with its legends. Every
+// action (menu, tool button, key, mouse drag, scroll bar, animation timer) becomes a numbered
+// command of the view model (post/Post3DView.h) followed by one redraw into an image; the
+// paint event only copies the last finished image.
+//
+// A command that arrives while a drawing lets events run only applies itself and marks a
+// redraw as pending; the outermost drawing then draws again. Only one painter is ever active.
+
+#include <QAction>
+#include <QFont>
+#include <QImage>
+#include <QMainWindow>
+#include <QPointer>
+
+#include "core/State.h"
+#include "platform/Diagnostics.h"
+#include "post/Post3DView.h"
+
+class QScrollBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+namespace fento::gui {
+
+class LegendPanel;
+class TSolidForm;
+class TTempform1;
+
+class TPostform : public QMainWindow {
+    Q_OBJECT
+public:
+    TPostform(State& state, platform::Diagnostics& diagnostics, TTempform1* scaleDialog,
+              TSolidForm* materialDialog, QWidget* parent = nullptr);
+    ~TPostform() override;
+
+    // The one redraw path: applies command `code` and redraws the picture.
+    void RunCommand(int code);
+    // A refresh of the solve window: redraws when shown with temperatures or heat flux and
+    // "Update figure on solve" checked.
+    void RunRefresh();
+    void RedrawWhileSolving();
+    // Rebuilds the display data and redraws (the input or the window size changed).
+    void FormResize();
+    // The input was validated: a visible view rebuilds; a view never shown is shown once.
+    void InputValidated();
+
+    // Saves the window's image (view and legends) as a bitmap; false when it cannot be written.
+    bool SaveImage(const QString& path);
+    // The window's image as the clipboard and the bitmap file take it.
+    QImage WindowImage();
+
+    Post3DView& View() { return view_; }
+    const QImage& Image() const { return image_; }
+    QWidget* ViewArea() const { return area_; }
+    QAction* Action(const char* name) const;
+    QToolButton* Tool(const char* name) const;
+    LegendPanel* TempScalePanel() const { return tempPanel_; }
+    bool Drawing() const { return drawing_; }
+    int DrawingCount() const { return drawingCount_; }
+
+    // The Qt key of a command key as its command code (0 for keys outside the table).
+    static int CommandOfKey(int qtKey);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void CreateMenus();
+    void CreateToolBar();
+    QWidget* CreateToolPanel();
+    QWidget* CreateLegends();
+    void FormActivate();
+    void DrawPicture();
+    void ApplyEffects(const CommandEffects& effects);
+    void SyncControls();
+    void BuildLegends();
+    void SetFillMode(FillMode mode, bool on);
+    void ShowScaleDialog();
+    void ShowMaterialDialog();
+    void PickRangeClick();
+    void SaveImageAsBitmapClick();
+    void CutThisClick();
+    void AnimateClick(QAction* clicked);
+    void AnimationTick();
+    bool LeftButtonDownAndActive() const;
+    bool CaptionsAllowed() const;
+    void MouseEvent(QEvent* event);
+
+    State& state_;
+    platform::Diagnostics& diagnostics_;
+    QPointer<TTempform1> scaleDialog_;
+    QPointer<TSolidForm> materialDialog_;
+    Post3DView view_;
+    QImage image_;
+    QFont font_;
+    bool drawing_ = false, redrawPending_ = false, resizePending_ = false;
+    int drawingCount_ = 0;
+    // Mouse drag in the view.
+    Qt::MouseButton mouseButton_ = Qt::NoButton;
+    QPoint lastMouse_;
+    bool mouseMoved_ = false;
+
+    QWidget* area_ = nullptr;
+    QWidget* toolPanel_ = nullptr;
+    QToolBar* toolBar1_ = nullptr;
+    QScrollBar* scrollBars_[7]{};
+    LegendPanel *tempPanel_ = nullptr, *solidPanel_ = nullptr, *bcPanel_ = nullptr;
+    QWidget *tempBox_ = nullptr;
+    QTimer* animateTimer_ = nullptr;
+};
+
+}  // namespace fento::gui

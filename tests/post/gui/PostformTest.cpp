@@ -1,0 +1,173 @@
+// The 3-D window on the solved sample wall: the temperature solid and its caption, the legend,
+// the wireframe while dragging, keys, nested commands during a drawing, the zoom limit, the
+// scale dialog's refusal and the saved image.
+
+#include <QToolButton>
+#include <QtTest>
+
+#include <set>
+
+#include "../Post3DTestSupport.h"
+#include "post/gui/LegendPanel.h"
+#include "post/gui/QtCanvas3D.h"
+#include "post/gui/TPostform.h"
+#include "post/gui/TSolidForm.h"
+#include "post/gui/TTempform1.h"
+#include "core/gui/NumberField.h"
+
+using namespace fento;
+using namespace fento::gui;
+using namespace fento::testing;
+
+namespace {
+
+struct ShownWall {
+    SampleWall wall;
+    TTempform1 scale{wall.diagnostics};
+    TSolidForm material;
+    TPostform form{wall.state, wall.diagnostics, &scale, &material};
+
+    ShownWall() {
+        wall.Solve();
+        form.resize(1300, 950);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::qWait(50);
+        form.Tool("Tempbtn")->click();
+        QTest::qWait(50);  // the queued resize of the first showing is done
+    }
+
+    // Distinct colours in the view's image.
+    int Colours() const {
+        const QImage& image = form.Image();
+        std::set<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y));
+        return static_cast<int>(colours.size());
+    }
+};
+
+void SendKey(QWidget* widget, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = {}, bool repeat = false) {
+    QKeyEvent event(type, key, modifiers, QString(), repeat);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+}  // namespace
+
+class PostformTest : public QObject {
+    Q_OBJECT
+private slots:
+    void TemperatureSolidShowsEveryOuterFaceWithItsLegend() {
+        ShownWall shown;
+        QCOMPARE(shown.form.windowTitle(), QStringLiteral("Post-3D 1632 polygons  -T"));
+        QVERIFY(shown.Colours() > 50);
+        LegendPanel* legend = shown.form.TempScalePanel();
+        QVERIFY(legend->isVisible());
+        QCOMPARE(legend->Title()->text(), QString::fromUtf8("Temp [°C]"));
+        QCOMPARE(static_cast<int>(legend->Layout().Bars.size()), 21);
+        QCOMPARE(legend->Layout().Bars.front().Label, std::string("-10"));
+        QCOMPARE(legend->Layout().Bars.back().Label, std::string("20"));
+        // A right click on a bar switches every band off: nothing of the solid is painted.
+        const LegendBar& bar = legend->Layout().Bars.front();
+        QTest::mousePress(legend, Qt::RightButton, {}, QPoint(bar.Left + 5, bar.Top + 2));
+        QTest::mouseRelease(legend, Qt::RightButton, {}, QPoint(bar.Left + 5, bar.Top + 2));
+        QVERIFY(!shown.form.View().Bands.AllBandsOn);
+        QCOMPARE(shown.form.View().Solid.Polygons().size(), std::size_t(0));
+    }
+
+    void LeftDragShowsTheWireframeAndReleaseTheSolid() {
+        ShownWall shown;
+        QWidget* area = shown.form.ViewArea();
+        const QPoint centre = area->rect().center();
+        QTest::mousePress(area, Qt::LeftButton, {}, centre);
+        QMouseEvent move(QEvent::MouseMove, QPointF(centre + QPoint(30, 0)), area->mapToGlobal(QPointF(centre + QPoint(30, 0))),
+                         Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(area, &move);
+        QVERIFY(shown.Colours() < 20);
+        QTest::mouseRelease(area, Qt::LeftButton, {}, centre + QPoint(30, 0));
+        QVERIFY(shown.Colours() > 50);
+        QCOMPARE(shown.form.windowTitle(), QStringLiteral("Post-3D 1632 polygons  -T"));
+    }
+
+    void KeysRunTheirCommandsAndRepeatReleasesAreIgnored() {
+        ShownWall shown;
+        const Matrix4 before = shown.form.View().View.ViewMatrix;
+        SendKey(&shown.form, QEvent::KeyPress, Qt::Key_Z);
+        SendKey(&shown.form, QEvent::KeyRelease, Qt::Key_Z);
+        QCOMPARE(shown.form.View().View.ViewMatrix[0][0], before[0][0] * 1.1);
+        // While Z is held its repeats zoom, and the releases between them draw nothing more.
+        const int drawings = shown.form.DrawingCount();
+        SendKey(&shown.form, QEvent::KeyRelease, Qt::Key_Z, {}, true);
+        QCOMPARE(shown.form.DrawingCount(), drawings);
+        QCOMPARE(TPostform::CommandOfKey(Qt::Key_Escape), 27);
+        QCOMPARE(TPostform::CommandOfKey(Qt::Key_Left), 37);
+        QCOMPARE(TPostform::CommandOfKey(Qt::Key_0), 48);
+        QCOMPARE(TPostform::CommandOfKey(Qt::Key_Z), 90);
+        QCOMPARE(TPostform::CommandOfKey(Qt::Key_Space), 0);
+    }
+
+    // A key that arrives while the solid is painted only applies its command; the outermost
+    // drawing then draws again, as the wireframe while the key is held.
+    void CommandDuringADrawingIsAppliedAndTheDrawingRepeats() {
+        ShownWall shown;
+        const Matrix4 before = shown.form.View().View.ViewMatrix;
+        const int drawings = shown.form.DrawingCount();
+        QCoreApplication::postEvent(&shown.form, new QKeyEvent(QEvent::KeyPress, Qt::Key_Z, {}));
+        shown.form.RunCommand(27);
+        QCOMPARE(shown.form.DrawingCount(), drawings + 2);
+        QCOMPARE(shown.form.View().View.ViewMatrix[0][0], before[0][0] * 1.1);
+        QVERIFY(shown.form.View().KeyDownFlag);
+        QVERIFY(shown.Colours() < 20);
+        SendKey(&shown.form, QEvent::KeyRelease, Qt::Key_Z);
+        QVERIFY(shown.Colours() > 50);
+    }
+
+    void ZoomingFarShowsTheZoomLimit() {
+        ShownWall shown;
+        bool limit = false;
+        for (int n = 0; n < 150 && !limit; ++n) {
+            SendKey(&shown.form, QEvent::KeyPress, Qt::Key_Z);
+            limit = shown.form.windowTitle() == QStringLiteral(" --- ZOOM LIMIT REACHED! ---");
+            SendKey(&shown.form, QEvent::KeyRelease, Qt::Key_Z);
+        }
+        QVERIFY(limit);
+    }
+
+    void ScaleDialogRefusesMinNotBelowMax() {
+        ShownWall shown;
+        TTempform1& dialog = shown.scale;
+        dialog.Load(shown.form.View());
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Temp 3D"));
+        dialog.Temp_Min->setText(QStringLiteral("5"));
+        dialog.Temp_Max->setText(QStringLiteral("5"));
+        dialog.show();
+        dialog.done(QDialog::Accepted);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(shown.wall.diagnostics.Boxes.back().Text, std::string("Max must be larger than min!"));
+        dialog.Temp_Max->setText(QStringLiteral("6"));
+        dialog.done(QDialog::Accepted);
+        QVERIFY(!dialog.isVisible());
+        dialog.Store(shown.form.View());
+        QCOMPARE(shown.form.View().Scale.TScaleMin, 5.0f);
+        QCOMPARE(shown.form.View().Scale.TScaleMax, 6.0f);
+    }
+
+    // The saved bitmap is the window's content: the view and the legend beside it.
+    void SavedImageHoldsTheViewAndTheLegend() {
+        ShownWall shown;
+        const QString path = QDir::temp().filePath(QStringLiteral("fento-post3d-test.bmp"));
+        QVERIFY(shown.form.SaveImage(path));
+        QImage saved(path);
+        QFile::remove(path);
+        QCOMPARE(saved.size(), shown.form.centralWidget()->size());
+        const LegendPanel* legend = shown.form.TempScalePanel();
+        const LegendBar& bar = legend->Layout().Bars.back();
+        const QPoint inBar = legend->mapTo(shown.form.centralWidget(), QPoint(bar.Left + bar.Width / 2, bar.Top + bar.Height / 2));
+        QCOMPARE(saved.pixelColor(inBar), ColourOf(bar.Color));
+        const QPoint inView = shown.form.ViewArea()->mapTo(shown.form.centralWidget(), QPoint(5, 5));
+        QCOMPARE(saved.pixel(inView), shown.form.Image().pixel(5, 5));
+    }
+};
+
+QTEST_MAIN(PostformTest)
+#include "PostformTest.moc"
