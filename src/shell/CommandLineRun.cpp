@@ -26,6 +26,8 @@ CommandLineOutcome ProcessCommandLine(State& state, platform::Diagnostics& diagn
     BatchLogFile log(ProblemFolder(state.Files), diagnostics);
     const BatchStart start = FinishBatchCommandLine(state, diagnostics, command, log);
     if (start == BatchStart::NotStarted) return CommandLineOutcome::NotStarted;
+    if (command.Record)
+        host.StartBatchRecord(ResolveInProblemFolder(state.Files, state.Flags.BatchRecordFile));
     host.ShowBatchJob(command.ArgumentLine, command.MemoLines);
     if (start == BatchStart::Steady)
         host.StartSteadyRun();

@@ -19,7 +19,6 @@
 
 #include "core/Helpers.h"
 #include "core/NumberText.h"
-#include "core/results/SetFlows.h"
 #include "core/solver/SolveTexts.h"
 #include "shell/gui/WindowRegistry.h"
 
@@ -189,9 +188,7 @@ Tsolvefm::Tsolvefm(State& state, platform::Diagnostics& diagnostics, WindowRegis
     connect(closeTimer1_, &QTimer::timeout, this, &QWidget::close);
     updateTimer_ = new QTimer(this);
     connect(updateTimer_, &QTimer::timeout, this, [this] {
-        if (!loop_) return;
-        if (registry_.IsShowing(QStringLiteral("Setsform"))) CalcSetFlows(state_, diagnostics_, true);
-        loop_->UpdateTimerTimer();
+        if (loop_) loop_->UpdateTimerTimer();
     });
     shutDownTimer_ = new QTimer(this);
     shutDownTimer_->setSingleShot(true);

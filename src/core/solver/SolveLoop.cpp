@@ -58,6 +58,7 @@ void SolveLoop::Run() {
     state_.Flags.CalculationRunning = 1;
     run.StopCalculation = 0;
     lastTimedUpdateIteration_ = 0;
+    timedRefreshDue_ = false;
     try {
         PrepareDisplay();
         const bool steady = solver.AnalysisIsSteady;
@@ -72,6 +73,16 @@ void SolveLoop::Run() {
                 upTo = solver.ScreenUpdateMode == 0 ? every - run.IterationCount % every : std::numeric_limits<int>::max();
             IterationStep(state_, steps_, services_, diagnostics_, upTo);
             bool refreshed = false;
+            if (timedRefreshDue_) {
+                // The timer's refresh, held back until the iteration (and any evaluation in
+                // it) has returned.
+                timedRefreshDue_ = false;
+                if (run.IterationCount > lastTimedUpdateIteration_ && !state_.Shell.StopRequested) {
+                    UpdateDisplay();
+                    lastTimedUpdateIteration_ = run.IterationCount;
+                    refreshed = true;
+                }
+            }
             if (firstIteration) {
                 firstIteration = false;
                 services_.CalcSetFlows(state_, diagnostics_);
@@ -103,11 +114,7 @@ void SolveLoop::UpdateDisplay() {
     window_.Refresh(state_);
 }
 
-void SolveLoop::UpdateTimerTimer() {
-    if (state_.Run.IterationCount <= lastTimedUpdateIteration_) return;
-    UpdateDisplay();
-    lastTimedUpdateIteration_ = state_.Run.IterationCount;
-}
+void SolveLoop::UpdateTimerTimer() { timedRefreshDue_ = true; }
 
 void SolveLoop::CalculationDone() {
     state_.Run.StopCalculation = 1;

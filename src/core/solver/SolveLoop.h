@@ -47,7 +47,9 @@ public:
 
     // A display refresh (the loop's, and the mode-1 timer's).
     void UpdateDisplay();
-    // The mode-1 timer: refreshes when iterations were made since its last refresh.
+    // The mode-1 timer: the loop refreshes once the present iteration has returned, when
+    // iterations were made since the timer's last refresh. The timer fires while events run,
+    // which may be inside a sweep or an evaluation: a display never refreshes there.
     void UpdateTimerTimer();
 
     // Ends the run: StopCalculation set, the timer off, InputChanged and CalculationRunning
@@ -66,6 +68,7 @@ private:
     platform::Diagnostics& diagnostics_;
     SolveWindowObserver& window_;
     int lastTimedUpdateIteration_ = 0;
+    bool timedRefreshDue_ = false;
 };
 
 }  // namespace fento
