@@ -33,6 +33,7 @@ struct Displays : SolveWindowObserver, RunObserver {
     Recorder recorder;
     bool inEvents = false;
     int refreshes = 0, refreshesInsideEvents = 0;
+    std::vector<int> refreshIterations;
 
     void ProcessPendingEvents() override {
         inEvents = true;
@@ -47,6 +48,7 @@ struct Displays : SolveWindowObserver, RunObserver {
     void Refresh(State& state) override {
         ++refreshes;
         if (inEvents) ++refreshesInsideEvents;
+        refreshIterations.push_back(state.Run.IterationCount);
         if (!withDisplays) return;
         recorder.AddRecordLine(state);
         EXPECT_FALSE(DisplaySetsText(state, true).empty());
@@ -59,6 +61,7 @@ struct RunResult {
     int iterations = 0;
     float relaxation = 0, heatBalanceError = 0, accumulatedFlow = 0;
     int refreshes = 0, refreshesInsideEvents = 0, recordLines = 0;
+    bool oneRefreshPerIteration = true;
 };
 
 RunResult RunWall(bool steady, bool withDisplays, int updateMode) {
@@ -116,6 +119,8 @@ RunResult RunWall(bool steady, bool withDisplays, int updateMode) {
     result.refreshes = displays.refreshes;
     result.refreshesInsideEvents = displays.refreshesInsideEvents;
     result.recordLines = displays.recorder.Text().LineCount();
+    for (std::size_t n = 1; n < displays.refreshIterations.size(); ++n)
+        if (displays.refreshIterations[n] <= displays.refreshIterations[n - 1]) result.oneRefreshPerIteration = false;
     return result;
 }
 
@@ -129,6 +134,7 @@ void ExpectSameRun(const RunResult& plain, const RunResult& watched) {
     EXPECT_EQ(plain.heatBalanceError, watched.heatBalanceError);
     EXPECT_EQ(plain.accumulatedFlow, watched.accumulatedFlow);
     EXPECT_EQ(watched.refreshesInsideEvents, 0);
+    EXPECT_TRUE(watched.oneRefreshPerIteration);
     EXPECT_GT(watched.recordLines, 5);
 }
 

@@ -73,21 +73,21 @@ void SolveLoop::Run() {
                 upTo = solver.ScreenUpdateMode == 0 ? every - run.IterationCount % every : std::numeric_limits<int>::max();
             IterationStep(state_, steps_, services_, diagnostics_, upTo);
             bool refreshed = false;
-            if (timedRefreshDue_) {
-                // The timer's refresh, held back until the iteration (and any evaluation in
-                // it) has returned.
-                timedRefreshDue_ = false;
-                if (run.IterationCount > lastTimedUpdateIteration_ && !state_.Shell.StopRequested) {
-                    UpdateDisplay();
-                    lastTimedUpdateIteration_ = run.IterationCount;
-                    refreshed = true;
-                }
-            }
             if (firstIteration) {
                 firstIteration = false;
                 services_.CalcSetFlows(state_, diagnostics_);
                 UpdateDisplay();
                 refreshed = true;
+            }
+            if (timedRefreshDue_) {
+                // The timer's refresh, held back until the iteration (and any evaluation in
+                // it) has returned.
+                timedRefreshDue_ = false;
+                if (!refreshed && run.IterationCount > lastTimedUpdateIteration_ && !state_.Shell.StopRequested) {
+                    UpdateDisplay();
+                    refreshed = true;
+                }
+                lastTimedUpdateIteration_ = run.IterationCount;
             }
             const bool due = (state_.Shell.FirstDisplayPending && steady) ||
                              (solver.ScreenUpdateMode == 0 && run.IterationCount % every == 0) ||
