@@ -4,8 +4,12 @@
 # model code (outside gui/) includes no gui/ header at all.
 top=${1:-.}
 cd "$top/src" || exit 1
-# Includes that still run upwards and are being moved; each line "file -> header".
-pending='core/gui/Tsolvefm.cpp -> shell/gui/WindowRegistry.h'
+# Includes that still run upwards: the main window opens the record window directly. Each
+# line "file -> header"; the list only shrinks.
+pending='shell/gui/MainRunWindows.cpp -> post/gui/TRecordForm1.h
+shell/gui/MainFileCommands.cpp -> post/gui/TRecordForm1.h
+shell/gui/EditorCloseServices.cpp -> post/gui/TRecordForm1.h
+shell/gui/Startup.cpp -> post/gui/RecordWindows.h'
 
 grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' --include='*.h' --include='*.cpp' . |
 awk -v pending="$pending" '

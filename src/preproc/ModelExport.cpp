@@ -4,7 +4,7 @@
 
 #include "preproc/PreprocMesh.h"
 #include "preproc/ProgramObjects.h"
-#include "shell/InputDataWriter.h"
+#include "preproc/InputDataWriter.h"
 
 namespace fento {
 

@@ -9,7 +9,7 @@
 #include "platform/Diagnostics.h"
 #include "preproc/GeometryUpdate.h"
 #include "preproc/PreprocModel.h"
-#include "shell/ExportTables.h"
+#include "preproc/ExportTables.h"
 
 namespace fento {
 

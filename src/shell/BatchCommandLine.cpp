@@ -152,10 +152,15 @@ BatchStart FinishBatchCommandLine(State& state, platform::Diagnostics& diagnosti
         const std::string word = LowerCaseAscii(arguments[n]);
         const std::string value = ValueAfter(arguments, n);
         double number = 0;
-        if (word == "r" || word == "aut") {
+        if (word == "r") {
+            // The record file: the value's or else the problem's name, upper-cased, ".REC".
+            state.Flags.BatchRecordFile =
+                RecordFileNameFor(value.empty() ? state.Files.CurrentFileName : value, ".REC");
+            command.Record = true;
+            command.MemoLines.push_back(word + " - Record output file: " + state.Flags.BatchRecordFile);
+        } else if (word == "aut") {
             const std::string line = "Batch job not started: keyword " + word +
-                                     (word == "r" ? " (record file)" : " (automatic mesh)") +
-                                     " is not available in this version.";
+                                     " (automatic mesh) is not available in this version.";
             command.MemoLines.push_back(line);
             unavailable.push_back(line);
         } else if (word == "min") {

@@ -40,6 +40,9 @@ struct BatchCommandLine {
     bool Steady = true;
     std::string ArgumentLine;            // the arguments in lower case, joined by one blank
     std::vector<std::string> MemoLines;  // what the batch window lists
+    // "r": the run records into BatchRecordFile (in the problem's folder), appending to it when
+    // it exists.
+    bool Record = false;
 };
 
 // Resets the batch flags, checks the file and reads "t", "s", "x" and "y". Relative names are

@@ -52,6 +52,8 @@ CommandLineOutcome ProcessCommandLine(State& state, platform::Diagnostics& diagn
 
     const BatchStart start = FinishBatchCommandLine(state, diagnostics, command, batchLog);
     if (start == BatchStart::NotStarted) return CommandLineOutcome::NotStarted;
+    if (command.Record)
+        host.StartBatchRecord(ResolveInProblemFolder(state.Files, state.Flags.BatchRecordFile));
     host.ShowBatchJob(command.ArgumentLine, command.MemoLines);
     if (start == BatchStart::Steady)
         host.StartSteadyRun();

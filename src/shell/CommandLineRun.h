@@ -25,6 +25,9 @@ public:
     // "BATCH JOB STARTED".
     virtual void ShowBatchJob(const std::string& argumentLine,
                               const std::vector<std::string>& memoLines) = 0;
+    // Batch keyword "r": recording on, into the record file recordFile (loaded first when it
+    // exists, so that the run appends to it).
+    virtual void StartBatchRecord(const std::filesystem::path& recordFile) { (void)recordFile; }
     virtual void StartSteadyRun() = 0;
     virtual void StartTransientRun() = 0;
 };

@@ -73,4 +73,10 @@ std::filesystem::path ResolveInProblemFolder(const FileNames& files, std::string
     return path;
 }
 
+std::string RecordFileNameFor(const std::string& problemFile, const std::string& extension) {
+    std::filesystem::path name(UpperCaseAscii(std::filesystem::path(problemFile).filename().string()));
+    name.replace_extension(extension);
+    return name.string();
+}
+
 }  // namespace fento

@@ -53,4 +53,8 @@ std::filesystem::path EditorFilePath(const FileNames& files);
 // whatever the case of its file name when the exact name does not exist.
 std::filesystem::path ResolveInProblemFolder(const FileNames& files, std::string_view name);
 
+// The record file of a problem: its file name without folder, upper-cased, with extension
+// (".REC" or ".rec").
+std::string RecordFileNameFor(const std::string& problemFile, const std::string& extension);
+
 }  // namespace fento

@@ -20,6 +20,9 @@ public:
     void ShowBatchJob(const std::string& line, const std::vector<std::string>&) override {
         Log.push_back("batch window " + line);
     }
+    void StartBatchRecord(const std::filesystem::path& file) override {
+        Log.push_back("record " + file.parent_path().filename().string() + "/" + file.filename().string());
+    }
     void StartSteadyRun() override { Log.push_back("steady"); }
     void StartTransientRun() override { Log.push_back("transient"); }
 
@@ -32,6 +35,7 @@ using CommandLine = testing::ScratchFolder;
 TEST_F(CommandLine, OpensThenAppliesKeywordsLogsAndStarts) {
     std::filesystem::create_directories(folder / "problem");
     Put("problem/Wall.dat", "1\r\n");
+    Put("problem/wall.rec", "1 2");
     struct Case {
         std::vector<std::string> arguments;
         CommandLineOutcome outcome;
@@ -41,6 +45,9 @@ TEST_F(CommandLine, OpensThenAppliesKeywordsLogsAndStarts) {
          {"open text", "batch window problem/wall.dat w 1.8", "steady"}},
         {{"problem/Wall.dat", "t", "1d"}, CommandLineOutcome::Started,
          {"open text", "batch window problem/wall.dat t 1d", "transient"}},
+        // An existing record file is found whatever the case of its name.
+        {{"problem/Wall.dat", "s", "nowait", "r"}, CommandLineOutcome::Started,
+         {"open text", "record problem/wall.rec", "batch window problem/wall.dat s nowait r", "steady"}},
         {{"problem/Wall.dat", "w", "x"}, CommandLineOutcome::NotStarted, {"open text"}},
         {{"problem/Wall.dat"}, CommandLineOutcome::Opened, {"open text"}},
         {{"problem/gone.dat", "s"}, CommandLineOutcome::NotStarted, {}},
@@ -61,7 +68,8 @@ TEST_F(CommandLine, OpensThenAppliesKeywordsLogsAndStarts) {
         }
     }
     EXPECT_EQ(Read(folder / "problem" / BatchLogName),
-              "\r\nPROBLEM/WALL.DAT W 1.8\r\n\r\nPROBLEM/WALL.DAT T 1D\r\n");
+              "\r\nPROBLEM/WALL.DAT W 1.8\r\n\r\nPROBLEM/WALL.DAT T 1D\r\n"
+              "\r\nPROBLEM/WALL.DAT S NOWAIT R\r\n");
 }
 
 TEST(OffscreenPlatform, IsChosenForBatchJobsWithoutDisplay) {

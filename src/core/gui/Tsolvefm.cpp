@@ -19,7 +19,6 @@
 
 #include "core/Helpers.h"
 #include "core/NumberText.h"
-#include "core/results/SetFlows.h"
 #include "core/solver/SolveTexts.h"
 #include "core/gui/WindowDirectory.h"
 
@@ -366,10 +365,6 @@ void Tsolvefm::RepaintIfVisible() {
     if (!isVisible()) return;
     FormPaint();
     update();
-}
-
-void Tsolvefm::BeforeTimedRefresh(State& state) {
-    if (windows_.IsShowing(QStringLiteral("Setsform"))) CalcSetFlows(state, diagnostics_, true);
 }
 
 void Tsolvefm::FormPaint() {

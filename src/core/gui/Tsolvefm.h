@@ -86,7 +86,6 @@ public:
     void SetUpdateTimer(int milliseconds) override;
     void RunStarting(State& state) override;
     void Refresh(State& state) override;
-    void BeforeTimedRefresh(State& state) override;
     void RunEnded(const State& state, bool stoppedByUser) override;
     // RunObserver.
     void ProcessPendingEvents() override;

@@ -59,6 +59,7 @@ void SolveLoop::Run() {
     state_.Flags.CalculationRunning = 1;
     run.StopCalculation = 0;
     lastTimedUpdateIteration_ = 0;
+    timedRefreshDue_ = false;
     try {
         PrepareDisplay();
         const bool steady = solver.AnalysisIsSteady;
@@ -78,6 +79,16 @@ void SolveLoop::Run() {
                 services_.CalcSetFlows(state_, diagnostics_);
                 UpdateDisplay();
                 refreshed = true;
+            }
+            if (timedRefreshDue_) {
+                // The timer's refresh, held back until the iteration (and any evaluation in
+                // it) has returned.
+                timedRefreshDue_ = false;
+                if (!refreshed && run.IterationCount > lastTimedUpdateIteration_ && !state_.Shell.StopRequested) {
+                    UpdateDisplay();
+                    refreshed = true;
+                }
+                lastTimedUpdateIteration_ = run.IterationCount;
             }
             const bool due = (state_.Shell.FirstDisplayPending && steady) ||
                              (solver.ScreenUpdateMode == 0 && run.IterationCount % every == 0) ||
@@ -105,12 +116,7 @@ void SolveLoop::UpdateDisplay() {
     window_.Refresh(state_);
 }
 
-void SolveLoop::UpdateTimerTimer() {
-    if (state_.Run.IterationCount <= lastTimedUpdateIteration_) return;
-    window_.BeforeTimedRefresh(state_);
-    UpdateDisplay();
-    lastTimedUpdateIteration_ = state_.Run.IterationCount;
-}
+void SolveLoop::UpdateTimerTimer() { timedRefreshDue_ = true; }
 
 void SolveLoop::CalculationDone() {
     state_.Run.StopCalculation = 1;

@@ -32,10 +32,6 @@ public:
     virtual void RunStarting(State& state) { (void)state; }
     // A display refresh: labels, meters and the windows that follow a run.
     virtual void Refresh(State& state) { (void)state; }
-    // Before a refresh of the mode-1 timer, which is made only when iterations were made since
-    // its last one: what the window evaluates for itself (the set flows with positions for a
-    // visible sets window).
-    virtual void BeforeTimedRefresh(State& state) { (void)state; }
     // The run has ended (stoppedByUser: the person pressed Stop).
     virtual void RunEnded(const State& state, bool stoppedByUser) { (void)state, (void)stoppedByUser; }
 };
@@ -53,8 +49,9 @@ public:
     // final one: it clears CalculationRunning, so that the window comes back and the windows
     // that follow a run may take the focus.
     void UpdateDisplay();
-    // The mode-1 timer: when iterations were made since its last refresh, the window's own
-    // evaluation and a refresh; else nothing.
+    // The mode-1 timer: the loop refreshes once the present iteration has returned, when
+    // iterations were made since the timer's last refresh. The timer fires while events run,
+    // which may be inside a sweep or an evaluation: a display never refreshes there.
     void UpdateTimerTimer();
 
     // Ends the run: StopCalculation set, the timer off, InputChanged and CalculationRunning
@@ -73,6 +70,7 @@ private:
     platform::Diagnostics& diagnostics_;
     SolveWindowObserver& window_;
     int lastTimedUpdateIteration_ = 0;
+    bool timedRefreshDue_ = false;
 };
 
 }  // namespace fento

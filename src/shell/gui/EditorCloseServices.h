@@ -19,6 +19,8 @@ public:
     bool InputTextModified() const override;
     // The function-steps window asks about its own list.
     bool QuerySaveSteps() override;
+    // The record window asks about the record.
+    bool QuerySaveRecord() override;
 
 private:
     const QPlainTextEdit* editor_;

@@ -14,6 +14,7 @@
 #include "core/solver/ProblemReset.h"
 #include "core/gui/TStepsForm.h"
 #include "core/gui/Tsolvefm.h"
+#include "post/gui/TRecordForm1.h"
 #include "shell/InputTextFile.h"
 #include "shell/OutputFileChoice.h"
 #include "shell/ProblemFileNames.h"
@@ -197,7 +198,7 @@ void MainFileCommands::CloseSecondaryWindows() {
         if (QWidget* window = registry_.Find(QString::fromLatin1(name)); window && window->isVisible())
             window->close();
     for (const char* name : {"BCform", "FuncForm", "insertmeshform", "Optform", "Transoptform",
-                             "ScreenUpdateForm", "RecordForm1", "RecordChart", "ObjEditor"})
+                             "ScreenUpdateForm", "RecordForm1", "Chart1form", "ObjEditor"})
         if (QWidget* window = registry_.Find(QString::fromLatin1(name))) window->hide();
 }
 
@@ -214,7 +215,9 @@ void MainFileCommands::ResetProblem() {
 void MainFileCommands::DisableResultExports() { main_.DisableResultExports(); }
 
 // The record window comes with the records: until it is there, there is no record to keep.
-void MainFileCommands::ClearRecord() {}
+void MainFileCommands::ClearRecord() {
+    if (auto* record = registry_.Get<TRecordForm1>(QStringLiteral("RecordForm1"))) record->ClearRecord(true);
+}
 
 void MainFileCommands::ShowStartCaptions() {
     main_.Action(QStringLiteral("Start1"))->setText(QStringLiteral("&Start steady-state calculation"));
@@ -365,6 +368,10 @@ void MainFileCommands::ShowBatchJob(const std::string& argumentLine,
     for (const std::string& line : memoLines) batch->Memo1->appendPlainText(Q(line));
     batch->show();
     batch->raise();
+}
+
+void MainFileCommands::StartBatchRecord(const std::filesystem::path& recordFile) {
+    if (auto* record = registry_.Get<TRecordForm1>(QStringLiteral("RecordForm1"))) record->StartBatchRecord(recordFile);
 }
 
 void MainFileCommands::StartSteadyRun() {

@@ -117,6 +117,7 @@ public:
     void OpenProjectFile(const std::string& path) override;
     void ShowBatchJob(const std::string& argumentLine,
                       const std::vector<std::string>& memoLines) override;
+    void StartBatchRecord(const std::filesystem::path& recordFile) override;
     void StartSteadyRun() override;
     void StartTransientRun() override;
 

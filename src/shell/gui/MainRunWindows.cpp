@@ -10,6 +10,7 @@
 #include "core/results/SetsText.h"
 #include "core/gui/TStepsForm.h"
 #include "core/gui/Tsolvefm.h"
+#include "post/gui/TRecordForm1.h"
 #include "shell/gui/MainFileCommands.h"
 #include "shell/gui/QtDiagnostics.h"
 #include "shell/gui/TMainForm.h"
@@ -70,6 +71,20 @@ void MainRunWindows::ShowMessageWindow() { main_.ShowMessageWindow(); }
 
 void MainRunWindows::ShowWarning(int kind) {
     if (auto* warning = registry_.Get<TWarningForm>(QStringLiteral("WarningForm"))) warning->ShowWarning(kind);
+}
+
+bool MainRunWindows::RecordEnabled() const {
+    const auto* record = registry_.Get<TRecordForm1>(QStringLiteral("RecordForm1"));
+    return record && record->RecordEnabled();
+}
+
+void MainRunWindows::ClearRecord(bool ask) {
+    if (auto* record = registry_.Get<TRecordForm1>(QStringLiteral("RecordForm1"))) record->ClearRecord(ask);
+}
+
+std::vector<int> MainRunWindows::RecordColumnsWithoutSurfaces() {
+    auto* record = registry_.Get<TRecordForm1>(QStringLiteral("RecordForm1"));
+    return record ? record->ColumnsWithoutSurfaces() : std::vector<int>{};
 }
 
 void MainRunWindows::SetStartCaptions(const std::string& steady, const std::string& transient) {

@@ -30,6 +30,9 @@ public:
     void RunSolveWindow(FunctionSteps& steps) override;
     void ShowMessageWindow() override;
     void ShowWarning(int kind) override;
+    bool RecordEnabled() const override;
+    void ClearRecord(bool ask) override;
+    std::vector<int> RecordColumnsWithoutSurfaces() override;
     void SetStartCaptions(const std::string& steady, const std::string& transient) override;
     void EnableStartItems() override;
     void SetBusy(bool busy) override;

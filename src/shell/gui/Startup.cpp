@@ -18,6 +18,7 @@
 #include "shell/gui/TUpdateForm.h"
 
 #include "core/gui/Tsolvefm.h"
+#include "post/gui/RecordWindows.h"
 #include "shell/gui/TDebug.h"
 #include "shell/gui/TDefaultmtlform.h"
 #include "shell/gui/TMemoLogForm1.h"
@@ -130,6 +131,7 @@ void RegisterShellWindows(WindowRegistry& registry, State& state, QtDiagnostics&
                       [](QWidget* main) { return new TResetForm(main); });
     registry.Register(OrderNotesForm, QStringLiteral("NotesForm"),
                       [&](QWidget* main) { return new TNotesForm(state, main); });
+    RegisterRecordWindows(registry, state, diagnostics);
 }
 
 std::unique_ptr<TMainForm> CreateWindows(State& state, QtDiagnostics& diagnostics,

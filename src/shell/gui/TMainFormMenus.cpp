@@ -110,6 +110,12 @@ void TMainForm::CreateMenus() {
 
     QMenu* output = menuBar()->addMenu(QStringLiteral("&Output"));
     output->menuAction()->setObjectName(QStringLiteral("Output1"));
+    connect(add(output, "ViewSets1", QStringLiteral("View sets"), Qt::Key_F11), &QAction::triggered, this,
+            [this] { ShowWindow(QStringLiteral("Setsform"), true); });
+    connect(add(output, "TempAt", QStringLiteral("Temp at point")), &QAction::triggered, this,
+            [this] { ShowWindow(QStringLiteral("AskTempForm"), false); });
+    connect(add(output, "Record1", QStringLiteral("Recorder")), &QAction::triggered, this,
+            [this] { ShowWindow(QStringLiteral("RecordForm1"), true); });
     connect(add(output, "Notes1", QStringLiteral("Project notes")), &QAction::triggered, this,
             [this] { ShowWindow(QStringLiteral("NotesForm"), false); });
     connect(add(output, "Viewlogform1", QStringLiteral("View info log"), Qt::Key_F12),

@@ -24,7 +24,6 @@ struct NoBatchLog : BatchLog {
 struct RecordingWindow : SolveWindowObserver {
     std::vector<int> refreshes;
     std::vector<bool> runningAtRefresh;
-    std::vector<int> timedEvaluations;
     float stepShownAtStart = -1;
     int timer = -1;
     bool ended = false, endedByUser = false;
@@ -35,7 +34,6 @@ struct RecordingWindow : SolveWindowObserver {
         refreshes.push_back(s.Run.IterationCount);
         runningAtRefresh.push_back(s.Flags.CalculationRunning != 0);
     }
-    void BeforeTimedRefresh(State& s) override { timedEvaluations.push_back(s.Run.IterationCount); }
     void RunEnded(const State&, bool byUser) override {
         ended = true;
         endedByUser = byUser;
@@ -185,7 +183,7 @@ TEST(SolveLoop, TheFinalRefreshEndsTheRunningStateAndATransientShowsItsOwnStep) 
     }
 }
 
-TEST(SolveLoop, TheTimerEvaluatesOnlyAfterNewIterations) {
+TEST(SolveLoop, TheTimerRefreshesOnlyAfterNewIterations) {
     PreparedBar bar(false);
     bar.state.Solver.ScreenUpdateMode = 1;
     bar.state.Solver.StopTime = 6 * double(bar.state.Run.StableTimeStep);
@@ -201,5 +199,6 @@ TEST(SolveLoop, TheTimerEvaluatesOnlyAfterNewIterations) {
     SolveLoop loop(bar.state, bar.steps, services, bar.diagnostics, bar.window);
     timer.loop = &loop;
     loop.Run();
-    EXPECT_EQ(bar.window.timedEvaluations, (std::vector<int>{1, 2, 3, 4, 5}));
+    // One refresh per iteration, however often the timer fired, the last one after the stop.
+    EXPECT_EQ(bar.window.refreshes, (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }

@@ -1,4 +1,4 @@
-#include "shell/InputDataWriter.h"
+#include "preproc/InputDataWriter.h"
 
 #include <algorithm>
 #include <charconv>

@@ -12,7 +12,7 @@
 
 #include "core/State.h"
 #include "preproc/MaterialList.h"
-#include "shell/ExportTables.h"
+#include "preproc/ExportTables.h"
 
 namespace fento {
 

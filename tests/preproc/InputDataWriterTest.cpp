@@ -3,14 +3,14 @@
 #include <cmath>
 #include <functional>
 
-#include "../preproc/DrawingBuilder.h"
-#include "FakeInputEditor.h"
+#include "DrawingBuilder.h"
+#include "../shell/FakeInputEditor.h"
 #include "platform/FileIO.h"
 #include "platform/TextCodec.h"
 #include "preproc/GeometryUpdate.h"
 #include "preproc/ModelExport.h"
 #include "shell/InputDataReader.h"
-#include "shell/InputDataWriter.h"
+#include "preproc/InputDataWriter.h"
 
 using namespace fento;
 using namespace fento::test;
@@ -189,7 +189,7 @@ TEST(InputDataWriter, TextReadBackGivesTheTablesOfTheDirectTransfer) {
 TEST(InputDataWriter, WritesTheSampleRoomByteForByte) {
     Exported exported(DrawSampleRoom);
     std::string golden;
-    ASSERT_TRUE(platform::ReadFileBytes(std::filesystem::path(FENTO_TEST_DATA_DIR) / "shell" / "SampleRoom.dat", golden));
+    ASSERT_TRUE(platform::ReadFileBytes(std::filesystem::path(FENTO_TEST_DATA_DIR) / "preproc" / "SampleRoom.dat", golden));
     std::erase(golden, '\r');
     EXPECT_EQ(exported.text, golden);
     // The writer's own items: names, shape flags, colours and the boundary conditions.

@@ -1,0 +1,36 @@
+#pragma once
+// What the record chart plots against what: X is the iteration count or the time, in a time
+// unit of the person's choice; the left axis title follows the chart column's kind, or, while
+// no run goes on, the record text's header.
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace fento {
+
+// A time unit of the chart: menu caption, seconds per unit, bottom axis title. The first unit
+// labels each point with its time string.
+struct ChartTimeUnit {
+    const char* Caption;
+    double Seconds;
+    const char* Title;
+};
+extern const std::array<ChartTimeUnit, 7> ChartTimeUnits;
+
+// The left axis title of a column kind: "Heat flow [W]", "Temperature [ºC]", "Heat flow [W/m²]".
+std::string ChartTitleOfKind(int kind);
+
+struct ChartAxes {
+    bool XIsIterations = false;
+    std::string LeftTitle;
+};
+
+// During a run: iterations in a steady run, the title by the column's kind. Otherwise from the
+// record text (its first 1000 lines, searched backwards without regard to case): a line with
+// "Iter" or "Time" gives the X kind, and the unit letter before the column's "[" the title;
+// without them X is time and words of the text may set the title.
+ChartAxes RecordChartAxes(const std::vector<std::string>& lines, int chartColumn, int columnKind,
+                          bool calculationRunning, bool analysisIsSteady);
+
+}  // namespace fento

@@ -1,0 +1,51 @@
+#include "post/gui/RecordWindows.h"
+
+#include "core/gui/Tsolvefm.h"
+#include "post/gui/TAskTempForm.h"
+#include "post/gui/TChart1form.h"
+#include "post/gui/TGetRecForm1.h"
+#include "post/gui/TRecordForm1.h"
+#include "post/gui/TSetsform.h"
+#include "shell/gui/TMainForm.h"
+#include "shell/gui/WindowRegistry.h"
+
+namespace fento::gui {
+
+namespace {
+
+// Adds window to the solve window's refresh; the solve window is made before these windows.
+template <class Window>
+Window* FollowRuns(WindowRegistry& registry, Window* window) {
+    if (auto* solve = registry.Get<Tsolvefm>(QStringLiteral("solvefm"))) solve->AddRefreshListener(window);
+    return window;
+}
+
+}  // namespace
+
+void RegisterRecordWindows(WindowRegistry& registry, State& state, platform::Diagnostics& diagnostics) {
+    registry.Register(OrderSetsform, QStringLiteral("Setsform"),
+                      [&](QWidget* main) { return FollowRuns(registry, new TSetsform(state, main)); });
+    registry.Register(OrderAskTempForm, QStringLiteral("AskTempForm"),
+                      [&](QWidget* main) { return FollowRuns(registry, new TAskTempForm(state, main)); });
+    registry.Register(OrderRecordForm1, QStringLiteral("RecordForm1"), [&](QWidget* main) {
+        auto* record = FollowRuns(registry, new TRecordForm1(state, diagnostics, registry, main));
+        if (auto* mainForm = qobject_cast<TMainForm*>(main))
+            QObject::connect(mainForm, &TMainForm::UserInterfaceLocked, record, [record](bool locked) {
+                locked ? record->LockRecordEditing() : record->UnlockRecordEditing();
+            });
+        return record;
+    });
+    registry.Register(OrderChart1form, QStringLiteral("Chart1form"), [&](QWidget* main) {
+        auto* record = registry.Get<TRecordForm1>(QStringLiteral("RecordForm1"));
+        auto* chart = new TChart1form(state, record->recorder(), main);
+        // The first reading error of a refresh shows in the record window at its line.
+        QObject::connect(chart, &TChart1form::ReadingError, record, [record](const QString& message, int) {
+            record->ShowReadingError(message);
+        });
+        return chart;
+    });
+    registry.Register(OrderGetRecForm1, QStringLiteral("GetRecForm1"),
+                      [&](QWidget* main) { return new TGetRecForm1(state, main); });
+}
+
+}  // namespace fento::gui

@@ -1,0 +1,351 @@
+#include "post/gui/TChart1form.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLegend>
+#include <QLineSeries>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSvgGenerator>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Helpers.h"
+#include "post/RecordChartAxes.h"
+#include "post/Recorder.h"
+
+namespace fento::gui {
+
+namespace {
+
+QColor FromBgr(int color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+
+// Colours of the column series (0x00BBGGRR); columns from 9 on are black.
+int ColumnColor(int column) {
+    static const int colors[8] = {255, 0x8000, 0x800080, 0xFFFF00, 0, 0xFF00FF, 0x808000, 0xFFFF};
+    return column >= 1 && column <= 8 ? colors[column - 1] : 0;
+}
+
+constexpr int PanelColor = 16744448;  // the background gradient's end colour, 0x00BBGGRR
+constexpr int LastPoints = 20;
+constexpr int ManyPoints = 100;
+
+}  // namespace
+
+TChart1form::TChart1form(State& state, const Recorder& recorder, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), state_(state), recorder_(recorder),
+      columnSeries_(MaxRecordColumns, nullptr) {
+    setWindowTitle(QStringLiteral("Chart for record"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QMenuBar(this);
+    layout->setMenuBar(bar);
+
+    chart_ = new QChart;
+    chart_->legend()->setVisible(true);
+    chart_->legend()->setAlignment(Qt::AlignRight);
+    auto* axisX = new QValueAxis;
+    axisX->setObjectName(QStringLiteral("BottomAxis"));
+    axisX->setGridLineVisible(false);
+    auto* timeAxis = new QCategoryAxis;
+    timeAxis->setObjectName(QStringLiteral("TimeAxis"));
+    timeAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    timeAxis->setGridLineVisible(false);
+    timeAxis->setVisible(false);
+    auto* axisY = new QValueAxis;
+    axisY->setObjectName(QStringLiteral("LeftAxis"));
+    chart_->addAxis(axisX, Qt::AlignBottom);
+    chart_->addAxis(timeAxis, Qt::AlignBottom);
+    chart_->addAxis(axisY, Qt::AlignLeft);
+    default_ = new QLineSeries;
+    default_->setName(QStringLiteral("Default"));
+    QPen pen(Qt::black);
+    pen.setWidth(2);
+    default_->setPen(pen);
+    default_->setPointsVisible(true);
+    default_->setMarkerSize(4);
+    chart_->addSeries(default_);
+    default_->attachAxis(axisX);
+    default_->attachAxis(timeAxis);
+    default_->attachAxis(axisY);
+
+    view_ = new QChartView(chart_, this);
+    view_->setObjectName(QStringLiteral("Chart1"));
+    view_->setRubberBand(QChartView::RectangleRubberBand);
+    layout->addWidget(view_);
+    BuildMenus(bar);
+    ApplyBackground();
+    resize(560, 380);
+}
+
+QAction* TChart1form::Action(const QString& name) const { return findChild<QAction*>(name); }
+
+void TChart1form::BuildMenus(QMenuBar* bar) {
+    const auto add = [this](QMenu* menu, const char* name, const QString& caption, bool checkable = false,
+                            bool checked = false) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setCheckable(checkable);
+        action->setChecked(checked);
+        return action;
+    };
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    connect(add(file, "Copy1", QStringLiteral("&Copy to clipboard as image")), &QAction::triggered, this,
+            [this] { QApplication::clipboard()->setPixmap(view_->grab()); });
+    connect(add(file, "Save1", QStringLiteral("Save to file (*.svg)...")), &QAction::triggered, this, [this] {
+        const QString name = QFileDialog::getSaveFileName(this, QString(), QString::fromStdString(state_.Files.StartDir),
+                                                          QStringLiteral("Scalable vector graphics (*.svg)"));
+        if (name.isEmpty()) return;
+        QSvgGenerator svg;
+        svg.setFileName(name.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) ? name : name + QStringLiteral(".svg"));
+        svg.setSize(view_->size());
+        svg.setViewBox(view_->rect());
+        QPainter painter(&svg);
+        view_->render(&painter);
+    });
+    connect(add(file, "PrintPreview1", QStringLiteral("Print Preview...")), &QAction::triggered, this, [this] {
+        state_.Flags.DialogOpen = 1;
+        const bool blue = bluePanel_->isChecked();
+        bluePanel_->setChecked(false);
+        ApplyBackground();
+        QPrinter printer;
+        QPrintPreviewDialog preview(&printer, this);
+        connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
+            QPainter painter(target);
+            view_->render(&painter);
+        });
+        preview.exec();
+        bluePanel_->setChecked(blue);
+        ApplyBackground();
+        RefreshChart();
+        state_.Flags.DialogOpen = 0;
+    });
+    connect(add(file, "PrintSetup1", QStringLiteral("Print Setup...")), &QAction::triggered, this, [this] {
+        state_.Flags.DialogOpen = 1;
+        QPrinter printer;
+        QPageSetupDialog dialog(&printer, this);
+        dialog.exec();
+        state_.Flags.DialogOpen = 0;
+    });
+    connect(add(file, "Exit1", QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
+
+    QMenu* options = bar->addMenu(QStringLiteral("&Options"));
+    showLast_ = add(options, "Showlast", QStringLiteral("Show only 20 last point"), true, false);
+    showPoints_ = add(options, "Showpoints1", QStringLiteral("Show points"), true, true);
+    hidePoints_ = add(options, "Points1", QStringLiteral("Hide points if more than 100 "), true, true);
+    for (QAction* action : {showLast_, showPoints_, hidePoints_})
+        connect(action, &QAction::triggered, this, [this] {
+            chart_->zoomReset();
+            RefreshChart();
+        });
+    connect(add(options, "Resetaxis1", QStringLiteral("Reset axis (undo zoom)")), &QAction::triggered, this, [this] {
+        chart_->zoomReset();
+        FitAxes();
+    });
+    showLegends_ = add(options, "Showlegends1", QStringLiteral("Show legends"), true, true);
+    connect(showLegends_, &QAction::toggled, this, [this](bool on) { chart_->legend()->setVisible(on); });
+    connect(add(options, "Showallseries1", QStringLiteral("Show all series (columns)")), &QAction::triggered, this,
+            &TChart1form::AddAllColumnSeries);
+    connect(add(options, "Clearallseries1", QStringLiteral("Clear all series except current")), &QAction::triggered,
+            this, &TChart1form::ClearExtraSeries);
+    options->addSeparator();
+    auto* units = new QActionGroup(this);
+    for (std::size_t u = 0; u < ChartTimeUnits.size(); ++u) {
+        QAction* action = add(options, u == 0 ? "Usetimestring1" : "Usetimeunit", QString::fromUtf8(ChartTimeUnits[u].Caption),
+                              true, u == 0);
+        if (u > 0) action->setObjectName(QStringLiteral("Usetimeunit%1").arg(u));
+        units->addAction(action);
+        connect(action, &QAction::triggered, this, [this, u] {
+            timeUnit_ = static_cast<int>(u);
+            chart_->zoomReset();
+            RefreshChart();
+        });
+    }
+    options->addSeparator();
+    bluePanel_ = add(options, "Blue1", QStringLiteral("Blue panel"), true, true);
+    connect(bluePanel_, &QAction::triggered, this, &TChart1form::ApplyBackground);
+}
+
+void TChart1form::ApplyBackground() {
+    if (bluePanel_->isChecked()) {
+        QLinearGradient gradient(0, 0, 0, 1);
+        gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+        gradient.setColorAt(0, Qt::white);
+        gradient.setColorAt(1, FromBgr(PanelColor));
+        chart_->setBackgroundBrush(gradient);
+    } else {
+        chart_->setBackgroundBrush(Qt::white);
+    }
+    chart_->setPlotAreaBackgroundBrush(Qt::white);
+    chart_->setPlotAreaBackgroundVisible(true);
+}
+
+double TChart1form::XOf(double x) const {
+    return xIsIterations_ ? x : x / ChartTimeUnits[static_cast<std::size_t>(timeUnit_)].Seconds;
+}
+
+QString TChart1form::BottomTitle() const {
+    return chart_->axes(Qt::Horizontal).first()->titleText();
+}
+
+QString TChart1form::LeftTitle() const { return chart_->axes(Qt::Vertical).first()->titleText(); }
+
+void TChart1form::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    RefreshChart();
+}
+
+void TChart1form::RefreshChart() {
+    const ProblemTables& problem = state_.Problem;
+    const int column = problem.ChartColumn;
+    default_->setName(QStringLiteral("Default (%1)").arg(column));
+    default_->clear();
+    xValues_.clear();
+    const bool running = state_.Flags.CalculationRunning;
+    const int kind = column >= 1 && column <= MaxRecordColumns ? problem.RecordColumns[column].Kind : -1;
+    const ChartAxes axes = RecordChartAxes(recorder_.Text().Lines(), column, kind, running,
+                                           state_.Solver.AnalysisIsSteady);
+    xIsIterations_ = axes.XIsIterations;
+    chart_->axes(Qt::Vertical).first()->setTitleText(QString::fromStdString(axes.LeftTitle));
+    chart_->axes(Qt::Horizontal).first()->setTitleText(
+        xIsIterations_ ? QStringLiteral("Iterations")
+                       : QString::fromUtf8(ChartTimeUnits[static_cast<std::size_t>(timeUnit_)].Title));
+    default_->setPointsVisible(showPoints_->isChecked());
+    if (running && column > problem.RecordColumnCount) {
+        FitAxes();
+        return;
+    }
+    const auto& lines = recorder_.Text().Lines();
+    if (hidePoints_->isChecked() && !showLast_->isChecked() && lines.size() > 99) default_->setPointsVisible(false);
+    RecordError error;
+    std::vector<RecordPoint> points = ReadChartPoints(lines, column, error);
+    if (showLast_->isChecked() && points.size() > LastPoints)
+        points.erase(points.begin(), points.end() - LastPoints);
+    QList<QPointF> list;
+    list.reserve(static_cast<qsizetype>(points.size()));
+    for (const RecordPoint& point : points) {
+        list.append(QPointF(XOf(point.Time), point.Value));
+        xValues_.push_back(point.Time);
+    }
+    default_->replace(list);
+    if (error.Count > 0) emit ReadingError(QString::fromStdString(error.Message), error.Line);
+    FitAxes();
+}
+
+void TChart1form::AddChartPoint(double x, double value) {
+    if (hidePoints_->isChecked() && !showLast_->isChecked() && recorder_.Text().LineCount() == ManyPoints)
+        default_->setPointsVisible(false);
+    if (showLast_->isChecked() && default_->count() > LastPoints) {
+        default_->remove(0);
+        if (!xValues_.empty()) xValues_.erase(xValues_.begin());
+    }
+    xIsIterations_ = state_.Solver.AnalysisIsSteady;
+    default_->append(XOf(x), value);
+    xValues_.push_back(x);
+    FitAxes();
+}
+
+void TChart1form::FitAxes() {
+    double xMin = 0, xMax = 1, yMin = 0, yMax = 1;
+    bool any = false;
+    for (QAbstractSeries* series : chart_->series())
+        for (const QPointF& point : static_cast<QLineSeries*>(series)->points()) {
+            if (!any) {
+                xMin = xMax = point.x();
+                yMin = yMax = point.y();
+                any = true;
+            }
+            xMin = std::min(xMin, point.x()), xMax = std::max(xMax, point.x());
+            yMin = std::min(yMin, point.y()), yMax = std::max(yMax, point.y());
+        }
+    if (xMax <= xMin) xMax = xMin + 1;
+    if (yMax <= yMin) {
+        const double pad = std::max(std::fabs(yMin) * 0.01, 1e-6);
+        yMin -= pad, yMax += pad;
+    }
+    auto* axisX = static_cast<QValueAxis*>(chart_->axes(Qt::Horizontal).at(0));
+    auto* timeAxis = static_cast<QCategoryAxis*>(chart_->axes(Qt::Horizontal).at(1));
+    auto* axisY = static_cast<QValueAxis*>(chart_->axes(Qt::Vertical).first());
+    axisX->setRange(xMin, xMax);
+    axisY->setRange(yMin, yMax);
+    axisY->applyNiceNumbers();
+    UseTimeStringAxis(!xIsIterations_ && timeUnit_ == 0);
+    timeAxis->setRange(xMin, xMax);
+    if (timeAxis->isVisible()) {
+        for (const QString& label : timeAxis->categoriesLabels()) timeAxis->remove(label);
+        timeAxis->setStartValue(xMin);
+        // Each label names the time string of its position; at most six along the axis.
+        const int ticks = 5;
+        QString previous;
+        for (int t = 0; t <= ticks; ++t) {
+            const double x = xMin + (xMax - xMin) * t / ticks;
+            QString label = QString::fromStdString(SecondsToTimeStr(x));
+            if (label == previous) continue;
+            previous = label;
+            // Category labels must differ: a blank per repeat keeps equal texts apart.
+            while (timeAxis->categoriesLabels().contains(label)) label += QLatin1Char(' ');
+            timeAxis->append(label, x);
+        }
+    }
+}
+
+void TChart1form::UseTimeStringAxis(bool on) {
+    auto* axisX = chart_->axes(Qt::Horizontal).at(0);
+    auto* timeAxis = chart_->axes(Qt::Horizontal).at(1);
+    axisX->setLabelsVisible(!on);
+    timeAxis->setVisible(on);
+}
+
+void TChart1form::ClearExtraSeries() {
+    for (QLineSeries*& series : columnSeries_)
+        if (series) {
+            chart_->removeSeries(series);
+            delete series;
+            series = nullptr;
+        }
+    FitAxes();
+}
+
+void TChart1form::AddColumnSeries() {
+    const int n = state_.Problem.ChartColumn;
+    if (n < 1 || n > MaxRecordColumns) return;
+    QLineSeries*& slot = columnSeries_[static_cast<std::size_t>(n - 1)];
+    if (slot) {
+        chart_->removeSeries(slot);
+        delete slot;
+        slot = nullptr;
+    }
+    RefreshChart();
+    auto* series = new QLineSeries;
+    series->setName(QStringLiteral("Col %1").arg(n));
+    QPen pen(FromBgr(ColumnColor(n)));
+    pen.setWidth(2);
+    series->setPen(pen);
+    series->setPointsVisible(default_->pointsVisible());
+    series->replace(default_->points());
+    chart_->addSeries(series);
+    for (QAbstractAxis* axis : chart_->axes()) series->attachAxis(axis);
+    slot = series;
+    FitAxes();
+}
+
+void TChart1form::AddAllColumnSeries() {
+    const int count = std::clamp(state_.Problem.RecordColumnCount, 1, MaxRecordColumns);
+    for (int n = 1; n <= count; ++n) {
+        state_.Problem.ChartColumn = n;
+        AddColumnSeries();
+    }
+}
+
+}  // namespace fento::gui
