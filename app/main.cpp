@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "preproc/PreprocModel.h"
+#include "preproc/gui/PreprocWindows.h"
 #include "core/State.h"
 #include "core/gui/Tsolvefm.h"
 #include "shell/BatchLogFile.h"
@@ -83,6 +85,8 @@ int main(int argc, char* argv[]) {
     }
     fento::gui::WindowRegistry registry;
     fento::gui::RegisterShellWindows(registry, state, diagnostics);
+    fento::PreprocModel preprocModel;
+    fento::gui::RegisterPreprocWindows(registry, preprocModel);
     auto mainForm = fento::gui::CreateWindows(state, diagnostics, registry, splash);
     fento::gui::TMainForm* main = mainForm.get();
 

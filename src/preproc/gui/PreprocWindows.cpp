@@ -1,0 +1,38 @@
+#include "preproc/gui/PreprocWindows.h"
+
+#include <QAction>
+#include <QKeySequence>
+
+#include "preproc/gui/TPreprocForm.h"
+#include "shell/gui/TMainForm.h"
+#include "shell/gui/WindowRegistry.h"
+
+namespace fento::gui {
+
+namespace {
+
+// The main window's command behind a key of the drawing, found by its shortcut.
+void TriggerMainCommand(TMainForm& main, int key) {
+    const QKeySequence sequence(key);
+    for (QAction* action : main.findChildren<QAction*>())
+        if (action->shortcut() == sequence && action->isEnabled()) {
+            action->trigger();
+            return;
+        }
+}
+
+}  // namespace
+
+void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model) {
+    registry.Register(OrderPreprocForm, QStringLiteral("PreprocForm"), [&model](QWidget* main) {
+        auto* form = new TPreprocForm(model, main);
+        if (auto* mainForm = qobject_cast<TMainForm*>(main)) {
+            QObject::connect(mainForm, &TMainForm::UserInterfaceLocked, form,
+                             &TPreprocForm::UpdateSimulationLock);
+            form->SetCommandKeyHandler([mainForm](int key) { TriggerMainCommand(*mainForm, key); });
+        }
+        return form;
+    });
+}
+
+}  // namespace fento::gui

@@ -1,0 +1,18 @@
+#pragma once
+// Registers the pre-processor's windows with the application's window registry and connects
+// them to the main window: the calculation lock follows the main window's interface lock, and
+// the drawing's command keys reach the main window's commands.
+
+namespace fento {
+class PreprocModel;
+}
+
+namespace fento::gui {
+
+class WindowRegistry;
+
+inline constexpr int OrderPreprocForm = 42;
+
+void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model);
+
+}  // namespace fento::gui
