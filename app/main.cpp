@@ -86,7 +86,7 @@ int main(int argc, char* argv[]) {
     fento::gui::WindowRegistry registry;
     fento::gui::RegisterShellWindows(registry, state, diagnostics);
     fento::PreprocModel preprocModel;
-    fento::gui::RegisterPreprocWindows(registry, preprocModel);
+    fento::gui::RegisterPreprocWindows(registry, preprocModel, state, diagnostics);
     auto mainForm = fento::gui::CreateWindows(state, diagnostics, registry, splash);
     fento::gui::TMainForm* main = mainForm.get();
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QKeySequence>
 
+#include "preproc/gui/TPreNumMeshForm.h"
 #include "preproc/gui/TPreprocForm.h"
 #include "shell/gui/TMainForm.h"
 #include "shell/gui/WindowRegistry.h"
@@ -23,9 +24,15 @@ void TriggerMainCommand(TMainForm& main, int key) {
 
 }  // namespace
 
-void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model) {
-    registry.Register(OrderPreprocForm, QStringLiteral("PreprocForm"), [&model](QWidget* main) {
+void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State& state,
+                            platform::Diagnostics& diagnostics) {
+    registry.Register(OrderPreNumMeshForm, QStringLiteral("PreNumMeshForm"), [&](QWidget* main) {
+        return new TPreNumMeshForm(model.Settings(), state, diagnostics, main);
+    });
+    registry.Register(OrderPreprocForm, QStringLiteral("PreprocForm"), [&](QWidget* main) {
         auto* form = new TPreprocForm(model, main);
+        form->SetMeshDialog(registry.Get<TPreNumMeshForm>(QStringLiteral("PreNumMeshForm")),
+                            &state.Flags.ProjectSaved);
         if (auto* mainForm = qobject_cast<TMainForm*>(main)) {
             QObject::connect(mainForm, &TMainForm::UserInterfaceLocked, form,
                              &TPreprocForm::UpdateSimulationLock);

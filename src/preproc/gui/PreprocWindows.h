@@ -5,14 +5,20 @@
 
 namespace fento {
 class PreprocModel;
+struct State;
+namespace platform {
+class Diagnostics;
+}
 }
 
 namespace fento::gui {
 
 class WindowRegistry;
 
+inline constexpr int OrderPreNumMeshForm = 40;
 inline constexpr int OrderPreprocForm = 42;
 
-void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model);
+void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State& state,
+                            platform::Diagnostics& diagnostics);
 
 }  // namespace fento::gui

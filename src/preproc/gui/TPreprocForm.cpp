@@ -23,6 +23,7 @@
 #include "preproc/DrawingRenderer.h"
 #include "preproc/ViewSwitch.h"
 #include "preproc/gui/QtDrawingPainter.h"
+#include "preproc/gui/TPreNumMeshForm.h"
 #include "preproc/gui/TcdDrawbox.h"
 
 namespace fento::gui {
@@ -198,6 +199,15 @@ void TPreprocForm::BuildMenus() {
         ->setObjectName(QStringLiteral("Redraw1"));
     edit->addAction(QStringLiteral("Fit in window"), this, &TPreprocForm::Fitinwindow1Click)
         ->setObjectName(QStringLiteral("Fitinwindow1"));
+    menuBar()->addAction(QStringLiteral("Mesh"), this, &TPreprocForm::Numericalgrid1Click)
+        ->setObjectName(QStringLiteral("Numericalgrid1"));
+}
+
+void TPreprocForm::Numericalgrid1Click() {
+    if (!meshDialog_) return;
+    if (projectSaved_) *projectSaved_ = 0;
+    model_.SetGeometryUpToDate(false);
+    meshDialog_->exec();
 }
 
 void TPreprocForm::showEvent(QShowEvent* event) {

@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 
+#include <cstdint>
 #include <functional>
 
 #include "preproc/DrawingViewport.h"
@@ -32,6 +33,11 @@ public:
     // Keys of the drawing that belong to other windows (F2, F6 .. F11, Tab): the application
     // connects them; a key without a handler does nothing.
     void SetCommandKeyHandler(std::function<void(int key)> handler) { commandKey_ = std::move(handler); }
+    // The numerical-mesh dialog that "Mesh" shows, and the project's saved flag it clears.
+    void SetMeshDialog(class TPreNumMeshForm* dialog, std::uint8_t* projectSaved) {
+        meshDialog_ = dialog;
+        projectSaved_ = projectSaved;
+    }
 
     // Commands.
     void Fitinwindow1Click();
@@ -44,6 +50,8 @@ public:
     void zoomundoClick();
     void LockClick();
     void Print1Click();
+    // "Mesh": the geometry goes out of date and the numerical-mesh dialog is shown modally.
+    void Numericalgrid1Click();
     // Prints the drawing scaled to fit the page, without margins.
     void PrintDrawing(QPrinter& printer);
 
@@ -86,6 +94,8 @@ private:
     std::function<void(int key)> commandKey_;
     PixelPoint mouse_{};
     bool mouseSeen_ = false;
+    class TPreNumMeshForm* meshDialog_ = nullptr;
+    std::uint8_t* projectSaved_ = nullptr;
 };
 
 }  // namespace fento::gui
