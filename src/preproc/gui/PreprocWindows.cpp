@@ -5,6 +5,7 @@
 
 #include "preproc/gui/TPreNumMeshForm.h"
 #include "preproc/gui/TPreprocForm.h"
+#include "preproc/gui/TPrescalefactform.h"
 #include "shell/gui/TMainForm.h"
 #include "shell/gui/WindowRegistry.h"
 
@@ -39,6 +40,11 @@ void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State
             form->SetCommandKeyHandler([mainForm](int key) { TriggerMainCommand(*mainForm, key); });
         }
         return form;
+    });
+    registry.Register(OrderPrescalefactform, QStringLiteral("Prescalefactform"), [&](QWidget* main) {
+        auto* dialog = new TPrescalefactform(model.Settings(), main);
+        if (auto* form = registry.Get<TPreprocForm>(QStringLiteral("PreprocForm"))) form->SetScaleDialog(dialog);
+        return dialog;
     });
 }
 

@@ -17,6 +17,7 @@ class WindowRegistry;
 
 inline constexpr int OrderPreNumMeshForm = 40;
 inline constexpr int OrderPreprocForm = 42;
+inline constexpr int OrderPrescalefactform = 43;
 
 void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State& state,
                             platform::Diagnostics& diagnostics);

@@ -24,6 +24,7 @@
 #include "preproc/ViewSwitch.h"
 #include "preproc/gui/QtDrawingPainter.h"
 #include "preproc/gui/TPreNumMeshForm.h"
+#include "preproc/gui/TPrescalefactform.h"
 #include "preproc/gui/TcdDrawbox.h"
 
 namespace fento::gui {
@@ -199,6 +200,9 @@ void TPreprocForm::BuildMenus() {
         ->setObjectName(QStringLiteral("Redraw1"));
     edit->addAction(QStringLiteral("Fit in window"), this, &TPreprocForm::Fitinwindow1Click)
         ->setObjectName(QStringLiteral("Fitinwindow1"));
+    QMenu* settings = menuBar()->addMenu(QStringLiteral("&Settings"));
+    settings->addAction(QStringLiteral("Scale factor"), this, &TPreprocForm::ScalefactorbtnClick)
+        ->setObjectName(QStringLiteral("Scalefactorbtn"));
     menuBar()->addAction(QStringLiteral("Mesh"), this, &TPreprocForm::Numericalgrid1Click)
         ->setObjectName(QStringLiteral("Numericalgrid1"));
 }
@@ -208,6 +212,15 @@ void TPreprocForm::Numericalgrid1Click() {
     if (projectSaved_) *projectSaved_ = 0;
     model_.SetGeometryUpToDate(false);
     meshDialog_->exec();
+}
+
+void TPreprocForm::ScalefactorbtnClick() {
+    if (!scaleDialog_) return;
+    if (projectSaved_) *projectSaved_ = 0;
+    model_.SetGeometryUpToDate(false);
+    scaleDialog_->exec();
+    UpdateScale();
+    ShowCoordinates();
 }
 
 void TPreprocForm::showEvent(QShowEvent* event) {

@@ -38,6 +38,8 @@ public:
         meshDialog_ = dialog;
         projectSaved_ = projectSaved;
     }
+    // The scale-factor dialog that "Scale factor" shows.
+    void SetScaleDialog(class TPrescalefactform* dialog) { scaleDialog_ = dialog; }
 
     // Commands.
     void Fitinwindow1Click();
@@ -52,6 +54,9 @@ public:
     void Print1Click();
     // "Mesh": the geometry goes out of date and the numerical-mesh dialog is shown modally.
     void Numericalgrid1Click();
+    // "Scale factor": the geometry goes out of date, the dialog is shown modally and the scale
+    // label follows the new factor.
+    void ScalefactorbtnClick();
     // Prints the drawing scaled to fit the page, without margins.
     void PrintDrawing(QPrinter& printer);
 
@@ -96,6 +101,7 @@ private:
     bool mouseSeen_ = false;
     class TPreNumMeshForm* meshDialog_ = nullptr;
     std::uint8_t* projectSaved_ = nullptr;
+    class TPrescalefactform* scaleDialog_ = nullptr;
 };
 
 }  // namespace fento::gui

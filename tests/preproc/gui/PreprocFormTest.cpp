@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
@@ -11,6 +12,7 @@
 #include "../DrawingBuilder.h"
 #include "preproc/gui/QtDrawingPainter.h"
 #include "preproc/gui/TPreprocForm.h"
+#include "preproc/gui/TPrescalefactform.h"
 #include "preproc/gui/TcdDrawbox.h"
 
 using namespace fento;
@@ -138,6 +140,26 @@ private slots:
         form.Lock->click();
         QVERIFY(!model.Locked());
         QCOMPARE(form.MatLab->text(), QStringLiteral("Pre-processor is un-locked"));
+    }
+
+    void ScaleFactorCommandMovesTheScaleLabel() {
+        PreprocModel model;
+        TPreprocForm form(model);
+        TPrescalefactform dialog(model.Settings());
+        std::uint8_t projectSaved = 1;
+        form.SetMeshDialog(nullptr, &projectSaved);
+        form.SetScaleDialog(&dialog);
+        form.show();
+        form.TrackBar1->setValue(91);
+        QCOMPARE(form.ScaleLab->text(), QStringLiteral("1:10"));
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.L_scalefactor->setValue(100);
+            dialog.BitBtn1->click();
+        });
+        form.ScalefactorbtnClick();
+        QCOMPARE(form.ScaleLab->text(), QStringLiteral("1:100"));
+        QCOMPARE(projectSaved, std::uint8_t{0});
+        QVERIFY(!model.GeometryUpToDate());
     }
 
     void PrintsTheDrawingToAPdfPage() {
