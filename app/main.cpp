@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "preproc/PreprocModel.h"
+#include "preproc/gui/PreprocWindows.h"
 #include "core/State.h"
 #include "core/gui/Tsolvefm.h"
 #include "shell/BatchLogFile.h"
@@ -105,6 +107,8 @@ int main(int argc, char* argv[]) {
     }
     fento::gui::WindowRegistry registry;
     fento::gui::RegisterShellWindows(registry, state, diagnostics);
+    fento::PreprocModel preprocModel;
+    fento::gui::RegisterPreprocWindows(registry, preprocModel, state, diagnostics);
     fento::gui::RegisterPostWindows(registry, state, diagnostics);
     auto mainForm = fento::gui::CreateWindows(state, diagnostics, registry, splash);
     main = mainForm.get();

@@ -79,6 +79,10 @@ public:
     // False when there is no step.
     bool UndoRedo();
     bool CanUndoRedo() const { return undoCopy_.has_value(); }
+    // The content that the next undo/redo brings back, or nullptr. Changes that are not edits
+    // (the view switch and the centring of the coordinates) are applied to it as well, so that
+    // an undo after them does not bring back coordinates of another view or origin.
+    DrawingContent* UndoCopy() { return undoCopy_ ? &*undoCopy_ : nullptr; }
 
 private:
     void Announce(BackupMode mode);

@@ -1,0 +1,410 @@
+#include "preproc/gui/TPreprocForm.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "preproc/DisplayUnits.h"
+#include "preproc/DrawingRenderer.h"
+#include "preproc/ViewSwitch.h"
+#include "preproc/gui/QtDrawingPainter.h"
+#include "preproc/gui/TPreNumMeshForm.h"
+#include "preproc/gui/TPrescalefactform.h"
+#include "preproc/gui/TcdDrawbox.h"
+
+namespace fento::gui {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QString ViewCaption(DrawingView view) {
+    return view == DrawingView::XY ? QStringLiteral("(x,y)") : QStringLiteral("(x,z)");
+}
+
+// Rounded to a multiple of 10 drawing units, ties to even.
+std::int64_t RoundToTen(double value) {
+    return static_cast<std::int64_t>(std::nearbyint(value / 10)) * 10;
+}
+
+}  // namespace
+
+TPreprocForm::TPreprocForm(PreprocModel& model, QWidget* parent) : QMainWindow(parent), model_(model) {
+    setObjectName(QStringLiteral("PreprocForm"));
+    setWindowTitle(QStringLiteral("Pre-processor"));
+    setWindowFlag(Qt::Window);
+
+    cdDrawbox1 = new TcdDrawbox(model_, this);
+    TrackBar1 = new QSlider(Qt::Vertical, this);
+    TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
+    TrackBar1->setRange(DrawingViewport::MinDivisor, DrawingViewport::MaxDivisor);
+    TrackBar1->setValue(10);
+    TrackBar1->setToolTip(QStringLiteral("Zoom"));
+    cdDrawbox1->Viewport().SetDivisor(DrawingViewport::DivisorForPosition(10));
+    ScaleLab = new QLabel(QStringLiteral("M 1:"), this);
+    ScaleLab->setObjectName(QStringLiteral("ScaleLab"));
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    layout->addWidget(BuildToolBar());
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(cdDrawbox1, 1);
+    auto* zoomColumn = new QVBoxLayout;
+    zoomColumn->addWidget(TrackBar1, 1, Qt::AlignHCenter);
+    zoomColumn->addWidget(ScaleLab, 0, Qt::AlignHCenter);
+    middle->addLayout(zoomColumn);
+    layout->addLayout(middle, 1);
+    layout->addWidget(BuildStatusPanel());
+    setCentralWidget(central);
+    BuildMenus();
+
+    connect(TrackBar1, &QSlider::valueChanged, this, &TPreprocForm::TrackBar1Change);
+    connect(cdDrawbox1, &TcdDrawbox::ViewportChanged, this, &TPreprocForm::UpdateScale);
+    connect(cdDrawbox1, &TcdDrawbox::MouseMoved, this, [this](PixelPoint pixel) {
+        mouse_ = pixel;
+        mouseSeen_ = true;
+        ShowCoordinates();
+    });
+    connect(cdDrawbox1, &TcdDrawbox::KeyDown, this, &TPreprocForm::OnKeyDown);
+    connect(cdDrawbox1, &TcdDrawbox::ToolFinished, this, [this] {
+        Zoombutton->setEnabled(true);
+        statusBar()->clearMessage();
+    });
+    connect(cdDrawbox1, &TcdDrawbox::Resized, this, [this] {
+        if (model_.Document().Content().HasObjects()) Fitinwindow1Click();
+    });
+
+    // Place: left 2, 55 % of the screen's width and 70 % of its height.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        resize(static_cast<int>(area.width() * 0.55), static_cast<int>(area.height() * 0.7));
+        move(area.left() + 2, area.top() + 60);
+    }
+    model_.AddListener(this);
+    UpdateScale();
+    ShowCoordinates();
+}
+
+TPreprocForm::~TPreprocForm() { model_.RemoveListener(this); }
+
+QWidget* TPreprocForm::BuildToolBar() {
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    const auto tool = [&](const char* name, const QString& text, const QString& hint,
+                          void (TPreprocForm::*slot)()) {
+        auto* button = new QToolButton(bar);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(text);
+        button->setToolTip(hint);
+        connect(button, &QToolButton::clicked, this, slot);
+        row->addWidget(button);
+        return button;
+    };
+    Zoombutton = tool("Zoombutton", QStringLiteral("Zoom"), QStringLiteral("Zoom rect."),
+                      &TPreprocForm::ZoombuttonClick);
+    tool("zoomundo", QStringLiteral("Back"), QStringLiteral("Go back to last zoom"), &TPreprocForm::zoomundoClick);
+    tool("CenterBtn", QStringLiteral("Fit"), QStringLiteral("Fit in window"), &TPreprocForm::Fitinwindow1Click);
+    tool("SpeedButton3", QStringLiteral("Redraw"), QStringLiteral("Redraw"), &TPreprocForm::Redraw1Click);
+    row->addSpacing(12);
+
+    RectBtnxz = new QPushButton(ViewCaption(model_.Settings().View), bar);
+    RectBtnxz->setObjectName(QStringLiteral("RectBtnxz"));
+    RectBtnxz->setToolTip(QStringLiteral("Switch between the (x,y) and the (x,z) view (Z)"));
+    RectBtnxz->setFocusPolicy(Qt::NoFocus);
+    connect(RectBtnxz, &QPushButton::clicked, this, &TPreprocForm::RectBtnxzClick);
+    row->addWidget(RectBtnxz);
+
+    unitbtn = new QPushButton(Q(UnitCaption(model_.Settings().DrawingUnit)), bar);
+    unitbtn->setObjectName(QStringLiteral("unitbtn"));
+    unitbtn->setToolTip(QStringLiteral("Length unit (right click to choose)"));
+    unitbtn->setFocusPolicy(Qt::NoFocus);
+    unitbtn->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(unitbtn, &QPushButton::clicked, this, &TPreprocForm::unitbtnClick);
+    connect(unitbtn, &QPushButton::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        const std::pair<const char*, LengthUnit> items[] = {
+            {"mm", LengthUnit::Millimetre}, {"cm", LengthUnit::Centimetre}, {"m", LengthUnit::Metre},
+            {"inch", LengthUnit::Inch},     {"foot", LengthUnit::Foot},     {"yard", LengthUnit::Yard}};
+        for (const auto& [text, unit] : items)
+            menu.addAction(QString::fromLatin1(text), this, [this, unit = unit] { ChooseUnit(unit); });
+        menu.exec(unitbtn->mapToGlobal(at));
+    });
+    row->addWidget(unitbtn);
+    row->addStretch(1);
+    return bar;
+}
+
+QWidget* TPreprocForm::BuildStatusPanel() {
+    auto* bottom = new QWidget(this);
+    auto* row = new QHBoxLayout(bottom);
+    row->setContentsMargins(0, 0, 0, 0);
+
+    Panel1 = new QWidget(bottom);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* panelRow = new QHBoxLayout(Panel1);
+    panelRow->setContentsMargins(2, 0, 2, 0);
+    const auto label = [&](const char* name, int width) {
+        auto* field = new QLabel(Panel1);
+        field->setObjectName(QString::fromLatin1(name));
+        field->setMinimumWidth(width);
+        field->setFrameShape(QFrame::StyledPanel);
+        panelRow->addWidget(field);
+        return field;
+    };
+    xref = label("xref", 210);
+    L1 = label("L1", 130);
+    L3 = label("L3", 130);
+    dx1 = label("dx1", 70);
+    dy1 = label("dy1", 70);
+    Lock = new QPushButton(QStringLiteral("Lock"), Panel1);
+    Lock->setObjectName(QStringLiteral("Lock"));
+    Lock->setCheckable(true);
+    Lock->setFocusPolicy(Qt::NoFocus);
+    connect(Lock, &QPushButton::clicked, this, &TPreprocForm::LockClick);
+    panelRow->addWidget(Lock);
+    row->addWidget(Panel1, 1);
+
+    MatLab = new QLabel(bottom);
+    MatLab->setObjectName(QStringLiteral("MatLab"));
+    MatLab->setMinimumWidth(160);
+    row->addWidget(MatLab);
+    return bottom;
+}
+
+void TPreprocForm::BuildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&Print to current printer"), this, &TPreprocForm::Print1Click)
+        ->setObjectName(QStringLiteral("Print1"));
+    file->addSeparator();
+    file->addAction(QStringLiteral("E&xit"), this, &QWidget::close)->setObjectName(QStringLiteral("Exit1"));
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->addAction(QStringLiteral("Redraw"), this, &TPreprocForm::Redraw1Click)
+        ->setObjectName(QStringLiteral("Redraw1"));
+    edit->addAction(QStringLiteral("Fit in window"), this, &TPreprocForm::Fitinwindow1Click)
+        ->setObjectName(QStringLiteral("Fitinwindow1"));
+    QMenu* settings = menuBar()->addMenu(QStringLiteral("&Settings"));
+    settings->addAction(QStringLiteral("Scale factor"), this, &TPreprocForm::ScalefactorbtnClick)
+        ->setObjectName(QStringLiteral("Scalefactorbtn"));
+    menuBar()->addAction(QStringLiteral("Mesh"), this, &TPreprocForm::Numericalgrid1Click)
+        ->setObjectName(QStringLiteral("Numericalgrid1"));
+}
+
+void TPreprocForm::Numericalgrid1Click() {
+    if (!meshDialog_) return;
+    if (projectSaved_) *projectSaved_ = 0;
+    model_.SetGeometryUpToDate(false);
+    meshDialog_->exec();
+}
+
+void TPreprocForm::ScalefactorbtnClick() {
+    if (!scaleDialog_) return;
+    if (projectSaved_) *projectSaved_ = 0;
+    model_.SetGeometryUpToDate(false);
+    scaleDialog_->exec();
+    UpdateScale();
+    ShowCoordinates();
+}
+
+void TPreprocForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    cdDrawbox1->Redraw();
+}
+
+// ---- Zoom, fit and scale ------------------------------------------------------------------
+
+void TPreprocForm::UpdateScale() {
+    const DrawingViewport& viewport = cdDrawbox1->Viewport();
+    ScaleLab->setText(Q(viewport.ScaleText(model_.Settings().DrawingScaleFactor)));
+    const QSignalBlocker blocker(TrackBar1);
+    TrackBar1->setValue(viewport.TrackBarPosition());
+}
+
+void TPreprocForm::TrackBar1Change(int position) {
+    cdDrawbox1->Viewport().SetDivisor(DrawingViewport::DivisorForPosition(position));
+    cdDrawbox1->Redraw();
+    UpdateScale();
+}
+
+void TPreprocForm::Fitinwindow1Click() {
+    const auto& content = model_.Document().Content();
+    if (!content.HasObjects()) return;
+    if (!(QApplication::mouseButtons() & Qt::LeftButton)) DrawingCentred = false;
+    if (!DrawingCentred) {
+        DrawingCentred = true;
+        CentreDrawing(model_);
+    }
+    if (const auto bounds = DrawingExtents(content)) cdDrawbox1->Viewport().Fit(*bounds);
+    cdDrawbox1->Redraw();
+    UpdateScale();
+    ShowCoordinates();
+}
+
+void TPreprocForm::Redraw1Click() { cdDrawbox1->Redraw(); }
+
+void TPreprocForm::ZoombuttonClick() {
+    cdDrawbox1->SetTool(std::make_unique<ZoomTool>(cdDrawbox1->Viewport()));
+    Zoombutton->setEnabled(false);
+    statusBar()->showMessage(QStringLiteral("Zoom"));
+}
+
+void TPreprocForm::zoomundoClick() {
+    if (!cdDrawbox1->Viewport().ZoomBack()) return;
+    cdDrawbox1->Redraw();
+    UpdateScale();
+}
+
+// ---- View and unit ------------------------------------------------------------------------
+
+void TPreprocForm::RectBtnxzClick() {
+    SwitchView(model_);
+    RectBtnxz->setText(ViewCaption(model_.Settings().View));
+    ShowCoordinates();
+    cdDrawbox1->Redraw();
+}
+
+void TPreprocForm::unitbtnClick() { ChooseUnit(NextUnit(model_.Settings().DrawingUnit)); }
+
+void TPreprocForm::ChooseUnit(LengthUnit unit) {
+    ChangeUnit(model_, unit);
+    unitbtn->setText(Q(UnitCaption(unit)));
+    ShowCoordinates();
+}
+
+void TPreprocForm::ShowCoordinates() {
+    const PreprocSettings& settings = model_.Settings();
+    const bool xy = settings.View == DrawingView::XY;
+    const std::int32_t reference = VerticalReference(settings);
+    const auto text = [](double value) { return Q(ShownText(value)); };
+    if (mouseSeen_) {
+        const DrawingPointF at = cdDrawbox1->Viewport().ToDrawing(mouse_);
+        xref->setText((xy ? QStringLiteral("x , y = ( ") : QStringLiteral("x , z = ( ")) +
+                      text(ShownX(settings, RoundToTen(at.X))) + QStringLiteral(" ,  ") +
+                      text(ShownVertical(settings, reference, RoundToTen(at.Y))) + QStringLiteral(" )"));
+    }
+    L1->clear(), L3->clear(), dx1->clear(), dy1->clear();
+    const auto& selection = model_.Document().Selection();
+    for (auto it = selection.rbegin(); it != selection.rend(); ++it) {
+        const auto* line = dynamic_cast<const TLineObj*>(*it);
+        if (!line) continue;
+        const double left = ShownX(settings, std::min(line->X, line->EndX));
+        const double right = ShownX(settings, std::max(line->X, line->EndX));
+        const double a = ShownVertical(settings, reference, line->Y);
+        const double b = ShownVertical(settings, reference, line->EndY);
+        L1->setText(QStringLiteral("x :  (") + text(left) + QStringLiteral(" ,  ") + text(right) + ")");
+        L3->setText((xy ? QStringLiteral("y :  (") : QStringLiteral("z :  (")) + text(std::min(a, b)) +
+                    QStringLiteral(" ,  ") + text(std::max(a, b)) + ")");
+        dx1->setText(QStringLiteral("dx=") + text(right - left));
+        dy1->setText((xy ? QStringLiteral("dy=") : QStringLiteral("dz=")) + text(std::abs(a - b)));
+        break;
+    }
+}
+
+// ---- Keys ---------------------------------------------------------------------------------
+
+void TPreprocForm::OnKeyDown(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if (event->key() == Qt::Key_Z && !(modifiers & Qt::ControlModifier)) {
+        if (!model_.Locked() || menuBar()->isEnabled()) RectBtnxzClick();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_F2:
+    case Qt::Key_F6:
+    case Qt::Key_F7:
+    case Qt::Key_F8:
+    case Qt::Key_F9:
+    case Qt::Key_F10:
+    case Qt::Key_F11:
+        if (commandKey_) commandKey_(event->key());
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Lock ---------------------------------------------------------------------------------
+
+void TPreprocForm::LockClick() { model_.SetLocked(Lock->isChecked()); }
+
+void TPreprocForm::OnLockChanged(bool locked) {
+    const QSignalBlocker blocker(Lock);
+    Lock->setChecked(locked);
+    MatLab->setText(locked ? QStringLiteral("Pre-processor is locked") : QStringLiteral("Pre-processor is un-locked"));
+    QPalette palette = Lock->palette();
+    palette.setColor(QPalette::ButtonText, locked ? QColor(Qt::red) : QApplication::palette().color(QPalette::WindowText));
+    Lock->setPalette(palette);
+}
+
+void TPreprocForm::UpdateSimulationLock(bool running) {
+    for (QAction* action : menuBar()->actions()) action->setEnabled(!running);
+    if (running && !Lock->isChecked()) {
+        Lock->setChecked(true);
+        LockClick();
+    }
+    Lock->setEnabled(!running);
+    Panel1->setEnabled(!running);
+    setWindowTitle(running ? QStringLiteral("Pre-processor is disabled during simulation...")
+                           : QStringLiteral("Pre-processor"));
+}
+
+// ---- Model changes --------------------------------------------------------------------------
+
+void TPreprocForm::OnDrawingObjectsInvalidated() { DrawingChanged(); }
+
+void TPreprocForm::DrawingChanged() {
+    DrawingCentred = false;
+    cdDrawbox1->Redraw();
+    ShowCoordinates();
+}
+
+// ---- Printing -----------------------------------------------------------------------------
+
+void TPreprocForm::PrintDrawing(QPrinter& printer) {
+    printer.setFullPage(true);
+    QPainter painter(&printer);
+    const QRect page = painter.viewport();
+    // The drawing fitted into a page of 800 pixels' width, scaled up to the printer's.
+    constexpr int PageWidth = 800;
+    const double scale = static_cast<double>(page.width()) / PageWidth;
+    DrawingViewport viewport;
+    viewport.SetSize(PageWidth, static_cast<int>(page.height() / scale));
+    if (const auto bounds = DrawingExtents(model_.Document().Content())) viewport.Fit(*bounds);
+    painter.scale(scale, scale);
+    QtDrawingPainter canvas(painter, viewport.Width(), viewport.Height());
+    RenderDrawing(model_, viewport, canvas, cdDrawbox1->Options());
+}
+
+void TPreprocForm::Print1Click() {
+    QPrinter printer(QPrinter::HighResolution);
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        // No printer on this machine: the drawing goes to a PDF file.
+        const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Print to PDF"), QString(),
+                                                          QStringLiteral("PDF (*.pdf)"));
+        if (file.isEmpty()) return;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+    }
+    PrintDrawing(printer);
+}
+
+}  // namespace fento::gui

@@ -1,0 +1,107 @@
+#pragma once
+// TPreprocForm: the pre-processor window. It shows the drawing on its canvas (cdDrawbox1) with
+// the zoom track bar and the scale label, switches between the (x,y) and (x,z) views, cycles
+// the display unit, fits the drawing into the window, prints it, and holds the Lock button and
+// the calculation lock. The drawing tools plug into the canvas as CanvasTool classes.
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <functional>
+
+#include "preproc/DrawingViewport.h"
+#include "preproc/PreprocModel.h"
+
+class QLabel;
+class QMenu;
+class QPrinter;
+class QPushButton;
+class QSlider;
+class QToolButton;
+class QWidget;
+
+namespace fento::gui {
+
+class TcdDrawbox;
+
+class TPreprocForm : public QMainWindow, private PreprocModelListener {
+    Q_OBJECT
+public:
+    explicit TPreprocForm(PreprocModel& model, QWidget* parent = nullptr);
+    ~TPreprocForm() override;
+
+    // Keys of the drawing that belong to other windows (F2, F6 .. F11, Tab): the application
+    // connects them; a key without a handler does nothing.
+    void SetCommandKeyHandler(std::function<void(int key)> handler) { commandKey_ = std::move(handler); }
+    // The numerical-mesh dialog that "Mesh" shows, and the project's saved flag it clears.
+    void SetMeshDialog(class TPreNumMeshForm* dialog, std::uint8_t* projectSaved) {
+        meshDialog_ = dialog;
+        projectSaved_ = projectSaved;
+    }
+    // The scale-factor dialog that "Scale factor" shows.
+    void SetScaleDialog(class TPrescalefactform* dialog) { scaleDialog_ = dialog; }
+
+    // Commands.
+    void Fitinwindow1Click();
+    void Redraw1Click();
+    void RectBtnxzClick();
+    void unitbtnClick();
+    void ChooseUnit(LengthUnit unit);
+    void TrackBar1Change(int position);
+    void ZoombuttonClick();
+    void zoomundoClick();
+    void LockClick();
+    void Print1Click();
+    // "Mesh": the geometry goes out of date and the numerical-mesh dialog is shown modally.
+    void Numericalgrid1Click();
+    // "Scale factor": the geometry goes out of date, the dialog is shown modally and the scale
+    // label follows the new factor.
+    void ScalefactorbtnClick();
+    // Prints the drawing scaled to fit the page, without margins.
+    void PrintDrawing(QPrinter& printer);
+
+    // The calculation lock; running says whether a calculation runs now.
+    void UpdateSimulationLock(bool running);
+
+    // The model changed from outside the window (load, undo): show it again.
+    void DrawingChanged();
+
+    TcdDrawbox* cdDrawbox1 = nullptr;
+    QSlider* TrackBar1 = nullptr;
+    QLabel* ScaleLab = nullptr;
+    QPushButton* RectBtnxz = nullptr;
+    QPushButton* unitbtn = nullptr;
+    QPushButton* Lock = nullptr;
+    QToolButton* Zoombutton = nullptr;
+    QWidget* Panel1 = nullptr;
+    QLabel* xref = nullptr;
+    QLabel* L1 = nullptr;
+    QLabel* L3 = nullptr;
+    QLabel* dx1 = nullptr;
+    QLabel* dy1 = nullptr;
+    QLabel* MatLab = nullptr;
+    bool DrawingCentred = false;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildMenus();
+    QWidget* BuildToolBar();
+    QWidget* BuildStatusPanel();
+    void OnDrawingObjectsInvalidated() override;
+    void OnLockChanged(bool locked) override;
+    void UpdateScale();
+    void ShowCoordinates();
+    void OnKeyDown(class QKeyEvent* event);
+
+    PreprocModel& model_;
+    std::function<void(int key)> commandKey_;
+    PixelPoint mouse_{};
+    bool mouseSeen_ = false;
+    class TPreNumMeshForm* meshDialog_ = nullptr;
+    std::uint8_t* projectSaved_ = nullptr;
+    class TPrescalefactform* scaleDialog_ = nullptr;
+};
+
+}  // namespace fento::gui
