@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace fento {
+#include "core/PenStyle.h"
 
-enum class PenStyle { Solid, Dashed, Dotted };
+namespace fento {
 
 struct TextSize {
     int Width = 0, Height = 0;

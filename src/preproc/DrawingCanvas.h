@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-namespace fento {
+#include "core/PenStyle.h"
 
-enum class PenStyle { Solid, Dash, Dot };
+namespace fento {
 
 struct CanvasPen {
     std::uint32_t Color = 0;

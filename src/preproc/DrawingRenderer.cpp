@@ -72,13 +72,13 @@ void DrawObject(const PreprocModel& model, const DrawingViewport& viewport, Draw
     }
     case ObjectClass::BoundaryCondition: {
         const PixelRect r = BoxPixels(viewport, static_cast<const TLineObj&>(object));
-        canvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom, {DrawingPenColor, PenStyle::Dot}, {});
+        canvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom, {DrawingPenColor, PenStyle::Dotted}, {});
         break;
     }
     case ObjectClass::CutOut: {
         const PixelRect r = BoxPixels(viewport, static_cast<const TLineObj&>(object));
         const std::uint32_t color = options.CutOutHighlight ? CutOutHighlightColor : CutOutColor;
-        canvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom, {color, PenStyle::Dash, 2}, {});
+        canvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom, {color, PenStyle::Dashed, 2}, {});
         break;
     }
     case ObjectClass::Line:

@@ -235,7 +235,7 @@ TEST(DrawingRenderer, PaintsBoxesInTheirMaterialColoursAndHandlesOnTheSelection)
     EXPECT_EQ(canvas.Rects[0].Brush.Color, 0x2040C0u);
     EXPECT_EQ(canvas.Rects[0].Brush.Fill, CanvasBrush::Kind::Solid);
     EXPECT_EQ(canvas.Rects[1].Brush.Color, 0xFFEE00u);
-    EXPECT_EQ(canvas.Rects[2].Pen.Style, PenStyle::Dot);
+    EXPECT_EQ(canvas.Rects[2].Pen.Style, PenStyle::Dotted);
     EXPECT_EQ(canvas.Rects[2].Brush.Fill, CanvasBrush::Kind::None);
     EXPECT_DOUBLE_EQ(canvas.Rects[0].Right - canvas.Rects[0].Left, 10);  // 100 units at 1:10
 }

@@ -13,8 +13,8 @@ namespace {
 
 Qt::PenStyle QtPenStyle(PenStyle style) {
     switch (style) {
-    case PenStyle::Dash: return Qt::DashLine;
-    case PenStyle::Dot: return Qt::DotLine;
+    case PenStyle::Dashed: return Qt::DashLine;
+    case PenStyle::Dotted: return Qt::DotLine;
     default: return Qt::SolidLine;
     }
 }
