@@ -9,6 +9,7 @@
 #include "core/gui/TScreenUpdateForm.h"
 #include "core/gui/TStepsForm.h"
 #include "core/gui/TTransoptform.h"
+#include "post/gui/TQ7post2dForm.h"
 #include "shell/gui/TAboutBoxForm.h"
 #include "shell/gui/TBatchForm.h"
 #include "shell/gui/TEditOutForm.h"
@@ -130,6 +131,8 @@ void RegisterShellWindows(WindowRegistry& registry, State& state, QtDiagnostics&
                       [](QWidget* main) { return new TResetForm(main); });
     registry.Register(OrderNotesForm, QStringLiteral("NotesForm"),
                       [&](QWidget* main) { return new TNotesForm(state, main); });
+    registry.Register(OrderQ7post2dForm, QStringLiteral("Q7post2dForm"),
+                      [&](QWidget* main) { return new TQ7post2dForm(state, diagnostics, main); });
 }
 
 std::unique_ptr<TMainForm> CreateWindows(State& state, QtDiagnostics& diagnostics,

@@ -36,6 +36,7 @@ enum ShellWindowOrder : int {
     OrderWarningForm = 45,
     OrderResetForm = 49,
     OrderNotesForm = 51,
+    OrderQ7post2dForm = 52,
 };
 
 // Registers the windows built so far (the application shell's, the solve window, the solver

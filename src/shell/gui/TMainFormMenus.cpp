@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "post/gui/TQ7post2dForm.h"
 #include "shell/gui/MainFileCommands.h"
 #include "shell/gui/TMainForm.h"
 #include "shell/gui/TUpdateForm.h"
@@ -173,6 +174,14 @@ void TMainForm::CreateSolveMenu() {
 }
 
 void TMainForm::CreateInfoMenu() {
+    QAction* post2d = menuBar()->addAction(QStringLiteral("Post-2D"));
+    post2d->setObjectName(QStringLiteral("N2D1"));
+    connect(post2d, &QAction::triggered, this, [this] {
+        auto* window = registry_.Get<TQ7post2dForm>(QStringLiteral("Q7post2dForm"));
+        if (!window) return;
+        if (!window->isVisible() && !state_.Flags.CalculationRunning && !ValidateInput()) return;
+        window->ToggleFromMainWindow();
+    });
     QMenu* info = menuBar()->addMenu(QStringLiteral("&Info"));
     info->menuAction()->setObjectName(QStringLiteral("About1"));
     auto show = [this, info](const char* name, const QString& caption, const char* variable) {

@@ -54,7 +54,7 @@ private slots:
         Program program(folder.path());
         QCOMPARE(program.registry.CreatedOrder(),
                  (QList<QString>{"BatchForm", "UpdateForm", "Defaultmtlform", "AboutBoxForm", "Debug", "solvefm", "MemoLogForm1", "Optform", "Transoptform", "SettForm", "EditOutForm", "ScreenUpdateForm", "StepsForm", "FuncForm", "optfileform", "SysInfoForm", "PrintDlg",
-                                 "WarningForm", "ResetForm", "NotesForm"}));
+                                 "WarningForm", "ResetForm", "NotesForm", "Q7post2dForm"}));
         QCOMPARE(program.main->windowTitle().toStdString(), CaptionText("UNTITLED.Q7P"));
         QCOMPARE(program.state.Files.StartDir, folder.path().toStdString() + "/");
         QCOMPARE(program.main->StatusText(), "Current dir: " + folder.path());
