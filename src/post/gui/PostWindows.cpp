@@ -2,6 +2,7 @@
 
 #include "core/gui/Tsolvefm.h"
 #include "post/gui/TPostform.h"
+#include "post/gui/TQ7post2dForm.h"
 #include "post/gui/TSolidForm.h"
 #include "post/gui/TTempform1.h"
 #include "shell/gui/TMainForm.h"
@@ -11,15 +12,25 @@ namespace fento::gui {
 
 namespace {
 
-// The 3-D window follows the solve window's refreshes.
+// The 3-D and 2-D windows follow the solve window's refreshes.
+template <class Form, void (Form::*Refresh)()>
 class PostRefresh : public RunRefreshListener {
 public:
-    explicit PostRefresh(TPostform* form) : form_(form) {}
-    void RunRefresh(State&) override { form_->RunRefresh(); }
+    explicit PostRefresh(Form* form) : form_(form) {}
+    void RunRefresh(State&) override { (form_->*Refresh)(); }
 
 private:
-    TPostform* form_;
+    Form* form_;
 };
+
+template <class Form, void (Form::*Refresh)()>
+void FollowRuns(WindowRegistry& registry, Form* form) {
+    if (auto* solve = registry.Get<Tsolvefm>(QStringLiteral("solvefm"))) {
+        auto* refresh = new PostRefresh<Form, Refresh>(form);
+        QObject::connect(form, &QObject::destroyed, [refresh] { delete refresh; });
+        solve->AddRefreshListener(refresh);
+    }
+}
 
 }  // namespace
 
@@ -31,13 +42,14 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
     registry.Register(OrderPostform, QStringLiteral("Postform"), [&](QWidget* main) {
         auto* form = new TPostform(state, diagnostics, registry.Get<TTempform1>(QStringLiteral("Tempform1")),
                                    registry.Get<TSolidForm>(QStringLiteral("SolidForm")), main);
-        if (auto* solve = registry.Get<Tsolvefm>(QStringLiteral("solvefm"))) {
-            auto* refresh = new PostRefresh(form);
-            QObject::connect(form, &QObject::destroyed, [refresh] { delete refresh; });
-            solve->AddRefreshListener(refresh);
-        }
+        FollowRuns<TPostform, &TPostform::RunRefresh>(registry, form);
         if (auto* mainForm = qobject_cast<TMainForm*>(main))
             QObject::connect(mainForm, &TMainForm::InputValidated, form, &TPostform::InputValidated);
+        return form;
+    });
+    registry.Register(OrderQ7post2dForm, QStringLiteral("Q7post2dForm"), [&](QWidget* main) {
+        auto* form = new TQ7post2dForm(state, diagnostics, main);
+        FollowRuns<TQ7post2dForm, &TQ7post2dForm::RefreshView>(registry, form);
         return form;
     });
 }

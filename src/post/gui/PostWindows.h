@@ -15,6 +15,7 @@ enum PostWindowOrder : int {
     OrderTempform1 = 21,
     OrderSolidForm = 22,
     OrderPostform = 44,
+    OrderQ7post2dForm = 52,
 };
 
 void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagnostics& diagnostics);

@@ -192,6 +192,14 @@ void TMainForm::CreateSolveMenu() {
 }
 
 void TMainForm::CreateInfoMenu() {
+    QAction* post2d = menuBar()->addAction(QStringLiteral("Post-2D"));
+    post2d->setObjectName(QStringLiteral("N2D1"));
+    connect(post2d, &QAction::triggered, this, [this] {
+        QWidget* window = registry_.Find(QStringLiteral("Q7post2dForm"));
+        if (!window) return;
+        if (!window->isVisible() && !state_.Flags.CalculationRunning && !ValidateInput()) return;
+        QMetaObject::invokeMethod(window, "ToggleFromMainWindow");
+    });
     QMenu* info = menuBar()->addMenu(QStringLiteral("&Info"));
     info->menuAction()->setObjectName(QStringLiteral("About1"));
     auto show = [this, info](const char* name, const QString& caption, const char* variable) {

@@ -1,0 +1,37 @@
+#pragma once
+// The temperature or heat-flux legend of the 2-D view: a header, up to 21 coloured bars with
+// their values (lowest at the bottom), each band switched off by a left click (shown raised
+// with "x") and all bands by a right or middle click.
+
+#include <QWidget>
+
+#include "post/ColourField2D.h"
+
+namespace fento::gui {
+
+class TempLegend2D : public QWidget {
+    Q_OBJECT
+public:
+    TempLegend2D(ColourField2D& field, QWidget* parent = nullptr);
+
+    // Lays the bars out again for the present display, range and height.
+    void Rebuild();
+    int BarCount() const { return field_.Bands.BarCount2D; }
+    // The bar under a point, 0 for none.
+    int BarAt(QPoint point) const;
+    QString Header() const;
+
+signals:
+    void BandsChanged();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent*) override { Rebuild(); }
+
+private:
+    int barHeight() const;
+    ColourField2D& field_;
+};
+
+}  // namespace fento::gui
