@@ -1,5 +1,6 @@
 #include "core/Helpers.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -101,6 +102,21 @@ std::string FormatValue(double x, bool trim) {
     else if (magnitude < 100000) digits = 5;
     else digits = 3;
     return RightAlign(GeneralNotation(x, digits), trim);
+}
+
+std::string FormatStoredValue(double x) {
+    std::string text = FormatValue(x, true);
+    double back = 0;
+    if (!std::isfinite(x) || (TryParseReal(text, back) && std::fabs(back - x) <= 1e-4 * std::fabs(x)))
+        return text;
+    // to_chars, not printf: the text must not follow the person's locale.
+    char buffer[40];
+    for (int digits = 2; digits <= 17; ++digits) {
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, digits);
+        text.assign(buffer, result.ptr);
+        if (TryParseReal(text, back) && static_cast<float>(back) == static_cast<float>(x)) break;
+    }
+    return text;
 }
 
 void StripBrackets(std::string& s) {

@@ -16,6 +16,12 @@ namespace fento {
 // "-INF" in the field.
 std::string FormatValue(double x, bool trim);
 
+// FormatValue trimmed, for a number that a text stores and a reader takes back (mesh lengths,
+// material values): where that text would change the value by more than a part in 10⁴ (a
+// 1.5 mm length has only one digit there, 0.002), the shortest general notation that gives
+// back the same single-precision value instead. Non-finite values as FormatValue.
+std::string FormatStoredValue(double x);
+
 // Trims s, removes the first '[' and the first ']', and trims again.
 void StripBrackets(std::string& s);
 

@@ -98,15 +98,7 @@ bool ParseMaterialNumber(std::string_view text, double& value) {
     return true;
 }
 
-std::string WriterValue(double x) {
-    std::string text = FormatValue(x, true);
-    if (text == "0" && x != 0 && std::isfinite(x)) {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%.3g", x);
-        text = buffer;
-    }
-    return text;
-}
+std::string WriterValue(double x) { return FormatStoredValue(x); }
 
 void BCTypesFromDefs(ProblemTables& problem) {
     const int count = std::min<int>(problem.BCTypeDefCount, MaxBCTypes);

@@ -20,8 +20,8 @@ namespace fento {
 // decimal number.
 bool ParseMaterialNumber(std::string_view text, double& value);
 
-// FormatValue, trimmed; a nonzero value that it would write as 0 is written with three
-// significant digits instead, so that the reader's lower bounds accept it.
+// A value as the input-data text stores it: FormatValue, trimmed, unless that would change the
+// value (FormatStoredValue), so that the reader takes back what the drawing holds.
 std::string WriterValue(double x);
 
 // The boundary conditions of the solver from the type definitions: count, value, surface

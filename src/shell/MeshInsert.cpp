@@ -71,9 +71,9 @@ AxisTables TablesOf(State& state, int axis) {
 
 // A real line (expansion or length) with segment `index` doubled as value, value.
 void SplitRealLine(std::string& line, int index, double value) {
-    const std::string twice = FormatValue(value, true) + " " + FormatValue(value, true);
+    const std::string twice = FormatStoredValue(value) + " " + FormatStoredValue(value);
     if (index == 0) {
-        line.insert(0, FormatValue(value, true) + " ");
+        line.insert(0, FormatStoredValue(value) + " ");
         return;
     }
     const std::vector<Span> spans = TokenSpans(line);

@@ -35,6 +35,25 @@ TEST(FormatValue, WritesNonFiniteValuesAsText) {
     EXPECT_EQ(FormatValue(-std::numeric_limits<double>::infinity(), false), "   -INF");
 }
 
+TEST(FormatStoredValue, KeepsFormatValuesTextUnlessItWouldChangeTheValue) {
+    const struct {
+        double x;
+        const char* text;
+    } cases[] = {
+        {0.2, "0.2"},          // FormatValue's text where it carries the value
+        {1.2345, "1.2345"},
+        {0.0123, "0.0123"},
+        {0.0015, "0.0015"},    // FormatValue keeps one digit below 0.01: "0.002"
+        {0.0075, "0.0075"},    // half of a 15 mm segment
+        {0.00015, "0.00015"},  // the fixed branch's four decimals: "0.0002"
+        {5e-7, "5e-07"},       // FormatValue writes 0
+        {123456, "123456"},    // three digits above 1e5: "1.23E005"
+        {-0.0025, "-0.0025"},
+        {0, "0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatStoredValue(c.x), c.text) << c.x;
+}
+
 TEST(StripBrackets, RemovesFirstBracketOfEachKindAndBlanks) {
     const std::pair<const char*, const char*> cases[] = {
         {" [2h] ", "2h"}, {"[ 5 ]", "5"}, {"[[1]]", "[1]"}, {"3d", "3d"}, {"", ""}};

@@ -230,9 +230,10 @@ TEST(InputDataWriter, TransferRefusesWhatTheReaderWouldRefuse) {
     }
 }
 
-TEST(InputDataWriter, ValuesThatFormatAsZeroKeepTheirDigits) {
+TEST(InputDataWriter, ValuesKeepTheDigitsTheReaderNeeds) {
     struct Case { double x; const char* text; };
+    // 0.0015: a 1.5 mm layer, which the seven-character field would write as 0.002.
     const Case cases[] = {{0, "0"}, {1e-7, "1e-07"}, {-2.5e-8, "-2.5e-08"}, {0.015, "0.015"},
-                          {20, "20"}};
+                          {20, "20"}, {0.0015, "0.0015"}};
     for (const Case& c : cases) EXPECT_EQ(WriterValue(c.x), c.text) << c.x;
 }
