@@ -40,7 +40,7 @@ struct TBoxRecord : TMeshRange {
     float StartTemp = 0;     // °C
     int ColorIndex = 0;      // 0: not shown by the post-processors; else shown
     int Color = 255;         // display colour; 255: no colour of its own
-    std::string MaterialName = "None";
+    std::string MaterialName;  // empty until a text or the export names it
     std::uint8_t CylZ = 0;    // "*CYLZ": elliptic cylinder along z
     std::uint8_t CylY = 0;    // "*CYLY": along y
     std::uint8_t CylX = 0;    // "*CYLX": along x

@@ -32,6 +32,9 @@ void ResetRunAndViews(State& state, ProblemFileHost& host) {
     state.Flags.EditOutMode = 0;
     state.Flags.PostDataReady = state.Flags.Post2DDataReady = 0;
     state.Flags.PostViewReady = state.Flags.Post2DViewReady = 0;
+    // The reader takes a box's name from the text only into an empty name: the names of the
+    // problem before must not stay on the boxes of this one.
+    for (TBoxRecord& box : state.Problem.Boxes) box.MaterialName.clear();
 }
 
 // The save question; false when the command is to stop.

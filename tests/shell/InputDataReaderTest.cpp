@@ -302,6 +302,12 @@ TEST(ValidateInput, KeepsNamesAndColoursWhileTheUserIsNotEditing) {
     EXPECT_EQ(run.state.Problem.Boxes[3].ColorIndex, 3);
 }
 
+TEST(ValidateInput, AFreshProgramTakesTheNamesOfTheFirstText) {
+    ReaderRun run;
+    ASSERT_TRUE(run.Validate(ProblemTextLines()));
+    EXPECT_EQ(run.state.Problem.Boxes[3].MaterialName, "*CYLZ Insulation");
+}
+
 TEST(ValidateInput, RangeFailuresStoreOneConversionFailuresKeepTheOldValue) {
     ReaderRun run;
     ASSERT_TRUE(run.Validate(ProblemTextLines()));

@@ -84,10 +84,12 @@ TEST_F(FileCommands, OpeningATextBringsItsOptionsProjectAndFieldAlong) {
     Put("Plate.ijk");
     State state;
     state.Run.SteadyInProgress = 1;
+    state.Problem.Boxes[1].MaterialName = "Brick of the problem before";
     platform::RecordingDiagnostics diagnostics;
     diagnostics.ScriptedAnswers = {platform::ButtonNo, platform::ButtonYes};
     FakeHost host;
     OpenInputDataFile(state, diagnostics, host, (folder / "Plate.dat").string());
+    EXPECT_EQ(state.Problem.Boxes[1].MaterialName, "");  // the reader names it from the text
 
     EXPECT_EQ(host.Text, "% plate\n1\n");
     EXPECT_EQ(state.Files.CurrentFileName, (folder / "Plate.dat").string());

@@ -56,6 +56,8 @@ TMainForm::TMainForm(State& state, QtDiagnostics& diagnostics, WindowRegistry& r
     : state_(state), diagnostics_(diagnostics), registry_(registry), desktop_(registry) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("FENTO"));
+    // The size of a first start; a desktop file's layout replaces it.
+    resize(900, 650);
     CreateEditorAndStatusBars();
     fileCommands_ =
         std::make_unique<MainFileCommands>(*this, state_, diagnostics_, registry_, &settingsStore_);
