@@ -27,6 +27,7 @@
 #include "shell/gui/TResetForm.h"
 #include "shell/gui/TSplashScreen.h"
 #include "shell/gui/TWarningForm.h"
+#include "shell/gui/Tinsertmeshform.h"
 
 namespace fento::gui {
 
@@ -111,6 +112,10 @@ void RegisterShellWindows(WindowRegistry& registry, State& state, QtDiagnostics&
     });
     registry.Register(OrderFuncForm, QStringLiteral("FuncForm"), [&](QWidget* main) {
         return new TFuncForm(state, diagnostics, registry.Get<TStepsForm>(QStringLiteral("StepsForm")), main);
+    });
+    // The windows are made by CreateWindows, whose main window is the TMainForm.
+    registry.Register(OrderInsertmeshform, QStringLiteral("insertmeshform"), [](QWidget* main) {
+        return new Tinsertmeshform(*static_cast<TMainForm*>(main));
     });
     registry.Register(OrderSysInfoForm, QStringLiteral("SysInfoForm"),
                       [](QWidget* main) { return new TSysInfoForm(main); });

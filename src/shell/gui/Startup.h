@@ -28,6 +28,7 @@ enum ShellWindowOrder : int {
     OrderSettForm = 17,
     OrderEditOutForm = 20,
     OrderScreenUpdateForm = 26,
+    OrderInsertmeshform = 29,
     OrderFuncForm = 30,
     OrderStepsForm = 31,
     OrderOptfileform = 32,

@@ -85,6 +85,16 @@ void TMainForm::CreateMenus() {
     addOption("Validateonchange1", QStringLiteral("Validate on change"), state_.Input.ValidateOnChange);
     addOption("LinkQ7VIEW", QStringLiteral("Validate and update graphics on change"),
               state_.Input.ValidateAndUpdateGraphicsOnChange);
+    // The insertion works on a valid text only; during a run the editor menu is locked.
+    connect(add(edit1_, "Insertmeshcoordinate1", QStringLiteral("Insert mesh coordinate")),
+            &QAction::triggered, this, [this] {
+                if (state_.Flags.CalculationRunning) return;
+                if (ValidateInput()) ShowWindow(QStringLiteral("insertmeshform"), false);
+                else
+                    diagnostics_.Notify(platform::MessageKind::Warning,
+                                        "Input data file is not OK. Data must be valid before "
+                                        "inserting mesh coordinate is possible.");
+            });
     QAction* backup = add(edit1_, "createBackupFile1", QStringLiteral("Create &backup file"));
     backup->setCheckable(true);
     backup->setChecked(true);
