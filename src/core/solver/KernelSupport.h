@@ -36,6 +36,30 @@ struct Arrays {
           nx(grid.Nx), ny(grid.Ny), nz(grid.Nz) {}
 };
 
+// The flow into a cell through one face-list term at the cell temperature t (W, single), as
+// the serial face pass rounds it: a heat flux times the area, or the conductance times the
+// difference to a fixed or time-function temperature.
+inline float FaceTermFlow(const SolverKernelData::FaceTerm& term, double t, double functionValue) {
+    switch (term.Kind) {
+    case 0: return term.Value * term.Area;
+    case 1: return static_cast<float>((term.Value - t) * term.Conductance);
+    default: return static_cast<float>((functionValue - t) * term.Conductance);
+    }
+}
+
+// r less the flows out of interior cell c through its six faces, in the serial order
+// +x, +y, +z, −x, −y, −z, each rounded to single before it is subtracted.
+inline float SubtractInteriorFaceFlows(const Arrays& a, std::size_t c, double t, float r) {
+    const double* temp = a.temp;
+    r = r - static_cast<float>((t - temp[c + a.si]) * a.condX[c]);
+    r = r - static_cast<float>((t - temp[c + a.sj]) * a.condY[c]);
+    r = r - static_cast<float>((t - temp[c + 1]) * a.condZ[c]);
+    r = r - static_cast<float>((t - temp[c - a.si]) * a.condX[c - a.si]);
+    r = r - static_cast<float>((t - temp[c - a.sj]) * a.condY[c - a.sj]);
+    r = r - static_cast<float>((t - temp[c - 1]) * a.condZ[c - 1]);
+    return r;
+}
+
 // The heat sources of one row, added to a cell's flow as the serial AddHeatSourceFlows does.
 struct RowSources {
     const ProblemTables* problem;

@@ -41,7 +41,6 @@ struct CellMove {
 
 CellMove SweepCell(const NumericalGrid& grid, const Arrays& a, SweepCursor& row, int k, double relaxedStep,
                    float functionValue, double& rowSum) {
-    const std::size_t si = a.si, sj = a.sj;
     const std::size_t c = row.base + k;
     double* temp = a.temp;
     const std::uint8_t cellKind = a.kind[c];
@@ -52,22 +51,10 @@ CellMove SweepCell(const NumericalGrid& grid, const Arrays& a, SweepCursor& row,
     const double t = temp[c];
     float r = 0;
     for (; row.term != row.termEnd && row.term->K == k; ++row.term) {
-        const SolverKernelData::FaceTerm* term = row.term;
-        float q = 0;
-        switch (term->Kind) {
-        case 0: q = term->Value * term->Area; break;
-        case 1: q = static_cast<float>((term->Value - t) * term->Conductance); break;
-        default: q = static_cast<float>((functionValue - t) * term->Conductance); break;
-        }
-        r = r + q;
+        r = r + FaceTermFlow(*row.term, t, functionValue);
     }
     if (cellKind == CellInterior) {
-        r = r - static_cast<float>((t - temp[c + si]) * a.condX[c]);
-        r = r - static_cast<float>((t - temp[c + sj]) * a.condY[c]);
-        r = r - static_cast<float>((t - temp[c + 1]) * a.condZ[c]);
-        r = r - static_cast<float>((t - temp[c - si]) * a.condX[c - si]);
-        r = r - static_cast<float>((t - temp[c - sj]) * a.condY[c - sj]);
-        r = r - static_cast<float>((t - temp[c - 1]) * a.condZ[c - 1]);
+        r = SubtractInteriorFaceFlows(a, c, t, r);
     } else {
         r = AddSteadySurfaceFaces(grid, row.i, row.j, k, c, t, r);
     }

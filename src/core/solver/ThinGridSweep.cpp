@@ -103,22 +103,10 @@ inline __attribute__((always_inline)) void SweepCell(const ThinContext& x, Line&
         const double t = temp[c];
         float r = 0;
         for (; line.term != line.termEnd && line.term->K == k; ++line.term) {
-            const SolverKernelData::FaceTerm& term = *line.term;
-            float q = 0;
-            switch (term.Kind) {
-            case 0: q = term.Value * term.Area; break;
-            case 1: q = static_cast<float>((term.Value - t) * term.Conductance); break;
-            default: q = static_cast<float>((x.functionValue - t) * term.Conductance); break;
-            }
-            r = r + q;
+            r = r + FaceTermFlow(*line.term, t, x.functionValue);
         }
         if (kind == CellInterior) {
-            r = r - static_cast<float>((t - temp[c + si]) * a.condX[c]);
-            r = r - static_cast<float>((t - temp[c + sj]) * a.condY[c]);
-            r = r - static_cast<float>((t - temp[c + 1]) * a.condZ[c]);
-            r = r - static_cast<float>((t - temp[c - si]) * a.condX[c - si]);
-            r = r - static_cast<float>((t - temp[c - sj]) * a.condY[c - sj]);
-            r = r - static_cast<float>((t - temp[c - 1]) * a.condZ[c - 1]);
+            r = SubtractInteriorFaceFlows(a, c, t, r);
         } else {
             // The faces in the order −x, +x, −y, +y, −z, +z, by the neighbour's kind (as
             // AddSteadySurfaceFaces adds them; the area only where a heat-flow face needs it).
@@ -284,15 +272,8 @@ bool ThinGridStep(State& state, const SolverKernelData& data, RunObserver&) {
                 const bool material = cellKind == CellInterior || cellKind == CellSurface;
                 const double t = here[o];
                 float r = 0;
-                for (; term != termEnd && term->K == k; ++term) {
-                    float q = 0;
-                    switch (term->Kind) {
-                    case 0: q = term->Value * term->Area; break;
-                    case 1: q = static_cast<float>((term->Value - t) * term->Conductance); break;
-                    default: q = static_cast<float>((listFunctionValue - t) * term->Conductance); break;
-                    }
-                    r = r + q;
-                }
+                for (; term != termEnd && term->K == k; ++term)
+                    r = r + FaceTermFlow(*term, t, listFunctionValue);
                 // The faces from the lower neighbours (the serial face pass visits them first): an
                 // interior cell passes its +x, +y, +z faces to any neighbour, a surface cell to
                 // material neighbours only.
