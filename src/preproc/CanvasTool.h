@@ -17,11 +17,13 @@ struct ToolEvent {
     ToolButton Button = ToolButton::Left;
     bool Shift = false;
     bool Control = false;
+    bool DoubleClick = false;  // a press that is the second click of a double-click
 };
 
 // A rubber-band rectangle in pixels that the canvas draws over the image.
 struct RubberBand {
     PixelPoint From, To;
+    bool IsLine = false;  // a line from From to To instead of a rectangle
 };
 
 class CanvasTool {

@@ -37,6 +37,11 @@ public:
                         const CanvasBrush& brush) = 0;
     // Text with its top-left corner at (x, y); UTF-8.
     virtual void Text(double x, double y, const std::string& text, std::uint32_t color) = 0;
+    // An encoded picture (as imported) stretched over the rectangle; canvases that cannot
+    // decode pictures leave it out.
+    virtual void Image(double left, double top, double right, double bottom, const std::string& bytes) {
+        (void)left, (void)top, (void)right, (void)bottom, (void)bytes;
+    }
 };
 
 }  // namespace fento

@@ -112,8 +112,14 @@ void DrawObject(const PreprocModel& model, const DrawingViewport& viewport, Draw
     case ObjectClass::TextWithBreaks:
         canvas.Text(at.X, at.Y, static_cast<const TTextObj&>(object).Text, DrawingPenColor);
         break;
+    case ObjectClass::Picture: {
+        const auto& picture = static_cast<const TPicObj&>(object);
+        const PixelRect r = BoxPixels(viewport, picture);
+        canvas.Image(r.Left, r.Top, r.Right, r.Bottom, picture.GetPicture().Bytes);
+        break;
+    }
     default:
-        break;  // pictures, text labels and polygons are not drawn by the program's tools
+        break;  // text labels and polygons are not drawn by the program's tools
     }
 }
 

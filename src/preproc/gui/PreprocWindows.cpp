@@ -2,6 +2,10 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QPlainTextEdit>
+
+#include "core/State.h"
+#include "preproc/GeometryUpdate.h"
 
 #include "preproc/gui/TPreNumMeshForm.h"
 #include "preproc/gui/TPreprocForm.h"
@@ -23,6 +27,18 @@ void TriggerMainCommand(TMainForm& main, int key) {
         }
 }
 
+// The exported input-data text replaces the editor's text; the change handling then validates
+// it as after any edit of the text.
+void WriteEditorText(TMainForm& main, State& state, const std::string& text) {
+    state.Input.WritingInputText = 1;
+    main.Editor1()->setPlainText(QString::fromStdString(text + "\n"));
+    state.Input.WritingInputText = 0;
+    state.Flags.InputChanged = 1;
+    state.Flags.PostDataReady = 0;
+    state.Flags.Post2DDataReady = 0;
+    main.Editor1Change();
+}
+
 }  // namespace
 
 void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State& state,
@@ -31,13 +47,16 @@ void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State
         return new TPreNumMeshForm(model.Settings(), state, diagnostics, main);
     });
     registry.Register(OrderPreprocForm, QStringLiteral("PreprocForm"), [&](QWidget* main) {
-        auto* form = new TPreprocForm(model, main);
+        auto* form = new TPreprocForm(model, state, diagnostics, main);
         form->SetMeshDialog(registry.Get<TPreNumMeshForm>(QStringLiteral("PreNumMeshForm")),
                             &state.Flags.ProjectSaved);
         if (auto* mainForm = qobject_cast<TMainForm*>(main)) {
             QObject::connect(mainForm, &TMainForm::UserInterfaceLocked, form,
                              &TPreprocForm::UpdateSimulationLock);
             form->SetCommandKeyHandler([mainForm](int key) { TriggerMainCommand(*mainForm, key); });
+            form->SetUpdateSink([mainForm, &state](const GeometryUpdateResult& result) {
+                if (result.TextWritten) WriteEditorText(*mainForm, state, result.Text);
+            });
         }
         return form;
     });

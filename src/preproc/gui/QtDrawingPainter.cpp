@@ -1,5 +1,6 @@
 #include "preproc/gui/QtDrawingPainter.h"
 
+#include <QImage>
 #include <QString>
 
 namespace fento::gui {
@@ -72,6 +73,12 @@ void QtDrawingPainter::Text(double x, double y, const std::string& text, std::ui
     painter_.setPen(DrawingColor(color));
     const QFontMetricsF metrics(painter_.font());
     painter_.drawText(QPointF(x, y + metrics.ascent()), QString::fromStdString(text));
+}
+
+void QtDrawingPainter::Image(double left, double top, double right, double bottom, const std::string& bytes) {
+    QImage image;
+    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()))) return;
+    painter_.drawImage(QRectF(QPointF(left, top), QPointF(right, bottom)), image);
 }
 
 }  // namespace fento::gui

@@ -23,6 +23,7 @@ public:
     void Circle(double x, double y, double radius, const CanvasPen& pen,
                 const CanvasBrush& brush) override;
     void Text(double x, double y, const std::string& text, std::uint32_t color) override;
+    void Image(double left, double top, double right, double bottom, const std::string& bytes) override;
 
 private:
     void Apply(const CanvasPen& pen, const CanvasBrush& brush);

@@ -44,7 +44,24 @@ std::int64_t RoundToTen(double value) {
 
 }  // namespace
 
-TPreprocForm::TPreprocForm(PreprocModel& model, QWidget* parent) : QMainWindow(parent), model_(model) {
+TPreprocForm::TPreprocForm(PreprocModel& model, State& state, platform::Diagnostics& diagnostics, QWidget* parent)
+    : QMainWindow(parent), model_(model), state_(state), diagnostics_(diagnostics) {
+    Initialise();
+}
+
+TPreprocForm::TPreprocForm(PreprocModel& model, QWidget* parent)
+    : QMainWindow(parent),
+      model_(model),
+      ownState_(std::make_unique<State>()),
+      ownDiagnostics_(std::make_unique<platform::Diagnostics>()),
+      state_(*ownState_),
+      diagnostics_(*ownDiagnostics_) {
+    Initialise();
+}
+
+void TPreprocForm::Initialise() {
+    editor_ = std::make_unique<DrawingEditor>(model_, state_, diagnostics_);
+    editor_->SetListener(this);
     setObjectName(QStringLiteral("PreprocForm"));
     setWindowTitle(QStringLiteral("Pre-processor"));
     setWindowFlag(Qt::Window);
@@ -64,6 +81,7 @@ TPreprocForm::TPreprocForm(PreprocModel& model, QWidget* parent) : QMainWindow(p
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
     layout->addWidget(BuildToolBar());
+    layout->addWidget(BuildToolButtons());
     auto* middle = new QHBoxLayout;
     middle->addWidget(cdDrawbox1, 1);
     auto* zoomColumn = new QVBoxLayout;
@@ -72,6 +90,7 @@ TPreprocForm::TPreprocForm(PreprocModel& model, QWidget* parent) : QMainWindow(p
     middle->addLayout(zoomColumn);
     layout->addLayout(middle, 1);
     layout->addWidget(BuildStatusPanel());
+    layout->addWidget(BuildLengthPanel());
     setCentralWidget(central);
     BuildMenus();
 
@@ -86,7 +105,10 @@ TPreprocForm::TPreprocForm(PreprocModel& model, QWidget* parent) : QMainWindow(p
     connect(cdDrawbox1, &TcdDrawbox::ToolFinished, this, [this] {
         Zoombutton->setEnabled(true);
         statusBar()->clearMessage();
+        OnToolChanged(editor_->ActiveTool());
     });
+    cdDrawbox1->SetMouseHandlers([this](const ToolEvent& event) { return CanvasMouseDown(event); },
+                                 [this](const ToolEvent&) { CanvasMouseUp(); });
     connect(cdDrawbox1, &TcdDrawbox::Resized, this, [this] {
         if (model_.Document().Content().HasObjects()) Fitinwindow1Click();
     });
@@ -100,6 +122,8 @@ TPreprocForm::TPreprocForm(PreprocModel& model, QWidget* parent) : QMainWindow(p
     model_.AddListener(this);
     UpdateScale();
     ShowCoordinates();
+    editor_->ActivateTool(ToolKind::MaterialBox);
+    OnGeometryUpToDateChanged(model_.GeometryUpToDate());
 }
 
 TPreprocForm::~TPreprocForm() { model_.RemoveListener(this); }
@@ -166,6 +190,8 @@ QWidget* TPreprocForm::BuildStatusPanel() {
         field->setObjectName(QString::fromLatin1(name));
         field->setMinimumWidth(width);
         field->setFrameShape(QFrame::StyledPanel);
+        // A longer text never widens the panel: the canvas keeps its size while the texts change.
+        field->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         panelRow->addWidget(field);
         return field;
     };
@@ -182,10 +208,32 @@ QWidget* TPreprocForm::BuildStatusPanel() {
     panelRow->addWidget(Lock);
     row->addWidget(Panel1, 1);
 
-    MatLab = new QLabel(bottom);
+    auto* panel4 = new QWidget(bottom);
+    panel4->setObjectName(QStringLiteral("Panel4"));
+    auto* panel4Row = new QHBoxLayout(panel4);
+    panel4Row->setContentsMargins(2, 0, 2, 0);
+    PanelCol = new QLabel(panel4);
+    PanelCol->setObjectName(QStringLiteral("PanelCol"));
+    PanelCol->setFixedSize(18, 18);
+    PanelCol->setFrameShape(QFrame::StyledPanel);
+    PanelCol->setAutoFillBackground(true);
+    panel4Row->addWidget(PanelCol);
+    MatLab = new QLabel(panel4);
     MatLab->setObjectName(QStringLiteral("MatLab"));
     MatLab->setMinimumWidth(160);
-    row->addWidget(MatLab);
+    MatLab->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    panel4Row->addWidget(MatLab, 1);
+    for (QLabel** value : {&MyLambX, &MyCap}) {
+        *value = new QLabel(panel4);
+        (*value)->setFixedWidth(110);
+        QSizePolicy policy = (*value)->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        (*value)->setSizePolicy(policy);
+        panel4Row->addWidget(*value);
+    }
+    MyLambX->setObjectName(QStringLiteral("MyLambX"));
+    MyCap->setObjectName(QStringLiteral("MyCap"));
+    row->addWidget(panel4, 1);
     return bottom;
 }
 
@@ -196,6 +244,7 @@ void TPreprocForm::BuildMenus() {
     file->addSeparator();
     file->addAction(QStringLiteral("E&xit"), this, &QWidget::close)->setObjectName(QStringLiteral("Exit1"));
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    BuildEditMenu(edit);
     edit->addAction(QStringLiteral("Redraw"), this, &TPreprocForm::Redraw1Click)
         ->setObjectName(QStringLiteral("Redraw1"));
     edit->addAction(QStringLiteral("Fit in window"), this, &TPreprocForm::Fitinwindow1Click)
@@ -203,8 +252,11 @@ void TPreprocForm::BuildMenus() {
     QMenu* settings = menuBar()->addMenu(QStringLiteral("&Settings"));
     settings->addAction(QStringLiteral("Scale factor"), this, &TPreprocForm::ScalefactorbtnClick)
         ->setObjectName(QStringLiteral("Scalefactorbtn"));
+    BuildSettingsItems(settings);
     menuBar()->addAction(QStringLiteral("Mesh"), this, &TPreprocForm::Numericalgrid1Click)
         ->setObjectName(QStringLiteral("Numericalgrid1"));
+    export1 = menuBar()->addAction(QStringLiteral("<Update OK>"), this, &TPreprocForm::export1Click);
+    export1->setObjectName(QStringLiteral("export1"));
 }
 
 void TPreprocForm::Numericalgrid1Click() {
@@ -212,6 +264,7 @@ void TPreprocForm::Numericalgrid1Click() {
     if (projectSaved_) *projectSaved_ = 0;
     model_.SetGeometryUpToDate(false);
     meshDialog_->exec();
+    editor_->AutoUpdate();
 }
 
 void TPreprocForm::ScalefactorbtnClick() {
@@ -221,6 +274,7 @@ void TPreprocForm::ScalefactorbtnClick() {
     scaleDialog_->exec();
     UpdateScale();
     ShowCoordinates();
+    editor_->AutoUpdate();
 }
 
 void TPreprocForm::showEvent(QShowEvent* event) {
@@ -315,6 +369,17 @@ void TPreprocForm::ShowCoordinates() {
         dy1->setText((xy ? QStringLiteral("dy=") : QStringLiteral("dz=")) + text(std::abs(a - b)));
         break;
     }
+    y1lab->setText(xy ? QStringLiteral("y1:") : QStringLiteral("z1:"));
+    y2lab->setText(xy ? QStringLiteral("y2:") : QStringLiteral("z2:"));
+    dylab->setText(xy ? QStringLiteral("dy:") : QStringLiteral("dz:"));
+    if (!selection.empty()) {
+        editor_->ShowSelectionLengths();
+        ShowLengthFields();
+    }
+    if (!editor_->DxText.empty()) {
+        dx1->setText(Q(editor_->DxText));
+        dy1->setText(Q(editor_->DyText));
+    }
 }
 
 // ---- Keys ---------------------------------------------------------------------------------
@@ -324,6 +389,23 @@ void TPreprocForm::OnKeyDown(QKeyEvent* event) {
         event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     if (event->key() == Qt::Key_Z && !(modifiers & Qt::ControlModifier)) {
         if (!model_.Locked() || menuBar()->isEnabled()) RectBtnxzClick();
+        return;
+    }
+    const bool control = modifiers == Qt::ControlModifier;
+    if ((control && event->key() == Qt::Key_V) || (!modifiers && event->key() == Qt::Key_Insert)) {
+        PasteSelection();
+        return;
+    }
+    if (control && event->key() == Qt::Key_C) {
+        Copy1Click();
+        return;
+    }
+    if (control && event->key() == Qt::Key_Z) {
+        Undo2Click();
+        return;
+    }
+    if (!modifiers && event->key() == Qt::Key_Delete) {
+        Delete1Click();
         return;
     }
     switch (event->key()) {
@@ -344,7 +426,10 @@ void TPreprocForm::OnKeyDown(QKeyEvent* event) {
 
 // ---- Lock ---------------------------------------------------------------------------------
 
-void TPreprocForm::LockClick() { model_.SetLocked(Lock->isChecked()); }
+void TPreprocForm::LockClick() {
+    if (Lock->isChecked()) ActivateTool(ToolKind::Select);
+    model_.SetLocked(Lock->isChecked());
+}
 
 void TPreprocForm::OnLockChanged(bool locked) {
     const QSignalBlocker blocker(Lock);
@@ -353,6 +438,7 @@ void TPreprocForm::OnLockChanged(bool locked) {
     QPalette palette = Lock->palette();
     palette.setColor(QPalette::ButtonText, locked ? QColor(Qt::red) : QApplication::palette().color(QPalette::WindowText));
     Lock->setPalette(palette);
+    EnableLockedButtons();
 }
 
 void TPreprocForm::UpdateSimulationLock(bool running) {
@@ -363,6 +449,7 @@ void TPreprocForm::UpdateSimulationLock(bool running) {
     }
     Lock->setEnabled(!running);
     Panel1->setEnabled(!running);
+    Lpanel->setEnabled(!running);
     setWindowTitle(running ? QStringLiteral("Pre-processor is disabled during simulation...")
                            : QStringLiteral("Pre-processor"));
 }

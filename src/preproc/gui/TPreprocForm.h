@@ -2,18 +2,29 @@
 // TPreprocForm: the pre-processor window. It shows the drawing on its canvas (cdDrawbox1) with
 // the zoom track bar and the scale label, switches between the (x,y) and (x,z) views, cycles
 // the display unit, fits the drawing into the window, prints it, and holds the Lock button and
-// the calculation lock. The drawing tools plug into the canvas as CanvasTool classes.
+// the calculation lock. The drawing tools plug into the canvas as CanvasTool classes; the
+// editing commands, the tool buttons, the material and length-input panels and "<Update>" work
+// through a DrawingEditor.
 
 #include <QMainWindow>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+#include "core/State.h"
+#include "platform/Diagnostics.h"
+#include "preproc/CanvasTool.h"
+#include "preproc/DrawingEditor.h"
 #include "preproc/DrawingViewport.h"
 #include "preproc/PreprocModel.h"
 
+class QAction;
+class QButtonGroup;
 class QLabel;
+class QLineEdit;
 class QMenu;
+class QRadioButton;
 class QPrinter;
 class QPushButton;
 class QSlider;
@@ -24,11 +35,20 @@ namespace fento::gui {
 
 class TcdDrawbox;
 
-class TPreprocForm : public QMainWindow, private PreprocModelListener {
+class TPreprocForm : public QMainWindow, private PreprocModelListener, private DrawingEditorListener {
     Q_OBJECT
 public:
+    TPreprocForm(PreprocModel& model, State& state, platform::Diagnostics& diagnostics,
+                 QWidget* parent = nullptr);
+    // A window with a program state and diagnostics of its own (nobody is asked anything).
     explicit TPreprocForm(PreprocModel& model, QWidget* parent = nullptr);
     ~TPreprocForm() override;
+
+    DrawingEditor& Editor() { return *editor_; }
+    // Where a geometry update's result goes: the main window's editor takes a written text.
+    void SetUpdateSink(std::function<void(const GeometryUpdateResult&)> sink) { updateSink_ = std::move(sink); }
+    // The last geometry update that ran from this window.
+    const GeometryUpdateResult& LastUpdate() const { return lastUpdate_; }
 
     // Keys of the drawing that belong to other windows (F2, F6 .. F11, Tab): the application
     // connects them; a key without a handler does nothing.
@@ -66,6 +86,55 @@ public:
     // The model changed from outside the window (load, undo): show it again.
     void DrawingChanged();
 
+    // Editing commands and tools.
+    void export1Click();
+    void Undo2Click();
+    void UndoButton1Click();
+    void Delete1Click();
+    void Copy1Click();
+    void PasteSelection();
+    void BringToFront2Click();
+    void SendToBack2Click();
+    void Markall1Click();
+    void Unselect1Click();
+    void Selectallofsame1Click();
+    void ActivateTool(ToolKind tool);
+    // "Import picture (bmp, emf, wmf, ico)": asks for the file, then a click places it.
+    void ImportpictureWMFEMFBMPICO1Click();
+    // Reads the picture of file for the picture tool; an empty name (a cancelled dialog), a
+    // Windows metafile or a file that is not a picture returns to the select tool.
+    bool ImportPicture(const QString& file);
+
+    QAction* export1 = nullptr;
+    QAction* Updateonchanges1 = nullptr;
+    QToolButton* SelBtn = nullptr;
+    QToolButton* RectBtn = nullptr;
+    QToolButton* BCBtn = nullptr;
+    QToolButton* refbtn = nullptr;
+    QToolButton* ExpBtn = nullptr;
+    QToolButton* CutOutBtn = nullptr;
+    QToolButton* TempLineBtn = nullptr;
+    QToolButton* UndoButton1 = nullptr;
+    QToolButton* SpeedButton5 = nullptr;
+    QToolButton* SelectKind = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* SpeedButton4 = nullptr;
+    QWidget* Lpanel = nullptr;
+    QLineEdit* _x1 = nullptr;
+    QLineEdit* _x2 = nullptr;
+    QLineEdit* _dx = nullptr;
+    QLineEdit* _y1 = nullptr;
+    QLineEdit* _y2 = nullptr;
+    QLineEdit* _dy = nullptr;
+    QRadioButton* x1adjust = nullptr;
+    QRadioButton* x2adjust = nullptr;
+    QLabel* y1lab = nullptr;
+    QLabel* y2lab = nullptr;
+    QLabel* dylab = nullptr;
+    QLabel* MyLambX = nullptr;
+    QLabel* MyCap = nullptr;
+    QLabel* PanelCol = nullptr;
+
     TcdDrawbox* cdDrawbox1 = nullptr;
     QSlider* TrackBar1 = nullptr;
     QLabel* ScaleLab = nullptr;
@@ -86,7 +155,26 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void Initialise();
     void BuildMenus();
+    void BuildEditMenu(QMenu* edit);
+    void BuildSettingsItems(QMenu* settings);
+    void OnUpdateOnChangesChanged(bool ticked) override;
+    QWidget* BuildToolButtons();
+    QWidget* BuildLengthPanel();
+    void ShowLengthFields();
+    void ReadLengthFields();
+    void EnableLockedButtons();
+    // DrawingEditorListener.
+    void OnToolChanged(ToolKind tool) override;
+    void OnPanelChanged() override;
+    void OnGeometryUpdated(const GeometryUpdateResult& result) override;
+    void OnDrawingChanged() override;
+    void OnStatusError(const std::string& text) override;
+    void OnObjectWindowRequested(TcdObject& object) override;
+    void OnGeometryUpToDateChanged(bool upToDate) override;
+    bool CanvasMouseDown(const ToolEvent& event);
+    void CanvasMouseUp();
     QWidget* BuildToolBar();
     QWidget* BuildStatusPanel();
     void OnDrawingObjectsInvalidated() override;
@@ -96,6 +184,14 @@ private:
     void OnKeyDown(class QKeyEvent* event);
 
     PreprocModel& model_;
+    std::unique_ptr<State> ownState_;
+    std::unique_ptr<platform::Diagnostics> ownDiagnostics_;
+    State& state_;
+    platform::Diagnostics& diagnostics_;
+    std::unique_ptr<DrawingEditor> editor_;
+    std::function<void(const GeometryUpdateResult&)> updateSink_;
+    GeometryUpdateResult lastUpdate_;
+    QButtonGroup* toolButtons_ = nullptr;
     std::function<void(int key)> commandKey_;
     PixelPoint mouse_{};
     bool mouseSeen_ = false;

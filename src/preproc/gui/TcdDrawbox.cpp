@@ -43,8 +43,18 @@ void TcdDrawbox::Redraw() {
 }
 
 void TcdDrawbox::SetTool(std::unique_ptr<CanvasTool> tool) {
-    tool_ = tool ? std::move(tool) : std::make_unique<PanTool>(viewport_);
+    if (!tool) tool = std::make_unique<PanTool>(viewport_);
+    if (toolCalls_ > 0) pendingTool_ = std::move(tool);
+    else tool_ = std::move(tool);
     update();
+}
+
+template <class Call>
+void TcdDrawbox::WithTool(Call call) {
+    ++toolCalls_;
+    call(*tool_);
+    --toolCalls_;
+    if (toolCalls_ == 0 && pendingTool_) tool_ = std::move(pendingTool_);
 }
 
 bool TcdDrawbox::event(QEvent* event) {
@@ -66,7 +76,9 @@ void TcdDrawbox::paintEvent(QPaintEvent*) {
         if (const auto band = tool_->Feedback()) {
             painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
             painter.setBrush(Qt::NoBrush);
-            painter.drawRect(QRectF(QPointF(band->From.X, band->From.Y), QPointF(band->To.X, band->To.Y)).normalized());
+            const QPointF from(band->From.X, band->From.Y), to(band->To.X, band->To.Y);
+            if (band->IsLine) painter.drawLine(from, to);
+            else painter.drawRect(QRectF(from, to).normalized());
         }
 }
 
@@ -92,16 +104,30 @@ void TcdDrawbox::AfterToolEvent(int divisorBefore, DrawingPointF centreBefore) {
 
 void TcdDrawbox::mousePressEvent(QMouseEvent* event) {
     setFocus();
+    mouseInside_ = true;
     const int divisor = viewport_.Divisor();
     const DrawingPointF centre = viewport_.Centre();
-    tool_->Press(MakeToolEvent(event));
+    const ToolEvent toolEvent = MakeToolEvent(event);
+    WithTool([&](CanvasTool&) {
+        if (!mouseDown_ || mouseDown_(toolEvent)) tool_->Press(toolEvent);
+    });
+    AfterToolEvent(divisor, centre);
+}
+
+void TcdDrawbox::mouseDoubleClickEvent(QMouseEvent* event) {
+    const int divisor = viewport_.Divisor();
+    const DrawingPointF centre = viewport_.Centre();
+    ToolEvent toolEvent = MakeToolEvent(event);
+    toolEvent.DoubleClick = true;
+    WithTool([&](CanvasTool& tool) { tool.Press(toolEvent); });
     AfterToolEvent(divisor, centre);
 }
 
 void TcdDrawbox::mouseMoveEvent(QMouseEvent* event) {
+    mouseInside_ = true;
     const int divisor = viewport_.Divisor();
     const DrawingPointF centre = viewport_.Centre();
-    if (event->buttons() != Qt::NoButton) tool_->Move(MakeToolEvent(event));
+    if (event->buttons() != Qt::NoButton) WithTool([&](CanvasTool& tool) { tool.Move(MakeToolEvent(event)); });
     emit MouseMoved({event->position().x(), event->position().y()});
     AfterToolEvent(divisor, centre);
 }
@@ -109,8 +135,18 @@ void TcdDrawbox::mouseMoveEvent(QMouseEvent* event) {
 void TcdDrawbox::mouseReleaseEvent(QMouseEvent* event) {
     const int divisor = viewport_.Divisor();
     const DrawingPointF centre = viewport_.Centre();
-    tool_->Release(MakeToolEvent(event));
+    const ToolEvent toolEvent = MakeToolEvent(event);
+    WithTool([&](CanvasTool& tool) {
+        tool.Release(toolEvent);
+        if (mouseUp_) mouseUp_(toolEvent);
+    });
     AfterToolEvent(divisor, centre);
+}
+
+void TcdDrawbox::leaveEvent(QEvent* event) {
+    mouseInside_ = false;
+    QWidget::leaveEvent(event);
+    emit MouseLeft();
 }
 
 void TcdDrawbox::wheelEvent(QWheelEvent* event) {

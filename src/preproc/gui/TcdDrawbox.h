@@ -30,9 +30,19 @@ public:
 
     // Renders the drawing again and repaints.
     void Redraw();
-    // Makes tool the active one; a finished tool gives way to the pan tool.
+    // Makes tool the active one; a finished tool gives way to the pan tool. A tool that is
+    // replaced while it handles an event is kept until the event has been handled.
     void SetTool(std::unique_ptr<CanvasTool> tool);
-    CanvasTool* Tool() const { return tool_.get(); }
+    CanvasTool* Tool() const { return pendingTool_ ? pendingTool_.get() : tool_.get(); }
+
+    // The window's handlers around the tool: down before the tool sees a press (false: the
+    // press is not passed on), up after the tool has seen a release.
+    void SetMouseHandlers(std::function<bool(const ToolEvent&)> down, std::function<void(const ToolEvent&)> up) {
+        mouseDown_ = std::move(down);
+        mouseUp_ = std::move(up);
+    }
+    // Whether the mouse is over the canvas now, as the last mouse events tell.
+    bool MouseInside() const { return mouseInside_; }
 
 signals:
     // The zoom or the scroll position changed.
@@ -42,6 +52,7 @@ signals:
     void KeyDown(QKeyEvent* event);
     void ToolFinished();
     void Resized();
+    void MouseLeft();
 
 protected:
     bool event(QEvent* event) override;
@@ -50,16 +61,26 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void AfterToolEvent(int divisorBefore, DrawingPointF centreBefore);
+    // Runs one call of the tool; a tool set meanwhile takes over afterwards.
+    template <class Call>
+    void WithTool(Call call);
 
     PreprocModel& model_;
     DrawingViewport viewport_;
     RenderOptions options_;
     std::unique_ptr<CanvasTool> tool_;
+    std::unique_ptr<CanvasTool> pendingTool_;
+    int toolCalls_ = 0;
+    bool mouseInside_ = false;
+    std::function<bool(const ToolEvent&)> mouseDown_;
+    std::function<void(const ToolEvent&)> mouseUp_;
     QImage image_;
 };
 

@@ -1,0 +1,378 @@
+// TPreprocForm: the editing side of the window: tool buttons, the Edit menu, the material and
+// length-input panels, the mouse handlers around the canvas's tools and "<Update>".
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include <cmath>
+
+#include "preproc/DisplayUnits.h"
+#include "preproc/DrawingTools.h"
+#include "preproc/gui/TPreprocForm.h"
+#include "preproc/gui/TcdDrawbox.h"
+
+namespace fento::gui {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+struct ToolButtonSpec {
+    const char* Name;
+    const char* Text;
+    const char* Hint;
+    ToolKind Tool;
+};
+
+const ToolButtonSpec ToolButtonSpecs[] = {
+    {"SelBtn", "Select", "Select and move objects", ToolKind::Select},
+    {"RectBtn", "Draw", "Draw", ToolKind::MaterialBox},
+    {"BCBtn", "BC", "Draw BC", ToolKind::BCBox},
+    {"refbtn", "+", "Reference point", ToolKind::ReferencePoint},
+    {"ExpBtn", "E", "Expansion point for numerical grid - give factor in item \"Mesh\"", ToolKind::ExpansionPoint},
+    {"CutOutBtn", "C", "Cut-out box  (only material inside volume will be visible in the post-processor)",
+     ToolKind::CutOut},
+    {"TempLineBtn", "T", "Temperature line", ToolKind::TempLine},
+};
+
+}  // namespace
+
+// ---- Building -------------------------------------------------------------------------------
+
+QWidget* TPreprocForm::BuildToolButtons() {
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    toolButtons_ = new QButtonGroup(this);
+    toolButtons_->setExclusive(true);
+    for (const ToolButtonSpec& spec : ToolButtonSpecs) {
+        auto* button = new QToolButton(bar);
+        button->setObjectName(QString::fromLatin1(spec.Name));
+        button->setText(QString::fromLatin1(spec.Text));
+        button->setToolTip(QString::fromLatin1(spec.Hint));
+        button->setCheckable(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        toolButtons_->addButton(button, static_cast<int>(spec.Tool));
+        const ToolKind tool = spec.Tool;
+        connect(button, &QToolButton::clicked, this, [this, tool] { ActivateTool(tool); });
+        row->addWidget(button);
+    }
+    const auto button = [&](ToolKind tool) { return static_cast<QToolButton*>(toolButtons_->button(static_cast<int>(tool))); };
+    SelBtn = button(ToolKind::Select);
+    RectBtn = button(ToolKind::MaterialBox);
+    BCBtn = button(ToolKind::BCBox);
+    refbtn = button(ToolKind::ReferencePoint);
+    ExpBtn = button(ToolKind::ExpansionPoint);
+    CutOutBtn = button(ToolKind::CutOut);
+    TempLineBtn = button(ToolKind::TempLine);
+    row->addSpacing(12);
+    const auto command = [&](const char* name, const char* text, const char* hint, void (TPreprocForm::*slot)()) {
+        auto* commandButton = new QToolButton(bar);
+        commandButton->setObjectName(QString::fromLatin1(name));
+        commandButton->setText(QString::fromLatin1(text));
+        commandButton->setToolTip(QString::fromLatin1(hint));
+        commandButton->setFocusPolicy(Qt::NoFocus);
+        connect(commandButton, &QToolButton::clicked, this, slot);
+        row->addWidget(commandButton);
+        return commandButton;
+    };
+    UndoButton1 = command("UndoButton1", "Undo", "Undo/Redo (delete, move, resize)", &TPreprocForm::UndoButton1Click);
+    SpeedButton5 = command("SpeedButton5", "All", "Select all", &TPreprocForm::Markall1Click);
+    SelectKind = command("SelectKind", "Kind", "Select all of same kind", &TPreprocForm::Selectallofsame1Click);
+    SpeedButton2 = command("SpeedButton2", "Front", "Bring to front", &TPreprocForm::BringToFront2Click);
+    SpeedButton4 = command("SpeedButton4", "Back", "Send to back", &TPreprocForm::SendToBack2Click);
+    row->addStretch(1);
+    return bar;
+}
+
+void TPreprocForm::BuildEditMenu(QMenu* edit) {
+    const auto item = [&](const char* name, const QString& text, void (TPreprocForm::*slot)()) {
+        edit->addAction(text, this, slot)->setObjectName(QString::fromLatin1(name));
+    };
+    item("Undo2", QStringLiteral("&Undo/Redo\tCtrl+Z"), &TPreprocForm::Undo2Click);
+    item("Delete1", QStringLiteral("Delete   (Del)"), &TPreprocForm::Delete1Click);
+    item("Copy1", QStringLiteral("&Copy\tCtrl+C"), &TPreprocForm::Copy1Click);
+    item("Paste1", QStringLiteral("&Paste"), &TPreprocForm::Copy1Click);
+    edit->addSeparator();
+    item("BringToFront2", QStringLiteral("Bring to front"), &TPreprocForm::BringToFront2Click);
+    item("SendToBack2", QStringLiteral("Send to back"), &TPreprocForm::SendToBack2Click);
+    edit->addSeparator();
+    item("Markall1", QStringLiteral("Select all"), &TPreprocForm::Markall1Click);
+    item("Unselect1", QStringLiteral("Un-select"), &TPreprocForm::Unselect1Click);
+    item("Selectallofsame1", QStringLiteral("Select all of same kind"), &TPreprocForm::Selectallofsame1Click);
+    edit->addSeparator();
+    item("ImportpictureWMFEMFBMPICO1", QStringLiteral("Import picture (bmp, emf, wmf, ico)"),
+         &TPreprocForm::ImportpictureWMFEMFBMPICO1Click);
+    edit->addSeparator();
+}
+
+void TPreprocForm::BuildSettingsItems(QMenu* settings) {
+    Updateonchanges1 = settings->addAction(QStringLiteral("Update text editor upon changes"));
+    Updateonchanges1->setObjectName(QStringLiteral("Updateonchanges1"));
+    Updateonchanges1->setCheckable(true);
+    Updateonchanges1->setChecked(model_.Settings().UpdateOnChanges);
+    connect(Updateonchanges1, &QAction::triggered, this, [this](bool ticked) { model_.SetUpdateOnChanges(ticked); });
+    QAction* lengthPanel = settings->addAction(QStringLiteral("Show length input panel"));
+    lengthPanel->setObjectName(QStringLiteral("Showlengthinputpanel1"));
+    lengthPanel->setCheckable(true);
+    lengthPanel->setChecked(model_.Settings().ShowLengthInputPanel);
+    connect(lengthPanel, &QAction::triggered, this, [this](bool ticked) {
+        model_.Settings().ShowLengthInputPanel = ticked;
+        Lpanel->setVisible(ticked);
+    });
+}
+
+QWidget* TPreprocForm::BuildLengthPanel() {
+    Lpanel = new QWidget(this);
+    Lpanel->setObjectName(QStringLiteral("Lpanel"));
+    auto* row = new QHBoxLayout(Lpanel);
+    row->setContentsMargins(2, 0, 2, 0);
+    const auto caption = [&](const QString& text) {
+        auto* label = new QLabel(text, Lpanel);
+        row->addWidget(label);
+        return label;
+    };
+    const auto field = [&](const char* name, LengthField which) {
+        auto* edit = new QLineEdit(Lpanel);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setFixedWidth(80);
+        edit->setAlignment(Qt::AlignRight);
+        connect(edit, &QLineEdit::returnPressed, this, [this, which] {
+            ReadLengthFields();
+            editor_->LengthFieldEntered(which);
+            ShowCoordinates();
+            ShowLengthFields();
+        });
+        row->addWidget(edit);
+        return edit;
+    };
+    caption(QStringLiteral("x1:"));
+    _x1 = field("_x1", LengthField::X1);
+    caption(QStringLiteral("x2:"));
+    _x2 = field("_x2", LengthField::X2);
+    caption(QStringLiteral("dx:"));
+    _dx = field("_dx", LengthField::Dx);
+    row->addSpacing(10);
+    y1lab = caption(QStringLiteral("y1:"));
+    _y1 = field("_y1", LengthField::Y1);
+    y2lab = caption(QStringLiteral("y2:"));
+    _y2 = field("_y2", LengthField::Y2);
+    dylab = caption(QStringLiteral("dy:"));
+    _dy = field("_dy", LengthField::Dy);
+    row->addSpacing(10);
+    caption(QStringLiteral("Adjust \nsides"));
+    x1adjust = new QRadioButton(QStringLiteral("lower"), Lpanel);
+    x1adjust->setObjectName(QStringLiteral("x1adjust"));
+    x2adjust = new QRadioButton(QStringLiteral("upper"), Lpanel);
+    x2adjust->setObjectName(QStringLiteral("x2adjust"));
+    x2adjust->setChecked(true);
+    row->addWidget(x1adjust);
+    row->addWidget(x2adjust);
+    row->addStretch(1);
+    Lpanel->setVisible(model_.Settings().ShowLengthInputPanel);
+    return Lpanel;
+}
+
+// ---- Panels ---------------------------------------------------------------------------------
+
+void TPreprocForm::ShowLengthFields() {
+    const LengthFields& f = editor_->Lengths();
+    const std::pair<QLineEdit*, float> fields[] = {{_x1, f.X1}, {_x2, f.X2}, {_dx, f.Dx},
+                                                   {_y1, f.Y1}, {_y2, f.Y2}, {_dy, f.Dy}};
+    for (const auto& [edit, value] : fields)
+        if (!edit->hasFocus() || edit->text().isEmpty())
+            edit->setText(value == 0 ? QString() : Q(ShownText(value)));
+}
+
+void TPreprocForm::ReadLengthFields() {
+    LengthFields& f = editor_->Lengths();
+    const auto read = [](const QLineEdit* edit) {
+        bool ok = false;
+        const float value = QLocale::c().toFloat(edit->text().trimmed(), &ok);
+        return ok && std::isfinite(value) ? value : 0.0f;
+    };
+    f.X1 = read(_x1), f.X2 = read(_x2), f.Dx = read(_dx);
+    f.Y1 = read(_y1), f.Y2 = read(_y2), f.Dy = read(_dy);
+    f.LowerAdjust = x1adjust->isChecked();
+}
+
+void TPreprocForm::OnPanelChanged() {
+    const MaterialPanel& panel = editor_->Panel();
+    MatLab->setText(Q(panel.MatLab));
+    MyLambX->setText(Q(panel.MyLambX));
+    MyCap->setText(Q(panel.MyCap));
+    MyLambX->setVisible(panel.ValuesShown);
+    MyCap->setVisible(panel.ValuesShown);
+    QPalette palette = PanelCol->palette();
+    palette.setColor(QPalette::Window, panel.Color >= 0 ? QColor(panel.Color & 0xFF, (panel.Color >> 8) & 0xFF,
+                                                                 (panel.Color >> 16) & 0xFF)
+                                                        : QApplication::palette().color(QPalette::Window));
+    PanelCol->setPalette(palette);
+    if (!editor_->DxText.empty()) {
+        dx1->setText(Q(editor_->DxText));
+        dy1->setText(Q(editor_->DyText));
+    }
+    ShowLengthFields();
+}
+
+void TPreprocForm::EnableLockedButtons() {
+    const bool up = !model_.Locked();
+    for (QToolButton* button : {RectBtn, BCBtn, SpeedButton5, SelectKind, SpeedButton2, SpeedButton4, ExpBtn, UndoButton1})
+        button->setEnabled(up);
+}
+
+// ---- Tools ----------------------------------------------------------------------------------
+
+void TPreprocForm::ActivateTool(ToolKind tool) {
+    editor_->ActivateTool(tool);
+    // A refused tool leaves the button of the tool that stays active pressed.
+    if (editor_->ActiveTool() != tool) OnToolChanged(editor_->ActiveTool());
+}
+
+void TPreprocForm::OnToolChanged(ToolKind tool) {
+    DrawingViewport& viewport = cdDrawbox1->Viewport();
+    switch (tool) {
+    case ToolKind::Select:
+        cdDrawbox1->SetTool(std::make_unique<SelectTool>(*editor_, viewport, cdDrawbox1->Options()));
+        break;
+    case ToolKind::MaterialBox:
+    case ToolKind::BCBox:
+    case ToolKind::CutOut: cdDrawbox1->SetTool(std::make_unique<BoxTool>(*editor_, viewport, tool)); break;
+    case ToolKind::ReferencePoint:
+    case ToolKind::ExpansionPoint:
+    case ToolKind::Picture: cdDrawbox1->SetTool(std::make_unique<PointTool>(*editor_, viewport, tool)); break;
+    case ToolKind::TempLine: cdDrawbox1->SetTool(std::make_unique<LineTool>(*editor_, viewport)); break;
+    case ToolKind::Zoom: break;
+    }
+    if (QAbstractButton* button = toolButtons_->button(static_cast<int>(tool))) {
+        const QSignalBlocker blocker(button);
+        button->setChecked(true);
+    }
+    QPalette palette = BCBtn->palette();
+    palette.setColor(QPalette::ButtonText, tool == ToolKind::BCBox ? QColor(Qt::red)
+                                                                   : QApplication::palette().color(QPalette::WindowText));
+    BCBtn->setPalette(palette);
+}
+
+bool TPreprocForm::CanvasMouseDown(const ToolEvent& event) {
+    const MouseButtonKind button = event.Button == ToolButton::Right    ? MouseButtonKind::Right
+                                   : event.Button == ToolButton::Middle ? MouseButtonKind::Middle
+                                                                        : MouseButtonKind::Left;
+    state_.Flags.DrawingMouseButton = button == MouseButtonKind::Right ? 1 : 0;
+    TcdObject* hit = event.Shift ? HitTest(model_, cdDrawbox1->Viewport(), event.Pixel, cdDrawbox1->Options()) : nullptr;
+    return editor_->MouseDown(button, event.Shift, hit && model_.Document().IsSelected(*hit) ? hit : nullptr);
+}
+
+void TPreprocForm::CanvasMouseUp() {
+    state_.Flags.DrawingMouseButton = 2;
+    editor_->MouseUp();
+    ShowCoordinates();
+}
+
+// ---- Listener -------------------------------------------------------------------------------
+
+void TPreprocForm::OnGeometryUpdated(const GeometryUpdateResult& result) {
+    lastUpdate_ = result;
+    if (updateSink_) updateSink_(result);
+}
+
+void TPreprocForm::OnDrawingChanged() { DrawingChanged(); }
+
+void TPreprocForm::OnStatusError(const std::string& text) { diagnostics_.StatusText(text); }
+
+void TPreprocForm::OnObjectWindowRequested(TcdObject& object) {
+    if (object.Class() == ObjectClass::ExpansionPoint) Numericalgrid1Click();
+}
+
+void TPreprocForm::OnGeometryUpToDateChanged(bool upToDate) {
+    export1->setText(upToDate ? QStringLiteral("<Update OK>") : QStringLiteral("<CLICK TO UPDATE>"));
+    if (!upToDate) DrawingCentred = false;
+}
+
+void TPreprocForm::OnUpdateOnChangesChanged(bool ticked) {
+    const QSignalBlocker blocker(Updateonchanges1);
+    Updateonchanges1->setChecked(ticked);
+}
+
+// ---- Commands -------------------------------------------------------------------------------
+
+void TPreprocForm::export1Click() { editor_->UpdateCommand(); }
+
+void TPreprocForm::Undo2Click() { editor_->UndoRedo(false); }
+
+void TPreprocForm::UndoButton1Click() { editor_->UndoRedo(true); }
+
+void TPreprocForm::Delete1Click() { editor_->Delete(); }
+
+void TPreprocForm::Copy1Click() { editor_->CopyHint(); }
+
+void TPreprocForm::PasteSelection() {
+    const bool inside = mouseSeen_ && cdDrawbox1->MouseInside() && mouse_.X > 0 && mouse_.Y > 0 &&
+                        mouse_.X < cdDrawbox1->width() && mouse_.Y < cdDrawbox1->height();
+    const DrawingPoint at = SnappedPoint(cdDrawbox1->Viewport(), mouse_, true);
+    editor_->Paste(inside, at);
+}
+
+void TPreprocForm::BringToFront2Click() { editor_->BringToFront(); }
+
+void TPreprocForm::SendToBack2Click() { editor_->SendToBack(); }
+
+void TPreprocForm::Markall1Click() {
+    cdDrawbox1->setFocus();
+    editor_->SelectAll();
+}
+
+void TPreprocForm::Unselect1Click() { editor_->Unselect(); }
+
+void TPreprocForm::Selectallofsame1Click() { editor_->SelectAllOfSameKind(); }
+
+void TPreprocForm::ImportpictureWMFEMFBMPICO1Click() {
+    const QString file = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Import picture"), QDir::currentPath(),
+        QStringLiteral("Image files (*.bmp *.png *.jpg *.jpeg *.svg *.ico);;All files (*)"));
+    ImportPicture(file);
+}
+
+bool TPreprocForm::ImportPicture(const QString& file) {
+    const auto refuse = [&](const char* text) {
+        if (text) diagnostics_.Notify(platform::MessageKind::Information, text);
+        ActivateTool(ToolKind::Select);
+        return false;
+    };
+    if (file.isEmpty()) return refuse(nullptr);
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix == QStringLiteral("emf") || suffix == QStringLiteral("wmf"))
+        return refuse("Windows metafiles cannot be imported. Save the picture as PNG, BMP, JPEG or SVG.");
+    QFile input(file);
+    // Pictures are small; a file beyond this size is not one to place in a drawing.
+    constexpr qint64 MaxPictureBytes = 64 << 20;
+    if (!input.open(QIODevice::ReadOnly) || input.size() > MaxPictureBytes)
+        return refuse("The picture could not be read.");
+    const QByteArray bytes = input.readAll();
+    QImage image;
+    if (!image.loadFromData(bytes)) return refuse("The picture could not be read.");
+    Picture picture;
+    picture.Kind = suffix == QStringLiteral("ico") ? Picture::Format::Icon : Picture::Format::Bitmap;
+    picture.Bytes.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    editor_->SetPendingPicture(std::move(picture), image.width(), image.height());
+    ActivateTool(ToolKind::Picture);
+    return true;
+}
+
+}  // namespace fento::gui

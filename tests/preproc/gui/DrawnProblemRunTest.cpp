@@ -1,0 +1,161 @@
+// A problem drawn entirely with the mouse in the pre-processor (a wall of two layers, a
+// boundary-condition box on each side, one set per surface) solves with F9 from the drawing
+// and gives the set flows of the same problem typed as input-data text, and those of the
+// one-dimensional wall: q = ΔT / (Rsi + d1/λ1 + d2/λ2 + Rse) per square metre.
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <cmath>
+
+#include "../../shell/gui/ShellTestSupport.h"
+#include "preproc/gui/PreprocWindows.h"
+#include "preproc/gui/TPreprocForm.h"
+#include "preproc/gui/TcdDrawbox.h"
+
+using namespace fento;
+using namespace fento::gui;
+
+namespace {
+
+// The wall typed: 240 mm brick and 100 mm mineral wool, 1 m long, 0.1 m high; inside 20 C
+// behind 0.13 m2K/W, outside -10 C behind 0.04 m2K/W.
+const char* const TypedWall =
+    "2\n8 8\n1 1\n0.24 0.1\n"
+    "1\n4\n1\n1.0\n"
+    "1\n1\n1\n0.1\n"
+    "2 material boxes\n"
+    "0 0 0   1 1 1   0.6 1.6e6   10  2 Brick\n"
+    "1 0 0   2 1 1   0.035 5e4   10  3 Mineral wool\n"
+    "0 empty boxes\n"
+    "3 boundary conditions\n"
+    "0  0        adiabatic\n"
+    "1  20 0.13  inside\n"
+    "1  -10 0.04 outside\n"
+    "2 BC surfaces\n"
+    "0 0 0   0 1 1   2\n"
+    "2 0 0   2 1 1   3\n"
+    "0 resistance planes\n"
+    "2 sets\n"
+    "1 1\n"
+    "1 2\n"
+    "0 heat sources\n";
+
+// A started program with the pre-processor's windows, in a fresh folder.
+struct DrawingProgram {
+    QTemporaryDir folder;
+    State state;
+    QtDiagnostics diagnostics{state};
+    WindowRegistry registry;
+    PreprocModel model;
+    std::unique_ptr<TMainForm> main;
+
+    DrawingProgram() {
+        QFile desktop(folder.filePath("FENTO.DES"));
+        if (desktop.open(QIODevice::WriteOnly)) desktop.write("FENTO 6.03 \r\n3921\r\n0 (x)\r\n");
+        desktop.close();
+        diagnostics.SetAsker([](platform::MessageKind, std::string_view, unsigned, platform::Button answer) {
+            return answer;
+        });
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        RegisterShellWindows(registry, state, diagnostics);
+        RegisterPreprocWindows(registry, model, state, diagnostics);
+        main = CreateWindows(state, diagnostics, registry, nullptr);
+        QDir::setCurrent(previous);
+        main->show();
+        main->FirstActivation();
+    }
+    ~DrawingProgram() {
+        main.reset();
+        diagnostics.SetMessageSink({});
+        diagnostics.SetInfoLogSink({});
+    }
+    TPreprocForm* Form() { return registry.Get<TPreprocForm>(QStringLiteral("PreprocForm")); }
+};
+
+struct Flows {
+    float Inside = 0, Outside = 0;
+};
+
+Flows SetFlows(const State& state) { return {state.Problem.Sets[1].Q, state.Problem.Sets[2].Q}; }
+
+}  // namespace
+
+class DrawnProblemRunTest : public QObject {
+    Q_OBJECT
+private slots:
+    void ADrawingMadeWithTheMouseSolvesToTheFlowsOfTheTypedProblem() {
+        Flows typed;
+        {
+            DrawingProgram program;
+            program.main->Editor1()->setPlainText(QString::fromLatin1(TypedWall));
+            QVERIFY(program.main->ValidateInput());
+            program.main->Action(QStringLiteral("Start1"))->trigger();
+            QCOMPARE(program.state.Problem.SetCount, 2);
+            typed = SetFlows(program.state);
+        }
+
+        DrawingProgram program;
+        TPreprocForm& form = *program.Form();
+        PreprocModel& model = program.model;
+        model.Materials().Add(MakeMaterialRecord("Brick", "0.6", "0.6", "1.6", 0x2040C0));
+        model.Materials().Add(MakeMaterialRecord("Mineral wool", "0.035", "0.035", "0.05", 0x40E0E0));
+        TBCTypeDef& inside = program.state.Problem.BCTypeDefs[2];
+        inside.KindLetter = 'B', inside.Value = 20, inside.SurfaceResistance = 0.13f;
+        TBCTypeDef& outside = program.state.Problem.BCTypeDefs[3];
+        outside.KindLetter = 'B', outside.Value = -10, outside.SurfaceResistance = 0.04f;
+        form.resize(1000, 800);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCoreApplication::processEvents();
+        form.TrackBar1->setValue(97);  // 4 drawing units (mm) per pixel
+        form.cdDrawbox1->Viewport().SetCentre({150, 0});
+        form.cdDrawbox1->Redraw();
+        QWidget* canvas = form.cdDrawbox1;
+        const auto at = [&](double x, double y) {
+            const PixelPoint p = form.cdDrawbox1->Viewport().ToPixels(x, y);
+            return QPoint(qRound(p.X), qRound(p.Y));
+        };
+        const auto drag = [&](QPoint from, QPoint to) {
+            QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+            QTest::mouseMove(canvas, to);
+            QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+        };
+
+        // The pick list's clicks choose the materials, the boundary-condition table's the types.
+        form.Editor().ApplyMaterialToSelection(model.Materials().IndexOfText("Brick"));
+        drag(at(0, -500), at(240, 500));
+        form.Editor().ApplyMaterialToSelection(model.Materials().IndexOfText("Mineral wool"));
+        drag(at(240, -500), at(340, 500));
+        form.Editor().SetSelectionBCType(2);
+        form.BCBtn->click();
+        drag(at(-40, -600), at(0, 600));
+        form.Editor().SetSelectionBCType(3);
+        drag(at(340, -600), at(380, 600));
+        QCOMPARE(form.export1->text(), QStringLiteral("<Update OK>"));
+
+        form.cdDrawbox1->setFocus();
+        QTest::keyClick(canvas, Qt::Key_F9);
+        QVERIFY(program.state.Run.StopCriterionHits > 0);
+        QCOMPARE(program.state.Problem.SetCount, 2);
+        const Flows drawn = SetFlows(program.state);
+
+        // The wall is one-dimensional: its flow is exact on any mesh.
+        const double q = 30 / (0.13 + 0.24 / 0.6 + 0.1 / 0.035 + 0.04) * 0.1;
+        for (const auto& [drawnFlow, typedFlow] : {std::pair{drawn.Inside, typed.Inside}, {drawn.Outside, typed.Outside}}) {
+            QVERIFY2(std::fabs(drawnFlow - typedFlow) <= 2e-3 * std::fabs(typedFlow),
+                     qPrintable(QStringLiteral("%1 %2").arg(drawnFlow).arg(typedFlow)));
+            QVERIFY2(std::fabs(std::fabs(drawnFlow) - q) <= 5e-3 * q, qPrintable(QString::number(drawnFlow)));
+        }
+    }
+};
+
+QTEST_MAIN(DrawnProblemRunTest)
+#include "DrawnProblemRunTest.moc"
