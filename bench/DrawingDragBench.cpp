@@ -24,6 +24,12 @@ namespace {
 
 using namespace fento;
 
+// Counts the live updates that exported the model, so that a figure is known to include them.
+struct UpdateCounter : DrawingEditorListener {
+    int exported = 0;
+    void OnGeometryUpdated(const GeometryUpdateResult& result) override { exported += result.Exported; }
+};
+
 void Draw(PreprocModel& model) {
     for (int m = 0; m < 20; ++m)
         model.Materials().Add(MakeMaterialRecord("M" + std::to_string(m), "1", "1", "1", 0x101010 * m));
@@ -70,6 +76,8 @@ int main(int argc, char** argv) {
     Draw(model);
     platform::Diagnostics silent;
     DrawingEditor editor(model, state, silent);
+    UpdateCounter counter;
+    editor.SetListener(&counter);
     DrawingViewport viewport;
     viewport.SetSize(1200, 800);
     viewport.Fit(*DrawingExtents(model.Document().Content()));
@@ -94,5 +102,6 @@ int main(int argc, char** argv) {
     model.Document().Select(*boxes[300]);
     TimeDrag("resize one box, step (update, export, redraw)", editor, tool, viewport,
              viewport.ToPixels(corner.EndX, corner.EndY), {1, 1});
+    std::printf("updates that exported the model: %d\n", counter.exported);
     return 0;
 }

@@ -208,32 +208,6 @@ QWidget* TPreprocForm::BuildStatusPanel() {
     panelRow->addWidget(Lock);
     row->addWidget(Panel1, 1);
 
-    auto* panel4 = new QWidget(bottom);
-    panel4->setObjectName(QStringLiteral("Panel4"));
-    auto* panel4Row = new QHBoxLayout(panel4);
-    panel4Row->setContentsMargins(2, 0, 2, 0);
-    PanelCol = new QLabel(panel4);
-    PanelCol->setObjectName(QStringLiteral("PanelCol"));
-    PanelCol->setFixedSize(18, 18);
-    PanelCol->setFrameShape(QFrame::StyledPanel);
-    PanelCol->setAutoFillBackground(true);
-    panel4Row->addWidget(PanelCol);
-    MatLab = new QLabel(panel4);
-    MatLab->setObjectName(QStringLiteral("MatLab"));
-    MatLab->setMinimumWidth(160);
-    MatLab->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    panel4Row->addWidget(MatLab, 1);
-    for (QLabel** value : {&MyLambX, &MyCap}) {
-        *value = new QLabel(panel4);
-        (*value)->setFixedWidth(110);
-        QSizePolicy policy = (*value)->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        (*value)->setSizePolicy(policy);
-        panel4Row->addWidget(*value);
-    }
-    MyLambX->setObjectName(QStringLiteral("MyLambX"));
-    MyCap->setObjectName(QStringLiteral("MyCap"));
-    row->addWidget(panel4, 1);
     return bottom;
 }
 

@@ -161,6 +161,7 @@ private:
     void BuildSettingsItems(QMenu* settings);
     void OnUpdateOnChangesChanged(bool ticked) override;
     QWidget* BuildToolButtons();
+    QWidget* BuildMaterialPanel(QWidget* parent);
     QWidget* BuildLengthPanel();
     void ShowLengthFields();
     void ReadLengthFields();

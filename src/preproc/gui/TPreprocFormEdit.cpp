@@ -95,10 +95,42 @@ QWidget* TPreprocForm::BuildToolButtons() {
     UndoButton1 = command("UndoButton1", "Undo", "Undo/Redo (delete, move, resize)", &TPreprocForm::UndoButton1Click);
     SpeedButton5 = command("SpeedButton5", "All", "Select all", &TPreprocForm::Markall1Click);
     SelectKind = command("SelectKind", "Kind", "Select all of same kind", &TPreprocForm::Selectallofsame1Click);
-    SpeedButton2 = command("SpeedButton2", "Front", "Bring to front", &TPreprocForm::BringToFront2Click);
-    SpeedButton4 = command("SpeedButton4", "Back", "Send to back", &TPreprocForm::SendToBack2Click);
-    row->addStretch(1);
+    SpeedButton2 = command("SpeedButton2", "To front", "Bring to front", &TPreprocForm::BringToFront2Click);
+    SpeedButton4 = command("SpeedButton4", "To back", "Send to back", &TPreprocForm::SendToBack2Click);
+    row->addSpacing(12);
+    row->addWidget(BuildMaterialPanel(bar), 1);
     return bar;
+}
+
+QWidget* TPreprocForm::BuildMaterialPanel(QWidget* parent) {
+    auto* panel4 = new QWidget(parent);
+    panel4->setObjectName(QStringLiteral("Panel4"));
+    auto* row = new QHBoxLayout(panel4);
+    row->setContentsMargins(2, 0, 2, 0);
+    PanelCol = new QLabel(panel4);
+    PanelCol->setObjectName(QStringLiteral("PanelCol"));
+    PanelCol->setFixedSize(18, 18);
+    PanelCol->setFrameShape(QFrame::StyledPanel);
+    PanelCol->setAutoFillBackground(true);
+    row->addWidget(PanelCol);
+    MatLab = new QLabel(panel4);
+    MatLab->setObjectName(QStringLiteral("MatLab"));
+    MatLab->setMinimumWidth(120);
+    // A longer text never widens the panel: the canvas keeps its size while the texts change.
+    MatLab->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(MatLab, 1);
+    for (QLabel** value : {&MyLambX, &MyCap}) {
+        *value = new QLabel(panel4);
+        (*value)->setFixedWidth(90);
+        QSizePolicy policy = (*value)->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        (*value)->setSizePolicy(policy);
+        row->addWidget(*value);
+    }
+    MyLambX->setObjectName(QStringLiteral("MyLambX"));
+    MyCap->setObjectName(QStringLiteral("MyCap"));
+    panel4->setVisible(model_.Settings().ShowMaterialPanel);
+    return panel4;
 }
 
 void TPreprocForm::BuildEditMenu(QMenu* edit) {
