@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <limits>
+
 #include "preproc/DisplayUnits.h"
 #include "preproc/Generators.h"
 
 namespace fento {
-
-using platform::MessageKind;
 
 bool IsModelLayer(int layer) { return layer == 2 || layer == 4 || layer == 5; }
 
@@ -36,7 +34,7 @@ void DrawingEditor::SetMatLab(std::string text) {
 
 bool DrawingEditor::RefusedDuringRun() {
     if (!state_.Flags.CalculationRunning) return false;
-    diagnostics_.Notify(MessageKind::Information, "Pre-processor is disabled during simulation...");
+    diagnostics_.Notify(platform::MessageKind::Information, "Pre-processor is disabled during simulation...");
     return true;
 }
 

@@ -56,8 +56,6 @@ public:
     virtual void OnStatusError(const std::string& text) { (void)text; }
     // A double-click asks for the object's window (numerical mesh for an expansion point).
     virtual void OnObjectWindowRequested(TcdObject& object) { (void)object; }
-    // The start temperatures changed: the temperature field starts again.
-    virtual void OnResetTemperatures() {}
 };
 
 class DrawingEditor {
@@ -144,6 +142,7 @@ public:
     void ApplyMaterialToSelection(int materialIndex);
     void SetSelectionBCType(int type);
     void SetSelectionHidden(bool hidden);
+    // The caller resets the temperature field afterwards, as after any new start temperature.
     void SetSelectionStartTemperature(float celsius);
     void SetSelectionHeatSource(float watts);
 

@@ -3,7 +3,9 @@
 // texts of the material panel.
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <limits>
 
 #include "core/Helpers.h"
 #include "preproc/DisplayUnits.h"
@@ -354,7 +356,6 @@ void DrawingEditor::SetSelectionStartTemperature(float celsius) {
                     [&](TcdObject& object) { static_cast<TPipeObj&>(object).StartTemp = celsius; });
     }
     AutoUpdate();
-    if (listener_) listener_->OnResetTemperatures();
 }
 
 void DrawingEditor::SetSelectionHeatSource(float watts) {

@@ -340,3 +340,39 @@ TEST(DrawingEditor, ShiftClickAddsAndRemovesAndTheBandSelectsWhatItHolds) {
     e.Drag(select, Editing::Px(150, -50), Editing::Px(550, 150));
     EXPECT_EQ(document.Selection(), (std::vector<TcdObject*>{boxes[1], boxes[2]}));
 }
+
+TEST(DrawingEditor, OtherWindowsChangeTheSelectionAndTheStatusTexts) {
+    Editing e;
+    e.draw.Box({0, 100, 0, 100, 0, 100}, "Brick");
+    e.draw.Box({100, 200, 0, 100, 0, 100}, "Wood");
+    TBCObj* bc = static_cast<TBCObj*>(e.editor.CreateRectangle(ToolKind::BCBox, {0, -20}, {200, 0}));
+    DrawingDocument& document = e.model.Document();
+    for (TcdObject* object : std::vector<TcdObject*>{e.Boxes()[0], e.Boxes()[1], bc}) document.Select(*object);
+    const int wood = e.model.Materials().IndexOfText("Wood");
+
+    e.diagnostics.ScriptedAnswers = {platform::ButtonCancel};
+    e.editor.ApplyMaterialToSelection(wood);
+    EXPECT_EQ(e.diagnostics.Boxes.back().Text,
+              "Apply same material \"Wood\" for all 2 marked (currently different) materials?");
+    EXPECT_EQ(e.Boxes()[0]->Name.Text(), "Brick");
+    e.editor.ApplyMaterialToSelection(wood);
+    EXPECT_EQ(e.Boxes()[0]->Name.Text(), "Wood");
+    EXPECT_EQ(e.Boxes()[0]->MaterialIndex, wood);
+    EXPECT_EQ(e.editor.Panel().MatLab, "Wood");
+    EXPECT_EQ(e.editor.Panel().MyLambX, "TC=0.13");
+    EXPECT_EQ(e.editor.Panel().MyCap, "C=0.7E6");
+
+    TBCTypeDef& type = e.state.Problem.BCTypeDefs[2];
+    type.KindLetter = 'B', type.Value = 20, type.SurfaceResistance = 0.13f;
+    e.editor.SetSelectionBCType(2);
+    EXPECT_EQ(bc->BCType, 2);
+    const auto& labels = e.model.Document().Content().Layers[3].Objects;
+    EXPECT_EQ(static_cast<TLabelObj&>(*labels.back()).Text, "2");
+    EXPECT_EQ(e.editor.Panel().MatLab, " Boundary condition type n=2      T=20 °C      R=0.13 m²·K/W");
+
+    // With nothing selected only the status text follows.
+    document.ClearSelection();
+    e.editor.SetSelectionBCType(1);
+    EXPECT_EQ(bc->BCType, 2);
+    EXPECT_EQ(e.editor.Panel().MatLab.substr(0, 28), " Boundary condition type n=1");
+}

@@ -107,6 +107,7 @@ public:
 
     QAction* export1 = nullptr;
     QAction* Updateonchanges1 = nullptr;
+    QAction* Undo2 = nullptr;
     QToolButton* SelBtn = nullptr;
     QToolButton* RectBtn = nullptr;
     QToolButton* BCBtn = nullptr;
@@ -160,6 +161,7 @@ private:
     void BuildEditMenu(QMenu* edit);
     void BuildSettingsItems(QMenu* settings);
     void OnUpdateOnChangesChanged(bool ticked) override;
+    void OnBackup(BackupMode mode) override;
     QWidget* BuildToolButtons();
     QWidget* BuildMaterialPanel(QWidget* parent);
     QWidget* BuildLengthPanel();

@@ -135,9 +135,12 @@ QWidget* TPreprocForm::BuildMaterialPanel(QWidget* parent) {
 
 void TPreprocForm::BuildEditMenu(QMenu* edit) {
     const auto item = [&](const char* name, const QString& text, void (TPreprocForm::*slot)()) {
-        edit->addAction(text, this, slot)->setObjectName(QString::fromLatin1(name));
+        QAction* action = edit->addAction(text, this, slot);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
     };
-    item("Undo2", QStringLiteral("&Undo/Redo\tCtrl+Z"), &TPreprocForm::Undo2Click);
+    Undo2 = item("Undo2", QStringLiteral("&Undo/Redo\tCtrl+Z"), &TPreprocForm::Undo2Click);
+    Undo2->setEnabled(false);
     item("Delete1", QStringLiteral("Delete   (Del)"), &TPreprocForm::Delete1Click);
     item("Copy1", QStringLiteral("&Copy\tCtrl+C"), &TPreprocForm::Copy1Click);
     item("Paste1", QStringLiteral("&Paste"), &TPreprocForm::Copy1Click);
@@ -335,6 +338,21 @@ void TPreprocForm::OnObjectWindowRequested(TcdObject& object) {
 void TPreprocForm::OnGeometryUpToDateChanged(bool upToDate) {
     export1->setText(upToDate ? QStringLiteral("<Update OK>") : QStringLiteral("<CLICK TO UPDATE>"));
     if (!upToDate) DrawingCentred = false;
+}
+
+void TPreprocForm::OnBackup(BackupMode mode) {
+    Undo2->setEnabled(true);
+    const auto caption = [&](const QString& text) { Undo2->setText(text + QStringLiteral("\tCtrl+Z")); };
+    switch (mode) {
+    case BackupMode::Disabled: Undo2->setEnabled(false); break;
+    case BackupMode::UndoMovement: caption(QStringLiteral("Undo movement")); break;
+    case BackupMode::UndoRedoOff:
+        caption(QStringLiteral("Undo/Redo"));
+        Undo2->setEnabled(false);
+        break;
+    case BackupMode::Undo: caption(QStringLiteral("Undo")); break;
+    case BackupMode::Redo: caption(QStringLiteral("Redo")); break;
+    }
 }
 
 void TPreprocForm::OnUpdateOnChangesChanged(bool ticked) {

@@ -89,7 +89,9 @@ private slots:
         w.Drag(w.At(200, 0), w.At(210, 0));  // 1 cm to the right, by the right edge
         QCOMPARE(Window::Corners(*w.Boxes()[1]), (std::array<std::int32_t, 4>{10, -100, 210, 100}));
 
+        QVERIFY(w.form.Undo2->text().startsWith(QStringLiteral("Undo movement")));
         QTest::keyClick(w.Canvas(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(w.form.Undo2->text().startsWith(QStringLiteral("Redo")));
         QCOMPARE(Window::Corners(*w.Boxes()[1]), (std::array<std::int32_t, 4>{0, -100, 200, 100}));
         QCOMPARE(Window::Corners(*w.Boxes()[0]), (std::array<std::int32_t, 4>{-200, -100, 0, 100}));
         QCOMPARE(w.form.export1->text(), QStringLiteral("<CLICK TO UPDATE>"));
