@@ -74,6 +74,7 @@ TPreprocForm::TPreprocForm(PreprocModel& model, QWidget* parent) : QMainWindow(p
     layout->addWidget(BuildStatusPanel());
     setCentralWidget(central);
     BuildMenus();
+    BuildMaterialHooks();
 
     connect(TrackBar1, &QSlider::valueChanged, this, &TPreprocForm::TrackBar1Change);
     connect(cdDrawbox1, &TcdDrawbox::ViewportChanged, this, &TPreprocForm::UpdateScale);
@@ -369,7 +370,10 @@ void TPreprocForm::UpdateSimulationLock(bool running) {
 
 // ---- Model changes --------------------------------------------------------------------------
 
-void TPreprocForm::OnDrawingObjectsInvalidated() { DrawingChanged(); }
+void TPreprocForm::OnDrawingObjectsInvalidated() {
+    DrawingChanged();
+    UpdateObjectInspector();
+}
 
 void TPreprocForm::DrawingChanged() {
     DrawingCentred = false;
