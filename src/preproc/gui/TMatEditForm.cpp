@@ -556,8 +556,8 @@ void TMatEditForm::MergeText1Click(int format) {
 }
 
 void TMatEditForm::InsertRecord1Click() {
-    // A pending insert is stored first.
-    if (PageControl->currentIndex() == 1 && editMode_ == MaterialEditMode::Inserting && !ShowListPage()) return;
+    // An edit in progress (a pending insert or a change of an entry) is stored first.
+    if (PageControl->currentIndex() == 1 && editMode_ != MaterialEditMode::None && !ShowListPage()) return;
     TMaterialRecord record = DefaultRecord();
     record.Color = RandomColor(state_.Random);
     ShowRecord(record);

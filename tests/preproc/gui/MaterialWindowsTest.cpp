@@ -284,6 +284,14 @@ private slots:
         QCOMPARE(w.Messages().back(), std::string("All fields have to be filled in."));
         QVERIFY(w.editor.ShowListPage());
         QCOMPARE(w.model.Materials()[IndexOf(w.model, "Spruce")].Capacity.Text(), std::string("0.8"));
+
+        // "Insert Record" stores a change in progress before the new entry.
+        w.editor.ModifyRecord1Click();
+        w.editor.CapacityEdit->setText(QStringLiteral("0.9"));
+        w.editor.InsertRecord1Click();
+        QCOMPARE(w.model.Materials()[IndexOf(w.model, "Spruce")].Capacity.Text(), std::string("0.9"));
+        QCOMPARE(w.editor.EditMode(), MaterialEditMode::Inserting);
+        QCOMPARE(w.editor.NameEdit->text(), QString());
     }
 
     void TheEditorsListJumpsByLetterAndRefusesToCloseEmpty() {
