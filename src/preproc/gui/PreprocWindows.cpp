@@ -7,9 +7,14 @@
 #include "core/State.h"
 #include "preproc/GeometryUpdate.h"
 
+#include "preproc/gui/TMatEditForm.h"
+#include "preproc/gui/TMatListForm.h"
+#include "preproc/gui/TObjEditor.h"
 #include "preproc/gui/TPreNumMeshForm.h"
 #include "preproc/gui/TPreprocForm.h"
 #include "preproc/gui/TPrescalefactform.h"
+#include "shell/gui/MainFileCommands.h"
+#include "shell/gui/TDefaultmtlform.h"
 #include "shell/gui/TMainForm.h"
 #include "shell/gui/WindowRegistry.h"
 
@@ -43,6 +48,23 @@ void WriteEditorText(TMainForm& main, State& state, const std::string& text) {
 
 void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State& state,
                             platform::Diagnostics& diagnostics) {
+    registry.Register(OrderObjEditor, QStringLiteral("ObjEditor"), [&](QWidget* main) {
+        auto* inspector = new TObjEditor(state, diagnostics, main);
+        if (auto* mainForm = qobject_cast<TMainForm*>(main))
+            QObject::connect(mainForm, &TMainForm::UserInterfaceLocked, inspector, &TObjEditor::SetRunLock);
+        return inspector;
+    });
+    registry.Register(OrderMatListForm, QStringLiteral("MatListForm"), [&](QWidget* main) {
+        auto* pickList = new TMatListForm(model, state, diagnostics, main);
+        if (auto* mainForm = qobject_cast<TMainForm*>(main))
+            QObject::connect(mainForm, &TMainForm::UserInterfaceLocked, pickList, &TMatListForm::SetRunLock);
+        return pickList;
+    });
+    registry.Register(OrderMatEditForm, QStringLiteral("MatEditForm"), [&](QWidget* main) {
+        auto* editor = new TMatEditForm(model, state, diagnostics, main);
+        editor->LoadInitialMaterialFile();
+        return editor;
+    });
     registry.Register(OrderPreNumMeshForm, QStringLiteral("PreNumMeshForm"), [&](QWidget* main) {
         return new TPreNumMeshForm(model.Settings(), state, diagnostics, main);
     });
@@ -53,11 +75,25 @@ void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State
         if (auto* mainForm = qobject_cast<TMainForm*>(main)) {
             QObject::connect(mainForm, &TMainForm::UserInterfaceLocked, form,
                              &TPreprocForm::UpdateSimulationLock);
-            form->SetCommandKeyHandler([mainForm](int key) { TriggerMainCommand(*mainForm, key); });
+            // Tab shows and hides the material pick list; the other keys are the main window's.
+            form->SetCommandKeyHandler([mainForm, form](int key) {
+                if (key == Qt::Key_Tab)
+                    form->Picklist1Click();
+                else
+                    TriggerMainCommand(*mainForm, key);
+            });
             form->SetUpdateSink([mainForm, &state](const GeometryUpdateResult& result) {
                 if (result.TextWritten) WriteEditorText(*mainForm, state, result.Text);
             });
+            form->SetResetTemperatures([mainForm] { mainForm->fileCommands().ResetTemperatures(); });
         }
+        auto* editor = registry.Get<TMatEditForm>(QStringLiteral("MatEditForm"));
+        form->SetMaterialWindows(editor, registry.Get<TMatListForm>(QStringLiteral("MatListForm")),
+                                 registry.Get<TObjEditor>(QStringLiteral("ObjEditor")), state, diagnostics);
+        if (auto* defaults = registry.Get<TDefaultmtlform>(QStringLiteral("Defaultmtlform")); defaults && editor)
+            defaults->SetMaterialFileLoader([editor, form](const std::string& path) {
+                if (editor->LoadMaterialFile(path, false)) form->MaterialListChanged();
+            });
         return form;
     });
     registry.Register(OrderPrescalefactform, QStringLiteral("Prescalefactform"), [&](QWidget* main) {

@@ -93,6 +93,8 @@ void TPreprocForm::Initialise() {
     layout->addWidget(BuildLengthPanel());
     setCentralWidget(central);
     BuildMenus();
+    BuildMaterialHooks();
+    autoUpdateGeometry_ = [this] { editor_->AutoUpdate(); };
 
     connect(TrackBar1, &QSlider::valueChanged, this, &TPreprocForm::TrackBar1Change);
     connect(cdDrawbox1, &TcdDrawbox::ViewportChanged, this, &TPreprocForm::UpdateScale);
@@ -430,7 +432,10 @@ void TPreprocForm::UpdateSimulationLock(bool running) {
 
 // ---- Model changes --------------------------------------------------------------------------
 
-void TPreprocForm::OnDrawingObjectsInvalidated() { DrawingChanged(); }
+void TPreprocForm::OnDrawingObjectsInvalidated() {
+    DrawingChanged();
+    UpdateObjectInspector();
+}
 
 void TPreprocForm::DrawingChanged() {
     DrawingCentred = false;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/State.h"
 #include "platform/Diagnostics.h"
@@ -135,6 +136,29 @@ public:
     QLabel* MyLambX = nullptr;
     QLabel* MyCap = nullptr;
     QLabel* PanelCol = nullptr;
+    // ---- Materials: the pick list, the material editor and the object inspector
+    // (TPreprocFormMaterials.cpp).
+    void SetMaterialWindows(class TMatEditForm* editor, class TMatListForm* pickList,
+                            class TObjEditor* inspector, State& state,
+                            platform::Diagnostics& diagnostics);
+    // The geometry update that follows a change of the selected boxes, and the temperature
+    // reset that follows a new start temperature.
+    void SetAutoUpdateGeometry(std::function<void()> update) { autoUpdateGeometry_ = std::move(update); }
+    void SetResetTemperatures(std::function<void()> reset) { resetTemperatures_ = std::move(reset); }
+    void RefreshMaterialPickList();
+    // After any change of the material list: every box re-bound to its material by name, the
+    // pick list refilled, the drawing and the inspector shown again.
+    void MaterialListChanged();
+    void Editmaterials1Click();
+    void Picklist1Click();
+    void ObjBtnClick();
+    void UpdateObjectInspector();
+    void ApplyMaterialToSelection();
+    void ShowMaterialPanel(const std::string& rawName, int index);
+    // The pick list's current entry (the material of new boxes), -1 without one; setting it
+    // applies nothing.
+    int PickListMaterial() const;
+    void SetPickListMaterial(int index);
 
     TcdDrawbox* cdDrawbox1 = nullptr;
     QSlider* TrackBar1 = nullptr;
@@ -150,6 +174,10 @@ public:
     QLabel* dx1 = nullptr;
     QLabel* dy1 = nullptr;
     QLabel* MatLab = nullptr;
+    QLabel* MyLambX = nullptr;
+    QLabel* MyCap = nullptr;
+    QLabel* PanelCol = nullptr;
+    QToolButton* ObjBtn = nullptr;
     bool DrawingCentred = false;
 
 protected:
@@ -201,6 +229,16 @@ private:
     class TPreNumMeshForm* meshDialog_ = nullptr;
     std::uint8_t* projectSaved_ = nullptr;
     class TPrescalefactform* scaleDialog_ = nullptr;
+
+    void BuildMaterialHooks();
+    void AfterSelectionEdit(bool resetTemperatures, bool keepTemperatures);
+    class TMatEditForm* matEditForm_ = nullptr;
+    class TMatListForm* matListForm_ = nullptr;
+    class TObjEditor* objEditor_ = nullptr;
+    State* materialState_ = nullptr;
+    platform::Diagnostics* materialDiagnostics_ = nullptr;
+    std::function<void()> autoUpdateGeometry_;
+    std::function<void()> resetTemperatures_;
 };
 
 }  // namespace fento::gui
