@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QKeySequence>
 
+#include "preproc/gui/BCWindows.h"
 #include "preproc/gui/TPreNumMeshForm.h"
 #include "preproc/gui/TPreprocForm.h"
 #include "preproc/gui/TPrescalefactform.h"
@@ -46,6 +47,7 @@ void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State
         if (auto* form = registry.Get<TPreprocForm>(QStringLiteral("PreprocForm"))) form->SetScaleDialog(dialog);
         return dialog;
     });
+    RegisterBCWindows(registry, model, state, diagnostics);
 }
 
 }  // namespace fento::gui
