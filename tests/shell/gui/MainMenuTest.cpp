@@ -240,6 +240,13 @@ private slots:
             {"Checkforupdates1", {"Check for updates", {}, Nothing()}},
             {"Systeminfo1", {"&System info", {}, Shows("SysInfoForm")}},
             {"Exit1", {"E&xit", {}, Nothing()}},
+            // Items of windows that other parts of the program make.
+            {"StartsteadystateCEN1", {"Automatic mesh and L3D window", Qt::Key_F7, Shows("CENForm")}},
+            {"Temperaturealongline1", {"Temperature along line", {}, Shows("GraphTForm")}},
+            {"Reportoptions1", {"Report options", {}, Shows("ReportOptionsForm")}},
+            {"WriteMatlab2D", {"Write temp plane", {}, Shows("Matlab2dForm")}},
+            {"WriteMatlab", {"Write Matlab 3D", {}, Shows("Matlabform")}},
+            {"Guessheatflowtemperature1", {"Guess heat flow/temperature", {}, Shows("GuessForm")}},
         };
         QList<QAction*> items;
         for (QAction* top : p.Main().menuBar()->actions()) {
@@ -285,17 +292,22 @@ private slots:
         }
         // Items of windows that are not made in this build stay hidden, and the keys that no
         // item shows belong to the window.
-        for (const char* hidden : {"StartsteadystateCEN1", "Temperaturealongline1", "Reportoptions1",
-                                   "WriteMatlab2D", "WriteMatlab", "Guessheatflowtemperature1"})
-            QVERIFY2(!p.Item(hidden)->isVisible(), hidden);
+        for (const char* item : {"StartsteadystateCEN1", "Temperaturealongline1", "Reportoptions1",
+                                 "WriteMatlab2D", "WriteMatlab", "Guessheatflowtemperature1"})
+            QCOMPARE(p.Item(item)->isVisible(),
+                     p.Window(p.Item(item)->property("fentoWindow").toString().toLatin1().constData()) != nullptr);
         QVERIFY(p.Main().actions().contains(p.Item("paste3")));
         QVERIFY(p.Main().actions().contains(p.Item("BCform1")));
         QCOMPARE(p.Item("BCform1")->shortcut(), QKeySequence(Qt::Key_F6));
         QCOMPARE(p.Item("paste3")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
         QVERIFY(walked.contains("Preprocessor1") && walked.contains("Findnext1") && walked.contains("Exit1"));
         // With an empty editor and clipboard, the editing and search items are disabled.
-        QCOMPARE(disabled, (QStringList{"undo1", "redo1", "cut1", "copy1", "paste1", "SelectAll2", "Find1",
-                                        "Replace1", "Findnext1"}));
+        // The exports of results wait for a run.
+        QStringList expectDisabled{"undo1", "redo1", "cut1", "copy1", "paste1", "SelectAll2", "Find1", "Replace1",
+                                   "Findnext1"};
+        for (const char* item : {"WriteMatlab2D", "WriteMatlab"})
+            if (p.Item(item)->isVisible()) expectDisabled.push_back(item);
+        QCOMPARE(disabled, expectDisabled);
         // The menus in their order.
         QStringList order;
         for (QAction* top : p.Main().menuBar()->actions())
