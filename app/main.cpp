@@ -25,6 +25,7 @@
 #include "shell/gui/MainFileCommands.h"
 #include "shell/gui/QtDiagnostics.h"
 #include "post/gui/PostWindows.h"
+#include "post/gui/RecordWindows.h"
 #include "shell/gui/Startup.h"
 #include "shell/gui/StopSignalNotifier.h"
 #include "shell/gui/TSplashScreen.h"
@@ -109,6 +110,7 @@ int main(int argc, char* argv[]) {
     fento::gui::RegisterShellWindows(registry, state, diagnostics);
     fento::PreprocModel preprocModel;
     fento::gui::RegisterPreprocWindows(registry, preprocModel, state, diagnostics);
+    fento::gui::RegisterRecordWindows(registry, state, diagnostics);
     fento::gui::RegisterPostWindows(registry, state, diagnostics);
     auto mainForm = fento::gui::CreateWindows(state, diagnostics, registry, splash);
     main = mainForm.get();

@@ -4,12 +4,9 @@
 # model code (outside gui/) includes no gui/ header at all.
 top=${1:-.}
 cd "$top/src" || exit 1
-# Includes that still run upwards: the main window opens the record window directly. Each
-# line "file -> header"; the list only shrinks.
-pending='shell/gui/MainRunWindows.cpp -> post/gui/TRecordForm1.h
-shell/gui/MainFileCommands.cpp -> post/gui/TRecordForm1.h
-shell/gui/EditorCloseServices.cpp -> post/gui/TRecordForm1.h
-shell/gui/Startup.cpp -> post/gui/RecordWindows.h'
+# Includes that still run upwards, each line "file -> header"; the list only shrinks (it is
+# empty: every window of a layer above is reached through the window registry).
+pending=''
 
 grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' --include='*.h' --include='*.cpp' . |
 awk -v pending="$pending" '

@@ -126,7 +126,7 @@ void RunControl::Start1Click() {
         windows_.ShowMessageWindow();
         windows_.ShowWarning(2);
     }
-    CheckRecordColumns();
+    if (!RecordColumnsAllowStart()) return;
     state_.Run.LastAnalysisType = 1;
     solver.AnalysisIsSteady = 1;
     RunCalculation();
@@ -144,7 +144,7 @@ void RunControl::Starttransientanalysis1Click() {
         }
         state_.Flags.InputChanged = 1;
     }
-    CheckRecordColumns();
+    if (!RecordColumnsAllowStart()) return;
     state_.Run.LastAnalysisType = 2;
     state_.Solver.AnalysisIsSteady = 0;
     RunCalculation();
@@ -160,6 +160,13 @@ bool RunControl::CheckRecordColumns() {
                                 std::to_string(column) + " !");
     }
     return ok;
+}
+
+bool RunControl::RecordColumnsAllowStart() {
+    // A record column without a valid surface list would record nothing: no start.
+    if (CheckRecordColumns()) return true;
+    if (state_.Flags.BatchMode) windows_.BatchRunFailed("There are no valid sets in the record list.");
+    return false;
 }
 
 bool RunControl::PrepareModel() {

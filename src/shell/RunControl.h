@@ -99,6 +99,7 @@ public:
     void Start1Click();                  // F9
     void Starttransientanalysis1Click();  // F10
     void RunCalculation();
+    // Reports the record columns without a valid surface list; false when there is one.
     bool CheckRecordColumns();
 
     void ResetCalculation();
@@ -109,6 +110,8 @@ public:
 private:
     // Steps shared by both starts; false stops the start.
     bool CommonStartChecks(bool steady);
+    // CheckRecordColumns before a start: a start with a column that records nothing is refused.
+    bool RecordColumnsAllowStart();
     bool PrepareModel();
 
     State& state_;

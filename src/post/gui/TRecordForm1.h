@@ -15,6 +15,7 @@
 #include "core/State.h"
 #include "platform/Diagnostics.h"
 #include "post/Recorder.h"
+#include "shell/gui/RecordWindowLink.h"
 
 class QAction;
 class QCheckBox;
@@ -28,7 +29,7 @@ namespace fento::gui {
 
 class WindowRegistry;
 
-class TRecordForm1 : public QWidget, public RunRefreshListener {
+class TRecordForm1 : public QWidget, public RunRefreshListener, public RecordWindowLink {
     Q_OBJECT
 public:
     TRecordForm1(State& state, platform::Diagnostics& diagnostics, WindowRegistry& registry,
@@ -38,16 +39,16 @@ public:
 
     // "Record enabled": ticking it clears ProjectSaved, shows the main window's "Rec" bar and,
     // during a run, appends a header at once.
-    bool RecordEnabled() const;
+    bool RecordEnabled() const override;
     void SetRecordEnabled(bool enabled);
 
     void AddRecordHeader();
     void AddRecordLine();
     // Empties the record (after asking when ask is set); nothing happens to an empty record.
-    void ClearRecord(bool ask);
+    void ClearRecord(bool ask) override;
     // May the program close? Asks to save a modified record; a batch run saves it to its
     // record file without asking.
-    bool QuerySaveRecord();
+    bool QuerySaveRecord() override;
     void SetRecordFileName(const std::string& name);
     void LockRecordEditing();
     void UnlockRecordEditing();
@@ -57,10 +58,10 @@ public:
     // A reading error of the chart: " Error: " and the message in the status bar.
     void ShowReadingError(const QString& message);
     // Batch keyword "r": recording on into recordFile, loaded first when it exists.
-    void StartBatchRecord(const std::filesystem::path& recordFile);
+    void StartBatchRecord(const std::filesystem::path& recordFile) override;
     // Columns of kind 1 whose list gives no valid surface (1-based); the window shows itself
     // and says so for the first.
-    std::vector<int> ColumnsWithoutSurfaces();
+    std::vector<int> ColumnsWithoutSurfaces() override;
 
     void Open1Click();
     bool Save1Click();

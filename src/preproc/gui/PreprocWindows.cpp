@@ -10,6 +10,7 @@
 #include "preproc/gui/TMatEditForm.h"
 #include "preproc/gui/TMatListForm.h"
 #include "preproc/gui/TObjEditor.h"
+#include "preproc/gui/BCWindows.h"
 #include "preproc/gui/TPreNumMeshForm.h"
 #include "preproc/gui/TPreprocForm.h"
 #include "preproc/gui/TPrescalefactform.h"
@@ -101,6 +102,7 @@ void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State
         if (auto* form = registry.Get<TPreprocForm>(QStringLiteral("PreprocForm"))) form->SetScaleDialog(dialog);
         return dialog;
     });
+    RegisterBCWindows(registry, model, state, diagnostics);
 }
 
 }  // namespace fento::gui

@@ -4,7 +4,7 @@
 #include <QTextDocument>
 
 #include "core/gui/TStepsForm.h"
-#include "post/gui/TRecordForm1.h"
+#include "shell/gui/RecordWindowLink.h"
 #include "shell/gui/WindowRegistry.h"
 
 namespace fento::gui {
@@ -19,7 +19,7 @@ bool EditorCloseServices::QuerySaveSteps() {
 }
 
 bool EditorCloseServices::QuerySaveRecord() {
-    auto* record = registry_.Get<TRecordForm1>(QStringLiteral("RecordForm1"));
+    RecordWindowLink* record = FindRecordWindow(registry_);
     return !record || record->QuerySaveRecord();
 }
 

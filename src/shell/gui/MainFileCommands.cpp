@@ -14,7 +14,7 @@
 #include "core/solver/ProblemReset.h"
 #include "core/gui/TStepsForm.h"
 #include "core/gui/Tsolvefm.h"
-#include "post/gui/TRecordForm1.h"
+#include "shell/gui/RecordWindowLink.h"
 #include "shell/InputTextFile.h"
 #include "shell/OutputFileChoice.h"
 #include "shell/ProblemFileNames.h"
@@ -216,7 +216,7 @@ void MainFileCommands::DisableResultExports() { main_.DisableResultExports(); }
 
 // The record window comes with the records: until it is there, there is no record to keep.
 void MainFileCommands::ClearRecord() {
-    if (auto* record = registry_.Get<TRecordForm1>(QStringLiteral("RecordForm1"))) record->ClearRecord(true);
+    if (RecordWindowLink* record = FindRecordWindow(registry_)) record->ClearRecord(true);
 }
 
 void MainFileCommands::ShowStartCaptions() {
@@ -371,7 +371,7 @@ void MainFileCommands::ShowBatchJob(const std::string& argumentLine,
 }
 
 void MainFileCommands::StartBatchRecord(const std::filesystem::path& recordFile) {
-    if (auto* record = registry_.Get<TRecordForm1>(QStringLiteral("RecordForm1"))) record->StartBatchRecord(recordFile);
+    if (RecordWindowLink* record = FindRecordWindow(registry_)) record->StartBatchRecord(recordFile);
 }
 
 void MainFileCommands::StartSteadyRun() {

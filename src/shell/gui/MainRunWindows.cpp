@@ -10,9 +10,9 @@
 #include "core/results/SetsText.h"
 #include "core/gui/TStepsForm.h"
 #include "core/gui/Tsolvefm.h"
-#include "post/gui/TRecordForm1.h"
 #include "shell/gui/MainFileCommands.h"
 #include "shell/gui/QtDiagnostics.h"
+#include "shell/gui/RecordWindowLink.h"
 #include "shell/gui/TMainForm.h"
 #include "shell/gui/TMemoLogForm1.h"
 #include "shell/gui/TResetForm.h"
@@ -34,6 +34,10 @@ Tsolvefm* MainRunWindows::Solve() const { return registry_.Get<Tsolvefm>(QString
 int MainRunWindows::EditorLineCount() const { return main_.LineCount(); }
 
 bool MainRunWindows::DrawingEmpty() const { return main_.PreprocessorDrawingEmpty(); }
+
+int MainRunWindows::HighestBCTypeUsed() const { return main_.Preprocessor().HighestBCTypeUsed(); }
+
+bool MainRunWindows::CommitBCTable() { return main_.Preprocessor().CommitBCTable(); }
 
 bool MainRunWindows::ValidateInput() { return main_.ValidateInput(); }
 
@@ -74,16 +78,16 @@ void MainRunWindows::ShowWarning(int kind) {
 }
 
 bool MainRunWindows::RecordEnabled() const {
-    const auto* record = registry_.Get<TRecordForm1>(QStringLiteral("RecordForm1"));
+    const RecordWindowLink* record = FindRecordWindow(registry_);
     return record && record->RecordEnabled();
 }
 
 void MainRunWindows::ClearRecord(bool ask) {
-    if (auto* record = registry_.Get<TRecordForm1>(QStringLiteral("RecordForm1"))) record->ClearRecord(ask);
+    if (RecordWindowLink* record = FindRecordWindow(registry_)) record->ClearRecord(ask);
 }
 
 std::vector<int> MainRunWindows::RecordColumnsWithoutSurfaces() {
-    auto* record = registry_.Get<TRecordForm1>(QStringLiteral("RecordForm1"));
+    RecordWindowLink* record = FindRecordWindow(registry_);
     return record ? record->ColumnsWithoutSurfaces() : std::vector<int>{};
 }
 

@@ -22,6 +22,8 @@ public:
 
     int EditorLineCount() const override;
     bool DrawingEmpty() const override;
+    int HighestBCTypeUsed() const override;
+    bool CommitBCTable() override;
     bool ValidateInput() override;
     bool SolveWindowVisible() const override;
     void BringSolveWindowForward() override;

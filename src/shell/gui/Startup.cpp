@@ -18,7 +18,6 @@
 #include "shell/gui/TUpdateForm.h"
 
 #include "core/gui/Tsolvefm.h"
-#include "post/gui/RecordWindows.h"
 #include "shell/gui/TDebug.h"
 #include "shell/gui/TDefaultmtlform.h"
 #include "shell/gui/TMemoLogForm1.h"
@@ -136,7 +135,6 @@ void RegisterShellWindows(WindowRegistry& registry, State& state, QtDiagnostics&
                       [](QWidget* main) { return new TResetForm(main); });
     registry.Register(OrderNotesForm, QStringLiteral("NotesForm"),
                       [&](QWidget* main) { return new TNotesForm(state, main); });
-    RegisterRecordWindows(registry, state, diagnostics);
 }
 
 std::unique_ptr<TMainForm> CreateWindows(State& state, QtDiagnostics& diagnostics,
@@ -149,6 +147,7 @@ std::unique_ptr<TMainForm> CreateWindows(State& state, QtDiagnostics& diagnostic
         if (splash && order >= 7 && order <= 51) splash->Step();
     });
     ConnectBatchWindow(registry);
+    mainForm->ShowItemsOfBuiltWindows();
     // Model code shows a window by its name (the steps window after an invalid step list, ...);
     // the windows go with the main window, and so does the way to them.
     diagnostics.SetWindowShower([&registry](std::string_view variable) {

@@ -37,6 +37,7 @@
 #include "core/gui/TFuncForm.h"
 #include "core/gui/Tsolvefm.h"
 #include "shell/gui/EditorCloseServices.h"
+#include "shell/gui/MainEditorCommands.h"
 #include "shell/gui/MainFileCommands.h"
 #include "shell/gui/MainRunWindows.h"
 #include "shell/gui/FentoApplication.h"
@@ -61,6 +62,7 @@ TMainForm::TMainForm(State& state, QtDiagnostics& diagnostics, WindowRegistry& r
     CreateEditorAndStatusBars();
     fileCommands_ =
         std::make_unique<MainFileCommands>(*this, state_, diagnostics_, registry_, &settingsStore_);
+    editorCommands_ = std::make_unique<MainEditorCommands>(*this, *editor_, state_, diagnostics_, registry_);
     CreateMenus();
     closeServices_ = fileCommands_->MakeCloseQueryServices();
     runWindows_ = std::make_unique<MainRunWindows>(*this, state_, diagnostics_, registry_);
@@ -112,6 +114,8 @@ void TMainForm::CreateEditorAndStatusBars() {
     messBar_ = makeBar("MessBar", QStringLiteral(" New file"), 1);
     recBar_ = makeBar("Recbar", QStringLiteral("Rec"), 0);
     recBar_->hide();
+    // A click on "Rec" toggles the record window, as "Recorder" does.
+    recBar_->installEventFilter(this);
     timeBar_ = makeBar("TimeBar", QString(), 0);
     timeBar_->setMinimumWidth(90);
 
@@ -269,8 +273,15 @@ bool TMainForm::UserIsEditing() const { return editorPanel_->isVisible() && edit
 bool TMainForm::EditorPanelVisible() const { return editorPanel_->isVisible(); }
 
 void TMainForm::ShowEditorPanel() {
-    Action(QStringLiteral("Showeditor"))->setChecked(true);
-    editorPanel_->setVisible(true);
+    if (!editorPanel_->isVisible()) ToggleEditor();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == recBar_ && event->type() == QEvent::MouseButtonRelease) {
+        Record1Click();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::SetStatusText(std::string_view text) {
@@ -325,6 +336,19 @@ void TMainForm::InputTextChanged() {
     } else if (state_.Input.ValidateOnChange) {
         ValidateInput();
     }
+}
+
+void TMainForm::WriteInputText(const std::string& text) {
+    state_.Input.WritingInputText = 1;
+    editor_->setUpdatesEnabled(false);
+    // A new text, without the undo history of the old one.
+    editor_->setPlainText(Q(text));
+    editor_->setUpdatesEnabled(true);
+    state_.Input.WritingInputText = 0;
+    state_.Flags.InputChanged = 1;
+    state_.Flags.PostDataReady = 0;
+    state_.Flags.Post2DDataReady = 0;
+    Editor1Change();
 }
 
 bool TMainForm::OpenInputTextFile(const std::string& path) {

@@ -15,6 +15,7 @@
 #include "shell/InputEditor.h"
 #include "shell/RunControl.h"
 #include "shell/gui/DesktopLayout.h"
+#include "shell/gui/PreprocessorLink.h"
 #include "shell/gui/QtDiagnostics.h"
 #include "shell/gui/QtSettingsStore.h"
 #include "shell/gui/WindowRegistry.h"
@@ -27,6 +28,7 @@ class QTimer;
 
 namespace fento::gui {
 
+class MainEditorCommands;
 class MainFileCommands;
 class MainRunWindows;
 class TSplashScreen;
@@ -78,6 +80,23 @@ public:
     // Puts an input-data text file (Windows-1252) into the editor and names it the current
     // file; false, with a message, when it cannot be read.
     bool OpenInputTextFile(const std::string& path);
+
+    // The pre-processor's export: the whole input-data text regenerated in the editor, then
+    // handled as any change of the text (lines joined with '\n').
+    void WriteInputText(const std::string& text);
+    // The pre-processor's windows as the main window reaches them; the link stays the main
+    // window's child.
+    void SetPreprocessorLink(PreprocessorLink* link) { preprocessor_ = link ? link : &noPreprocessor_; }
+    PreprocessorLink& Preprocessor() { return *preprocessor_; }
+
+    // The editor commands, find and replace, the font and the paste router.
+    MainEditorCommands& editorCommands() { return *editorCommands_; }
+    // Shows the menu items whose windows have been made and hides the others; runs once the
+    // windows are there.
+    void ShowItemsOfBuiltWindows();
+    // "Show editor": showing the editor asks first; hiding it does not.
+    void ShoweditorClick();
+    void ToggleEditor();
 
     // Start-up work of the first activation; runs once.
     void FirstActivation();
@@ -139,6 +158,10 @@ private:
     void Timer1Timer();
     void TimerCheckUpdatesTimer();
     void ShowWindow(const QString& variable, bool toggle);
+    void CreateWindowMenus();
+    void ViewSets1Click();
+    void Record1Click();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void Defaultmaterialfile1Click();
     void ApplicationDeactivate();
     void CreateSolveMenu();
@@ -160,6 +183,9 @@ private:
     std::unique_ptr<MainFileCommands> fileCommands_;
     std::unique_ptr<MainRunWindows> runWindows_;
     std::unique_ptr<RunControl> runControl_;
+    std::unique_ptr<MainEditorCommands> editorCommands_;
+    PreprocessorLink noPreprocessor_;
+    PreprocessorLink* preprocessor_ = &noPreprocessor_;
     TSplashScreen* splash_ = nullptr;
     bool firstActivationDone_ = false;
     bool batchFailed_ = false;

@@ -1,14 +1,29 @@
 // The main window's menus: the items built so far, with their captions, keys and handlers.
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 
+#include "shell/gui/MainEditorCommands.h"
 #include "shell/gui/MainFileCommands.h"
 #include "shell/gui/TMainForm.h"
 #include "shell/gui/TUpdateForm.h"
 
 namespace fento::gui {
+
+namespace {
+
+// The property that binds a menu item to the window it shows: the item is shown only when
+// that window has been made.
+constexpr const char* WindowProperty = "fentoWindow";
+
+QAction* BindToWindow(QAction* action, const char* variable) {
+    action->setProperty(WindowProperty, QString::fromLatin1(variable));
+    return action;
+}
+
+}  // namespace
 
 void TMainForm::CreateMenus() {
     auto add = [this](QMenu* menu, const char* name, const QString& caption,
@@ -31,30 +46,19 @@ void TMainForm::CreateMenus() {
     });
     files->AttachRecentFiles(*file2_);
 
+    // "Pre-processor": shows the drawing, or hides it when it is shown.
+    QAction* preprocessor = menuBar()->addAction(QStringLiteral("Pre-processor"));
+    preprocessor->setObjectName(QStringLiteral("Preprocessor1"));
+    BindToWindow(preprocessor, "PreprocForm");
+    connect(preprocessor, &QAction::triggered, this, [this] { ShowWindow(QStringLiteral("PreprocForm"), true); });
+
     edit1_ = menuBar()->addMenu(QStringLiteral("&Editor"));
     edit1_->menuAction()->setObjectName(QStringLiteral("Edit1"));
     QAction* showEditor = add(edit1_, "Showeditor", QStringLiteral("Show editor"));
     showEditor->setCheckable(true);
-    // With no pre-processor in this build, the editor is where a problem is entered.
+    // With no drawing tools in this build, the editor is where a problem is entered.
     showEditor->setChecked(true);
-    connect(showEditor, &QAction::triggered, this, [this, showEditor](bool checked) {
-        if (checked) {
-            const auto answer = diagnostics_.MessageBox(
-                platform::MessageKind::Confirmation,
-                "Text input data are normally generated automatically upon graphical changes in "
-                "the pre-processor. Input data may however be given directly in text mode instead "
-                "(e.g to specify a better numerical mesh).  Note that all given text will be "
-                "over-written when the pre-processor content is updated.  Also note that changes "
-                "in the text editor will not update the graphical input given in the "
-                "pre-processor.  Do you want to open the text editor?",
-                platform::ButtonOk | platform::ButtonCancel, platform::ButtonOk);
-            if (answer != platform::ButtonOk) {
-                showEditor->setChecked(false);
-                return;
-            }
-        }
-        editorPanel_->setVisible(checked);
-    });
+    connect(showEditor, &QAction::triggered, this, &TMainForm::ShoweditorClick);
 
     QMenu* editorMenu = edit1_->addMenu(QStringLiteral("Editor menu"));
     editorMenu->menuAction()->setObjectName(QStringLiteral("Editormenu1"));
@@ -69,8 +73,11 @@ void TMainForm::CreateMenus() {
             &QAction::triggered, files, &MainFileCommands::Save2Click);
     connect(add(editorMenu, "SavetextfileDATAs1", QStringLiteral("Save text file (DAT) &As...")),
             &QAction::triggered, files, &MainFileCommands::SaveAs2Click);
+    editorCommands_->AddEditingItems(*editorMenu);
     editorMenu->menuAction()->setEnabled(showEditor->isChecked());
     connect(showEditor, &QAction::toggled, editorMenu->menuAction(), &QAction::setEnabled);
+    connect(edit1_, &QMenu::aboutToShow, editorCommands_.get(), &MainEditorCommands::Edit1Click);
+    connect(editorMenu, &QMenu::aboutToShow, editorCommands_.get(), &MainEditorCommands::Edit1Click);
     connect(add(edit1_, "Validateinputineditor1", QStringLiteral("Validate input in editor")),
             &QAction::triggered, this, &TMainForm::ValidateInput);
     auto addOption = [&](const char* name, const QString& caption, std::uint8_t& option) {
@@ -95,6 +102,8 @@ void TMainForm::CreateMenus() {
                                         "Input data file is not OK. Data must be valid before "
                                         "inserting mesh coordinate is possible.");
             });
+    connect(add(edit1_, "Font1", QStringLiteral("&Font")), &QAction::triggered, editorCommands_.get(),
+            &MainEditorCommands::Font1Click);
     QAction* backup = add(edit1_, "createBackupFile1", QStringLiteral("Create &backup file"));
     backup->setCheckable(true);
     backup->setChecked(true);
@@ -105,9 +114,22 @@ void TMainForm::CreateMenus() {
     solve1_->menuAction()->setObjectName(QStringLiteral("Solve1"));
     solve1_->setObjectName(QStringLiteral("Solve1Menu"));
 
+    // "Post-2D": closes the 2-D view when it is shown, else shows it with its cut dialog for a
+    // valid input or a run.
+    QAction* post2d = menuBar()->addAction(QStringLiteral("Post-2D"));
+    post2d->setObjectName(QStringLiteral("N2D1"));
+    BindToWindow(post2d, "Q7post2dForm");
+    connect(post2d, &QAction::triggered, this, [this] {
+        QWidget* window = registry_.Find(QStringLiteral("Q7post2dForm"));
+        if (!window) return;
+        if (!window->isVisible() && !state_.Flags.CalculationRunning && !ValidateInput()) return;
+        QMetaObject::invokeMethod(window, "ToggleFromMainWindow");
+    });
+
     // "Post-3D": closes the 3-D view when it is shown, else shows it for a valid input or a run.
     QAction* post3d = menuBar()->addAction(QStringLiteral("&Post-3D"));
     post3d->setObjectName(QStringLiteral("Q7VIEW1"));
+    BindToWindow(post3d, "Postform");
     connect(post3d, &QAction::triggered, this, [this] {
         QWidget* view = registry_.Find(QStringLiteral("Postform"));
         if (!view) return;
@@ -120,22 +142,34 @@ void TMainForm::CreateMenus() {
 
     QMenu* output = menuBar()->addMenu(QStringLiteral("&Output"));
     output->menuAction()->setObjectName(QStringLiteral("Output1"));
-    connect(add(output, "ViewSets1", QStringLiteral("View sets"), Qt::Key_F11), &QAction::triggered, this,
-            [this] { ShowWindow(QStringLiteral("Setsform"), true); });
-    connect(add(output, "TempAt", QStringLiteral("Temp at point")), &QAction::triggered, this,
-            [this] { ShowWindow(QStringLiteral("AskTempForm"), false); });
-    connect(add(output, "Record1", QStringLiteral("Recorder")), &QAction::triggered, this,
-            [this] { ShowWindow(QStringLiteral("RecordForm1"), true); });
-    connect(add(output, "Notes1", QStringLiteral("Project notes")), &QAction::triggered, this,
-            [this] { ShowWindow(QStringLiteral("NotesForm"), false); });
-    connect(add(output, "Viewlogform1", QStringLiteral("View info log"), Qt::Key_F12),
-            &QAction::triggered, this, [this] { ShowWindow(QStringLiteral("MemoLogForm1"), true); });
+    auto show = [&](QMenu* menu, const char* name, const QString& caption, const char* variable,
+                    bool toggle = false, const QKeySequence& key = {}) {
+        QAction* action = BindToWindow(add(menu, name, caption, key), variable);
+        const QString window = QString::fromLatin1(variable);
+        connect(action, &QAction::triggered, this, [this, window, toggle] { ShowWindow(window, toggle); });
+        return action;
+    };
+    BindToWindow(add(output, "ViewSets1", QStringLiteral("View sets"), Qt::Key_F11), "Setsform");
+    connect(Action(QStringLiteral("ViewSets1")), &QAction::triggered, this, &TMainForm::ViewSets1Click);
+    show(output, "TempAt", QStringLiteral("Temp at point"), "AskTempForm");
+    show(output, "Temperaturealongline1", QStringLiteral("Temperature along line"), "GraphTForm");
+    BindToWindow(add(output, "Record1", QStringLiteral("Recorder")), "RecordForm1");
+    connect(Action(QStringLiteral("Record1")), &QAction::triggered, this, &TMainForm::Record1Click);
+    output->addSeparator();
+    show(output, "Reportoptions1", QStringLiteral("Report options"), "ReportOptionsForm");
+    show(output, "Notes1", QStringLiteral("Project notes"), "NotesForm");
+    show(output, "Viewlogform1", QStringLiteral("View info log"), "MemoLogForm1", true, Qt::Key_F12);
+    output->addSeparator();
     connect(add(output, "Outputfileoptions1", QStringLiteral("Output file options")),
             &QAction::triggered, files, &MainFileCommands::OutputfileoptionsClick);
     connect(add(output, "Viewoutputfile1", QStringLiteral("View output file")),
             &QAction::triggered, files, &MainFileCommands::ViewoutputfileClick);
+    output->addSeparator();
+    show(output, "WriteMatlab2D", QStringLiteral("Write temp plane"), "Matlab2dForm");
+    show(output, "WriteMatlab", QStringLiteral("Write Matlab 3D"), "Matlabform");
     connect(add(output, "WriteConductances", QStringLiteral("Write cond && cap && T")),
             &QAction::triggered, files, &MainFileCommands::WriteConductancesClick);
+    show(output, "Guessheatflowtemperature1", QStringLiteral("Guess heat flow/temperature"), "GuessForm");
 
     QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
     options->menuAction()->setObjectName(QStringLiteral("Options"));
@@ -161,6 +195,65 @@ void TMainForm::CreateMenus() {
             &QAction::triggered, this, &TMainForm::ShowMessageWindow);
     connect(add(options, "Restoreapplication1", QStringLiteral("Restore windows")),
             &QAction::triggered, this, &TMainForm::Restoreapplication1Click);
+
+    // Keys without a visible item: they belong to the window itself, so that they work
+    // while no menu shows them.
+    auto key = [this](const char* name, const QKeySequence& sequence) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(sequence);
+        addAction(action);
+        return action;
+    };
+    connect(key("paste3", QKeySequence(Qt::CTRL | Qt::Key_V)), &QAction::triggered, editorCommands_.get(),
+            &MainEditorCommands::paste3Click);
+    connect(BindToWindow(key("BCform1", Qt::Key_F6), "BCform"), &QAction::triggered, this,
+            [this] { ShowWindow(QStringLiteral("BCform"), true); });
+}
+
+void TMainForm::ShowItemsOfBuiltWindows() {
+    for (QAction* action : findChildren<QAction*>()) {
+        const QString window = action->property(WindowProperty).toString();
+        if (!window.isEmpty()) action->setVisible(registry_.Find(window) != nullptr);
+    }
+}
+
+void TMainForm::ViewSets1Click() {
+    ShowWindow(QStringLiteral("Setsform"), true);
+    // The solve window's "Show flows" says whether the sets window is shown.
+    if (QWidget* solve = registry_.Find(QStringLiteral("solvefm")))
+        if (auto* showFlows = solve->findChild<QAbstractButton*>(QStringLiteral("CheckBoxShowsets"))) {
+            const QSignalBlocker blocker(showFlows);
+            showFlows->setChecked(registry_.IsShowing(QStringLiteral("Setsform")));
+        }
+}
+
+void TMainForm::Record1Click() { ShowWindow(QStringLiteral("RecordForm1"), true); }
+
+void TMainForm::ShoweditorClick() {
+    if (!editorPanel_->isVisible() &&
+        diagnostics_.MessageBox(
+            platform::MessageKind::Confirmation,
+            "Text input data are normally generated automatically upon graphical changes in the "
+            "pre-processor. Input data may however be given directly in text mode instead (e.g to "
+            "specify a better numerical mesh).  Note that all given text will be over-written when "
+            "the pre-processor content is updated.  Also note that changes in the text editor will "
+            "not update the graphical input given in the pre-processor.  Do you want to open the "
+            "text editor?",
+            platform::ButtonOk | platform::ButtonCancel, platform::ButtonOk) != platform::ButtonOk) {
+        Action(QStringLiteral("Showeditor"))->setChecked(false);
+        return;
+    }
+    // The item's own check has already turned; the toggle below sets it from the panel.
+    ToggleEditor();
+}
+
+void TMainForm::ToggleEditor() {
+    const bool shown = !editorPanel_->isVisible();
+    Action(QStringLiteral("Showeditor"))->setChecked(shown);
+    editorPanel_->setVisible(shown);
+    if (QAction* menu = Action(QStringLiteral("Editormenu1"))) menu->setEnabled(shown);
+    preprocessor_->SetWriteTextDuringDrag(shown);
 }
 
 void TMainForm::CreateSolveMenu() {
@@ -172,12 +265,16 @@ void TMainForm::CreateSolveMenu() {
         connect(action, &QAction::triggered, this, [this, command] { ((*runControl_).*command)(); });
         return action;
     };
-    auto show = [this](const char* name, const QString& caption, const char* variable) {
-        QAction* action = solve1_->addAction(caption);
+    auto show = [this](const char* name, const QString& caption, const char* variable,
+                       const QKeySequence& key = {}) {
+        QAction* action = BindToWindow(solve1_->addAction(caption), variable);
         action->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty()) action->setShortcut(key);
         const QString window = QString::fromLatin1(variable);
         connect(action, &QAction::triggered, this, [this, window] { ShowWindow(window, false); });
     };
+    show("StartsteadystateCEN1", QStringLiteral("Automatic mesh and L3D window"), "CENForm", Qt::Key_F7);
+    solve1_->addSeparator();
     add("Start1", QStringLiteral("Start steady-state calculation"), Qt::Key_F9, &RunControl::Start1Click);
     show("Optsteadystate", QStringLiteral("Options for steady-state"), "Optform");
     add("Starttransientanalysis1", QStringLiteral("Start transient calculation"), Qt::Key_F10,
@@ -202,18 +299,10 @@ void TMainForm::CreateSolveMenu() {
 }
 
 void TMainForm::CreateInfoMenu() {
-    QAction* post2d = menuBar()->addAction(QStringLiteral("Post-2D"));
-    post2d->setObjectName(QStringLiteral("N2D1"));
-    connect(post2d, &QAction::triggered, this, [this] {
-        QWidget* window = registry_.Find(QStringLiteral("Q7post2dForm"));
-        if (!window) return;
-        if (!window->isVisible() && !state_.Flags.CalculationRunning && !ValidateInput()) return;
-        QMetaObject::invokeMethod(window, "ToggleFromMainWindow");
-    });
     QMenu* info = menuBar()->addMenu(QStringLiteral("&Info"));
     info->menuAction()->setObjectName(QStringLiteral("About1"));
     auto show = [this, info](const char* name, const QString& caption, const char* variable) {
-        QAction* action = info->addAction(caption);
+        QAction* action = BindToWindow(info->addAction(caption), variable);
         action->setObjectName(QString::fromLatin1(name));
         const QString window = QString::fromLatin1(variable);
         connect(action, &QAction::triggered, this, [this, window] { ShowWindow(window, false); });

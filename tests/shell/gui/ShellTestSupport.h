@@ -6,11 +6,13 @@
 #include <QTemporaryDir>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/State.h"
+#include "post/gui/RecordWindows.h"
 #include "shell/gui/QtDiagnostics.h"
 #include "shell/gui/Startup.h"
 #include "shell/gui/TMainForm.h"
@@ -34,7 +36,10 @@ struct Program {
     std::deque<platform::Button> answers;  // then the default answer
     std::vector<std::string> batchLog;
 
-    explicit Program(const QString& folder) {
+    // registerMore registers windows of the layers above the shell (the record windows are
+    // always there, as in the program).
+    explicit Program(const QString& folder,
+                     const std::function<void(WindowRegistry&, State&, QtDiagnostics&)>& registerMore = {}) {
         diagnostics.SetAsker([this](platform::MessageKind kind, std::string_view text, unsigned,
                                     platform::Button defaultButton) {
             platform::Button answer = defaultButton;
@@ -49,6 +54,8 @@ struct Program {
         const QString previous = QDir::currentPath();
         QDir::setCurrent(folder);
         RegisterShellWindows(registry, state, diagnostics);
+        RegisterRecordWindows(registry, state, diagnostics);
+        if (registerMore) registerMore(registry, state, diagnostics);
         main = CreateWindows(state, diagnostics, registry, nullptr);
         QDir::setCurrent(previous);
     }

@@ -1,0 +1,19 @@
+#pragma once
+// What the main window asks of the pre-processor's windows, which live in a layer above it.
+// The pre-processor sets its own implementation when its windows are made; until then the
+// defaults describe a pre-processor without a drawing and without a types window.
+
+namespace fento::gui {
+
+class PreprocessorLink {
+public:
+    virtual ~PreprocessorLink() = default;
+    // The largest type number of the drawing's boundary-condition boxes; 0 when there is none.
+    virtual int HighestBCTypeUsed() const { return 0; }
+    // A visible boundary-condition window commits its table before a start; false stops it.
+    virtual bool CommitBCTable() { return true; }
+    // "Show editor" sets the pre-processor's "Update text editor also during drag/resize".
+    virtual void SetWriteTextDuringDrag(bool on) { (void)on; }
+};
+
+}  // namespace fento::gui

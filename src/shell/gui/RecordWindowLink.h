@@ -1,0 +1,33 @@
+#pragma once
+// What the main window asks of the record window, which lives in a layer above it: the record
+// window implements this, and the main window finds it by its name ("RecordForm1"). Without
+// the window there is no record.
+
+#include <filesystem>
+#include <vector>
+
+#include "core/gui/WindowDirectory.h"
+
+namespace fento::gui {
+
+class RecordWindowLink {
+public:
+    virtual ~RecordWindowLink() = default;
+    // "Record enabled".
+    virtual bool RecordEnabled() const = 0;
+    // Empties the record, after asking when ask is set.
+    virtual void ClearRecord(bool ask) = 0;
+    // May the program close? (Asks to save a modified record.)
+    virtual bool QuerySaveRecord() = 0;
+    // Batch keyword "r": recording on into recordFile.
+    virtual void StartBatchRecord(const std::filesystem::path& recordFile) = 0;
+    // Columns of kind 1 without a valid surface (1-based).
+    virtual std::vector<int> ColumnsWithoutSurfaces() = 0;
+};
+
+// The record window when it has been made, else nullptr.
+inline RecordWindowLink* FindRecordWindow(const WindowDirectory& windows) {
+    return dynamic_cast<RecordWindowLink*>(windows.Find(QStringLiteral("RecordForm1")));
+}
+
+}  // namespace fento::gui

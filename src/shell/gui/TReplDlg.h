@@ -1,0 +1,35 @@
+#pragma once
+// TReplDlg: the replace dialog "Replace Text" of the input-data editor. "&OK" replaces the next
+// occurrence, "Replace &All" every occurrence; each is confirmed on its own.
+
+#include <QDialog>
+
+#include "shell/gui/EditorSearch.h"
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace fento::gui {
+
+class TReplDlg : public QDialog {
+    Q_OBJECT
+public:
+    // The result of exec() besides Rejected.
+    enum Result { ReplaceOne = QDialog::Accepted, ReplaceAll = 2 };
+
+    explicit TReplDlg(QWidget* parent = nullptr);
+
+    SearchOptions Options() const;
+    QString Replacement() const;
+
+    QLineEdit* FindText = nullptr;
+    QLineEdit* ReplaceText = nullptr;
+    QCheckBox* MatchCase = nullptr;
+    QCheckBox* WholeWord = nullptr;
+    QCheckBox* Global = nullptr;
+    QRadioButton* Forward = nullptr;
+    QRadioButton* Backward = nullptr;
+};
+
+}  // namespace fento::gui

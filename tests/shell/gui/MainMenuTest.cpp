@@ -1,0 +1,482 @@
+// The main window's menu in the program: every visible item has its caption and key and does
+// what it is for; the Editor menu's items follow the editor and the clipboard; find, replace
+// and find next work on the editor text, asking at each replacement; Ctrl+V pastes into the
+// focused text or, over the drawing, into the pre-processor; "Rec" toggles the record window;
+// a record column without surfaces refuses a start.
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+#include "ShellTestSupport.h"
+#include "post/gui/PostWindows.h"
+#include "post/gui/TRecordForm1.h"
+#include "preproc/gui/PreprocWindows.h"
+#include "preproc/gui/TPreprocForm.h"
+#include "preproc/gui/TcdDrawbox.h"
+#include "shell/gui/MainEditorCommands.h"
+#include "shell/gui/TFindDlg.h"
+#include "shell/gui/TReplDlg.h"
+
+using namespace fento;
+using namespace fento::gui;
+using fento::gui::test::Program;
+
+namespace {
+
+const QTemporaryDir& WithDesktopFile(const QTemporaryDir& folder) {
+    QFile file(folder.filePath("FENTO.DES"));
+    if (file.open(QIODevice::WriteOnly)) file.write("FENTO 6.03 \r\n3921\r\n0 (x)\r\n");
+    return folder;
+}
+
+// The whole program's windows, started as a person starts it.
+struct FullProgram {
+    PreprocModel model;
+    QTemporaryDir folder;
+    Program program{WithDesktopFile(folder).path(), [this](WindowRegistry& registry, State& state,
+                                                           QtDiagnostics& diagnostics) {
+                        RegisterPreprocWindows(registry, model, state, diagnostics);
+                        RegisterPostWindows(registry, state, diagnostics);
+                    }};
+    FullProgram() {
+        program.main->show();
+        program.main->FirstActivation();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window != program.main.get()) window->hide();
+    }
+    TMainForm& Main() { return *program.main; }
+    QWidget* Window(const char* name) { return program.registry.Find(QString::fromLatin1(name)); }
+    QAction* Item(const char* name) { return Main().Action(QString::fromLatin1(name)); }
+    MainEditorCommands& Editing() { return Main().editorCommands(); }
+    QPlainTextEdit& Editor() { return *Main().Editor1(); }
+};
+
+// Closes every modal dialog that an item opens, so that the walk goes on.
+struct ModalCloser {
+    QTimer timer;
+    ModalCloser() {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        timer.start();
+    }
+};
+
+using Check = std::function<void(FullProgram&)>;
+
+// An item that shows its window (and hides it again when toggle is set).
+Check Shows(const char* window) {
+    return [window](FullProgram& p) {
+        QWidget* shown = p.Window(window);
+        QVERIFY2(shown && shown->isVisible(), window);
+    };
+}
+
+// A checked item whose check follows a flag of the program.
+Check Flips(std::function<std::uint8_t&(State&)> flag, const char* item) {
+    return [flag, item](FullProgram& p) {
+        QCOMPARE(bool(flag(p.program.state)), p.Item(item)->isChecked());
+        const bool before = p.Item(item)->isChecked();
+        p.Item(item)->trigger();
+        QCOMPARE(p.Item(item)->isChecked(), !before);
+        QCOMPARE(bool(flag(p.program.state)), !before);
+    };
+}
+
+Check Asks(const char* text) {
+    return [text](FullProgram& p) { QVERIFY2(p.program.Asked(text), text); };
+}
+
+Check Nothing() {
+    return [](FullProgram&) {};
+}
+
+struct Row {
+    const char* Caption;
+    QKeySequence Key;
+    Check Effect;
+};
+
+// Items of other commands' own tests (the project files) and of the recent-file list.
+bool OwnedElsewhere(const QString& name) {
+    static const QStringList names = {"New1", "Open1", "Save1", "SaveAs1", "Recentfiles1"};
+    return names.contains(name) || name.isEmpty();
+}
+
+void CollectItems(QMenu* menu, QList<QAction*>& items) {
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || !action->isVisible()) continue;
+        items.push_back(action);
+        if (action->menu()) CollectItems(action->menu(), items);
+    }
+}
+
+}  // namespace
+
+class MainMenuTest : public QObject {
+    Q_OBJECT
+private slots:
+    void EveryVisibleItemDoesWhatItsRowSays() {
+        FullProgram p;
+        ModalCloser closer;
+        const std::map<QString, Row> rows = {
+            {"File2", {"&File", {}, Nothing()}},
+            {"ReadTempijk", {"Load temperature field", {}, Nothing()}},
+            {"WriteTempijk", {"Save temperature field", {}, Nothing()}},
+            {"Preprocessor1", {"Pre-processor", {}, Shows("PreprocForm")}},
+            {"Edit1", {"&Editor", {}, Nothing()}},
+            {"Showeditor", {"Show editor", {}, [](FullProgram& p) {
+                 // Hiding asks nothing and disables the editor menu; showing asks first.
+                 QVERIFY(!p.Main().EditorPanelVisible());
+                 QVERIFY(!p.Item("Editormenu1")->isEnabled());
+                 p.Item("Showeditor")->trigger();
+                 QVERIFY(p.program.Asked("Text input data are normally generated automatically upon "
+                                         "graphical changes in the pre-processor. Input data may however "
+                                         "be given directly in text mode instead (e.g to specify a better "
+                                         "numerical mesh).  Note that all given text will be over-written "
+                                         "when the pre-processor content is updated.  Also note that "
+                                         "changes in the text editor will not update the graphical input "
+                                         "given in the pre-processor.  Do you want to open the text "
+                                         "editor?"));
+                 QVERIFY(p.Main().EditorPanelVisible());
+                 QVERIFY(p.Item("Editormenu1")->isEnabled());
+                 QVERIFY(p.model.Settings().WriteTextDuringDrag);
+             }}},
+            {"Editormenu1", {"Editor menu", {}, Nothing()}},
+            {"New2", {"&New", {}, Nothing()}},
+            {"NewtextfileDATwithtemplate1", {"New text file (DAT) with &template", {}, Nothing()}},
+            {"OpentextfileDAT1", {"&Open text file (DAT)...", {}, Nothing()}},
+            {"SavetextfileDAT1", {"&Save text file (DAT)", {}, Nothing()}},
+            {"SavetextfileDATAs1", {"Save text file (DAT) &As...", {}, Nothing()}},
+            {"undo1", {"&Undo          Ctrl+Z", {}, Nothing()}},
+            {"redo1", {"&Redo          Shift+Ctrl+Z", {}, Nothing()}},
+            {"cut1", {"Cu&t               Ctrl+X", {}, Nothing()}},
+            {"copy1", {"&Copy          Ctrl+C", {}, Nothing()}},
+            {"paste1", {"&Paste         Ctrl+V", {}, Nothing()}},
+            {"delete1", {"&Delete        Del", {}, Nothing()}},
+            {"SelectAll2", {"&Select All", {}, Nothing()}},
+            {"Find1", {"&Find...", {}, Nothing()}},
+            {"Replace1", {"&Replace...", {}, Nothing()}},
+            {"Findnext1", {"Find &next", Qt::Key_F3, Nothing()}},
+            {"Validateinputineditor1", {"Validate input in editor", {}, [](FullProgram& p) {
+                 QVERIFY(!p.Main().StatusText().isEmpty());
+             }}},
+            {"Validateonchange1", {"Validate on change", {}, Flips([](State& s) -> std::uint8_t& {
+                                       return s.Input.ValidateOnChange;
+                                   }, "Validateonchange1")}},
+            {"LinkQ7VIEW", {"Validate and update graphics on change", {}, Flips([](State& s) -> std::uint8_t& {
+                                return s.Input.ValidateAndUpdateGraphicsOnChange;
+                            }, "LinkQ7VIEW")}},
+            {"Insertmeshcoordinate1", {"Insert mesh coordinate", {}, Asks("Input data file is not OK. Data must "
+                                                                       "be valid before inserting mesh "
+                                                                       "coordinate is possible.")}},
+            {"Font1", {"&Font", {}, Nothing()}},
+            {"createBackupFile1", {"Create &backup file", {}, [](FullProgram& p) {
+                 QVERIFY(p.Item("createBackupFile1")->isCheckable());
+             }}},
+            {"Showoptionsfile1", {"Show options file", {}, Shows("optfileform")}},
+            {"Solve1", {"&Solve", {}, Nothing()}},
+            // "&New" before has put the start items' captions of a new problem.
+            {"Start1", {"&Start steady-state calculation", Qt::Key_F9, Asks("Nothing to solve.")}},
+            {"Optsteadystate", {"Options for steady-state", {}, Shows("Optform")}},
+            {"Starttransientanalysis1", {"&Start transient calculation", Qt::Key_F10, Asks("Nothing to solve.")}},
+            {"Optionstransient1", {"Options for transient", {}, Shows("Transoptform")}},
+            {"Screenupdate1", {"Screen update", {}, Shows("ScreenUpdateForm")}},
+            {"ResetAll", {"&Reset calculation and temperatures", Qt::Key_F8, Nothing()}},
+            {"Reset1", {"Reset calculation", {}, Asks("Reset calculation?")}},
+            {"ResetTemp", {"Reset temperatures", {}, Nothing()}},
+            {"Alwaysresettemperatureswheninputchanges1",
+             {"Always reset temperatures when input changes", {}, Flips([](State& s) -> std::uint8_t& {
+                  return s.Flags.AlwaysResetTemperatures;
+              }, "Alwaysresettemperatureswheninputchanges1")}},
+            {"Funcfm", {"Function", {}, Shows("FuncForm")}},
+            // An invalid text and no run: neither view opens.
+            {"N2D1", {"Post-2D", {}, [](FullProgram& p) { QVERIFY(!p.Window("Q7post2dForm")->isVisible()); }}},
+            {"Q7VIEW1", {"&Post-3D", {}, [](FullProgram& p) { QVERIFY(!p.Window("Postform")->isVisible()); }}},
+            {"Output1", {"&Output", {}, Nothing()}},
+            {"ViewSets1", {"View sets", Qt::Key_F11, [](FullProgram& p) {
+                 QVERIFY(p.Window("Setsform")->isVisible());
+                 QVERIFY(p.Window("solvefm")->findChild<QCheckBox*>("CheckBoxShowsets")->isChecked());
+                 p.Item("ViewSets1")->trigger();
+                 QVERIFY(!p.Window("Setsform")->isVisible());
+                 QVERIFY(!p.Window("solvefm")->findChild<QCheckBox*>("CheckBoxShowsets")->isChecked());
+             }}},
+            {"TempAt", {"Temp at point", {}, Shows("AskTempForm")}},
+            {"Record1", {"Recorder", {}, Shows("RecordForm1")}},
+            {"Notes1", {"Project notes", {}, Shows("NotesForm")}},
+            {"Viewlogform1", {"View info log", Qt::Key_F12, Shows("MemoLogForm1")}},
+            {"Outputfileoptions1", {"Output file options", {}, Shows("SettForm")}},
+            {"Viewoutputfile1", {"View output file", {}, Nothing()}},
+            {"WriteConductances", {"Write cond && cap && T", {}, Nothing()}},
+            {"Options", {"Options", {}, Nothing()}},
+            {"Defaultmaterialfile1", {"Default material file", {}, Nothing()}},
+            {"Loaddesktopfileatstartup1", {"Load desktop file \"FENTO.DES\" at start-up", {}, Nothing()}},
+            {"Loaddesktop1", {"Load desktop file (FENTO.DES)", {}, Nothing()}},
+            {"Savedesktop1", {"Save desktop file (FENTO.DES)", {}, Nothing()}},
+            {"RestoreAfterCalc", {"Notify when solved", {}, [](FullProgram& p) {
+                 QCOMPARE(p.Item("RestoreAfterCalc")->isChecked(), bool(p.program.state.Shell.NotifyWhenSolved));
+             }}},
+            {"Showdebugwindow1", {"Show message window", {}, Shows("Debug")}},
+            {"Restoreapplication1", {"Restore windows", {}, Nothing()}},
+            {"About1", {"&Info", {}, Nothing()}},
+            {"About2", {"&About", {}, Shows("AboutBoxForm")}},
+            // Not triggered here: it would ask the network (the update window's own test does).
+            {"Checkforupdates1", {"Check for updates", {}, Nothing()}},
+            {"Systeminfo1", {"&System info", {}, Shows("SysInfoForm")}},
+            {"Exit1", {"E&xit", {}, Nothing()}},
+            // Items of windows that other parts of the program make.
+            {"StartsteadystateCEN1", {"Automatic mesh and L3D window", Qt::Key_F7, Shows("CENForm")}},
+            {"Temperaturealongline1", {"Temperature along line", {}, Shows("GraphTForm")}},
+            {"Reportoptions1", {"Report options", {}, Shows("ReportOptionsForm")}},
+            {"WriteMatlab2D", {"Write temp plane", {}, Shows("Matlab2dForm")}},
+            {"WriteMatlab", {"Write Matlab 3D", {}, Shows("Matlabform")}},
+            {"Guessheatflowtemperature1", {"Guess heat flow/temperature", {}, Shows("GuessForm")}},
+        };
+        QList<QAction*> items;
+        for (QAction* top : p.Main().menuBar()->actions()) {
+            if (!top->isVisible()) continue;
+            items.push_back(top);
+            if (top->menu()) CollectItems(top->menu(), items);
+        }
+        // The editor starts shown; the walk hides it first, so that "Show editor" shows it again.
+        p.program.boxes.clear();
+        p.Item("Showeditor")->trigger();
+        QVERIFY(!p.Main().EditorPanelVisible());
+        QVERIFY(p.program.boxes.empty());
+        QApplication::clipboard()->clear();
+        QStringList walked, disabled;
+        for (QAction* item : items) {
+            const QString name = item->objectName();
+            if (OwnedElsewhere(name) || !item->isVisible()) continue;
+            const auto row = rows.find(name);
+            QVERIFY2(row != rows.end(), qPrintable(QStringLiteral("no row for ") + name + " " + item->text()));
+            QCOMPARE(item->text(), QString::fromUtf8(row->second.Caption));
+            QCOMPARE(item->shortcut(), row->second.Key);
+            walked.push_back(name);
+            // Opening a menu sets its items' enabled state.
+            if (item->menu()) emit item->menu()->aboutToShow();
+            if (item->menu() || name == "Exit1" || name == "Checkforupdates1" || name == "Showeditor") {
+                if (name == "Showeditor") row->second.Effect(p);
+                continue;
+            }
+            if (!item->isEnabled()) {
+                disabled.push_back(name);
+                continue;
+            }
+            p.program.boxes.clear();
+            item->trigger();
+            row->second.Effect(p);
+            if (QTest::currentTestFailed()) QFAIL(qPrintable(QStringLiteral("item ") + name));
+            // A toggle hides its window on the second press.
+            const QString window = item->property("fentoWindow").toString();
+            if (!window.isEmpty() && (name == "Preprocessor1" || name == "Record1" || name == "Viewlogform1")) {
+                item->trigger();
+                QVERIFY2(!p.Window(window.toLatin1().constData())->isVisible(), qPrintable(name));
+            }
+        }
+        // Items of windows that are not made in this build stay hidden, and the keys that no
+        // item shows belong to the window.
+        for (const char* item : {"StartsteadystateCEN1", "Temperaturealongline1", "Reportoptions1",
+                                 "WriteMatlab2D", "WriteMatlab", "Guessheatflowtemperature1"})
+            QCOMPARE(p.Item(item)->isVisible(),
+                     p.Window(p.Item(item)->property("fentoWindow").toString().toLatin1().constData()) != nullptr);
+        QVERIFY(p.Main().actions().contains(p.Item("paste3")));
+        QVERIFY(p.Main().actions().contains(p.Item("BCform1")));
+        QCOMPARE(p.Item("BCform1")->shortcut(), QKeySequence(Qt::Key_F6));
+        QCOMPARE(p.Item("paste3")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+        QVERIFY(walked.contains("Preprocessor1") && walked.contains("Findnext1") && walked.contains("Exit1"));
+        // With an empty editor and clipboard, the editing and search items are disabled.
+        // The exports of results wait for a run.
+        QStringList expectDisabled{"undo1", "redo1", "cut1", "copy1", "paste1", "SelectAll2", "Find1", "Replace1",
+                                   "Findnext1"};
+        for (const char* item : {"WriteMatlab2D", "WriteMatlab"})
+            if (p.Item(item)->isVisible()) expectDisabled.push_back(item);
+        QCOMPARE(disabled, expectDisabled);
+        // The menus in their order.
+        QStringList order;
+        for (QAction* top : p.Main().menuBar()->actions())
+            if (top->isVisible()) order.push_back(top->objectName());
+        QCOMPARE(order, (QStringList{"File2", "Preprocessor1", "Edit1", "Solve1", "N2D1", "Q7VIEW1", "Output1",
+                                     "Options", "About1"}));
+        // Exit closes the program.
+        p.Item("Exit1")->trigger();
+        QVERIFY(!p.Main().isVisible());
+    }
+
+    void TheEditorMenuFollowsTheEditorAndTheClipboard() {
+        FullProgram p;
+        QApplication::clipboard()->clear();
+        p.Editing().Edit1Click();
+        for (const char* item : {"SelectAll2", "undo1", "redo1", "cut1", "copy1", "paste1"})
+            QVERIFY2(!p.Item(item)->isEnabled(), item);
+        p.Editor().setPlainText(QStringLiteral("abc"));
+        p.Editor().selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("x"));
+        p.Editing().Edit1Click();
+        for (const char* item : {"SelectAll2", "cut1", "copy1", "paste1"}) QVERIFY2(p.Item(item)->isEnabled(), item);
+        p.Item("cut1")->trigger();
+        p.Editing().Edit1Click();
+        QVERIFY(p.Item("undo1")->isEnabled());
+        p.Item("undo1")->trigger();
+        QCOMPARE(p.Editor().toPlainText(), QStringLiteral("abc"));
+        p.Editing().Edit1Click();
+        QVERIFY(p.Item("redo1")->isEnabled());
+        QVERIFY(!p.Item("cut1")->isEnabled() || p.Editor().textCursor().hasSelection());
+        // An edit from the menu is an edit of the input.
+        p.program.state.Flags.InputChanged = 0;
+        p.Item("redo1")->trigger();
+        QVERIFY(p.Editor().toPlainText().isEmpty());
+        QCOMPARE(p.program.state.Flags.InputChanged, std::uint8_t(1));
+        // A search text enables "Find next".
+        p.Editor().setPlainText(QStringLiteral("abc"));
+        p.Editing().SearchClick();
+        QVERIFY(p.Item("Find1")->isEnabled() && !p.Item("Findnext1")->isEnabled());
+        p.Editing().FindDlg->Edit1->setText(QStringLiteral("b"));
+        p.Editing().SearchClick();
+        QVERIFY(p.Item("Findnext1")->isEnabled());
+    }
+
+    void FindReplaceAndFindNextWorkOnTheEditorText() {
+        FullProgram p;
+        // Plain text, not input data: no validation after each replacement.
+        p.program.state.Input.ValidateOnChange = 0;
+        p.program.state.Input.ValidateAndUpdateGraphicsOnChange = 0;
+        p.Editor().setPlainText(QStringLiteral("x1 X1 x1 x12"));
+        p.Editor().moveCursor(QTextCursor::End);
+        TFindDlg& find = *p.Editing().FindDlg;
+        find.Edit1->setText(QStringLiteral("x1"));
+        find.MatchCase->setChecked(true);
+        // Global: from the start, whatever the caret.
+        p.Editing().RunFind();
+        QCOMPARE(p.Editor().textCursor().selectionStart(), 0);
+        p.Editing().SearchClick();  // as after the dialog
+        p.Item("Findnext1")->trigger();
+        QCOMPARE(p.Editor().textCursor().selectionStart(), 6);
+        p.Item("Findnext1")->trigger();
+        QCOMPARE(p.Editor().textCursor().selectionStart(), 9);
+        p.Item("Findnext1")->trigger();
+        QVERIFY(p.program.Asked("Search string 'x1' not found"));
+        QCOMPARE(p.Editor().textCursor().selectionStart(), 9);
+
+        // Replace all asks at each whole-word occurrence: Yes, No, Yes, then the search runs out.
+        p.Editor().setPlainText(QStringLiteral("x1 x1 x1 x12"));
+        TReplDlg& replace = *p.Editing().ReplDlg;
+        replace.FindText->setText(QStringLiteral("x1"));
+        replace.ReplaceText->setText(QStringLiteral("x1y"));
+        replace.WholeWord->setChecked(true);
+        p.program.boxes.clear();
+        p.program.answers = {platform::ButtonYes, platform::ButtonNo, platform::ButtonYes};
+        p.Editing().RunReplace(true);
+        QCOMPARE(p.Editor().toPlainText(), QStringLiteral("x1y x1 x1y x12"));
+        QCOMPARE(std::count_if(p.program.boxes.begin(), p.program.boxes.end(),
+                               [](const auto& box) { return box.Text == "Replace this occurrence?"; }),
+                 3);
+        QVERIFY(p.program.Asked("Search string 'x1' not found"));
+
+        // Cancel ends the command without the not-found note; OK replaces one occurrence.
+        p.program.boxes.clear();
+        p.program.answers = {platform::ButtonCancel};
+        p.Editing().RunReplace(true);
+        QCOMPARE(p.Editor().toPlainText(), QStringLiteral("x1y x1 x1y x12"));
+        QVERIFY(!p.program.Asked("Search string 'x1' not found"));
+        p.program.answers = {platform::ButtonYes};
+        p.Editing().RunReplace(false);
+        QCOMPARE(p.Editor().toPlainText(), QStringLiteral("x1y x1y x1y x12"));
+        QVERIFY(!p.program.Asked("Search string 'x1' not found"));
+    }
+
+    void CtrlVPastesIntoTheFocusedTextOrOverTheDrawingIntoThePreprocessor() {
+        FullProgram p;
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        p.Editor().clear();
+        p.Editing().PasteRouter(&p.Editor(), nullptr);
+        QCOMPARE(p.Editor().toPlainText(), QStringLiteral("pasted"));
+
+        auto* notes = p.Window("NotesForm")->findChild<QPlainTextEdit*>();
+        QVERIFY(notes);
+        notes->clear();
+        p.Editing().PasteRouter(notes, nullptr);
+        QCOMPARE(notes->toPlainText(), QStringLiteral("pasted"));
+
+        // Over the drawing, with no text control focused: the pre-processor's own paste.
+        auto* preproc = qobject_cast<TPreprocForm*>(p.Window("PreprocForm"));
+        preproc->show();
+        int pastes = 0;
+        auto* paste = new QAction(preproc);
+        paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+        preproc->addAction(paste);
+        connect(paste, &QAction::triggered, [&] { ++pastes; });
+        p.Editing().PasteRouter(nullptr, preproc->cdDrawbox1);
+        QCOMPARE(pastes, 1);
+        QCOMPARE(p.Editor().toPlainText(), QStringLiteral("pasted"));
+        // Not over the drawing: nothing.
+        p.Editing().PasteRouter(nullptr, preproc->TrackBar1);
+        QCOMPARE(pastes, 1);
+        // Without such a command the drawing gets the key.
+        delete paste;
+        int keys = 0;
+        connect(preproc->cdDrawbox1, &TcdDrawbox::KeyDown, [&](QKeyEvent* event) {
+            keys += event->key() == Qt::Key_V && (event->modifiers() & Qt::ControlModifier);
+        });
+        p.Editing().PasteRouter(nullptr, preproc->cdDrawbox1);
+        QCOMPARE(keys, 1);
+    }
+
+    void TheRecBarTogglesTheRecordWindow() {
+        FullProgram p;
+        auto* bar = p.Main().findChild<QLabel*>("Recbar");
+        QWidget* record = p.Window("RecordForm1");
+        QVERIFY(!record->isVisible());
+        bar->show();
+        QTest::mouseClick(bar, Qt::LeftButton);
+        QVERIFY(record->isVisible());
+        QTest::mouseClick(bar, Qt::LeftButton);
+        QVERIFY(!record->isVisible());
+    }
+
+    void ARecordColumnWithoutSurfacesRefusesAStart() {
+        FullProgram p;
+        QFile example(QStringLiteral(FENTO_TEST_DATA_DIR "/../../examples/wall-with-thermal-bridge.dat"));
+        QVERIFY(example.open(QIODevice::ReadOnly));
+        p.Editor().setPlainText(QString::fromLatin1(example.readAll()).remove('\r'));
+        auto* record = qobject_cast<TRecordForm1*>(p.Window("RecordForm1"));
+        record->SetRecordEnabled(true);
+        ProblemTables& problem = p.program.state.Problem;
+        problem.RecordColumnCount = 1;
+        problem.RecordColumns[1].Kind = RecordKindFlowList;
+        problem.RecordColumns[1].SurfaceText = "";
+        p.Item("Start1")->trigger();
+        QVERIFY(p.program.Asked("There are no valid sets in the record list for column 1 !"));
+        QCOMPARE(int(p.program.state.Run.LastAnalysisType), 0);
+        QVERIFY(!p.Window("solvefm")->isVisible());
+    }
+
+    void ThePreprocessorComesBackAfterItWasClosed() {
+        FullProgram p;
+        QWidget* preproc = p.Window("PreprocForm");
+        preproc->show();
+        preproc->close();
+        QVERIFY(!preproc->isVisible());
+        p.Item("Preprocessor1")->trigger();
+        QVERIFY(preproc->isVisible());
+    }
+};
+
+QTEST_MAIN(MainMenuTest)
+#include "MainMenuTest.moc"
