@@ -34,6 +34,10 @@ struct RecordingCanvas2D : Canvas2D {
     TextSize MeasureText(std::string_view text) override { return primitives.MeasureText(text); }
     PixelBuffer BeginPixels() override { return {pixels.data(), width, height, width}; }
     void EndPixels() override {}
+    void SetPenWidth(int) override {}
+    void PlainText(int x, int y, std::string_view text, std::uint32_t c) override {
+        primitives.Text(x, y, text, c, c);
+    }
 };
 
 // The sample wall after a steady run, cut by a plane and shown on a 1000 × 800 page.
@@ -88,7 +92,9 @@ TEST(Post2DView, PlaneAtTheModelExtentDrawsAndJustBeyondItOnlyTheAxes) {
         SCOPED_TRACE(c.z);
         SolvedWall2D& w = Wall();
         w.Cut(1, c.z);
+        w.view.OutlineMaterials = false;
         const RecordingCanvas2D canvas = w.Draw(DrawMethod2D::CellByCell);
+        w.view.OutlineMaterials = true;
         EXPECT_EQ(canvas.primitives.Polygons.size(), c.drawn ? 660u : 0u);
         EXPECT_EQ(w.view.Cut.Refcell >= 1, c.drawn);
         EXPECT_EQ(canvas.primitives.Lines, 12);  // both axes with heads, before and after the field

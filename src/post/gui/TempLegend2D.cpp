@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
 #include "post/PointReadout2D.h"
 #include "post/gui/QtCanvas2D.h"
 
@@ -40,15 +42,29 @@ int TempLegend2D::BarAt(QPoint point) const {
 void TempLegend2D::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().window());
+    PaintOn(p, rect());
+}
+
+void TempLegend2D::PaintOn(QPainter& p, const QRect& area) const {
+    const double s = static_cast<double>(area.height()) / std::max(height(), 1);
+    auto scaled = [s](double v) { return static_cast<int>(std::lround(v * s)); };
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    QFont legendFont = font();
+    legendFont.setPixelSize(std::max(scaled(QFontMetrics(font()).height() - 3), 1));
+    p.setFont(legendFont);
+    const QFontMetrics metrics(legendFont, p.device());
     p.setPen(Qt::black);
-    p.drawText(QRect(2, 4, width() - 4, 20), Qt::AlignLeft | Qt::AlignVCenter, Header());
-    const int n = BarCount(), h = barHeight();
+    p.drawText(QRect(area.x() + scaled(2), area.y() + scaled(4), area.width() - scaled(4), scaled(20)),
+               Qt::AlignLeft | Qt::AlignVCenter, Header());
+    const int n = BarCount();
+    const int h = std::max(scaled(barHeight()), 1);
     const bool temperature = field_.Display == Display2D::Temperature;
     const double min = temperature ? field_.Scale.TScaleMin : field_.Scale.QScaleMin;
     const double max = temperature ? field_.Scale.TScaleMax : field_.Scale.QScaleMax;
-    const QFontMetrics metrics = fontMetrics();
+    const int top0 = area.y() + scaled(30), left = area.x() + scaled(2), barWidth = scaled(20);
     for (int b = 1; b <= n; ++b) {
-        const QRect bar(2, (n - b) * h + 30, 20, h);
+        const QRect bar(left, (n - b) * h + top0, barWidth, h);
         const int entry = LegendBarColourIndex(b, n, field_.Scale.ColourCount);
         const bool off = !field_.Bands.AllBandsOn2D && field_.Bands.Off[static_cast<std::size_t>(b)];
         if (off) {
@@ -67,11 +83,13 @@ void TempLegend2D::paintEvent(QPaintEvent*) {
             p.drawRect(bar.adjusted(0, 0, -1, -1));
         }
         const double value = min + static_cast<double>(b - 1) / (n - 1) * (max - min);
-        const int top = metrics.height() < h ? (h - metrics.height()) / 2 + (n - b) * h + 30 : (n - b) * h + 28;
+        const int labelTop = metrics.height() < h ? (h - metrics.height()) / 2 + (n - b) * h + top0
+                                                  : (n - b) * h + top0 - scaled(2);
         p.setPen(Qt::black);
-        p.drawText(QRect(25, top, width() - 27, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   QString::fromStdString(NumberText2D(value)));
+        p.drawText(QRect(area.x() + scaled(25), labelTop, area.width() - scaled(27), metrics.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(NumberText2D(value)));
     }
+    p.restore();
 }
 
 void TempLegend2D::mousePressEvent(QMouseEvent* event) {

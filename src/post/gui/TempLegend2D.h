@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 #include "post/ColourField2D.h"
 
 namespace fento::gui {
@@ -20,6 +22,9 @@ public:
     // The bar under a point, 0 for none.
     int BarAt(QPoint point) const;
     QString Header() const;
+    // Paints the legend into a rectangle of a painter's page (the widget, a printed page); the
+    // layout scales with the rectangle's height.
+    void PaintOn(QPainter& painter, const QRect& rect) const;
 
 signals:
     void BandsChanged();
