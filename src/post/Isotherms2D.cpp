@@ -46,9 +46,25 @@ void PainterIsothermSink::Segment(int, float, double u1, double v1, double u2, d
 
 void PainterIsothermSink::SamplePoint(double u, double v, Colour pen) { painter_.Point(u, v, pen); }
 
+PainterIsothermSink::Box PainterIsothermSink::boxOf(const std::string& text, double u, double v) {
+    int px = 0, py = 0;
+    painter_.Pixel(u, v, px, py);
+    const TextSize size = painter_.Canvas().MeasureText(text);
+    return {px, py - size.Height / 2, px + size.Width, py - size.Height / 2 + size.Height};
+}
+
 void PainterIsothermSink::Label(int, const std::string& text, double u, double v, Colour colour,
                                 std::optional<Colour> box) {
+    placed_.push_back(boxOf(text, u, v));
     painter_.TextLeft(u, v, text, colour, box);
+}
+
+bool PainterIsothermSink::LabelFree(const std::string& text, double u, double v) {
+    const Box b = boxOf(text, u, v);
+    constexpr int Gap = 3;  // pixels between two labels
+    return std::none_of(placed_.begin(), placed_.end(), [&b](const Box& p) {
+        return b.Left <= p.Right + Gap && p.Left <= b.Right + Gap && b.Top <= p.Bottom + Gap && p.Top <= b.Bottom + Gap;
+    });
 }
 
 std::optional<Colour> Isotherms2D::PrepareIsotherms(const State& state, const IsoDrawContext& context) {
@@ -117,6 +133,8 @@ bool Isotherms2D::DrawIsotherms(State& state, platform::Diagnostics& diagnostics
     const int labelStep = std::max(context.LabelStep, 1);
 
     std::array<int, 256> counters{};
+    // A level whose label would cover an earlier one takes the next segment where it fits.
+    std::array<bool, 256> pending{};
     const std::optional<Colour> box = PrepareIsotherms(state, context);
     const IsoSettings& s = Settings;
     const Colour pen = s.IsoColor;
@@ -175,12 +193,15 @@ bool Isotherms2D::DrawIsotherms(State& state, platform::Diagnostics& diagnostics
                                  area.X(hits[h].GridC), area.Y(hits[h].GridR), pen);
                 if (s.ShowLabels && level % labelStep == 0 && level < static_cast<int>(counters.size())) {
                     int& counter = counters[static_cast<std::size_t>(level)];
+                    bool& waiting = pending[static_cast<std::size_t>(level)];
                     if (counter < 1000) ++counter;
-                    if (counter == labelAt) {
+                    if (counter == labelAt || waiting) {
                         const double c1 = std::nearbyint(hits[0].GridC), c2 = std::nearbyint(hits[1].GridC);
                         const double r1 = std::nearbyint(hits[0].GridR), r2 = std::nearbyint(hits[1].GridR);
-                        sink.Label(level, NumberText2D(value), area.X(std::nearbyint((c1 + c2) / 2)),
-                                   area.Y(std::max(r1, r2)), pen, box);
+                        const double u = area.X(std::nearbyint((c1 + c2) / 2)), v = area.Y(std::max(r1, r2));
+                        const std::string text = NumberText2D(value);
+                        waiting = !sink.LabelFree(text, u, v);
+                        if (!waiting) sink.Label(level, text, u, v, pen, box);
                     }
                 }
                 if (m >= 3) break;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "post/ColourScale.h"
 #include "post/CutScan2D.h"
@@ -61,6 +62,11 @@ public:
     // A label with its left edge at u, vertically centred on v.
     virtual void Label(int level, const std::string& text, double u, double v, Colour colour,
                        std::optional<Colour> box) = 0;
+    // Whether a label placed there keeps clear of the labels already written.
+    virtual bool LabelFree(const std::string& text, double u, double v) {
+        (void)text, (void)u, (void)v;
+        return true;
+    }
 };
 
 // Draws onto a painter.
@@ -71,9 +77,15 @@ public:
     void SamplePoint(double u, double v, Colour pen) override;
     void Label(int, const std::string& text, double u, double v, Colour colour,
                std::optional<Colour> box) override;
+    bool LabelFree(const std::string& text, double u, double v) override;
 
 private:
+    struct Box {
+        int Left, Top, Right, Bottom;  // pixels
+    };
+    Box boxOf(const std::string& text, double u, double v);
     CutPainter2D& painter_;
+    std::vector<Box> placed_;
 };
 
 class Isotherms2D {

@@ -10,6 +10,7 @@
 #include "Post3DTestSupport.h"
 #include "core/model/Grid.h"
 #include "post/Arrows2D.h"
+#include "post/CutPainter2D.h"
 #include "post/Isotherms2D.h"
 #include "post/PointReadout2D.h"
 #include "post/Post2DView.h"
@@ -191,6 +192,41 @@ TEST(Isotherms2D, EachLevelIsLabelledOnceAtItsKthSegmentOnlyWhenItHasThatMany) {
             EXPECT_EQ(labels[level], static_cast<int>(list.size()) >= k ? 1 : 0) << "level " << level;
     }
     w.wall.state.Display.IsoLabelConfig = 100;
+}
+
+TEST(Isotherms2D, LabelsOfCloseLinesDoNotCoverEachOther) {
+    // In the insulation the lines run close and parallel: their K-th segments lie in one row.
+    struct LabelCanvas : Canvas2D {
+        struct Box {
+            int X, Y, W;
+        };
+        std::vector<Box> Boxes;
+        std::uint32_t pixel = 0;
+        void FillBackground(std::uint32_t) override {}
+        void Polygon(const int*, const int*, int, std::uint32_t, std::uint32_t) override {}
+        void Line(int, int, int, int, std::uint32_t, PenStyle) override {}
+        void Text(int x, int y, std::string_view text, std::uint32_t, std::uint32_t) override {
+            Boxes.push_back({x, y, static_cast<int>(text.size()) * 7});
+        }
+        void PlainText(int x, int y, std::string_view text, std::uint32_t c) override { Text(x, y, text, c, c); }
+        TextSize MeasureText(std::string_view text) override { return {static_cast<int>(text.size()) * 7, 15}; }
+        PixelBuffer BeginPixels() override { return {&pixel, 0, 0, 0}; }
+        void EndPixels() override {}
+        void SetPenWidth(int) override {}
+    } canvas;
+    WallCut& w = Wall();
+    w.view.Iso.Settings = IsoSettings{};
+    CutPainter2D painter(w.view.View, canvas, false);
+    PainterIsothermSink sink(painter);
+    ASSERT_TRUE(w.view.Iso.DrawIsotherms(w.wall.state, w.wall.diagnostics, w.view.Cut, w.view.View, sink, w.IsoContext()));
+    ASSERT_GE(canvas.Boxes.size(), 8u);  // the levels −10 … 20 inside the wall
+    for (std::size_t a = 0; a < canvas.Boxes.size(); ++a)
+        for (std::size_t b = a + 1; b < canvas.Boxes.size(); ++b) {
+            const auto& p = canvas.Boxes[a];
+            const auto& q = canvas.Boxes[b];
+            EXPECT_FALSE(p.X <= q.X + q.W && q.X <= p.X + p.W && p.Y <= q.Y + 15 && q.Y <= p.Y + 15)
+                << p.X << "," << p.Y << " and " << q.X << "," << q.Y;
+        }
 }
 
 TEST(Arrows2D, ArrowsPointOutwardAndAreLongestThroughTheColumn) {
