@@ -1,6 +1,7 @@
 #include "post/Post2DView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <filesystem>
 
@@ -187,6 +188,34 @@ void Post2DView::EnsureScaleRange(State& state) {
         QScale2DReady = true;
     }
     state.Flags.TempScaleReady = shared;
+}
+
+void Post2DView::PickCurrentRange2D(float& min, float& max) const {
+    float a = 1e20f, b = -1e20f;
+    if (Field.Display == Display2D::Temperature) {
+        a = Field.DrawnTMin;
+        b = Field.DrawnTMax;
+    } else if (Field.Display == Display2D::HeatFlux) {
+        a = Field.DrawnQMin;
+        b = Field.DrawnQMax;
+    } else if (ShowArrows) {
+        a = Arrows.Settings.ArrowQMin;
+        b = Arrows.Settings.ArrowQMax;
+    }
+    a = std::clamp(a, -1e20f, 1e20f);
+    b = std::clamp(b, -1e20f, 1e20f);
+    if (b > 1e6f) b = 1e6f;
+    if (a > 1e5f) a = 0;
+    if (std::fabs(b) < 1e-5f) b = 1e-5f;
+    if (std::fabs(a) < 1e-5f) a = 1e-5f;
+    min = a;
+    max = a + 1e-4f >= b ? a + 1 : b;
+}
+
+void Post2DView::ApplyRangeButton2D(RangeButton button) {
+    const ScaleKind kind = Field.Display == Display2D::Temperature ? ScaleKind::Temperature : ScaleKind::HeatFlux;
+    ApplyRangeButton(button, Field.Scale.Min(kind), Field.Scale.Max(kind));
+    Field.Scale.BuildPalette();
 }
 
 void Post2DView::DrawAxes2D(Canvas2D& canvas) {

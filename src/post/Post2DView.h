@@ -109,6 +109,13 @@ public:
     std::string ModeText() const;
     std::string SolvingText(const State& state) const;
 
+    // "Pick current range": the extremes of the last field drawing of the shown display, or of
+    // the last arrow pass when arrows are shown, limited, with max = min + 1 when they meet.
+    void PickCurrentRange2D(float& min, float& max) const;
+    // The legend's range buttons on the range of the shown display (temperature with "T",
+    // else heat flux); the palette is built again.
+    void ApplyRangeButton2D(RangeButton button);
+
     // Sets the automatic range of the shown display when it was not set yet.
     void EnsureScaleRange(State& state);
     void DrawAxes2D(Canvas2D& canvas);

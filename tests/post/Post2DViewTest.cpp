@@ -321,3 +321,26 @@ TEST(LegendBands, BarCountFollowsTheHeightAndBarColoursSpanThePalette) {
 }
 
 }  // namespace
+
+TEST(Post2DView, PickCurrentRangeTakesTheDrawnExtremesOfTheShownDisplay) {
+    Post2DView view;
+    struct Case {
+        Display2D display;
+        float tMin, tMax, qMin, qMax;
+        float min, max;
+    };
+    for (const Case c : {Case{Display2D::Temperature, 20, 20, 0, 5, 20, 21},
+                         Case{Display2D::Temperature, -3, 12, 0, 5, -3, 12},
+                         Case{Display2D::HeatFlux, -3, 12, 2e5f, 3e6f, 1e-5f, 1e6f},  // limited
+                         Case{Display2D::HeatFlux, 0, 1, 0, 0, 1e-5f, 1 + 1e-5f}}) {
+        view.Field.Display = c.display;
+        view.Field.DrawnTMin = c.tMin;
+        view.Field.DrawnTMax = c.tMax;
+        view.Field.DrawnQMin = c.qMin;
+        view.Field.DrawnQMax = c.qMax;
+        float min = 0, max = 0;
+        view.PickCurrentRange2D(min, max);
+        EXPECT_FLOAT_EQ(min, c.min);
+        EXPECT_FLOAT_EQ(max, c.max);
+    }
+}

@@ -24,6 +24,7 @@
 #include "post/gui/TBox2DForm.h"
 #include "post/gui/TPrintForm.h"
 #include "post/gui/TQarrform.h"
+#include "post/gui/TTempform2D.h"
 #include "post/gui/TempLegend2D.h"
 #include "post/gui/Tisoform.h"
 #include "post/gui/ViewArea2D.h"
@@ -117,6 +118,23 @@ TQ7post2dForm::TQ7post2dForm(State& state, platform::Diagnostics& diagnostics, Q
         QCoreApplication::processEvents();
         RefreshView();
     });
+    scaleDialog_ = new TTempform2D(view_, diagnostics_, this);
+    connect(legend_, &TempLegend2D::OptionsRequested, this, &TQ7post2dForm::TempformshowClick);
+    connect(legend_, &TempLegend2D::RangeButtonClicked, this, [this](RangeButton button) {
+        view_.ApplyRangeButton2D(button);
+        legend_->Rebuild();
+        DrawView(RedrawCode);
+    });
+    connect(legend_, &TempLegend2D::PickRangeClicked, this, [this] {
+        float min = 0, max = 1;
+        view_.PickCurrentRange2D(min, max);
+        const ScaleKind kind = view_.Field.Display == Display2D::Temperature ? ScaleKind::Temperature : ScaleKind::HeatFlux;
+        view_.Field.Scale.Min(kind) = min;
+        view_.Field.Scale.Max(kind) = max;
+        legend_->Rebuild();
+        view_.Field.DrawBusy2D = false;
+        Redraw1Click();
+    });
     printDialog_ = new TPrintForm(view_.PrintPenWidth, view_.ArrowPenWidth, *printer_, this);
     animateTimer_ = new QTimer(this);
     animateTimer_->setInterval(10);
@@ -155,7 +173,9 @@ void TQ7post2dForm::rebuildLegend() {
     const bool arrowsCoded = view_.ShowArrows && view_.Arrows.Settings.ColourMode == ArrowColourMode::ColorCoded;
     const bool legend = display == Display2D::Temperature || display == Display2D::HeatFlux || arrowsCoded;
     if (legend) view_.EnsureScaleRange(state_);
-    legend_->setVisible(legend);
+    if (QAction* item = Action("Tempformshow"))
+        item->setEnabled(display == Display2D::Temperature || display == Display2D::HeatFlux || view_.ShowArrows);
+    legend_->setVisible(legend && view_.Field.ShowTempScale);
     legend_->Rebuild();
 }
 
@@ -376,6 +396,13 @@ void TQ7post2dForm::keyReleaseEvent(QKeyEvent* event) {
     view_.KeyAbort2D = false;
     if (fieldOrOverlayShown() && !IsModifierKey(key) && key != Qt::Key_F1 && key != Qt::Key_F2)
         DrawView(RedrawCode);
+}
+
+void TQ7post2dForm::TempformshowClick() {
+    if (!scaleDialog_->Run()) return;
+    rebuildLegend();
+    view_.Field.DrawBusy2D = false;
+    Redraw1Click();
 }
 
 void TQ7post2dForm::chooseFont() {

@@ -32,6 +32,7 @@ namespace fento::gui {
 class TBox2DForm;
 class TPrintForm;
 class TQarrform;
+class TTempform2D;
 class TempLegend2D;
 class Tisoform;
 class ViewArea2D;
@@ -61,6 +62,8 @@ public:
     // "Isotherm options" and "Heat flow array options".
     void Optionsforisotherms1Click();
     void OptionsQarr1Click();
+    // The scale dialog ("Scale options").
+    void TempformshowClick();
     // The "Iso" and "Qarr" buttons.
     void ShowisoNewClick();
     void QarrbtnClick();
@@ -84,6 +87,7 @@ public:
     Tisoform* IsoDialog() const { return isoDialog_; }
     TQarrform* ArrowDialog() const { return arrowDialog_; }
     TPrintForm* PrintDialog() const { return printDialog_; }
+    TTempform2D* ScaleDialog() const { return scaleDialog_; }
     QWidget* ToolPanel() const { return toolPanel_; }
     QWidget* ToolBar() const { return toolBar_; }
     QLabel* ReadoutLabel(const char* name) const;
@@ -125,6 +129,7 @@ private:
     Tisoform* isoDialog_ = nullptr;
     TQarrform* arrowDialog_ = nullptr;
     TPrintForm* printDialog_ = nullptr;
+    TTempform2D* scaleDialog_ = nullptr;
     QWidget* toolPanel_ = nullptr;
     QWidget* toolBar_ = nullptr;
     QAction* upperToolbar_ = nullptr;

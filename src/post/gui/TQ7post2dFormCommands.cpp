@@ -124,6 +124,11 @@ QWidget* TQ7post2dForm::createToolBar() {
     connect(mat, &QToolButton::clicked, this, [this](bool down) { setDisplay(down ? Display2D::Material : Display2D::None); });
     connect(temp, &QToolButton::clicked, this, [this](bool down) { setDisplay(down ? Display2D::Temperature : Display2D::None); });
     connect(flux, &QToolButton::clicked, this, [this](bool down) { setDisplay(down ? Display2D::HeatFlux : Display2D::None); });
+    // The right button on "T" or "q" opens the scale options.
+    for (QToolButton* display : {temp, flux}) {
+        display->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(display, &QToolButton::customContextMenuRequested, this, &TQ7post2dForm::TempformshowClick);
+    }
     QToolButton* iso = button("isoBtn", QStringLiteral("Iso"), true);
     QToolButton* arrows = button("Qarrbtn", QStringLiteral("Qarr"), true);
     connect(iso, &QToolButton::clicked, this, &TQ7post2dForm::ShowisoNewClick);
@@ -244,6 +249,9 @@ void TQ7post2dForm::createMenus(QMenuBar* bar) {
     createOptionsMenu(bar);
 
     QMenu* tq = bar->addMenu(QStringLiteral("T and Q"));
+    QAction* scale = AddItem(tq, "Tempformshow", QStringLiteral("Scale options"));
+    scale->setEnabled(false);
+    connect(scale, &QAction::triggered, this, &TQ7post2dForm::TempformshowClick);
     connect(AddItem(tq, "Optionsforisotherms1", QStringLiteral("Isotherm options")), &QAction::triggered, this,
             &TQ7post2dForm::Optionsforisotherms1Click);
     connect(AddItem(tq, "OptionsQarr1", QStringLiteral("Heat flow array options")), &QAction::triggered, this,

@@ -147,6 +147,7 @@ void TQ7post2dForm::CutThisClick() {
         diagnostics_.MessageBox(platform::MessageKind::Confirmation, "Do you want to have white background?",
                                 platform::ButtonYes | platform::ButtonNo, platform::ButtonYes) == platform::ButtonYes)
         DrawView(52);
+    legend_->RangeButtons()->hide();
     const bool barShown = toolBar_->isVisible(), panelShown = toolPanel_->isVisible();
     if ((barShown || panelShown) &&
         diagnostics_.MessageBox(platform::MessageKind::Confirmation, "Do you want to hide toolbars?",
@@ -159,6 +160,7 @@ void TQ7post2dForm::CutThisClick() {
     QApplication::clipboard()->setImage(FormImage());
     if (barShown) toolBar_->show();
     if (panelShown) toolPanel_->show();
+    legend_->RangeButtons()->show();
 }
 
 bool TQ7post2dForm::SaveImageTo(const QString& fileName, int command) {

@@ -19,6 +19,7 @@
 #include "post/gui/TBox2DForm.h"
 #include "post/gui/TQ7post2dForm.h"
 #include "post/gui/TQarrform.h"
+#include "post/gui/TTempform2D.h"
 #include "post/gui/TempLegend2D.h"
 #include "post/gui/Tisoform.h"
 #include "post/gui/ViewArea2D.h"
@@ -216,6 +217,31 @@ private slots:
         QVERIFY(!image.isNull());
         // The image has the legend beside the view.
         QVERIFY(image.width() >= form_->Area()->width() + form_->Legend()->width());
+    }
+
+    void ScaleDialogRefusesAnEmptyRangeAndGreyScaleUsesAHundredColours() {
+        ShowCut("Tempbtn");
+        gui::TTempform2D* dialog = form_->ScaleDialog();
+        wall_->diagnostics.Boxes.clear();
+        QTimer::singleShot(0, dialog, [&] {
+            dialog->Field("Temp_Min")->setText(QStringLiteral("5"));
+            dialog->Field("Temp_Max")->setText(QStringLiteral("5"));
+            dialog->Field("Num_Col")->setText(QStringLiteral("30"));
+            dialog->Check("UseGrayScale")->setChecked(true);
+            dialog->accept();
+            // Refused: still open, with max = min + 1; a second Apply is taken.
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->Field("Temp_Max")->text(), QStringLiteral("6"));
+            dialog->accept();
+        });
+        form_->TempformshowClick();
+        QCOMPARE(wall_->diagnostics.Boxes.size(), std::size_t{1});
+        QCOMPARE(wall_->diagnostics.Boxes[0].Text, std::string("Max must be larger than min!"));
+        const ColourScale& scale = form_->View().Field.Scale;
+        QCOMPARE(scale.TScaleMin, 5.0f);
+        QCOMPARE(scale.TScaleMax, 6.0f);
+        QVERIFY(scale.UseGreyScale);
+        QCOMPARE(scale.ColourCount, 100);
     }
 
     void cleanup() { form_.reset(); }
