@@ -58,6 +58,8 @@ struct NullCanvas : Canvas2D {
     TextSize MeasureText(std::string_view) override { return {8, 14}; }
     PixelBuffer BeginPixels() override { return {pixels.data(), 1000, 800, 1000}; }
     void EndPixels() override {}
+    void SetPenWidth(int) override {}
+    void PlainText(int, int, std::string_view, std::uint32_t) override {}
 };
 
 double Seconds(Post2DView& view, State& state, platform::Diagnostics& silent, DrawMethod2D method,

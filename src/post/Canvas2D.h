@@ -21,6 +21,10 @@ public:
     // The pixels of the drawing area, valid until EndPixels; no other call comes between.
     virtual PixelBuffer BeginPixels() = 0;
     virtual void EndPixels() = 0;
+    // Width of the lines that follow, in device pixels; 0 is the thinnest line the device has.
+    virtual void SetPenWidth(int width) = 0;
+    // A text with its top-left corner at (x, y), without a box behind it.
+    virtual void PlainText(int x, int y, std::string_view text, std::uint32_t colour) = 0;
 };
 
 // 0x00BBGGRR → 0xFFRRGGBB.

@@ -56,6 +56,8 @@ public:
     bool MeshShown = false;   // cell borders in black
     ColourScale Scale;        // Palette2D, ColourCount2D and the T and q ranges
     LegendBands Bands;
+    int LegendMaxBars = MaxBars2D;  // "Max num bars" of the scale dialog, 2..21
+    bool ShowTempScale = true;      // "Show scale " of the scale dialog
     float DrawnTMin = 1e20f, DrawnTMax = -1e20f, DrawnQMin = 1e20f, DrawnQMax = -1e20f;
     int FieldCellCount = 0;
     bool DrawBusy2D = false;

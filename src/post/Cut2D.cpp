@@ -109,6 +109,19 @@ void Cut2D::BuildCut(State& state, int cutItem, float refval) {
 
     CutItem = cutItem;
     Axes = axes;
+    const InputMesh& mesh = state.Mesh;
+    const SegmentFloats* lengths[4] = {nullptr, &mesh.IntervalLengthX, &mesh.IntervalLengthY, &mesh.IntervalLengthZ};
+    const SegmentInts* counts[4] = {nullptr, &mesh.IntervalCellsX, &mesh.IntervalCellsY, &mesh.IntervalCellsZ};
+    auto copyMesh = [&](int axis, std::vector<float>& length, std::vector<int>& count) {
+        length.assign(MaxSegments + 1, 0.0f);
+        count.assign(MaxSegments + 1, 0);
+        for (int s = 1; s <= MaxSegments; ++s) {
+            length[static_cast<std::size_t>(s)] = (*lengths[axis])[s];
+            count[static_cast<std::size_t>(s)] = (*counts[axis])[s];
+        }
+    };
+    copyMesh(axes.H, CutIntervalLengthH, CutIntervalCellsH);
+    copyMesh(axes.V, CutIntervalLengthV, CutIntervalCellsV);
     Refval = refval;
     CutMinUsedH = usedH.Min;
     CutMaxUsedH = usedH.Max;

@@ -53,6 +53,10 @@ public:
     float CutPlaneOrigin = 0;                   // reference point along P, m
     std::vector<TCutRect> CutRects;
     int CutMinUsedH = 0, CutMaxUsedH = 0, CutMinUsedV = 0, CutMaxUsedV = 0;
+    // The input mesh along H and V: per segment (index 1..segment count) its length (m) and
+    // cell count.
+    std::vector<float> CutIntervalLengthH, CutIntervalLengthV;
+    std::vector<int> CutIntervalCellsH, CutIntervalCellsV;
 
     // Builds the cut of the given item at refval (m from the reference point). A failed model
     // preparation or a cut without cells leaves the previous data; a plane outside the model

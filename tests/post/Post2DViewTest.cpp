@@ -34,6 +34,10 @@ struct RecordingCanvas2D : Canvas2D {
     TextSize MeasureText(std::string_view text) override { return primitives.MeasureText(text); }
     PixelBuffer BeginPixels() override { return {pixels.data(), width, height, width}; }
     void EndPixels() override {}
+    void SetPenWidth(int) override {}
+    void PlainText(int x, int y, std::string_view text, std::uint32_t c) override {
+        primitives.Text(x, y, text, c, c);
+    }
 };
 
 // The sample wall after a steady run, cut by a plane and shown on a 1000 × 800 page.
@@ -88,7 +92,9 @@ TEST(Post2DView, PlaneAtTheModelExtentDrawsAndJustBeyondItOnlyTheAxes) {
         SCOPED_TRACE(c.z);
         SolvedWall2D& w = Wall();
         w.Cut(1, c.z);
+        w.view.OutlineMaterials = false;
         const RecordingCanvas2D canvas = w.Draw(DrawMethod2D::CellByCell);
+        w.view.OutlineMaterials = true;
         EXPECT_EQ(canvas.primitives.Polygons.size(), c.drawn ? 660u : 0u);
         EXPECT_EQ(w.view.Cut.Refcell >= 1, c.drawn);
         EXPECT_EQ(canvas.primitives.Lines, 12);  // both axes with heads, before and after the field
@@ -315,3 +321,26 @@ TEST(LegendBands, BarCountFollowsTheHeightAndBarColoursSpanThePalette) {
 }
 
 }  // namespace
+
+TEST(Post2DView, PickCurrentRangeTakesTheDrawnExtremesOfTheShownDisplay) {
+    Post2DView view;
+    struct Case {
+        Display2D display;
+        float tMin, tMax, qMin, qMax;
+        float min, max;
+    };
+    for (const Case c : {Case{Display2D::Temperature, 20, 20, 0, 5, 20, 21},
+                         Case{Display2D::Temperature, -3, 12, 0, 5, -3, 12},
+                         Case{Display2D::HeatFlux, -3, 12, 2e5f, 3e6f, 1e-5f, 1e6f},  // limited
+                         Case{Display2D::HeatFlux, 0, 1, 0, 0, 1e-5f, 1 + 1e-5f}}) {
+        view.Field.Display = c.display;
+        view.Field.DrawnTMin = c.tMin;
+        view.Field.DrawnTMax = c.tMax;
+        view.Field.DrawnQMin = c.qMin;
+        view.Field.DrawnQMax = c.qMax;
+        float min = 0, max = 0;
+        view.PickCurrentRange2D(min, max);
+        EXPECT_FLOAT_EQ(min, c.min);
+        EXPECT_FLOAT_EQ(max, c.max);
+    }
+}

@@ -49,7 +49,7 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
     });
     registry.Register(OrderQ7post2dForm, QStringLiteral("Q7post2dForm"), [&](QWidget* main) {
         auto* form = new TQ7post2dForm(state, diagnostics, main);
-        FollowRuns<TQ7post2dForm, &TQ7post2dForm::RefreshView>(registry, form);
+        FollowRuns<TQ7post2dForm, &TQ7post2dForm::RunRefresh>(registry, form);
         return form;
     });
 }

@@ -1,16 +1,20 @@
 #include "post/gui/TQ7post2dForm.h"
 
-#include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -18,7 +22,11 @@
 #include "post/PointReadout2D.h"
 #include "post/gui/QtCanvas2D.h"
 #include "post/gui/TBox2DForm.h"
+#include "post/gui/TPrintForm.h"
+#include "post/gui/TQarrform.h"
+#include "post/gui/TTempform2D.h"
 #include "post/gui/TempLegend2D.h"
+#include "post/gui/Tisoform.h"
 #include "post/gui/ViewArea2D.h"
 
 namespace fento::gui {
@@ -58,6 +66,11 @@ TQ7post2dForm::TQ7post2dForm(State& state, platform::Diagnostics& diagnostics, Q
     setMinimumSize(180, 180);
     setFocusPolicy(Qt::StrongFocus);
     resize(900, 680);
+    viewFont_ = QFont(QStringLiteral("Times New Roman"));
+    // In points, so that the printed page keeps the size the window shows.
+    viewFont_.setPointSize(10);
+    viewFont_.setBold(true);
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -83,6 +96,50 @@ TQ7post2dForm::TQ7post2dForm(State& state, platform::Diagnostics& diagnostics, Q
         view_.PrepareCut(state_, diagnostics_, area_->width(), area_->height());
         DrawView(82);
     });
+    isoDialog_ = new Tisoform(diagnostics_, this);
+    isoDialog_->CutTemperatureRange = [this](float& min, float& max) {
+        const Cut2D& cut = view_.Cut;
+        if (cut.Refcell < 0) return false;
+        for (int i = 1; i <= cut.D2Nx; ++i) {
+            for (int j = 1; j <= cut.D2Ny; ++j) {
+                if (!cut.Mask(i, j) || cut.BoxAt(i, j) == 0) continue;
+                bool found = false;
+                const float t = cut.CutValueAt(state_, diagnostics_, found, i, j, cut.CutCentreH[i], cut.CutCentreV[j]);
+                min = std::min(min, t);
+                max = std::max(max, t);
+            }
+        }
+        return true;
+    };
+    arrowDialog_ = new TQarrform(view_.Arrows.Settings, this);
+    connect(arrowDialog_, &TQarrform::RefreshRequested, this, &TQ7post2dForm::RefreshView);
+    connect(arrowDialog_, &TQarrform::ColourModeChanged, this, [this] {
+        rebuildLegend();
+        QCoreApplication::processEvents();
+        RefreshView();
+    });
+    scaleDialog_ = new TTempform2D(view_, diagnostics_, this);
+    connect(legend_, &TempLegend2D::OptionsRequested, this, &TQ7post2dForm::TempformshowClick);
+    connect(legend_, &TempLegend2D::RangeButtonClicked, this, [this](RangeButton button) {
+        view_.ApplyRangeButton2D(button);
+        legend_->Rebuild();
+        DrawView(RedrawCode);
+    });
+    connect(legend_, &TempLegend2D::PickRangeClicked, this, [this] {
+        float min = 0, max = 1;
+        view_.PickCurrentRange2D(min, max);
+        const ScaleKind kind = view_.Field.Display == Display2D::Temperature ? ScaleKind::Temperature : ScaleKind::HeatFlux;
+        view_.Field.Scale.Min(kind) = min;
+        view_.Field.Scale.Max(kind) = max;
+        legend_->Rebuild();
+        view_.Field.DrawBusy2D = false;
+        Redraw1Click();
+    });
+    printDialog_ = new TPrintForm(view_.PrintPenWidth, view_.ArrowPenWidth, *printer_, this);
+    animateTimer_ = new QTimer(this);
+    animateTimer_->setInterval(10);
+    connect(animateTimer_, &QTimer::timeout, this, &TQ7post2dForm::animate);
+
     connect(area_, &ViewArea2D::MousePressed, this, &TQ7post2dForm::mousePress);
     connect(area_, &ViewArea2D::MouseMoved, this, &TQ7post2dForm::mouseMove);
     connect(area_, &ViewArea2D::MouseReleased, this, &TQ7post2dForm::mouseRelease);
@@ -92,140 +149,6 @@ TQ7post2dForm::TQ7post2dForm(State& state, platform::Diagnostics& diagnostics, Q
 
 TQ7post2dForm::~TQ7post2dForm() = default;
 
-void TQ7post2dForm::createToolPanel() {
-    toolPanel_ = new QWidget(this);
-    toolPanel_->setObjectName(QStringLiteral("ToolPanel"));
-    auto* row = new QHBoxLayout(toolPanel_);
-    auto* coordinates = new QGroupBox(QStringLiteral("Coordinates "), toolPanel_);
-    auto* values = new QGroupBox(QStringLiteral("T and q [W/m\u00B2]  "), toolPanel_);
-    auto* left = new QGridLayout(coordinates);
-    auto* right = new QGridLayout(values);
-    auto label = [this](const char* name, QGridLayout* grid, int r, int c) {
-        auto* l = new QLabel(toolPanel_);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setMinimumWidth(120);
-        grid->addWidget(l, r, c);
-    };
-    label("labelx", left, 0, 0);
-    label("Labely", left, 1, 0);
-    label("Labeli", left, 0, 1);
-    label("Labeli3d", left, 1, 1);
-    label("labelT", right, 0, 0);
-    label("LabelQ", right, 1, 0);
-    label("labelqx", right, 0, 1);
-    label("labelqy", right, 1, 1);
-    label("Labelqz", right, 0, 2);
-    row->addWidget(coordinates);
-    row->addWidget(values, 1);
-    toolPanel_->setVisible(false);
-}
-
-QWidget* TQ7post2dForm::createToolBar() {
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(2, 2, 2, 2);
-    auto button = [&](const char* name, const QString& text, bool checkable) {
-        auto* b = new QToolButton(bar);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(text);
-        b->setCheckable(checkable);
-        b->setFocusPolicy(Qt::NoFocus);
-        row->addWidget(b);
-        return b;
-    };
-    QToolButton* mat = button("Solidbtn", QStringLiteral("Mat"), true);
-    QToolButton* temp = button("Tempbtn", QStringLiteral("T"), true);
-    QToolButton* flux = button("QBtn", QStringLiteral("q"), true);
-    mat->setChecked(true);
-    connect(mat, &QToolButton::clicked, this, [this](bool down) { setDisplay(down ? Display2D::Material : Display2D::None); });
-    connect(temp, &QToolButton::clicked, this, [this](bool down) { setDisplay(down ? Display2D::Temperature : Display2D::None); });
-    connect(flux, &QToolButton::clicked, this, [this](bool down) { setDisplay(down ? Display2D::HeatFlux : Display2D::None); });
-    QToolButton* mesh = button("meshbtn", QStringLiteral("Mesh"), true);
-    connect(mesh, &QToolButton::clicked, this, [this](bool down) {
-        view_.Field.MeshShown = down;
-        DrawView(RedrawCode);
-    });
-    QToolButton* tools = button("HideTool", QStringLiteral("Tools"), true);
-    connect(tools, &QToolButton::clicked, this, [this](bool down) {
-        toolPanel_->setVisible(down);
-        if (upperToolbar_) upperToolbar_->setChecked(down);
-    });
-    connect(button("Redrawbtn", QStringLiteral("Redraw"), false), &QToolButton::clicked, this, [this] {
-        view_.KeyAbort2D = view_.DragAbort2D = paintBusy_ = false;
-        view_.Field.DrawBusy2D = false;
-        DrawView(RedrawCode);
-    });
-    connect(button("RestoreBtn", QStringLiteral("Restore"), false), &QToolButton::clicked, this, [this] { DrawView(82); });
-    connect(button("SpeedButton1", QStringLiteral("CUT"), false), &QToolButton::clicked, this, [this] {
-        cutDialog_->hide();
-        cutDialog_->show();
-    });
-    row->addStretch(1);
-    return bar;
-}
-
-void TQ7post2dForm::createMenus(QMenuBar* bar) {
-    QMenu* options = bar->addMenu(QStringLiteral("Options"));
-    QAction* axes = options->addAction(QStringLiteral("Axes"));
-    axes->setObjectName(QStringLiteral("Axes"));
-    axes->setCheckable(true);
-    axes->setChecked(view_.ShowAxes);
-    connect(axes, &QAction::toggled, this, [this](bool on) {
-        view_.ShowAxes = on;
-        DrawView(RedrawCode);
-    });
-
-    QMenu* tq = bar->addMenu(QStringLiteral("T and Q"));
-    auto radio = [this](QMenu* menu, QActionGroup* group, const char* name, const QString& text, bool checked,
-                        auto apply) {
-        QAction* action = menu->addAction(text);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setCheckable(true);
-        action->setChecked(checked);
-        group->addAction(action);
-        connect(action, &QAction::triggered, this, [this, apply] {
-            apply();
-            DrawView(RedrawCode);
-        });
-    };
-    auto* fluxGroup = new QActionGroup(this);
-    radio(tq, fluxGroup, "Showqdirall", QStringLiteral("Show q for components in all directions (x,y,z)"), true,
-          [this] { view_.Field.Flux = FluxOption::All; });
-    radio(tq, fluxGroup, "Showqdirplane", QStringLiteral("Show q for components along plane (x',y')"), false,
-          [this] { view_.Field.Flux = FluxOption::Plane; });
-    radio(tq, fluxGroup, "Showqdirperpendicular", QStringLiteral("Show q for component perpendicular to plane (z')"),
-          false, [this] { view_.Field.Flux = FluxOption::Perpendicular; });
-    tq->addSeparator();
-    auto* methodGroup = new QActionGroup(this);
-    radio(tq, methodGroup, "Drawcellbycell1", QStringLiteral("Draw cell by cell"), false,
-          [this] { view_.Method = DrawMethod2D::CellByCell; });
-    radio(tq, methodGroup, "pixbypix", QStringLiteral("Draw pixel by pixel"), true,
-          [this] { view_.Method = DrawMethod2D::PixelByPixel; });
-    radio(tq, methodGroup, "DrawFastestMethod", QStringLiteral("Draw fastest method"), false,
-          [this] { view_.Method = DrawMethod2D::Fastest; });
-
-    QMenu* tools = bar->addMenu(QStringLiteral("Tools"));
-    upperToolbar_ = tools->addAction(QStringLiteral("Upper toolbar visible"));
-    upperToolbar_->setObjectName(QStringLiteral("Uppertoolbarvisible1"));
-    upperToolbar_->setCheckable(true);
-    connect(upperToolbar_, &QAction::triggered, this, [this](bool on) {
-        toolPanel_->setVisible(on);
-        Button("HideTool")->setChecked(on);
-    });
-    QAction* lower = tools->addAction(QStringLiteral("Lower toolbar visible"));
-    lower->setObjectName(QStringLiteral("Toolbarvisible1"));
-    lower->setCheckable(true);
-    lower->setChecked(true);
-    connect(lower, &QAction::toggled, toolBar_, &QWidget::setVisible);
-    QAction* redraw = tools->addAction(QStringLiteral("Redraw"));
-    redraw->setObjectName(QStringLiteral("Redraw1"));
-    connect(redraw, &QAction::triggered, Button("Redrawbtn"), &QToolButton::click);
-    QAction* restore = tools->addAction(QStringLiteral("Restore"));
-    restore->setObjectName(QStringLiteral("Restore"));
-    connect(restore, &QAction::triggered, this, [this] { DrawView(82); });
-}
-
 QLabel* TQ7post2dForm::ReadoutLabel(const char* name) const {
     return toolPanel_->findChild<QLabel*>(QString::fromLatin1(name));
 }
@@ -234,26 +157,52 @@ QToolButton* TQ7post2dForm::Button(const char* name) const {
     return findChild<QToolButton*>(QString::fromLatin1(name));
 }
 
+QAction* TQ7post2dForm::Action(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
+
 void TQ7post2dForm::setDisplay(Display2D display) {
     view_.Field.Display = display;
     Button("Solidbtn")->setChecked(display == Display2D::Material);
     Button("Tempbtn")->setChecked(display == Display2D::Temperature);
     Button("QBtn")->setChecked(display == Display2D::HeatFlux);
-    const bool legend = display == Display2D::Temperature || display == Display2D::HeatFlux;
-    if (legend) view_.EnsureScaleRange(state_);
-    legend_->setVisible(legend);
-    legend_->Rebuild();
+    rebuildLegend();
     DrawView(RedrawCode);
 }
 
-bool TQ7post2dForm::fieldOrMeshShown() const {
-    return view_.Field.MeshShown || view_.Field.Display != Display2D::None;
+void TQ7post2dForm::rebuildLegend() {
+    const Display2D display = view_.Field.Display;
+    const bool arrowsCoded = view_.ShowArrows && view_.Arrows.Settings.ColourMode == ArrowColourMode::ColorCoded;
+    const bool legend = display == Display2D::Temperature || display == Display2D::HeatFlux || arrowsCoded;
+    if (legend) view_.EnsureScaleRange(state_);
+    if (QAction* item = Action("Tempformshow"))
+        item->setEnabled(display == Display2D::Temperature || display == Display2D::HeatFlux || view_.ShowArrows);
+    legend_->setVisible(legend && view_.Field.ShowTempScale);
+    legend_->Rebuild();
+}
+
+bool TQ7post2dForm::fieldOrOverlayShown() const {
+    return view_.Field.MeshShown || view_.FieldDrawable() || view_.ShowIsotherms || view_.ShowArrows;
 }
 
 void TQ7post2dForm::DrawView(int code) {
     const CommandResult2D result = view_.ApplyCommand(code);
     if (result.ZoomLimitMessage)
         diagnostics_.Notify(platform::MessageKind::Information, "Zoom limit reached!");
+    if (result.FontDialog) chooseFont();
+    if (code == 53 || code == 82) {
+        // The scroll bars of the tool panel return to 0.
+        for (int n = 3; n <= 6; ++n) {
+            lastScrollPos_[n] = 0;
+            if (auto* bar = findChild<QScrollBar*>(QStringLiteral("ScrollBar%1").arg(n))) {
+                const QSignalBlocker blocker(bar);
+                bar->setValue(0);
+            }
+        }
+    }
+    // Menu checks and buttons that commands change.
+    Action("Whitebk")->setChecked(view_.WhiteBackground);
+    Action("Maxim")->setChecked(view_.MaximizeScale);
+    Action("InputmeshcoordinatesI2")->setChecked(view_.Numbering.AtEdges);
+    Button("meshbtn")->setChecked(view_.Field.MeshShown);
     if (result.Draw) {
         if (paintBusy_) {
             // Inside a drawing that lets events run: the outer drawing starts again.
@@ -273,18 +222,28 @@ void TQ7post2dForm::DrawView(int code) {
 void TQ7post2dForm::render() {
     if (state_.Run.PreparationFailed) return;
     const QSize size = area_->size();
-    if (area_->Image.size() != size) area_->Image = QImage(size, QImage::Format_RGB32);
-    const int top = 0;
+    if (area_->Image.size() != size) {
+        area_->Image = QImage(size, QImage::Format_RGB32);
+        area_->Image.fill(Qt::white);
+        view_.OverlayOnly = false;
+    }
     {
-        QtCanvas2D canvas(area_->Image, font());
-        view_.Draw(state_, diagnostics_, canvas, top, [this] {
+        QtCanvas2D canvas(area_->Image, viewFont_);
+        view_.Draw(state_, diagnostics_, canvas, 0, [this] {
             QCoreApplication::processEvents();
             return view_.DragAbort2D || view_.KeyAbort2D || redrawPending_ || !isVisible();
         });
     }
     area_->update();
     legend_->update();
-    setWindowTitle(QString::fromStdString(view_.Caption(state_)));
+    if (view_.ShowArrows) arrowDialog_->SetNormText(QString::fromStdString(view_.ArrowNormText));
+    const bool leftDown = QApplication::mouseButtons() & Qt::LeftButton;
+    if (leftDown && isActiveWindow()) {
+        setWindowTitle(QStringLiteral("Window size W=%1 H=%2").arg(width()).arg(height()) +
+                       QString::fromStdString(view_.CaptionText2D + view_.ModeText() + view_.SolvingText(state_)));
+    } else if (!leftDown) {
+        setWindowTitle(QString::fromStdString(view_.Caption(state_)));
+    }
 }
 
 void TQ7post2dForm::FormResize() {
@@ -292,15 +251,32 @@ void TQ7post2dForm::FormResize() {
     paintBusy_ = false;
     view_.PrepareCut(state_, diagnostics_, area_->width(), area_->height());
     view_.Resize(area_->width(), area_->height());
+    view_.RunUpdate2D = false;
     legend_->Rebuild();
     DrawView(RedrawCode);
 }
 
 void TQ7post2dForm::RefreshView() {
-    if (!isVisible() || isMinimized() || view_.DragAbort2D || view_.KeyAbort2D) return;
+    if (!isVisible() || isMinimized()) return;
     paintBusy_ = false;
+    if (view_.Printing2D || view_.DragAbort2D || view_.KeyAbort2D) return;
+    view_.ClearBusyFlags();
+    view_.RunUpdate2D = true;
     DrawView(RedrawCode);
+    view_.RunUpdate2D = false;
     if (toolPanel_->isVisible()) UpdatePointReadout();
+}
+
+void TQ7post2dForm::RunRefresh() {
+    if (view_.UpdateOnSolve) RefreshView();
+}
+
+void TQ7post2dForm::Redraw1Click() {
+    view_.KeyAbort2D = true;
+    QCoreApplication::processEvents();
+    view_.KeyAbort2D = view_.DragAbort2D = paintBusy_ = false;
+    view_.ClearBusyFlags();
+    DrawView(RedrawCode);
 }
 
 void TQ7post2dForm::ToggleFromMainWindow() {
@@ -315,6 +291,7 @@ void TQ7post2dForm::ToggleFromMainWindow() {
 
 void TQ7post2dForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    view_.Arrows.ArrowBusy = view_.Arrows.Settings.ArrowBarDragging = false;
     view_.DragAbort2D = view_.KeyAbort2D = false;
     view_.ShiftState2D = 0;
     view_.PrepareCut(state_, diagnostics_, area_->width(), area_->height());
@@ -379,7 +356,28 @@ void TQ7post2dForm::mouseMove(QMouseEvent* event) {
 
 void TQ7post2dForm::mouseRelease(QMouseEvent*) {
     view_.DragAbort2D = false;
-    if (mouseMoved_ && fieldOrMeshShown()) DrawView(RedrawCode);
+    if (mouseMoved_ && fieldOrOverlayShown()) DrawView(RedrawCode);
+}
+
+void TQ7post2dForm::scrollBarChanged(int bar, int position) {
+    view_.DragAbort2D = true;
+    const int d = position - lastScrollPos_[bar];
+    switch (bar) {
+        case 3: view_.View.ViewRotate2D(d); break;
+        case 4: view_.View.ViewMove2D(d / 200.0, 0); break;
+        case 5: view_.View.ViewMove2D(0, -d / 200.0); break;
+        case 6: {
+            const double t = d / 200.0;
+            const double f = t > 0 ? 1 + t : 1 / (1 - t);
+            if (view_.View.ViewZoom2D(f, f))
+                diagnostics_.Notify(platform::MessageKind::Information, "Zoom limit reached!");
+            break;
+        }
+        default: break;
+    }
+    DrawView(RedrawCode);
+    lastScrollPos_[bar] = position;
+    view_.DragAbort2D = false;
 }
 
 void TQ7post2dForm::keyPressEvent(QKeyEvent* event) {
@@ -396,8 +394,31 @@ void TQ7post2dForm::keyReleaseEvent(QKeyEvent* event) {
     const int key = event->key();
     view_.ShiftState2D = 0;
     view_.KeyAbort2D = false;
-    if (fieldOrMeshShown() && !IsModifierKey(key) && key != Qt::Key_F1 && key != Qt::Key_F2)
+    if (fieldOrOverlayShown() && !IsModifierKey(key) && key != Qt::Key_F1 && key != Qt::Key_F2)
         DrawView(RedrawCode);
+}
+
+void TQ7post2dForm::TempformshowClick() {
+    if (!scaleDialog_->Run()) return;
+    rebuildLegend();
+    view_.Field.DrawBusy2D = false;
+    Redraw1Click();
+}
+
+void TQ7post2dForm::chooseFont() {
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, viewFont_, this);
+    if (ok) viewFont_ = font;
+}
+
+void TQ7post2dForm::animate() {
+    const bool fast = Action("Animatefast1")->isChecked();
+    if (!fast && !Action("Animateslow")->isChecked()) {
+        animateTimer_->stop();
+        return;
+    }
+    view_.View.ViewRotate2D(fast ? 2 : 0.5);
+    DrawView(RedrawCode);
 }
 
 }  // namespace fento::gui

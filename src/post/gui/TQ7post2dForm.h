@@ -1,9 +1,11 @@
 #pragma once
 // The 2-D post-processor window: one plane cut through the model coloured by material,
-// temperature or heat flux, the point readout of the upper tool panel, the temperature legend
-// and the cut dialog. Every action ends in DrawView with a command code (virtual-key codes,
-// 27 a plain redraw); a command that arrives while a drawing lets events run only applies
-// itself and the outermost drawing repeats.
+// temperature or heat flux, with isotherms, heat-flow arrows, outlines, mesh and numbering,
+// the point readout of the upper tool panel, the temperature legend, the cut dialog and the
+// isotherm and arrow dialogs; printing, the print preview frame and the images. Every action
+// ends in DrawView with a command code (virtual-key codes, 27 a plain redraw); a command that
+// arrives while a drawing lets events run only applies itself and the outermost drawing
+// repeats.
 
 #include <QWidget>
 
@@ -13,6 +15,10 @@
 
 class QLabel;
 class QMenuBar;
+class QPainter;
+class QPrinter;
+class QScrollBar;
+class QTimer;
 class QToolButton;
 class QActionGroup;
 class QAction;
@@ -24,7 +30,11 @@ class Diagnostics;
 namespace fento::gui {
 
 class TBox2DForm;
+class TPrintForm;
+class TQarrform;
+class TTempform2D;
 class TempLegend2D;
+class Tisoform;
 class ViewArea2D;
 
 class TQ7post2dForm : public QWidget {
@@ -37,21 +47,52 @@ public:
     void DrawView(int code);
     // The model or the results changed, or the size: the cut is built again and drawn.
     void FormResize();
-    // Redraw during a calculation.
+    // Redraw during a calculation, and for the arrow dialog.
     void RefreshView();
+    // A refresh of a running calculation: drawn when "Update figure on solve" is ticked.
+    void RunRefresh();
+    // The Redraw command: stops a drawing in progress and draws again.
+    void Redraw1Click();
     // The main window's "Post-2D" command: shows the window and the cut dialog, or closes it.
     // Invokable, so that the main window reaches it by name without the post-processor's headers.
     Q_INVOKABLE void ToggleFromMainWindow();
     // Fills the readout labels for the last mouse position.
     void UpdatePointReadout();
 
+    // "Isotherm options" and "Heat flow array options".
+    void Optionsforisotherms1Click();
+    void OptionsQarr1Click();
+    // The scale dialog ("Scale options").
+    void TempformshowClick();
+    // The "Iso" and "Qarr" buttons.
+    void ShowisoNewClick();
+    void QarrbtnClick();
+
+    // Output commands. The file or printer commands ask their dialogs; the To forms take the
+    // target directly.
+    void Print1Click();
+    void PrintTo(QPrinter& printer);
+    void Printpreview1Click();
+    void CutThisClick();
+    void Saveimageasbitmap1Click();
+    bool SaveImageTo(const QString& fileName, int command);
+    void Printform1Click();
+    // The window's picture with its legend, as the images take it.
+    QImage FormImage();
+
     Post2DView& View() { return view_; }
     ViewArea2D* Area() const { return area_; }
     TempLegend2D* Legend() const { return legend_; }
     TBox2DForm* CutDialog() const { return cutDialog_; }
+    Tisoform* IsoDialog() const { return isoDialog_; }
+    TQarrform* ArrowDialog() const { return arrowDialog_; }
+    TPrintForm* PrintDialog() const { return printDialog_; }
+    TTempform2D* ScaleDialog() const { return scaleDialog_; }
     QWidget* ToolPanel() const { return toolPanel_; }
+    QWidget* ToolBar() const { return toolBar_; }
     QLabel* ReadoutLabel(const char* name) const;
     QToolButton* Button(const char* name) const;
+    QAction* Action(const char* name) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -61,14 +102,23 @@ protected:
 
 private:
     void createMenus(QMenuBar* bar);
+    void createFileMenu(QMenuBar* bar);
+    void createOptionsMenu(QMenuBar* bar);
+    void createSettingsMenu(QMenuBar* bar);
     void createToolPanel();
     QWidget* createToolBar();
     void setDisplay(Display2D display);
     void render();
+    // The whole picture onto a painter's page (the window image, a printer page).
+    void renderPage(QPainter& painter, const QRect& page, bool printing);
     void mousePress(QMouseEvent* event);
     void mouseMove(QMouseEvent* event);
     void mouseRelease(QMouseEvent* event);
-    bool fieldOrMeshShown() const;
+    void scrollBarChanged(int bar, int position);
+    bool fieldOrOverlayShown() const;
+    void rebuildLegend();
+    void chooseFont();
+    void animate();
 
     State& state_;
     platform::Diagnostics& diagnostics_;
@@ -76,9 +126,17 @@ private:
     ViewArea2D* area_ = nullptr;
     TempLegend2D* legend_ = nullptr;
     TBox2DForm* cutDialog_ = nullptr;
+    Tisoform* isoDialog_ = nullptr;
+    TQarrform* arrowDialog_ = nullptr;
+    TPrintForm* printDialog_ = nullptr;
+    TTempform2D* scaleDialog_ = nullptr;
     QWidget* toolPanel_ = nullptr;
     QWidget* toolBar_ = nullptr;
     QAction* upperToolbar_ = nullptr;
+    QTimer* animateTimer_ = nullptr;
+    std::unique_ptr<QPrinter> printer_;
+    QFont viewFont_;
+    int lastScrollPos_[7] = {};
     bool paintBusy_ = false, redrawPending_ = false;
     bool mouseMoved_ = false;
     Qt::MouseButton dragButton_ = Qt::NoButton;

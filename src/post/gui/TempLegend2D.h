@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 #include "post/ColourField2D.h"
 
 namespace fento::gui {
@@ -20,18 +22,31 @@ public:
     // The bar under a point, 0 for none.
     int BarAt(QPoint point) const;
     QString Header() const;
+    // Paints the legend into a rectangle of a painter's page (the widget, a printed page); the
+    // layout scales with the rectangle's height.
+    void PaintOn(QPainter& painter, const QRect& rect, bool withHeader = true) const;
+
+    // The header button and the four range buttons at the foot.
+    QWidget* RangeButtons() const { return rangeButtons_; }
 
 signals:
     void BandsChanged();
+    // A range button of the foot.
+    void RangeButtonClicked(fento::RangeButton button);
+    // The header: "Pick current range".
+    void PickRangeClicked();
+    // A click beside the bars: the scale options.
+    void OptionsRequested();
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void resizeEvent(QResizeEvent*) override { Rebuild(); }
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     int barHeight() const;
     ColourField2D& field_;
+    QWidget* rangeButtons_ = nullptr;
 };
 
 }  // namespace fento::gui

@@ -1,15 +1,27 @@
 // The 2-D post-processor window on the solved sample wall.
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
 #include "../Post3DTestSupport.h"
 #include "post/gui/TBox2DForm.h"
 #include "post/gui/TQ7post2dForm.h"
+#include "post/gui/TQarrform.h"
+#include "post/gui/TTempform2D.h"
 #include "post/gui/TempLegend2D.h"
+#include "post/gui/Tisoform.h"
 #include "post/gui/ViewArea2D.h"
 
 using namespace fento;
@@ -100,6 +112,136 @@ private slots:
         QVERIFY(form_->windowTitle().startsWith(QStringLiteral("Post-2D (y,z) ")));
         QCOMPARE(form_->View().Cut.D2Nx, 30);
         QCOMPARE(form_->View().Cut.D2Ny, 3);
+    }
+
+    void IsothermDialogKeepsInvalidRangesOpenAndAppliesAValidOne() {
+        ShowCut("Tempbtn");
+        gui::Tisoform* dialog = form_->IsoDialog();
+        struct Case {
+            const char *min, *max, *step, *message;
+        };
+        const Case cases[] = {{"5", "5", "1", "Max must be larger than min!"},
+                              {"0", "10", "0", "Temperature step be larger than zero!"},
+                              {"0", "10", "2.5", nullptr}};
+        for (const Case& c : cases) {
+            wall_->diagnostics.Boxes.clear();
+            QTimer::singleShot(0, dialog, [&] {
+                dialog->Check("automaticrange")->setChecked(false);
+                dialog->automaticrangeClick();
+                dialog->Field("IsoTemp_Min")->setText(QString::fromLatin1(c.min));
+                dialog->Field("IsoTemp_Max")->setText(QString::fromLatin1(c.max));
+                dialog->Field("val_isodiff")->setText(QString::fromLatin1(c.step));
+                dialog->accept();
+                if (dialog->isVisible()) dialog->reject();  // refused: leave the dialog
+            });
+            form_->Optionsforisotherms1Click();
+            if (c.message) {
+                QCOMPARE(wall_->diagnostics.Boxes.size(), std::size_t{1});
+                QCOMPARE(QString::fromStdString(wall_->diagnostics.Boxes[0].Text), QString::fromLatin1(c.message));
+            } else {
+                QVERIFY(wall_->diagnostics.Boxes.empty());
+            }
+        }
+        const IsoSettings& iso = form_->View().Iso.Settings;
+        QVERIFY(iso.IsoSettingsSet);
+        QCOMPARE(iso.IsoStep, 2.5f);
+        QCOMPARE(iso.IsoLevelCount, 4);
+        QVERIFY(form_->Button("isoBtn")->isChecked());
+    }
+
+    void ArrowDialogShowsTheNormalisingFlux() {
+        ShowCut("Tempbtn");
+        form_->OptionsQarr1Click();
+        QVERIFY(form_->ArrowDialog()->isVisible());
+        QVERIFY(form_->Button("Qarrbtn")->isChecked());
+        QVERIFY(form_->ArrowDialog()->Qlabel()->text().startsWith(QStringLiteral("Max Q=")));
+        QVERIFY(form_->ArrowDialog()->Qlabel()->text().endsWith(QStringLiteral(" [W/m\u00B2]")));
+        form_->Button("Qarrbtn")->click();
+        QVERIFY(!form_->ArrowDialog()->isVisible());
+    }
+
+    void PrintedPageShowsFieldLegendAndIsotherms() {
+        ShowCut("Tempbtn");
+        form_->Button("isoBtn")->click();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        form_->PrintTo(printer);
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) == "%PDF-");
+        // The window draws on its own page again afterwards.
+        QCOMPARE(form_->View().View.PageWidthPx, form_->Area()->width());
+        const QString renderer = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (renderer.isEmpty()) QSKIP("pdftoppm is not installed: the printed page is not rendered");
+        const QString prefix = dir.filePath(QStringLiteral("page"));
+        QCOMPARE(QProcess::execute(renderer, {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), pdf, prefix}), 0);
+        QVERIFY(QFile::exists(prefix + QStringLiteral("-1.png")));
+        QVERIFY(!QFile::exists(prefix + QStringLiteral("-2.png")));  // one page
+        const QImage page(prefix + QStringLiteral("-1.png"));
+        QVERIFY(!page.isNull());
+        // Coloured field pixels, a coloured legend at the right edge, and dark isotherm pixels.
+        int coloured = 0, legend = 0, dark = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                const bool colourful = std::abs(c.red() - c.blue()) > 60 || std::abs(c.green() - c.blue()) > 60;
+                if (colourful && x > page.width() * 7 / 8) ++legend;
+                else if (colourful) ++coloured;
+                if (c.red() < 60 && c.green() < 60 && c.blue() < 60) ++dark;
+            }
+        }
+        QVERIFY2(coloured > page.width() * page.height() / 50, qPrintable(QString::number(coloured)));
+        QVERIFY(legend > 50);
+        QVERIFY(dark > 20);
+    }
+
+    void ClipboardImageAsksItsQuestionsAndRestoresTheToolBars() {
+        ShowCut("Tempbtn");
+        form_->DrawView(52);  // black background
+        QVERIFY(!form_->View().WhiteBackground);
+        form_->Button("HideTool")->click();
+        wall_->diagnostics.Boxes.clear();
+        wall_->diagnostics.ScriptedAnswers = {platform::ButtonYes, platform::ButtonYes};
+        QApplication::clipboard()->clear();
+        form_->CutThisClick();
+        QCOMPARE(wall_->diagnostics.Boxes.size(), std::size_t{2});
+        QCOMPARE(wall_->diagnostics.Boxes[0].Text, std::string("Do you want to have white background?"));
+        QCOMPARE(wall_->diagnostics.Boxes[1].Text, std::string("Do you want to hide toolbars?"));
+        QVERIFY(form_->View().WhiteBackground);  // and it stays white
+        QVERIFY(form_->ToolBar()->isVisible());
+        QVERIFY(form_->ToolPanel()->isVisible());
+        const QImage image = QApplication::clipboard()->image();
+        QVERIFY(!image.isNull());
+        // The image has the legend beside the view.
+        QVERIFY(image.width() >= form_->Area()->width() + form_->Legend()->width());
+    }
+
+    void ScaleDialogRefusesAnEmptyRangeAndGreyScaleUsesAHundredColours() {
+        ShowCut("Tempbtn");
+        gui::TTempform2D* dialog = form_->ScaleDialog();
+        wall_->diagnostics.Boxes.clear();
+        QTimer::singleShot(0, dialog, [&] {
+            dialog->Field("Temp_Min")->setText(QStringLiteral("5"));
+            dialog->Field("Temp_Max")->setText(QStringLiteral("5"));
+            dialog->Field("Num_Col")->setText(QStringLiteral("30"));
+            dialog->Check("UseGrayScale")->setChecked(true);
+            dialog->accept();
+            // Refused: still open, with max = min + 1; a second Apply is taken.
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->Field("Temp_Max")->text(), QStringLiteral("6"));
+            dialog->accept();
+        });
+        form_->TempformshowClick();
+        QCOMPARE(wall_->diagnostics.Boxes.size(), std::size_t{1});
+        QCOMPARE(wall_->diagnostics.Boxes[0].Text, std::string("Max must be larger than min!"));
+        const ColourScale& scale = form_->View().Field.Scale;
+        QCOMPARE(scale.TScaleMin, 5.0f);
+        QCOMPARE(scale.TScaleMax, 6.0f);
+        QVERIFY(scale.UseGreyScale);
+        QCOMPARE(scale.ColourCount, 100);
     }
 
     void cleanup() { form_.reset(); }
