@@ -124,8 +124,18 @@ void TMainForm::CreateMenus() {
             [this] { ShowWindow(QStringLiteral("Setsform"), true); });
     connect(add(output, "TempAt", QStringLiteral("Temp at point")), &QAction::triggered, this,
             [this] { ShowWindow(QStringLiteral("AskTempForm"), false); });
+    connect(add(output, "Temperaturealongline1", QStringLiteral("Temperature along line")), &QAction::triggered,
+            this, [this] { ShowWindow(QStringLiteral("GraphTForm"), false); });
     connect(add(output, "Record1", QStringLiteral("Recorder")), &QAction::triggered, this,
             [this] { ShowWindow(QStringLiteral("RecordForm1"), true); });
+    // The report is reached by name, without the post-processor's headers.
+    connect(add(output, "Previewreport1", QStringLiteral("Report preview"), Qt::Key_F2), &QAction::triggered, this,
+            [this] {
+                if (QWidget* report = registry_.Find(QStringLiteral("QRForm")))
+                    QMetaObject::invokeMethod(report, "Previewreport1Click");
+            });
+    connect(add(output, "Reportoptions1", QStringLiteral("Report options")), &QAction::triggered, this,
+            [this] { ShowWindow(QStringLiteral("ReportOptionsForm"), false); });
     connect(add(output, "Notes1", QStringLiteral("Project notes")), &QAction::triggered, this,
             [this] { ShowWindow(QStringLiteral("NotesForm"), false); });
     connect(add(output, "Viewlogform1", QStringLiteral("View info log"), Qt::Key_F12),
