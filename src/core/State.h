@@ -3,6 +3,7 @@
 // instance; every test and batch run makes its own. Model functions take it (or the part they
 // need) as a parameter; there are no hidden globals.
 
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -183,6 +184,15 @@ struct ShellState {
     std::uint8_t PrintAbortRequested = 0;   // "Abort" of the printing progress window
 };
 
+// The line of the curve along a line, as the project keeps it: the line shown (n > 0 a drawn
+// temperature line, 0 the typed line T0), the number of intervals and the typed end points
+// x1, y1, z1, x2, y2, z2 (m from the reference point).
+struct LineCurveSettings {
+    int TempLineNumber = 1;
+    int Intervals = 50;  // 10..500 in steps of 10
+    std::array<float, 6> ManualEnds{};
+};
+
 struct State {
     ProblemTables Problem;
     InputMesh Mesh;
@@ -195,6 +205,7 @@ struct State {
     DisplaySettings Display;
     InputTextState Input;
     ShellState Shell;
+    LineCurveSettings LineCurve;
     std::mt19937 Random{std::random_device{}()};  // behind RandomColor
 
     State();

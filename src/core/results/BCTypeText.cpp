@@ -37,7 +37,8 @@ std::string FormatBCTypeText(const ProblemTables& problem, int n) {
     const TBCTypeRecord& type = problem.BCTypes[n];
     const std::string resistance = ", R=" + Number(type.SurfaceResistance);
     switch (type.Kind) {
-        case BCKindHeatFlow: return text + "q=" + Number(type.Value) + " W/m";
+        // The value of a heat-flow type is a flux density.
+        case BCKindHeatFlow: return text + "q=" + Number(type.Value) + " W/m²";
         case BCKindTemperature: return text + "T=" + Number(type.Value) + "°C" + resistance + " " + "m²·K/W";
         case BCKindTimeFunction: {
             const std::string function = FunctionText(problem.TimeFunction);

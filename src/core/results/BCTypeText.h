@@ -1,6 +1,6 @@
 #pragma once
 // The one-line text of a boundary-condition type as the sets text and the printed report show
-// it, e.g. "2: T=20°C, R=0.13 m²·K/W". It describes the type of the problem in force (BCTypes),
+// it, e.g. "2: T=20°C, R=0.13 m²·K/W" or "1: q=-40 W/m²". It describes the type of the problem in force (BCTypes),
 // which the solver used, whether the problem came from the pre-processor or from an input text.
 
 #include <string>

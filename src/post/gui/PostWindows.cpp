@@ -1,8 +1,11 @@
 #include "post/gui/PostWindows.h"
 
 #include "core/gui/Tsolvefm.h"
+#include "post/gui/TGraphTForm.h"
 #include "post/gui/TPostform.h"
+#include "post/gui/TQRForm.h"
 #include "post/gui/TQ7post2dForm.h"
+#include "post/gui/TReportOptionsForm.h"
 #include "post/gui/TSolidForm.h"
 #include "post/gui/TTempform1.h"
 #include "shell/gui/TMainForm.h"
@@ -50,6 +53,21 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
     registry.Register(OrderQ7post2dForm, QStringLiteral("Q7post2dForm"), [&](QWidget* main) {
         auto* form = new TQ7post2dForm(state, diagnostics, main);
         FollowRuns<TQ7post2dForm, &TQ7post2dForm::RunRefresh>(registry, form);
+        return form;
+    });
+}
+
+void RegisterLineAndReportWindows(WindowRegistry& registry, State& state, PreprocModel& preproc,
+                                  platform::Diagnostics& diagnostics) {
+    registry.Register(OrderReportOptionsForm, QStringLiteral("ReportOptionsForm"),
+                      [](QWidget* main) { return new TReportOptionsForm(main); });
+    registry.Register(OrderQRForm, QStringLiteral("QRForm"), [&](QWidget* main) {
+        return new TQRForm(state, preproc, diagnostics, registry,
+                           registry.Get<TReportOptionsForm>(QStringLiteral("ReportOptionsForm")), main);
+    });
+    registry.Register(OrderGraphTForm, QStringLiteral("GraphTForm"), [&](QWidget* main) {
+        auto* form = new TGraphTForm(state, preproc, diagnostics, main);
+        if (auto* solve = registry.Get<Tsolvefm>(QStringLiteral("solvefm"))) solve->AddRefreshListener(form);
         return form;
     });
 }

@@ -6,6 +6,10 @@
 #include "platform/Diagnostics.h"
 #include "core/State.h"
 
+namespace fento {
+class PreprocModel;
+}
+
 namespace fento::gui {
 
 class WindowRegistry;
@@ -16,8 +20,17 @@ enum PostWindowOrder : int {
     OrderSolidForm = 22,
     OrderPostform = 44,
     OrderQ7post2dForm = 52,
+    OrderReportOptionsForm = 9,
+    OrderQRForm = 10,
+    OrderGraphTForm = 59,
 };
 
 void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagnostics& diagnostics);
+
+// The windows that read the pre-processor's drawing besides the results: the curve along a
+// line (drawn temperature lines), the report options and the printed report. The main window
+// reaches the report by name: "Report preview" invokes QRForm's Previewreport1Click.
+void RegisterLineAndReportWindows(WindowRegistry& registry, State& state, PreprocModel& preproc,
+                                  platform::Diagnostics& diagnostics);
 
 }  // namespace fento::gui

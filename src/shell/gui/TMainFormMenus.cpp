@@ -156,6 +156,12 @@ void TMainForm::CreateMenus() {
     BindToWindow(add(output, "Record1", QStringLiteral("Recorder")), "RecordForm1");
     connect(Action(QStringLiteral("Record1")), &QAction::triggered, this, &TMainForm::Record1Click);
     output->addSeparator();
+    // The report is reached by name, without the post-processor's headers.
+    BindToWindow(add(output, "Previewreport1", QStringLiteral("Report preview"), Qt::Key_F2), "QRForm");
+    connect(Action(QStringLiteral("Previewreport1")), &QAction::triggered, this, [this] {
+        if (QWidget* report = registry_.Find(QStringLiteral("QRForm")))
+            QMetaObject::invokeMethod(report, "Previewreport1Click");
+    });
     show(output, "Reportoptions1", QStringLiteral("Report options"), "ReportOptionsForm");
     show(output, "Notes1", QStringLiteral("Project notes"), "NotesForm");
     show(output, "Viewlogform1", QStringLiteral("View info log"), "MemoLogForm1", true, Qt::Key_F12);

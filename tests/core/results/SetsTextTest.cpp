@@ -118,9 +118,9 @@ TEST(BCTypeText, DescribesTheProblemsOwnTypes) {
         std::int16_t functionType;
         const char* text;
     } const cases[] = {
-        {1, 1, "1: q=0 W/m"},
+        {1, 1, "1: q=0 W/m²"},
         {2, 1, "2: T=20°C, R=0.2 m²·K/W"},
-        {3, 1, "3: q=-40 W/m"},
+        {3, 1, "3: q=-40 W/m²"},
         {4, 1, "4: T(t)=20+5*sin(2PI((t-1h)/1d), R=0.04"},
         {4, 2, "4: Stepwise const temp, R=0.04"},
         {4, 3, "4: Stepwise linear temp, R=0.04"},

@@ -1,0 +1,205 @@
+// The printed report of the saved and solved sample wall, opened with F2 from the main window:
+// title, flows and types as the sets window and the problem have them, both pictures when their
+// boxes are ticked, the preview's pages, and the PDF (its pages rendered and its text read
+// back with the poppler tools, where they are installed).
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include "post/gui/PostWindows.h"
+#include "post/gui/TPostform.h"
+#include "post/gui/TQ7post2dForm.h"
+#include "post/gui/TQRForm.h"
+#include "post/gui/TReportOptionsForm.h"
+#include "post/gui/TSetsform.h"
+#include "preproc/PreprocModel.h"
+#include "shell/gui/QtDiagnostics.h"
+#include "shell/gui/Startup.h"
+#include "shell/gui/TMainForm.h"
+#include "shell/gui/WindowRegistry.h"
+
+using namespace fento;
+using namespace fento::gui;
+
+namespace {
+
+// The program with its post-processor and report windows, started in folder beside a copy of
+// the sample wall saved as wall.dat.
+struct ReportProgram {
+    State state;
+    QtDiagnostics diagnostics{state};
+    WindowRegistry registry;
+    PreprocModel preproc;
+    std::unique_ptr<TMainForm> main;
+
+    explicit ReportProgram(const QTemporaryDir& folder) {
+        diagnostics.SetAsker([](platform::MessageKind, std::string_view, unsigned, platform::Button defaultButton) {
+            return defaultButton;
+        });
+        QFile desktop(folder.filePath("FENTO.DES"));
+        if (desktop.open(QIODevice::WriteOnly)) desktop.write("FENTO 6.03 \r\n3921\r\n0 (x)\r\n");
+        desktop.close();
+        const QString wall = folder.filePath("wall.dat");
+        QFile::copy(QStringLiteral(FENTO_TEST_DATA_DIR "/../../examples/wall-with-thermal-bridge.dat"), wall);
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        RegisterShellWindows(registry, state, diagnostics);
+        RegisterPostWindows(registry, state, diagnostics);
+        RegisterLineAndReportWindows(registry, state, preproc, diagnostics);
+        main = CreateWindows(state, diagnostics, registry, nullptr);
+        QDir::setCurrent(previous);
+        main->show();
+        main->FirstActivation();
+        QFile file(wall);
+        if (file.open(QIODevice::ReadOnly)) main->Editor1()->setPlainText(QString::fromLatin1(file.readAll()).remove('\r'));
+        state.Files.CurrentFileName = wall.toStdString();
+        state.Solver.ScreenUpdateMode = 0;
+        state.Solver.ScreenUpdateIterations = 50;
+    }
+    ~ReportProgram() {
+        main.reset();
+        diagnostics.SetMessageSink({});
+        diagnostics.SetInfoLogSink({});
+    }
+    QAction* Item(const char* name) const { return main->findChild<QAction*>(QString::fromLatin1(name)); }
+    TQRForm* Report() const { return registry.Get<TQRForm>("QRForm"); }
+    TReportOptionsForm* Options() const { return registry.Get<TReportOptionsForm>("ReportOptionsForm"); }
+};
+
+std::vector<std::string> SectionLines(const ReportContent& report, const std::string& caption) {
+    for (const ReportSection& section : report.Sections)
+        if (section.Caption == caption) return section.Lines;
+    return {};
+}
+
+int ItemsOfKind(const std::vector<ReportPage>& pages, ReportItemKind kind) {
+    int count = 0;
+    for (const ReportPage& page : pages)
+        for (const ReportItem& item : page.Items) count += item.Kind == kind;
+    return count;
+}
+
+}  // namespace
+
+class ReportWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void F2PreviewsTheReportOfTheSolvedWallAndThePdfReadsBack() {
+        QTemporaryDir folder;
+        ReportProgram program(folder);
+        program.Item("Start1")->trigger();
+        QVERIFY(program.state.Run.SetFlowsAvailable);
+        auto* post3d = program.registry.Get<TPostform>("Postform");
+        post3d->resize(900, 600);
+        post3d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(post3d));
+        post3d->Tool("Tempbtn")->click();
+        QVERIFY(post3d->findChild<QWidget*>("Increasebtn")->isVisible());
+        auto* post2d = program.registry.Get<TQ7post2dForm>("Q7post2dForm");
+        post2d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(post2d));
+        QTest::qWait(50);
+        program.Options()->Box("post3d")->setChecked(true);
+        program.Options()->Box("post2d")->setChecked(true);
+
+        // F2: the preview opens on the report's pages; it is closed once they are there.
+        int previewPages = -1;
+        QObject::connect(program.Report(), &TQRForm::PreviewOpened, [&](QPrintPreviewDialog* preview) {
+            QTimer::singleShot(300, preview, [&previewPages, preview] {
+                previewPages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
+                preview->reject();
+            });
+        });
+        QAction* f2 = program.Item("Previewreport1");
+        QCOMPARE(f2->shortcut(), QKeySequence(Qt::Key_F2));
+        f2->trigger();
+        TQRForm* report = program.Report();
+        QCOMPARE(previewPages, static_cast<int>(report->Pages().size()));
+        QVERIFY(previewPages >= 2);
+
+        const ReportContent& content = report->Content();
+        QCOMPARE(content.Title, std::string("FENTO report: WALL"));
+        QVERIFY(content.InputFileLine.rfind("WALL.DAT, last saved on ", 0) == 0);
+        auto* sets = program.registry.Get<TSetsform>("Setsform");
+        QCOMPARE(QString::fromStdString(SectionLines(content, "Boundary flows:").front()),
+                 sets->Text().split('\n').front());
+        QCOMPARE(static_cast<qsizetype>(SectionLines(content, "Boundary flows:").size()), sets->Text().split('\n').size());
+        QCOMPARE(SectionLines(content, "Boundary conditions:"),
+                 (std::vector<std::string>{"3 types", "1: q=0 W/m²", "2: T=20°C, R=0.13 m²·K/W",
+                                           "3: T=-10°C, R=0.04 m²·K/W"}));
+        QCOMPARE(SectionLines(content, "Materials:").size(), std::size_t(7));  // two header lines, five materials
+        QVERIFY(!report->Picture3D().isNull());
+        QVERIFY(!report->Picture2D().isNull());
+        QCOMPARE(ItemsOfKind(report->Pages(), ReportItemKind::Picture3D), 1);
+        QCOMPARE(ItemsOfKind(report->Pages(), ReportItemKind::Picture2D), 1);
+        // The 3-D window got its controls back.
+        QVERIFY(post3d->findChild<QWidget*>("Increasebtn")->isVisible());
+
+        const QString pdf = folder.filePath("report.pdf");
+        QVERIFY(report->ExportPdf(pdf));
+        QFile written(pdf);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.read(5) == "%PDF-");
+        QVERIFY(!report->ExportPdf(folder.filePath("missing/report.pdf")));
+
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (pdftotext.isEmpty() || pdftoppm.isEmpty()) QSKIP("pdftotext and pdftoppm are not installed");
+        QProcess text;
+        text.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        // Compatibility forms, so that a ligature glyph ("ﬂ") reads as its letters.
+        const auto plain = [](const QString& text) { return text.normalized(QString::NormalizationForm_KC); };
+        const QString extracted = plain(QString::fromUtf8(text.readAllStandardOutput()));
+        for (const char* expected : {"FENTO report: WALL", "Boundary flows:", "Net heat flow through sets:",
+                                     "Boundary conditions:", "2: T=20°C, R=0.13 m²·K/W", "Materials:",
+                                     "Mineral wool", "Steady-state simulation,", "3D post-processor:"})
+            QVERIFY2(extracted.contains(plain(QString::fromUtf8(expected))), expected);
+        QVERIFY(extracted.contains(QStringLiteral("Page %1 of %1").arg(report->Pages().size())));
+
+        QProcess render;
+        render.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"), pdf,
+                                folder.filePath("page")});
+        QVERIFY(render.waitForFinished(60000));
+        const QStringList images = QDir(folder.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
+        QCOMPARE(images.size(), static_cast<qsizetype>(report->Pages().size()));
+        for (const QString& name : images) {
+            const QImage page(folder.filePath(name));
+            QVERIFY(!page.isNull());
+            int dark = 0;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 128;
+            QVERIFY2(dark > 50, qPrintable(name));
+        }
+    }
+
+    void OptionsChooseTheSections() {
+        TReportOptionsForm options;
+        ReportOptions chosen = options.Options();
+        QVERIFY(chosen.HeatFlows && chosen.Geometry && !chosen.Post3D && !chosen.Post2D);
+        QCOMPARE(chosen.GeometrySize, 2);
+        options.Box("c3")->setChecked(false);
+        options.Box("post2d")->setChecked(true);
+        options.SizeButton(4)->setChecked(true);
+        options.Box("c7")->setChecked(false);
+        QVERIFY(!options.SizeButton(4)->isEnabled());
+        chosen = options.Options();
+        QVERIFY(!chosen.HeatFlows && chosen.Post2D && !chosen.Geometry);
+        QCOMPARE(chosen.GeometrySize, 4);
+    }
+};
+
+QTEST_MAIN(ReportWindowsTest)
+#include "ReportWindowsTest.moc"
