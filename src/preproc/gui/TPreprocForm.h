@@ -174,9 +174,6 @@ public:
     QLabel* dx1 = nullptr;
     QLabel* dy1 = nullptr;
     QLabel* MatLab = nullptr;
-    QLabel* MyLambX = nullptr;
-    QLabel* MyCap = nullptr;
-    QLabel* PanelCol = nullptr;
     QToolButton* ObjBtn = nullptr;
     bool DrawingCentred = false;
 

@@ -23,6 +23,7 @@
 #include "post/gui/TQ7post2dForm.h"
 #include "post/gui/TQRForm.h"
 #include "post/gui/TReportOptionsForm.h"
+#include "post/gui/RecordWindows.h"
 #include "post/gui/TSetsform.h"
 #include "preproc/PreprocModel.h"
 #include "shell/gui/QtDiagnostics.h"
@@ -56,6 +57,7 @@ struct ReportProgram {
         const QString previous = QDir::currentPath();
         QDir::setCurrent(folder.path());
         RegisterShellWindows(registry, state, diagnostics);
+        RegisterRecordWindows(registry, state, diagnostics);
         RegisterPostWindows(registry, state, diagnostics);
         RegisterLineAndReportWindows(registry, state, preproc, diagnostics);
         main = CreateWindows(state, diagnostics, registry, nullptr);

@@ -202,6 +202,7 @@ private slots:
         auto* edit = qobject_cast<QLineEdit*>(p.Form().OvcTable1->indexWidget(p.Form().OvcTable1->currentIndex()));
         QVERIFY(edit);
         edit->setText(QStringLiteral("21"));
+        p.program->boxes.clear();  // start-up messages (no material file here) are not the commit's
         QVERIFY(p.program->main->Preprocessor().CommitBCTable());
         QVERIFY(p.program->boxes.empty());
         QCOMPARE(p.state().Problem.BCTypeDefs[2].Value, 21.0);

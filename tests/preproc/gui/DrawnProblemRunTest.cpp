@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "../../shell/gui/ShellTestSupport.h"
+#include "post/gui/RecordWindows.h"
 #include "preproc/gui/PreprocWindows.h"
 #include "preproc/gui/TPreprocForm.h"
 #include "preproc/gui/TcdDrawbox.h"
@@ -66,6 +67,7 @@ struct DrawingProgram {
         const QString previous = QDir::currentPath();
         QDir::setCurrent(folder.path());
         RegisterShellWindows(registry, state, diagnostics);
+        RegisterRecordWindows(registry, state, diagnostics);
         RegisterPreprocWindows(registry, model, state, diagnostics);
         main = CreateWindows(state, diagnostics, registry, nullptr);
         QDir::setCurrent(previous);
