@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/solver/CellFlows.h"
@@ -74,6 +75,10 @@ struct Shape {
     int nx, ny, nz;
     bool cube() const { return nx == ny && ny == nz; }
 };
+
+std::string NameOf(const Shape& shape) {
+    return std::to_string(shape.nx) + "x" + std::to_string(shape.ny) + "x" + std::to_string(shape.nz);
+}
 
 // A box of nx × ny × nz cells of one material, held at 0 °C at x = 0 and 100 °C at x = end,
 // adiabatic elsewhere, with a heat source throughout.
@@ -160,7 +165,7 @@ Figures Measure(State& state, ThreadPool& pool, int threads, bool steady) {
             return 1;
         };
         const SolverKernelData::SweepTuning& tuning = steady ? data.Tuning : data.StepTuning;
-        for (int trial = 0; trial < 100 && (trial < 2 || tuning.probe >= 0); ++trial) adaptive();
+        for (int trial = 0; trial < 1000 && (trial < 2 || tuning.probe >= 0); ++trial) adaptive();
         return cells / BestSecondsEach(repeats, adaptive);
     };
     Figures f{};
@@ -183,7 +188,7 @@ double ArrayBytesPerCell(const State& state) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     // Memory traffic per cell (bytes), counted from what each loop reads and writes from memory:
     // temperature 8 read + 8 written, cell kind 1, three conductances 12, capacity 4, flow 4.
     // The serial solver makes further passes: the clearing pass writes the flows (4) and its
@@ -206,6 +211,14 @@ int main() {
     if (MaxCells >= 256) shapes.push_back({256, 256, 256});
     shapes.insert(shapes.end(), {{128, 128, 1}, {128, 1, 128}, {1, 128, 128}, {22, 30, 3}, {16, 16, 16}});
     if (MaxCells >= 370) shapes.push_back({370, 370, 1});
+    // Grids named on the command line ("128x128x1 16x16x16"), if any, are timed alone.
+    if (argc > 1) {
+        std::vector<Shape> named;
+        for (const Shape& shape : shapes)
+            for (int a = 1; a < argc; ++a)
+                if (NameOf(shape) == argv[a]) named.push_back(shape);
+        shapes = named;
+    }
     std::printf("Mcell/s; vector: the vector kernel at 1 and %d threads; chosen: the kernel's own choice at 1\n"
                 "thread and at %d (narrow: the one-thread kernel for thin and small grids)\n",
                 threads, threads);
@@ -216,10 +229,9 @@ int main() {
     for (const Shape& shape : shapes) {
         for (bool steady : {true, false}) {
             State state = BoxProblem(shape, steady);
-            char name[32];
-            std::snprintf(name, sizeof name, "%dx%dx%d", shape.nx, shape.ny, shape.nz);
+            const std::string name = NameOf(shape);
             if (state.Run.PreparationFailed) {
-                std::printf("%s: the preparation failed\n", name);
+                std::printf("%s: the preparation failed\n", name.c_str());
                 return 1;
             }
             const Figures f = Measure(state, pool, threads, steady);
@@ -228,17 +240,18 @@ int main() {
             char way[24];
             if (f.chosenWay == SolverKernelData::NarrowWay) std::snprintf(way, sizeof way, "narrow");
             else std::snprintf(way, sizeof way, "%d thr", f.chosenWay);
-            std::printf("%-12s %-9s %7.0f %8.0f %8.0f %8.0f (x%4.1f) %8.0f %-8s %6.2f\n", name,
+            std::printf("%-12s %-9s %7.0f %8.0f %8.0f %8.0f (x%4.1f) %8.0f %-8s %6.2f\n", name.c_str(),
                         steady ? "steady" : "transient", f.serial / 1e6, f.one / 1e6, f.all / 1e6, f.oneChosen / 1e6,
                         f.oneChosen / f.serial, f.chosen / 1e6, way, ratio);
             if (shape.cube() && shape.nx >= 64) {
                 (steady ? lastSteady : lastTransient) = ratio;
                 largestCube = shape.nx;
-                if (!steady) std::printf("%-12s arrays %.1f B/cell\n", name, ArrayBytesPerCell(state));
+                if (!steady) std::printf("%-12s arrays %.1f B/cell\n", name.c_str(), ArrayBytesPerCell(state));
             }
         }
     }
-    std::printf("largest grid %d^3, %d threads, speed / bandwidth limit: steady %.2f, transient %.2f\n", largestCube,
-                threads, lastSteady, lastTransient);
+    if (largestCube > 0)
+        std::printf("largest grid %d^3, %d threads, speed / bandwidth limit: steady %.2f, transient %.2f\n",
+                    largestCube, threads, lastSteady, lastTransient);
     return 0;
 }

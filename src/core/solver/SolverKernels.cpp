@@ -300,16 +300,37 @@ bool RunChosenWay(SolverKernelData::SweepTuning& tuning, int count, const std::f
         tuning.candidates.assign(tuning.counts.begin() + from, tuning.counts.begin() + to);
         tuning.probe = 0;
     }
-    if (tuning.probe == 0) tuning.best.assign(tuning.candidates.size(), 1e300);
-    // The candidates take turns, so that a burst of other work does not fall on one of them only.
-    const std::size_t trial = static_cast<std::size_t>(tuning.probe) % tuning.candidates.size();
+    if (tuning.probe == 0) {
+        tuning.best.assign(tuning.candidates.size(), 1e300);
+        tuning.turn = tuning.passes = 0;
+        tuning.roundSeconds = 0;
+    }
+    const std::size_t turn = static_cast<std::size_t>(tuning.turn);
     const auto start = std::chrono::steady_clock::now();
-    const bool result = run(tuning.candidates[trial]);
+    const bool result = run(tuning.candidates[turn]);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    tuning.best[trial] = std::min(tuning.best[trial], seconds);
-    if (++tuning.probe == static_cast<int>(tuning.candidates.size()) * TrialCalls) {
-        const auto fastest = std::min_element(tuning.best.begin(), tuning.best.end()) - tuning.best.begin();
-        tuning.chosen = tuning.candidates[static_cast<std::size_t>(fastest)];
+    tuning.roundSeconds += seconds;
+    const int inBlock = tuning.probe % TrialBlockCalls;
+    if (inBlock > 0) tuning.best[turn] = std::min(tuning.best[turn], seconds);
+    ++tuning.probe;
+    if (inBlock + 1 < TrialBlockCalls) return result;
+    if (++tuning.turn < static_cast<int>(tuning.candidates.size())) return result;
+    // A pass through the candidates is made: the ways far slower than the fastest drop out.
+    tuning.turn = 0;
+    ++tuning.passes;
+    const double fastest = *std::min_element(tuning.best.begin(), tuning.best.end());
+    std::size_t kept = 0;
+    for (std::size_t w = 0; w < tuning.candidates.size(); ++w)
+        if (tuning.best[w] <= TrialSlowerBy * fastest) {
+            tuning.candidates[kept] = tuning.candidates[w];
+            tuning.best[kept++] = tuning.best[w];
+        }
+    tuning.candidates.resize(kept);
+    tuning.best.resize(kept);
+    if (kept == 1 || tuning.passes >= TrialMaxPasses ||
+        (tuning.passes >= TrialMinPasses && tuning.roundSeconds >= TrialRoundSeconds)) {
+        const auto best = std::min_element(tuning.best.begin(), tuning.best.end()) - tuning.best.begin();
+        tuning.chosen = tuning.candidates[static_cast<std::size_t>(best)];
         tuning.probe = -1;
         tuning.sinceProbe = 0;
     }

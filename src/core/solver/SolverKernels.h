@@ -62,15 +62,18 @@ struct SolverKernelData {
     // planes by them.
     std::vector<double> SweepRowWork, StepWork;
 
-    // A kernel's choice of how to run, made by timing (see ParallelSorSweep); it changes no
-    // result. A way is a thread count of the kernel, or NarrowWay: the one-thread kernel made
-    // for grids of short rows and small grids.
+    // A kernel's choice of how to run, made by timing (see RunChosenWay); it changes no result. A
+    // way is a thread count of the kernel, or NarrowWay: the one-thread kernel made for grids of
+    // short rows and small grids.
     struct SweepTuning {
         int forCount = 0;             // the thread count it was made for
         std::vector<int> counts;      // the ways: NarrowWay, 1, 2, 4, ... and the full count
-        std::vector<int> candidates;  // the ways tried in the present round
-        std::vector<double> best;     // best seconds per call of each
+        std::vector<int> candidates;  // the ways still tried in the present round
+        std::vector<double> best;     // best seconds per timed call of each
         int probe = 0;                // calls of the present trial round; -1 when chosen
+        int turn = 0;                 // the candidate whose block of calls runs
+        int passes = 0;               // passes through the candidates made in the round
+        double roundSeconds = 0;      // the time the round's calls took
         int chosen = 1;
         int sinceProbe = 0;
     };
@@ -89,10 +92,20 @@ std::shared_ptr<const SolverKernelData> BuildSolverKernelData(const State& state
 const SolverKernelData& KernelDataOf(State& state);
 
 // Runs one call of a kernel by run(way), the way chosen by timing among NarrowWay, 1, 2, 4, ...
-// and count threads (see ParallelSorSweep); returns what run returned.
+// and count threads; returns what run returned. In a trial round the ways take turns in blocks of
+// TrialBlockCalls calls in a row, of which the first is not timed (it wakes the pool's threads,
+// which sleep while another way runs, and brings that way's data into the caches: a run calls
+// the chosen way over and over, with its threads awake). After each pass through the ways, those
+// slower than TrialSlowerBy times the fastest drop out; the round ends when one is left, or once
+// it has made TrialMinPasses passes and taken TrialRoundSeconds, or after TrialMaxPasses passes,
+// with the fastest. A way that is not close is thus timed little, while close ones are timed
+// over several passes (small grids, whose calls are short, over many). Every CallsBetweenTrials
+// calls a round tries again the chosen way and the ways next to it.
 bool RunChosenWay(SolverKernelData::SweepTuning& tuning, int count, const std::function<bool(int)>& run);
-// Calls of each way timed in a round, and calls between two rounds.
-constexpr int TrialCalls = 3;
+constexpr int TrialBlockCalls = 3;
+constexpr int TrialMinPasses = 2, TrialMaxPasses = 8;
+constexpr double TrialRoundSeconds = 0.05;
+constexpr double TrialSlowerBy = 1.5;
 constexpr int CallsBetweenTrials = 300;
 
 // Where the kernels run: a pool and the number of threads (≥ 1). With Adaptive set the steady
@@ -115,10 +128,9 @@ int LimitKernelLanes(int lanes);
 // Returns false when a temperature is no longer a finite number. The pipeline needs every thread
 // on a core at once, so on a busy machine fewer threads (or one) can be faster, and on a grid of
 // short rows (a model one or a few cells thick) or a small grid the vector lanes gain nothing:
-// when threads.Adaptive is set, it times three sweeps of each way (the one-thread sweep made for
-// such grids, and 1, 2, 4, ... and threads.Count threads, in turns), then sweeps the fastest way,
-// and every 300 sweeps tries again the chosen way and the ways next to it. Without Adaptive it
-// runs the vector kernel at threads.Count threads.
+// when threads.Adaptive is set, it times the ways (the one-thread sweep made for such grids, and
+// 1, 2, 4, ... and threads.Count threads) and sweeps the fastest, as RunChosenWay says. Without
+// Adaptive it runs the vector kernel at threads.Count threads.
 bool ParallelSorSweep(State& state, const SolverKernelData& data, KernelThreads threads,
                       RunObserver& observer);
 

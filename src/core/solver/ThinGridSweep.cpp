@@ -3,7 +3,8 @@
 // nothing prepared per row but where the row's face-list terms and heat sources lie. In the sweep
 // two lines of cells go side by side, the second one cell behind the first, so that the processor
 // works on two cells at once instead of waiting for each cell's new temperature before the next
-// can move (more lines no longer fit the registers and were slower).
+// can move (more lines no longer fit the registers and were slower). A grid one cell thick along
+// z, whose rows are single cells, goes by lines of its own (SweepFlatLines).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -193,6 +194,162 @@ void SweepLines(const ThinContext& x, Line* lines, int count, int length, Extrem
     for (int s = length; s < length + ThinLines - 1; ++s) some(s - length + 1, ThinLines - 1);
 }
 
+// Grids one cell thick along z (a two-dimensional model), where every row is one cell: the lines
+// are planes, along j, FlatLines of them side by side, line m one cell behind line m − 1. Each
+// line carries the temperature of the cell it swept last (new where the cell moved): the −y
+// neighbour of its next cell and, a step later, the −x neighbour of the next line's cell. So the
+// chain from one cell's new temperature to the cells after it stays in registers and does not
+// pass through memory. A line's state is small (nothing of a row is looked at but whether it has
+// face-list terms or heat sources, and a plane's heat sources are made into one flow per row
+// before it is swept), so that three lines go side by side (two and four were slower).
+constexpr int FlatLines = 3;
+
+struct FlatLine {
+    std::size_t c;
+    const std::uint32_t *termRow, *sourceRow;  // FaceRowStart and SourceRowStart at the line's row
+    // With heat sources in the plane: the flow of the one heat source of each row j at [j]
+    // (+0 where none or several are), else none.
+    const float* sourceFlows;
+    double last;  // the temperature of the cell swept last
+    double planeSum;
+    int i, j;
+};
+
+// The line of plane i. sourceFlows: room for the flows of its heat sources, Ny + 2 of them.
+FlatLine FlatLineAt(const ThinContext& x, int i, float* sourceFlows) {
+    const std::size_t row = static_cast<std::size_t>(i) * (x.data.Ny + 2) + 1;
+    const std::size_t c = i * x.a.si + x.a.sj + 1;
+    const std::uint32_t* sourceRow = &x.data.SourceRowStart[row];
+    FlatLine line{c, &x.data.FaceRowStart[row], sourceRow, nullptr, x.a.temp[c - x.a.sj], 0.0, i, 1};
+    if (sourceRow[0] == sourceRow[x.data.Ny]) return line;
+    // The flow of a row's one heat source, rounded to single as the serial sweep adds it (r + 0
+    // is r, r never being −0); rows with several heat sources add them in turn.
+    const NumericalGrid& grid = x.state.Grid;
+    for (int j = 1; j <= x.data.Ny; ++j) {
+        const int* first = x.data.SourceIndex.data() + sourceRow[j - 1];
+        const int* last = x.data.SourceIndex.data() + sourceRow[j];
+        sourceFlows[j] = 0;
+        if (last - first != 1) continue;
+        const THeatSourceRecord& source = x.state.Problem.HeatSources[*first];
+        if (source.CellK1 <= 1 && source.CellK2 >= 1)
+            sourceFlows[j] =
+                static_cast<float>(source.PowerDensity * grid.CellDX[i] * grid.CellDY[j] * grid.CellDZ[1]);
+    }
+    line.sourceFlows = sourceFlows;
+    return line;
+}
+
+// The heat sources of a row that has several, those whose cells k include 1, added in turn as
+// the serial sweep adds them.
+__attribute__((noinline)) float AddFlatSources(const ThinContext& x, const FlatLine& line, float r) {
+    const int* base = x.data.SourceIndex.data();
+    return RowSources{&x.state.Problem, &x.state.Grid, base + line.sourceRow[0], base + line.sourceRow[1], line.i,
+                      line.j}
+        .Add(r, 1);
+}
+
+// Sweeps the line's present cell as the serial sweep does, its −x neighbour's temperature being
+// minusX, and moves the line on to its next row.
+inline __attribute__((always_inline)) void FlatCell(const ThinContext& x, FlatLine& line, double minusX,
+                                                    Extremes& watch) {
+    const Arrays& a = x.a;
+    const std::size_t c = line.c, si = a.si, sj = a.sj;
+    const std::uint8_t kind = a.kind[c];
+    double* temp = a.temp;
+    double now;
+    if (kind == CellInterior || kind == CellSurface) {
+        const double t = temp[c];
+        const double minusY = line.last;
+        float r = 0;
+        if (line.termRow[0] != line.termRow[1]) [[unlikely]] {
+            const SolverKernelData::FaceTerm* term = x.data.FaceTerms.data() + line.termRow[0];
+            const SolverKernelData::FaceTerm* termEnd = x.data.FaceTerms.data() + line.termRow[1];
+            for (; term != termEnd; ++term) r = r + FaceTermFlow(*term, t, x.functionValue);
+        }
+        if (kind == CellInterior) {
+            r = r - static_cast<float>((t - temp[c + si]) * a.condX[c]);
+            r = r - static_cast<float>((t - temp[c + sj]) * a.condY[c]);
+            r = r - static_cast<float>((t - temp[c + 1]) * a.condZ[c]);
+            r = r - static_cast<float>((t - minusX) * a.condX[c - si]);
+            r = r - static_cast<float>((t - minusY) * a.condY[c - sj]);
+            r = r - static_cast<float>((t - temp[c - 1]) * a.condZ[c - 1]);
+        } else {
+            // As in SweepCell, the faces in the order −x, +x, −y, +y, −z, +z.
+            const NumericalGrid& grid = x.state.Grid;
+            const std::uint8_t* kinds = a.kind;
+            const auto face = [&](std::size_t n, double tn, float conductance, auto area)
+                                  __attribute__((always_inline)) {
+                const unsigned neighbour = kinds[n];
+                if (neighbour - CellInterior <= CellTempBoundary - CellInterior)
+                    r = r + static_cast<float>((tn - t) * conductance);
+                else if (neighbour == CellFluxBoundary)
+                    r = r + static_cast<float>(tn * area());
+            };
+            const auto areaX = [&] { return grid.CellDY[line.j] * grid.CellDZ[1]; };
+            const auto areaY = [&] { return grid.CellDX[line.i] * grid.CellDZ[1]; };
+            const auto areaZ = [&] { return grid.CellDX[line.i] * grid.CellDY[line.j]; };
+            face(c - si, minusX, a.condX[c - si], areaX);
+            face(c + si, temp[c + si], a.condX[c], areaX);
+            face(c - sj, minusY, a.condY[c - sj], areaY);
+            face(c + sj, temp[c + sj], a.condY[c], areaY);
+            face(c - 1, temp[c - 1], a.condZ[c - 1], areaZ);
+            face(c + 1, temp[c + 1], a.condZ[c], areaZ);
+        }
+        if (line.sourceFlows) [[unlikely]] {
+            if (line.sourceRow[1] - line.sourceRow[0] > 1) [[unlikely]]
+                r = AddFlatSources(x, line, r);
+            else
+                r = r + line.sourceFlows[line.j];
+        }
+        a.flow[c] = r;
+        // A row of one cell: 0 + |r| is |r|, the row's sum.
+        line.planeSum += std::fabs(r);
+        now = t + x.relaxedStep / a.cap[c] * r;
+        temp[c] = now;
+        watch.Note(t, now);
+    } else {
+        a.flow[c] = 0;
+        now = temp[c];
+    }
+    line.last = now;
+    line.c += sj, ++line.j, ++line.termRow, ++line.sourceRow;
+}
+
+// Sweeps `count` plane lines of `length` cells each (see FlatLines). Within a step the lines go
+// from the last to the first, so that line m − 1 still carries the cell it swept the step before:
+// the −x neighbour of line m's present cell. The first line reads that neighbour, of a plane
+// swept before, from memory.
+void SweepFlatLines(const ThinContext& x, FlatLine* lines, int count, int length, Extremes& watch) {
+    const std::size_t si = x.a.si;
+    const auto some = [&](int from, int to) {
+        for (int m = to; m >= from; --m)
+            FlatCell(x, lines[m], m > 0 ? lines[m - 1].last : x.a.temp[lines[m].c - si], watch);
+    };
+    if (count < FlatLines || length < FlatLines) {
+        for (int s = 0; s < length + count - 1; ++s) some(std::max(0, s - length + 1), std::min(s, count - 1));
+        return;
+    }
+    for (int s = 0; s < FlatLines - 1; ++s) some(0, s);
+    {
+        // The loop's own copies, which the stores into the per-cell arrays cannot reach.
+        const Arrays a = x.a;
+        const ThinContext own{x.state, x.data, a, x.relaxedStep, x.functionValue};
+        FlatLine l[FlatLines];
+#pragma GCC unroll 16
+        for (int m = 0; m < FlatLines; ++m) l[m] = lines[m];
+        Extremes w = watch;
+        for (int s = FlatLines - 1; s < length; ++s) {
+#pragma GCC unroll 16
+            for (int m = FlatLines - 1; m >= 0; --m)
+                FlatCell(own, l[m], m > 0 ? l[m - 1].last : a.temp[l[m].c - si], w);
+        }
+#pragma GCC unroll 16
+        for (int m = 0; m < FlatLines; ++m) lines[m] = l[m];
+        watch = w;
+    }
+    for (int s = length; s < length + FlatLines - 1; ++s) some(s - length + 1, FlatLines - 1);
+}
+
 }  // namespace
 
 bool ThinGridSweep(State& state, const SolverKernelData& data, RunObserver& observer) {
@@ -206,9 +363,22 @@ bool ThinGridSweep(State& state, const SolverKernelData& data, RunObserver& obse
     Extremes watch;
     double sumAbs = 0;
     Line lines[ThinLines];
-    // Whole planes go side by side (each line a plane, in the order of its rows), unless there are
-    // too few planes for that and more rows: then the rows of each plane.
-    if (a.nx >= ThinLines || a.nx >= a.ny) {
+    // One cell thick along z: plane lines carrying their last temperatures (SweepFlatLines).
+    if (a.nz == 1) {
+        FlatLine flat[FlatLines];
+        thread_local std::vector<float> sourceFlows;
+        const std::size_t rowsPerPlane = static_cast<std::size_t>(a.ny) + 2;
+        if (sourceFlows.size() < FlatLines * rowsPerPlane) sourceFlows.resize(FlatLines * rowsPerPlane);
+        for (int i0 = 1; i0 <= a.nx; i0 += FlatLines) {
+            const int count = std::min(FlatLines, a.nx - i0 + 1);
+            for (int m = 0; m < count; ++m) flat[m] = FlatLineAt(x, i0 + m, sourceFlows.data() + m * rowsPerPlane);
+            SweepFlatLines(x, flat, count, a.ny, watch);
+            for (int m = 0; m < count; ++m) sumAbs += flat[m].planeSum;
+            if (events) observer.ProcessPendingEvents();
+        }
+    } else if (a.nx >= ThinLines || a.nx >= a.ny) {
+        // Whole planes go side by side (each line a plane, in the order of its rows), unless there
+        // are too few planes for that and more rows: then the rows of each plane.
         const int length = a.ny * a.nz;
         for (int i0 = 1; i0 <= a.nx; i0 += ThinLines) {
             const int count = std::min(ThinLines, a.nx - i0 + 1);

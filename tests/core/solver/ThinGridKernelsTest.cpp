@@ -19,8 +19,8 @@ namespace {
 // axis or small: the L lies in the first two axes of more than one cell (a and b), the body fills
 // the third (c). A temperature face behind a surface resistance at a = 0, a heat-flow face on
 // the body's top along b, a face held at 3 °C behind a resistance (a sine in a transient run) at
-// b = 0, the inner face of the L at 40 °C, a resistance plane between the materials and a heat
-// source in part of the body.
+// b = 0, the inner face of the L at 40 °C, a resistance plane between the materials and two heat
+// sources, one in part of the other.
 struct ThinProblem : KernelRun {
     ThinProblem(const int (&n)[3], bool steady, int kernelThreads) {
         int seg[3], axes[3], found = 0;
@@ -79,6 +79,11 @@ struct ThinProblem : KernelRun {
         source.I1 = heated.lo[0], source.J1 = heated.lo[1], source.K1 = heated.lo[2];
         source.I2 = heated.hi[0], source.J2 = heated.hi[1], source.K2 = heated.hi[2];
         source.Power = 50;
+        // A weaker one over the whole first leg: the rows where both lie add two.
+        THeatSourceRecord& weak = state.Problem.HeatSources[++state.Problem.HeatSourceCount];
+        weak.I1 = first.lo[0], weak.J1 = first.lo[1], weak.K1 = first.lo[2];
+        weak.I2 = first.hi[0], weak.J2 = first.hi[1], weak.K2 = first.hi[2];
+        weak.Power = 7;
         TResistancePlaneRecord& plane = state.Problem.ResistancePlanes[++state.Problem.ResistancePlaneCount];
         Range between = second;
         between.hi[a] = 1;
@@ -129,8 +134,9 @@ void ExpectSameRun(const State& serial, const State& parallel) {
     EXPECT_EQ(serial.Solver.RelaxationCoeff, parallel.Solver.RelaxationCoeff);
 }
 
-// Odd counts along the lines' axis leave a line alone at the end of a plane or of the grid.
-const int Shapes[][3] = {{39, 40, 1}, {1, 39, 40}, {39, 1, 40}, {22, 30, 3}, {16, 16, 16}};
+// Odd counts along the lines' axis leave a line alone at the end of a plane or of the grid; on a
+// grid one cell thick along z, 40 or 41 planes leave one or two planes for the last lines.
+const int Shapes[][3] = {{39, 40, 1}, {40, 39, 1}, {41, 3, 1}, {1, 39, 40}, {39, 1, 40}, {22, 30, 3}, {16, 16, 16}};
 
 std::string NameOf(const int (&n)[3]) {
     return std::to_string(n[0]) + "x" + std::to_string(n[1]) + "x" + std::to_string(n[2]);
@@ -182,27 +188,36 @@ TEST(ThinGridKernels, SteadySweepsEqualTheSerialSweepsBitForBit) { ExpectEveryWa
 TEST(ThinGridKernels, TransientStepsEqualTheSerialStepsBitForBit) { ExpectEveryWayAsTheSerialRun(false, 40); }
 
 // The kernels time each way in turns and keep the fastest: the one-thread kernel for thin grids
-// is one of the ways, and no way uses more threads than allowed.
+// is one of the ways, no way uses more threads than allowed, and a way that is slow only at its
+// first call after another way (its threads asleep, its data out of the caches) is judged by the
+// calls after that one, as a run makes them.
 TEST(ThinGridKernels, TheFastestWayIsChosen) {
     const struct {
         int count, fastest;
-    } cases[] = {{1, SolverKernelData::NarrowWay}, {1, 1}, {6, SolverKernelData::NarrowWay}, {6, 4}, {6, 6}};
+        bool slowFirstCall;
+    } cases[] = {{1, SolverKernelData::NarrowWay, false}, {1, 1, false}, {6, SolverKernelData::NarrowWay, false},
+                 {6, 4, false}, {6, 6, false}, {6, 6, true}, {1, 1, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE("count " + std::to_string(c.count) + ", fastest " + std::to_string(c.fastest));
+        SCOPED_TRACE("count " + std::to_string(c.count) + ", fastest " + std::to_string(c.fastest) +
+                     (c.slowFirstCall ? ", slow first call" : ""));
         SolverKernelData::SweepTuning tuning;
         std::vector<int> tried;
         const auto run = [&](int way) {
+            const bool first = tried.empty() || tried.back() != way;
             tried.push_back(way);
             if (way != c.fastest) std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            else if (c.slowFirstCall && first) std::this_thread::sleep_for(std::chrono::milliseconds(9));
             return true;
         };
         for (int call = 0; call < 40; ++call) EXPECT_TRUE(RunChosenWay(tuning, c.count, run));
         const std::vector<int> ways = c.count == 1 ? std::vector<int>{0, 1} : std::vector<int>{0, 1, 2, 4, 6};
         EXPECT_EQ(tuning.counts, ways);
         EXPECT_EQ(tuning.chosen, c.fastest);
-        // Each way timed three times, then the chosen way only.
+        // Each way in a block of calls in turn; the far slower ones drop out after that pass, and
+        // then the chosen way runs alone.
+        const std::size_t trial = static_cast<std::size_t>(TrialBlockCalls) * ways.size();
         for (std::size_t call = 0; call < tried.size(); ++call)
-            EXPECT_EQ(tried[call], call < 3 * ways.size() ? ways[call % ways.size()] : c.fastest) << call;
+            EXPECT_EQ(tried[call], call < trial ? ways[call / TrialBlockCalls] : c.fastest) << call;
     }
 }
 
