@@ -2,6 +2,7 @@
 //
 //   fento                      starts with an empty problem
 //   fento problem.dat          opens an input-data text
+//   fento project.q7p          opens a project (a name without extension is a .Q7P)
 //   fento problem.dat s ...    runs a batch job (see the keywords of the command line); the
 //                              exit status is 0 only when the run ended by itself
 
@@ -26,6 +27,7 @@
 #include "shell/gui/QtDiagnostics.h"
 #include "post/gui/PostWindows.h"
 #include "post/gui/RecordWindows.h"
+#include "post/gui/ProjectWindowLink.h"
 #include "shell/gui/Startup.h"
 #include "shell/gui/StopSignalNotifier.h"
 #include "shell/gui/TSplashScreen.h"
@@ -115,6 +117,7 @@ int main(int argc, char* argv[]) {
     fento::gui::RegisterLineAndReportWindows(registry, state, preprocModel, diagnostics);
     auto mainForm = fento::gui::CreateWindows(state, diagnostics, registry, splash);
     main = mainForm.get();
+    fento::gui::LinkProjectFiles(*main, preprocModel);
 
     main->SetBatchFailureHandler([&](const std::string& reason) {
         // The first reason is the one that counts; what follows from it is not reported again.

@@ -46,6 +46,11 @@ struct PreprocSettings {
     bool ShowMaterialPanel = true;
     bool ShowLengthInputPanel = true;
     bool StickyObjects = false;       // "Use sticky objects"
+
+    // The program tag a project file was written with (UTF-8, at most 10 characters): kept
+    // for the project and written back when it is saved. The program's own files (desktop
+    // file, record header) keep the program's tag.
+    std::string ProgramTag = "FENTO";
 };
 
 // F of "metres = drawing units × F / 10000": the scale factor, times 25.4, 304.8 or 914.4 for

@@ -24,19 +24,6 @@ void SetFileName(State& state, ProblemFileHost& host, const std::string& name) {
     host.UpdateCaption();
 }
 
-// The steps of a problem reset that the open and new commands share after ResetProblem.
-void ResetRunAndViews(State& state, ProblemFileHost& host) {
-    state.Run.SteadyInProgress = 0;
-    state.Run.TransientInProgress = 0;
-    host.ShowStartCaptions();
-    state.Flags.EditOutMode = 0;
-    state.Flags.PostDataReady = state.Flags.Post2DDataReady = 0;
-    state.Flags.PostViewReady = state.Flags.Post2DViewReady = 0;
-    // The reader takes a box's name from the text only into an empty name: the names of the
-    // problem before must not stay on the boxes of this one.
-    for (TBoxRecord& box : state.Problem.Boxes) box.MaterialName.clear();
-}
-
 // The save question; false when the command is to stop.
 bool OfferToSave(State& state, platform::Diagnostics& diagnostics, ProblemFileHost& host) {
     if (!SomethingToSave(state, host.EditorModified(), host.EditorLineCount())) return true;
@@ -53,8 +40,21 @@ void EnsureVersionLine(const State& state, ProblemFileHost& host) {
         host.InsertFirstLine(VersionLine);
 }
 
-// The temperature field that goes with a newly opened text: in a batch run the field named on
-// the command line (when any), otherwise B.IJK after asking.
+}  // namespace
+
+// The steps of a problem reset that the open and new commands share after ResetProblem.
+void ResetRunAndViews(State& state, ProblemFileHost& host) {
+    state.Run.SteadyInProgress = 0;
+    state.Run.TransientInProgress = 0;
+    host.ShowStartCaptions();
+    state.Flags.EditOutMode = 0;
+    state.Flags.PostDataReady = state.Flags.Post2DDataReady = 0;
+    state.Flags.PostViewReady = state.Flags.Post2DViewReady = 0;
+    // The reader takes a box's name from the text only into an empty name: the names of the
+    // problem before must not stay on the boxes of this one.
+    for (TBoxRecord& box : state.Problem.Boxes) box.MaterialName.clear();
+}
+
 void OfferTemperatureField(State& state, platform::Diagnostics& diagnostics,
                            ProblemFileHost& host) {
     std::filesystem::path path;
@@ -74,8 +74,6 @@ void OfferTemperatureField(State& state, platform::Diagnostics& diagnostics,
     }
     host.ReadTemperatureFile(path);
 }
-
-}  // namespace
 
 bool NeedsVersionLine(const std::string& currentFileName, std::string_view text) {
     if (UpperExtension(currentFileName) != ".DAT") return false;

@@ -81,6 +81,14 @@ inline constexpr const char* VersionLine = "% \\VERSION 6.03 (internal info)";
 // True when the current file is a .DAT text and the text holds no "\VERSION " in any case.
 bool NeedsVersionLine(const std::string& currentFileName, std::string_view text);
 
+// The steps of a problem reset that the open and new commands share after ResetProblem: no
+// run in progress, start captions, no post-processor data, no box names of the problem before.
+void ResetRunAndViews(State& state, ProblemFileHost& host);
+
+// The temperature field that goes with a newly opened problem: in a batch run the field named
+// on the command line (when any), otherwise B.IJK after asking.
+void OfferTemperatureField(State& state, platform::Diagnostics& diagnostics, ProblemFileHost& host);
+
 // Loads an input-data text (and its options, companion project and temperature field).
 void OpenInputDataFile(State& state, platform::Diagnostics& diagnostics, ProblemFileHost& host,
                        const std::string& path);

@@ -4,7 +4,8 @@
 #include <filesystem>
 
 #include "../shell/FakeInputEditor.h"
-#include "DrawingBuilder.h"
+#include "../ScratchFolder.h"
+#include "SampleWall.h"
 #include "core/BatchLog.h"
 #include "core/solver/AnalysisStart.h"
 #include "core/solver/FunctionSteps.h"
@@ -14,6 +15,8 @@
 #include "platform/FileIO.h"
 #include "platform/TextCodec.h"
 #include "preproc/GeometryUpdate.h"
+#include "preproc/MaterialFile.h"
+#include "preproc/ProjectFile.h"
 #include "shell/InputDataReader.h"
 
 using namespace fento;
@@ -54,6 +57,25 @@ void ReadText(State& state, const std::string& text) {
     ASSERT_TRUE(ValidateInput(state, editor, diagnostics)) << editor.StatusText;
 }
 
+// The sample text of examples/, read and solved.
+void SolveSampleText(State& sample) {
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadFileBytes(
+        std::filesystem::path(FENTO_TEST_DATA_DIR) / ".." / ".." / "examples" / "wall-with-thermal-bridge.dat", bytes));
+    std::string text = platform::Cp1252ToUtf8(bytes);
+    std::erase(text, '\r');
+    ReadText(sample, text);
+    SolveSteady(sample);
+}
+
+void ExpectSampleFlows(const State& drawn, const State& sample) {
+    ASSERT_EQ(drawn.Problem.SetCount, 2);
+    for (int set = 1; set <= 2; ++set) {
+        const float expected = sample.Problem.Sets[set].Q;
+        EXPECT_NEAR(drawn.Problem.Sets[set].Q, expected, 1e-3 * std::fabs(expected)) << set;
+    }
+}
+
 }  // namespace
 
 // The sample wall drawn in millimetres (x through the wall, y along it, z its height) solves
@@ -61,28 +83,7 @@ void ReadText(State& state, const std::string& text) {
 TEST(SampleWallDrawing, SolvesToTheFlowsOfTheSampleText) {
     State drawn;
     PreprocModel model;
-    DrawingBuilder d(model);
-    d.Material("Gypsum plaster", "0.70", "1.4");
-    d.Material("Brick", "0.60", "1.6");
-    d.Material("Concrete column", "2.00", "2.2");
-    d.Material("Mineral wool", "0.035", "0.05");
-    d.Material("Render", "0.80", "1.5");
-    d.Box({0, 15, 0, 1200, 0, 1000}, "Gypsum plaster", 10);
-    d.Box({15, 255, 0, 1200, 0, 1000}, "Brick", 10);
-    d.Box({15, 255, 500, 700, 0, 1000}, "Concrete column", 10);
-    d.Box({255, 355, 0, 1200, 0, 1000}, "Mineral wool", 10);
-    d.Box({355, 365, 0, 1200, 0, 1000}, "Render", 10);
-    d.BC({0, 365, 0, 1200, 0, 1000}, 2, {1, 0, 0, 0, 0, 0});  // inside
-    d.BC({0, 365, 0, 1200, 0, 1000}, 3, {0, 1, 0, 0, 0, 0});  // outside
-    TBCTypeDef& inside = drawn.Problem.BCTypeDefs[2];
-    inside.Value = 20, inside.SurfaceResistance = 0.13f;
-    TBCTypeDef& outside = drawn.Problem.BCTypeDefs[3];
-    outside.Value = -10, outside.SurfaceResistance = 0.04f;
-    PreprocSettings& settings = model.Settings();
-    settings.UseMesh = 1;
-    settings.CellsInXDir = 73;
-    settings.CellsInYDir = 72;
-    settings.CellsInZDir = 1;
+    BuildSampleWall(drawn, model);
 
     platform::RecordingDiagnostics diagnostics;
     const GeometryUpdateResult update = UpdateGeometry(model, drawn, diagnostics, true);
@@ -93,17 +94,35 @@ TEST(SampleWallDrawing, SolvesToTheFlowsOfTheSampleText) {
     SolveSteady(drawn);
 
     State sample;
-    std::string bytes;
-    ASSERT_TRUE(platform::ReadFileBytes(
-        std::filesystem::path(FENTO_TEST_DATA_DIR) / ".." / ".." / "examples" / "wall-with-thermal-bridge.dat", bytes));
-    std::string text = platform::Cp1252ToUtf8(bytes);
-    std::erase(text, '\r');
-    ReadText(sample, text);
-    SolveSteady(sample);
+    SolveSampleText(sample);
+    ExpectSampleFlows(drawn, sample);
+}
 
-    ASSERT_EQ(drawn.Problem.SetCount, 2);
-    for (int set = 1; set <= 2; ++set) {
-        const float expected = sample.Problem.Sets[set].Q;
-        EXPECT_NEAR(drawn.Problem.Sets[set].Q, expected, 1e-3 * std::fabs(expected)) << set;
-    }
+using SampleWallProject = fento::testing::ScratchFolder;
+
+// Saved as a project with its material file and opened by a program that has neither the
+// drawing nor the materials, the wall solves to the same flows.
+TEST_F(SampleWallProject, OpenedFromItsFileSolvesToTheFlowsOfTheSampleText) {
+    State drawn;
+    PreprocModel model;
+    BuildSampleWall(drawn, model);
+    platform::RecordingDiagnostics diagnostics;
+    ASSERT_TRUE(SaveMaterialFile(folder / "WALL.MTL", model.Materials(), diagnostics));
+    drawn.Files.MaterialFileName = "WALL.MTL";
+    ProjectSettingsHost host;
+    ASSERT_TRUE(SaveProjectFile(folder / "wall.q7p", drawn, model, host, diagnostics));
+
+    State opened;
+    opened.Files.StartDir = folder.string();
+    PreprocModel openedModel;
+    ASSERT_EQ(LoadProjectFile(folder / "wall.q7p", opened, openedModel, host, diagnostics),
+              ProjectLoadResult::Loaded);
+    const GeometryUpdateResult update = UpdateGeometry(openedModel, opened, diagnostics, true);
+    ASSERT_TRUE(update.TextWritten);
+    ReadText(opened, update.Text + "\n");
+    SolveSteady(opened);
+
+    State sample;
+    SolveSampleText(sample);
+    ExpectSampleFlows(opened, sample);
 }

@@ -1,4 +1,5 @@
 #include "shell/ProblemFileCommands.h"
+#include "shell/ProjectFileCommands.h"
 
 #include "../ScratchFolder.h"
 #include "shell/ProblemFileNames.h"
@@ -224,6 +225,118 @@ TEST_F(FileCommands, RecentEntryOpensItsTextOrReportsItGone) {
     RecentFileList1Click(state, diagnostics, host, 1);
     EXPECT_EQ(state.Files.CurrentFileName, (folder / "a.dat").string());
     EXPECT_EQ(host.Recent.Paths().front(), (folder / "a.dat").string());
+}
+
+// The pre-processor as the project commands see it: a drawing that a load replaces.
+class FakeProject : public ProjectFileHost {
+public:
+    Events& Log;
+    std::string Drawing = "present drawing";
+    bool Readable = true, Writable = true, UpdateTicked = true;
+    explicit FakeProject(Events& log) : Log(log) {}
+
+    bool LoadProject(const std::filesystem::path& path,
+                     const std::function<void()>& beforeReplace) override {
+        if (!Readable) return false;
+        beforeReplace();
+        Drawing = "drawing of " + path.filename().string();
+        return true;
+    }
+    bool SaveProject(const std::filesystem::path& path) override {
+        Log.push_back("save project " + path.filename().string());
+        return Writable;
+    }
+    bool DrawingEmpty() const override { return Drawing.empty(); }
+    void ClearDrawing() override { Drawing.clear(); }
+    void ReleaseLock() override {}
+    void ShowPreprocessor() override { Log.push_back("show pre-processor"); }
+    void HideEditorPanel() override {}
+    void SetCaption(const std::string& caption) override { Log.push_back(caption); }
+    bool UpdateOnChanges() const override { return UpdateTicked; }
+    void UpdatePreprocessor() override { Log.push_back("update"); }
+};
+
+TEST_F(FileCommands, OpeningAProjectMakesItTheProblem) {
+    const auto path = Put("plate.q7p");
+    Put("PLATE.IJK");
+    State state;
+    platform::RecordingDiagnostics diagnostics;
+    FakeHost host;
+    FakeProject project(host.Log);
+    OpenProjectFile(state, diagnostics, host, project, path.string());
+    EXPECT_EQ(project.Drawing, "drawing of plate.q7p");
+    EXPECT_EQ(state.Files.CurrentFileName, path.string());
+    EXPECT_EQ(state.Files.OutputFileName, "PLATE.OUT");
+    EXPECT_EQ(state.Files.TemperatureFileName, "PLATE.IJK");
+    EXPECT_EQ(host.Text, "");
+    EXPECT_TRUE(host.Did("current " + folder.string()));
+    EXPECT_TRUE(host.Did("show pre-processor"));
+    EXPECT_TRUE(host.Did("update"));
+    EXPECT_TRUE(host.Did("read field PLATE.IJK"));
+}
+
+// A project that cannot be read leaves the problem, its text and its drawing as they were.
+TEST_F(FileCommands, RefusedProjectResetsNothing) {
+    State state;
+    state.Files.CurrentFileName = "old.q7p";
+    platform::RecordingDiagnostics diagnostics;
+    FakeHost host;
+    FakeProject project(host.Log);
+    project.Readable = false;
+    OpenProjectFile(state, diagnostics, host, project, Put("bad.q7p").string());
+    EXPECT_EQ(project.Drawing, "present drawing");
+    EXPECT_EQ(host.Text, "old text\n");
+    EXPECT_EQ(state.Files.CurrentFileName, "old.q7p");
+    EXPECT_TRUE(host.Log.empty());
+}
+
+// Open after an edit asks "Save current data?": Cancel, or Yes with a save that does not
+// happen, keeps everything; No opens the other project.
+TEST_F(FileCommands, OpenAfterAnEditAsksTheSaveQuestion) {
+    const struct {
+        platform::Button answer;
+        bool opened;
+    } cases[] = {{platform::ButtonCancel, false}, {platform::ButtonYes, false}, {platform::ButtonNo, true}};
+    for (const auto& c : cases) {
+        State state;
+        state.Flags.ProjectSaved = 0;
+        platform::RecordingDiagnostics diagnostics;
+        diagnostics.ScriptedAnswers = {c.answer};
+        FakeHost host;
+        host.OpenChoice = Put("other.q7p").string();  // the save dialog (Yes) is cancelled
+        FakeProject project(host.Log);
+        Open1Click(state, diagnostics, host, project);
+        ASSERT_FALSE(diagnostics.Boxes.empty());
+        EXPECT_EQ(diagnostics.Boxes[0].Text, "Save current data?");
+        EXPECT_EQ(project.Drawing, c.opened ? "drawing of other.q7p" : "present drawing") << c.answer;
+        EXPECT_EQ(host.Text, c.opened ? "" : "old text\n");
+        EXPECT_EQ(host.Recent.Paths().size(), c.opened ? 1u : 0u);
+    }
+}
+
+TEST_F(FileCommands, ProjectSavesGoThroughSaveAsAndFailedSavesStayUnsaved) {
+    State state;
+    state.Flags.ProjectSaved = 0;
+    platform::RecordingDiagnostics diagnostics;
+    FakeHost host;
+    FakeProject project(host.Log);
+    host.SaveChoice = (folder / "Wall.Q7P").string();
+    EXPECT_TRUE(Save1Click(state, diagnostics, host, project));  // UNTITLED: Save As
+    EXPECT_EQ(host.LastSaveRequest.StartName, "UNTITLED.Q7P");
+    EXPECT_TRUE(host.Did("save project Wall.Q7P"));
+    EXPECT_EQ(state.Files.CurrentFileName, host.SaveChoice);
+    EXPECT_EQ(state.Flags.ProjectSaved, 1);
+
+    state.Flags.ProjectSaved = 0;
+    project.Writable = false;
+    EXPECT_FALSE(Save1Click(state, diagnostics, host, project));
+    EXPECT_EQ(state.Flags.ProjectSaved, 0);
+
+    project.Drawing.clear();
+    EXPECT_FALSE(Save1Click(state, diagnostics, host, project));
+    EXPECT_EQ(diagnostics.Boxes.back().Text,
+              "Pre-processor is empty - nothing to save. To save dat file please use menu item \"Editor\".");
+    EXPECT_EQ(host.Log.back(), "Pre-processor is empty - nothing to save");
 }
 
 }  // namespace

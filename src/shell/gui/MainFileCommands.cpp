@@ -74,6 +74,30 @@ public:
         return optionsSaved;
     }
     bool SaveInputText() override { return files_.Save2Click(); }
+
+    bool ProjectFilesAvailable() const override { return files_.ProjectFiles() != nullptr; }
+    bool DrawingIsEmpty() const override {
+        return !files_.ProjectFiles() || files_.ProjectFiles()->DrawingEmpty();
+    }
+    std::optional<std::string> AskProjectFileName() override {
+        return files_.ChooseFileToSave({"Save FENTO project file", "FENTO project file (*.Q7P *.q7p)",
+                                        "Q7P", ProblemBaseName(state_.Files.CurrentFileName) + ".Q7P"});
+    }
+    bool SaveProjectAs(const std::string& path) override {
+        SetCurrentFileName(state_.Files, path);
+        files_.UpdateCaption();
+        if (const auto folder = ProblemFolder(state_.Files); !folder.empty())
+            files_.MakeFolderCurrent(folder);
+        files_.RecentFiles().AddRecentFile(path);
+        files_.RecentFilesChanged();
+        return SaveProject();
+    }
+    bool SaveProject() override {
+        if (!files_.ProjectFiles() || !files_.ProjectFiles()->SaveProject(state_.Files.CurrentFileName))
+            return false;
+        state_.Flags.ProjectSaved = 1;
+        return true;
+    }
     bool QueryRewriteTemperatureFile() override {
         // The field a batch job was asked to write: a failed write fails the job.
         if (state_.Flags.BatchMode && !state_.Flags.BatchOutTemperatureFile.empty()) {
@@ -130,6 +154,30 @@ std::unique_ptr<CloseQueryServices> MainFileCommands::MakeCloseQueryServices() {
 }
 
 // ---- Menu commands -----------------------------------------------------------------------
+
+void MainFileCommands::New1Click() {
+    if (project_) fento::New1Click(state_, diagnostics_, *this, *project_);
+}
+
+void MainFileCommands::Open1Click() {
+    if (!project_) return;
+    fento::Open1Click(state_, diagnostics_, *this, *project_);
+    RecentFilesChanged();
+}
+
+bool MainFileCommands::Save1Click() {
+    if (!project_) return false;
+    const bool saved = fento::Save1Click(state_, diagnostics_, *this, *project_);
+    RecentFilesChanged();
+    return saved;
+}
+
+bool MainFileCommands::SaveAs1Click() {
+    if (!project_) return false;
+    const bool saved = fento::SaveAs1Click(state_, diagnostics_, *this, *project_);
+    RecentFilesChanged();
+    return saved;
+}
 
 void MainFileCommands::New2Click() { fento::New2Click(state_, diagnostics_, *this); }
 
@@ -288,7 +336,12 @@ bool MainFileCommands::CreateBackupFile() const {
     return backup && backup->isChecked();
 }
 
-void MainFileCommands::ClearDrawing() { state_.Flags.DrawingHasObjects = 0; }
+void MainFileCommands::ClearDrawing() {
+    if (project_)
+        project_->ClearDrawing();
+    else
+        state_.Flags.DrawingHasObjects = 0;
+}
 
 void MainFileCommands::ClearNotes() {
     if (auto* notes = registry_.Get<TNotesForm>(QStringLiteral("NotesForm")))
@@ -296,8 +349,12 @@ void MainFileCommands::ClearNotes() {
 }
 
 void MainFileCommands::LoadProjectIntoPreprocessor(const std::filesystem::path& path) {
-    diagnostics_.MessageLine("Project file " + path.string() +
-                             " not loaded: this build has no pre-processor.");
+    if (!project_) {
+        diagnostics_.MessageLine("Project file " + path.string() +
+                                 " not loaded: this build has no pre-processor.");
+        return;
+    }
+    if (project_->LoadProject(path, {})) project_->ShowPreprocessor();
 }
 
 void MainFileCommands::HidePreprocessor() {
@@ -305,6 +362,10 @@ void MainFileCommands::HidePreprocessor() {
 }
 
 void MainFileCommands::OpenProjectFile(const std::filesystem::path& path) {
+    if (project_) {
+        fento::OpenProjectFile(state_, diagnostics_, *this, *project_, path.string());
+        return;
+    }
     const std::string reason =
         "Could not open " + path.string() + ": this build opens input-data texts (.DAT) only.";
     if (state_.Flags.BatchMode) {
@@ -355,6 +416,13 @@ void MainFileCommands::OpenInputDataFile(const std::string& path) {
 
 void MainFileCommands::OpenProjectFile(const std::string& path) {
     OpenProjectFile(std::filesystem::path(path));
+    if (project_ && state_.Files.CurrentFileName == path) {
+        recentList_.AddRecentFile(path);
+        RecentFilesChanged();
+    } else if (project_ && state_.Flags.BatchMode) {
+        // A project that was not opened leaves the batch job without its problem.
+        main_.BatchRunFailed("Could not open " + path + ".");
+    }
 }
 
 void MainFileCommands::ShowBatchJob(const std::string& argumentLine,

@@ -18,6 +18,7 @@
 #include "shell/CommandLineRun.h"
 #include "shell/OptionsFile.h"
 #include "shell/ProblemFileCommands.h"
+#include "shell/ProjectFileCommands.h"
 #include "shell/RecentFileList.h"
 #include "shell/TemperatureFieldCommands.h"
 #include "shell/gui/QtDiagnostics.h"
@@ -47,7 +48,16 @@ public:
     // Rebuilds the recent-file entries after the list may have changed.
     void RecentFilesChanged();
 
+    // The pre-processor's side of the project commands; without it the program refuses
+    // project files.
+    void SetProjectFiles(ProjectFileHost* project) { project_ = project; }
+    ProjectFileHost* ProjectFiles() const { return project_; }
+
     // Menu commands.
+    void New1Click();
+    void Open1Click();
+    bool Save1Click();
+    bool SaveAs1Click();
     void New2Click();
     void NewtemplateClick();
     void Open2Click();
@@ -134,6 +144,7 @@ private:
     WindowRegistry& registry_;
     TRecentFileList recentList_;
     RecentFilesMenu* recentMenu_ = nullptr;
+    ProjectFileHost* project_ = nullptr;
 };
 
 }  // namespace fento::gui

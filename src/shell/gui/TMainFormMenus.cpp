@@ -36,6 +36,16 @@ void TMainForm::CreateMenus() {
     MainFileCommands* files = fileCommands_.get();
     file2_ = menuBar()->addMenu(QStringLiteral("&File"));
     file2_->menuAction()->setObjectName(QStringLiteral("File2"));
+    // Project files (.Q7P).
+    connect(add(file2_, "New1", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N)),
+            &QAction::triggered, files, &MainFileCommands::New1Click);
+    connect(add(file2_, "Open1", QStringLiteral("&Open project (Q7P)..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
+            &QAction::triggered, files, &MainFileCommands::Open1Click);
+    connect(add(file2_, "Save1", QStringLiteral("&Save project (Q7P)"), QKeySequence(Qt::CTRL | Qt::Key_S)),
+            &QAction::triggered, files, &MainFileCommands::Save1Click);
+    connect(add(file2_, "SaveAs1", QStringLiteral("Save project (Q7P) &As...")), &QAction::triggered,
+            files, &MainFileCommands::SaveAs1Click);
+    file2_->addSeparator();
     connect(add(file2_, "ReadTempijk", QStringLiteral("Load temperature field")),
             &QAction::triggered, files, &MainFileCommands::ReadTempijkClick);
     connect(add(file2_, "WriteTempijk", QStringLiteral("Save temperature field")),

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <algorithm>
@@ -57,8 +58,10 @@ struct FileProgram : Program {
     void Press(const char* item) { main->Action(item)->trigger(); }
     QStringList RecentEntries() const {
         QStringList entries;
+        // Recent entries are "&n path"; the menu's own items start with "&" too.
         for (QAction* action : main->Action("File2")->menu()->actions())
-            if (action->text().startsWith('&')) entries << action->text();
+            if (QRegularExpression(QStringLiteral("^&\\d ")).match(action->text()).hasMatch())
+                entries << action->text();
         return entries;
     }
     std::deque<std::string> chosen;

@@ -1,0 +1,142 @@
+#include "post/gui/ProjectWindowLink.h"
+
+#include <QAction>
+#include <QPlainTextEdit>
+
+#include "core/gui/NumberField.h"
+#include "core/gui/TStepsForm.h"
+#include "post/Recorder.h"
+#include "post/gui/TAskTempForm.h"
+#include "post/gui/TRecordForm1.h"
+#include "preproc/GeometryUpdate.h"
+#include "preproc/gui/TPreprocForm.h"
+#include "shell/gui/MainFileCommands.h"
+#include "shell/gui/TMainForm.h"
+#include "shell/gui/TNotesForm.h"
+#include "shell/gui/WindowRegistry.h"
+
+namespace fento::gui {
+
+ProjectWindowLink::ProjectWindowLink(TMainForm& main, WindowRegistry& registry,
+                                     PreprocModel& model, State& state,
+                                     platform::Diagnostics& diagnostics)
+    : QObject(&main), main_(main), registry_(registry), model_(model), state_(state),
+      diagnostics_(diagnostics) {}
+
+ProjectWindowLink* LinkProjectFiles(TMainForm& main, PreprocModel& model) {
+    auto* link = new ProjectWindowLink(main, main.registry(), model, main.state(), main.diagnostics());
+    main.fileCommands().SetProjectFiles(link);
+    return link;
+}
+
+// ---- ProjectFileHost ---------------------------------------------------------------------
+
+bool ProjectWindowLink::LoadProject(const std::filesystem::path& path,
+                                    const std::function<void()>& beforeReplace) {
+    const ProjectLoadResult result =
+        LoadProjectFile(path, state_, model_, *this, diagnostics_, beforeReplace);
+    if (result != ProjectLoadResult::Loaded) return false;
+    RedrawPreprocessor(true);
+    return true;
+}
+
+bool ProjectWindowLink::SaveProject(const std::filesystem::path& path) {
+    return SaveProjectFile(path, state_, model_, *this, diagnostics_);
+}
+
+bool ProjectWindowLink::DrawingEmpty() const { return !model_.Document().Content().HasObjects(); }
+
+void ProjectWindowLink::ClearDrawing() {
+    fento::ClearDrawing(state_, model_);
+    RedrawPreprocessor(false);
+}
+
+void ProjectWindowLink::ReleaseLock() { model_.SetLocked(false); }
+
+void ProjectWindowLink::ShowPreprocessor() {
+    if (QWidget* window = registry_.Find(QStringLiteral("PreprocForm"))) {
+        window->show();
+        window->raise();
+    }
+}
+
+void ProjectWindowLink::HideEditorPanel() {
+    if (QAction* show = main_.Action(QStringLiteral("Showeditor"))) show->setChecked(false);
+    if (QWidget* panel = main_.findChild<QWidget*>(QStringLiteral("EditorPanel"))) panel->hide();
+}
+
+void ProjectWindowLink::SetCaption(const std::string& caption) {
+    main_.setWindowTitle(QString::fromStdString(caption));
+}
+
+bool ProjectWindowLink::UpdateOnChanges() const { return model_.Settings().UpdateOnChanges; }
+
+void ProjectWindowLink::UpdatePreprocessor() {
+    const GeometryUpdateResult update = UpdateCommand(model_, state_, diagnostics_);
+    RedrawPreprocessor(false);
+    if (!update.TextWritten) return;
+    main_.fileCommands().SetEditorText(update.Text + "\n");
+    main_.Editor1Change();
+}
+
+void ProjectWindowLink::RedrawPreprocessor(bool fit) {
+    auto* form = registry_.Get<TPreprocForm>(QStringLiteral("PreprocForm"));
+    if (!form) return;
+    form->DrawingChanged();
+    if (fit) form->Fitinwindow1Click();
+}
+
+// ---- ProjectSettingsHost -----------------------------------------------------------------
+
+ProjectWindowSettings ProjectWindowLink::WindowSettings() const {
+    ProjectWindowSettings settings = ProjectSettingsHost::WindowSettings();
+    if (auto* record = registry_.Get<TRecordForm1>(QStringLiteral("RecordForm1")))
+        settings.RecordingOn = record->RecordEnabled();
+    if (auto* notes = registry_.Get<TNotesForm>(QStringLiteral("NotesForm")))
+        settings.Notes = notes->NotesText().toStdString();
+    if (auto* probe = registry_.Get<TAskTempForm>(QStringLiteral("AskTempForm")))
+        for (int axis = 1; axis <= 3; ++axis)
+            settings.ProbePoint[static_cast<std::size_t>(axis - 1)] =
+                static_cast<float>(probe->Field(axis)->Value());
+    return settings;
+}
+
+void ProjectWindowLink::ApplyWindowSettings(const ProjectWindowSettings& settings) {
+    ProjectSettingsHost::ApplyWindowSettings(settings);
+    if (auto* record = registry_.Get<TRecordForm1>(QStringLiteral("RecordForm1")))
+        record->SetRecordEnabled(settings.RecordingOn);
+    if (auto* notes = registry_.Get<TNotesForm>(QStringLiteral("NotesForm")))
+        notes->SetNotesText(QString::fromStdString(settings.Notes));
+    if (auto* probe = registry_.Get<TAskTempForm>(QStringLiteral("AskTempForm")))
+        for (int axis = 1; axis <= 3; ++axis)
+            probe->Field(axis)->SetValue(settings.ProbePoint[static_cast<std::size_t>(axis - 1)]);
+}
+
+void ProjectWindowLink::LoadStepsFile(const std::filesystem::path& path) {
+    if (auto* steps = registry_.Get<TStepsForm>(QStringLiteral("StepsForm")))
+        steps->LoadSteps(path.string());
+}
+
+void ProjectWindowLink::RecordColumnsRead() {
+    for (int column = 1; column <= state_.Problem.RecordColumnCount; ++column)
+        if (state_.Problem.RecordColumns[column].Kind == RecordKindFlowList)
+            ParseColumnSurfaceList(state_.Problem, column);
+    auto* record = registry_.Get<TRecordForm1>(QStringLiteral("RecordForm1"));
+    if (!record) return;
+    record->SetColumnCount(state_.Problem.RecordColumnCount);
+    record->SetChartColumn(state_.Problem.ChartColumn);
+    if (record->RecordEnabled()) {
+        record->show();
+        record->Graphics1Click();
+    }
+}
+
+void ProjectWindowLink::MaterialsReloaded() { RedrawPreprocessor(false); }
+
+void ProjectWindowLink::SettingsApplied() {
+    RedrawPreprocessor(false);
+    // The text follows drags only where it can be seen.
+    if (model_.Settings().WriteTextDuringDrag && !main_.EditorPanelVisible()) main_.ShowEditorPanel();
+}
+
+}  // namespace fento::gui

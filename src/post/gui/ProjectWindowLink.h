@@ -1,0 +1,61 @@
+#pragma once
+// The project files as the windows take part in them: the main window's project commands reach
+// the pre-processor's model through it, and the settings that windows keep (the record
+// window's "Enabled" box and columns, the notes, the point probe, the function steps) are read
+// from and put into those windows. Settings of a window that is not there are kept here, so
+// that a project read and saved again keeps them.
+
+#include <QObject>
+
+#include "core/State.h"
+#include "platform/Diagnostics.h"
+#include "preproc/PreprocModel.h"
+#include "preproc/ProjectFile.h"
+#include "shell/ProjectFileCommands.h"
+
+namespace fento::gui {
+
+class TMainForm;
+class WindowRegistry;
+
+class ProjectWindowLink : public QObject, public ProjectFileHost, public ProjectSettingsHost {
+    Q_OBJECT
+public:
+    ProjectWindowLink(TMainForm& main, WindowRegistry& registry, PreprocModel& model, State& state,
+                      platform::Diagnostics& diagnostics);
+
+    // ProjectFileHost.
+    bool LoadProject(const std::filesystem::path& path,
+                     const std::function<void()>& beforeReplace) override;
+    bool SaveProject(const std::filesystem::path& path) override;
+    bool DrawingEmpty() const override;
+    void ClearDrawing() override;
+    void ReleaseLock() override;
+    void ShowPreprocessor() override;
+    void HideEditorPanel() override;
+    void SetCaption(const std::string& caption) override;
+    bool UpdateOnChanges() const override;
+    void UpdatePreprocessor() override;
+
+    // ProjectSettingsHost.
+    ProjectWindowSettings WindowSettings() const override;
+    void ApplyWindowSettings(const ProjectWindowSettings& settings) override;
+    void LoadStepsFile(const std::filesystem::path& path) override;
+    void RecordColumnsRead() override;
+    void MaterialsReloaded() override;
+    void SettingsApplied() override;
+
+private:
+    void RedrawPreprocessor(bool fit);
+
+    TMainForm& main_;
+    WindowRegistry& registry_;
+    PreprocModel& model_;
+    State& state_;
+    platform::Diagnostics& diagnostics_;
+};
+
+// Connects the project commands of the main window to the pre-processor's model.
+ProjectWindowLink* LinkProjectFiles(TMainForm& main, PreprocModel& model);
+
+}  // namespace fento::gui
