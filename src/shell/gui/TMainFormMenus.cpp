@@ -134,6 +134,10 @@ void TMainForm::CreateMenus() {
             &QAction::triggered, files, &MainFileCommands::OutputfileoptionsClick);
     connect(add(output, "Viewoutputfile1", QStringLiteral("View output file")),
             &QAction::triggered, files, &MainFileCommands::ViewoutputfileClick);
+    connect(add(output, "WriteMatlab2D", QStringLiteral("Write temp plane")), &QAction::triggered, this,
+            [this] { ShowWindow(QStringLiteral("Matlab2dForm"), false); });
+    connect(add(output, "WriteMatlab", QStringLiteral("Write Matlab 3D")), &QAction::triggered, this,
+            [this] { ShowWindow(QStringLiteral("Matlabform"), false); });
     connect(add(output, "WriteConductances", QStringLiteral("Write cond && cap && T")),
             &QAction::triggered, files, &MainFileCommands::WriteConductancesClick);
 
