@@ -57,7 +57,7 @@ TShortcutsform::TShortcutsform(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     layout->addWidget(close);
-    resize(620, 560);
+    resize(760, 600);
 }
 
 }  // namespace fento::gui
