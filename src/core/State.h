@@ -150,6 +150,8 @@ struct DisplaySettings {
     int MatlabExportKind = 0, MatlabCompCells = 0, MatlabInterpolate = 0;
     int PlaneNormal = 1;
     float PlaneCut = 0;
+    int PlaneCellIndex = 1;   // cell layer nearest to PlaneCut along PlaneNormal
+    int MatlabFaceCount = 0;  // faces written by the present 3-D export
     int IsoPixelStep = 5, IsoLabelStep = 1, IsoLabelDigits = 4, IsoLabelConfig = 100;
     IndexedArray<float, 1, 15> LegendValues{};
     IndexedArray<int, 0, 15> LegendColors{};

@@ -7,22 +7,25 @@
 
 namespace fento {
 
-void BuildMaterialLegend(State& state, MaterialLegend& legend) {
-    ProblemTables& problem = state.Problem;
-    DisplaySettings& display = state.Display;
+MaterialLegend::MaterialLegend() {
+    for (std::size_t n = 0; n < LegendColors.size(); ++n) LegendColors[n] = StandardColorTable[n];
+}
+
+void BuildMaterialLegend(const State& state, MaterialLegend& legend) {
+    const ProblemTables& problem = state.Problem;
     if (problem.BoxCount < 1) {
-        display.LegendCount = 0;
+        legend.LegendCount = 0;
         return;
     }
     int count = 0;
     const auto add = [&](int b) {
         const TBoxRecord& box = problem.Boxes[b];
         ++count;
-        legend.LegendNames[static_cast<std::size_t>(count)] = box.MaterialName;
-        if (legend.LegendMode == 1) display.LegendValues[count] = box.Conductivity;
-        else if (legend.LegendMode == 3) display.LegendValues[count] = box.Capacity;
-        display.LegendColors[count] =
-            static_cast<int>(BoxIndexColor[static_cast<std::size_t>(std::clamp(box.ColorIndex, 0, 15))]);
+        const auto entry = static_cast<std::size_t>(count);
+        legend.LegendNames[entry] = box.MaterialName;
+        if (legend.LegendMode == 1) legend.LegendValues[entry] = box.Conductivity;
+        else if (legend.LegendMode == 3) legend.LegendValues[entry] = box.Capacity;
+        legend.LegendColors[entry] = BoxIndexColor[static_cast<std::size_t>(std::clamp(box.ColorIndex, 0, 15))];
     };
     add(1);
     for (int b = 1; b <= problem.BoxCount && count < MaxLegendEntries; ++b) {
@@ -31,14 +34,19 @@ void BuildMaterialLegend(State& state, MaterialLegend& legend) {
             known = legend.LegendNames[static_cast<std::size_t>(e)] == problem.Boxes[b].MaterialName;
         if (!known) add(b);
     }
-    display.LegendCount = count;
+    legend.LegendCount = count;
 }
 
-void FillBCLegendColors(State& state) {
+void FillBCLegendColors(const State& state, MaterialLegend& legend) {
     const ProblemTables& problem = state.Problem;
     const int count = std::clamp(problem.BCTypeCount, 0, MaxBCTypes);
-    state.Display.LegendCount = count;
-    for (int n = 1; n <= count; ++n) state.Display.LegendColors[n] = BCTypeColor(problem, n);
+    legend.LegendCount = count;
+    for (int n = 1; n <= count; ++n) legend.LegendColors[static_cast<std::size_t>(n)] = static_cast<Colour>(BCTypeColor(problem, n));
+}
+
+Colour ColourFromIndex(const MaterialLegend& legend, int& index) {
+    if (index > 15 || index < 0) index = 0;
+    return legend.LegendColors[static_cast<std::size_t>(index)];
 }
 
 namespace {
@@ -90,19 +98,20 @@ LegendLayout BuildSolidLegend(const State& state, const MaterialLegend& legend, 
     LegendLayout layout;
     layout.Visible = true;
     layout.Title = legend.LegendMode == 1 ? "Lambda" : legend.LegendMode == 3 ? "Vol. Cap." : "Material";
-    const DisplaySettings& display = state.Display;
+    (void)state;
     const int area = panelHeight - 40, l = labelHeight;
-    const int n = std::clamp(FitCount(display.LegendCount, area, l), 1, MaxLegendEntries);
+    const int n = std::clamp(FitCount(legend.LegendCount, area, l), 1, MaxLegendEntries);
     const int h = std::max(area / n, 1);
     for (int m = 1; m <= n; ++m) {
         LegendBar bar;
-        bar.Color = static_cast<Colour>(display.LegendColors[m]);
+        const auto entry = static_cast<std::size_t>(m);
+        bar.Color = legend.LegendColors[entry];
         bar.Top = (m - 1) * h + 30;
         bar.Height = h;
         bar.LabelTop = LabelTop(m - 1, h, l);
         switch (legend.LegendMode) {
-        case 1: bar.Label = " " + FormatValue(display.LegendValues[m], true); break;
-        case 3: bar.Label = FormatValue(display.LegendValues[m], true); break;
+        case 1: bar.Label = " " + FormatValue(legend.LegendValues[entry], true); break;
+        case 3: bar.Label = FormatValue(legend.LegendValues[entry], true); break;
         default: bar.Label = legend.LegendNames[static_cast<std::size_t>(m)]; break;
         }
         layout.Bars.push_back(bar);
@@ -110,7 +119,8 @@ LegendLayout BuildSolidLegend(const State& state, const MaterialLegend& legend, 
     return layout;
 }
 
-LegendLayout BuildBCLegend(const State& state, int panelHeight, int labelHeight) {
+LegendLayout BuildBCLegend(const State& state, const MaterialLegend& legend, int panelHeight,
+                           int labelHeight) {
     LegendLayout layout;
     layout.Visible = true;
     layout.Title = "BC:s";
@@ -120,7 +130,7 @@ LegendLayout BuildBCLegend(const State& state, int panelHeight, int labelHeight)
     const int h = std::max(area / n, 1);
     for (int m = 1; m <= n; ++m) {
         LegendBar bar;
-        bar.Color = static_cast<Colour>(state.Display.LegendColors[m]);
+        bar.Color = legend.LegendColors[static_cast<std::size_t>(m)];
         bar.Top = (m - 1) * h + 30;
         bar.Height = h;
         bar.Caption = std::to_string(m);

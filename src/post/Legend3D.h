@@ -33,15 +33,25 @@ struct LegendLayout {
     std::vector<LegendBar> Bars;  // bar 1 first
 };
 
-// Material legend data: LegendNames, values and colours of the distinct material names of
-// the boxes (at most 15), by legend mode 1 conductivity, 3 heat capacity, 4 names.
+// The legend tables of the 3-D window, which it keeps for itself (no other window recolours
+// them): values, colours (0x00BBGGRR) and names of the material legend entries, or the colours
+// of the boundary-condition types; colours 0..15 start as the 16 standard colours and serve
+// the background, mesh and axis colour steps. Legend mode 1 conductivity, 3 heat capacity,
+// 4 names.
 struct MaterialLegend {
+    MaterialLegend();
     std::array<std::string, MaxLegendEntries + 1> LegendNames;  // 1..15
+    std::array<float, MaxLegendEntries + 1> LegendValues{};     // 1..15
+    std::array<Colour, MaxLegendEntries + 1> LegendColors{};    // 0..15
+    int LegendCount = 1;
     int LegendMode = 4;
 };
-void BuildMaterialLegend(State& state, MaterialLegend& legend);
+// The distinct material names of the boxes (at most 15) with their value and colour.
+void BuildMaterialLegend(const State& state, MaterialLegend& legend);
 // LegendCount := BCTypeCount and LegendColors[n] := the colour of type n.
-void FillBCLegendColors(State& state);
+void FillBCLegendColors(const State& state, MaterialLegend& legend);
+// A colour step (background, mesh, axis colour): the index wraps to 0 above 15.
+Colour ColourFromIndex(const MaterialLegend& legend, int& index);
 
 // The temperature/flux scale legend of a panel of the given height; labelHeight is the height
 // of the title button. Sets bands.NBars (MaxBars, fewer when the panel is short; at least 2,
@@ -52,7 +62,8 @@ LegendLayout BuildScaleLegend(const ColourScale& scale, ScaleKind kind, int maxB
 LegendLayout BuildSolidLegend(const State& state, const MaterialLegend& legend, int panelHeight,
                               int labelHeight);
 // The boundary-condition legend, one bar per type.
-LegendLayout BuildBCLegend(const State& state, int panelHeight, int labelHeight);
+LegendLayout BuildBCLegend(const State& state, const MaterialLegend& legend, int panelHeight,
+                           int labelHeight);
 
 // A click on bar `bar` (1-based): the left button toggles it; any other button switches all
 // bars 1..maxBars off when all are on, else all on.

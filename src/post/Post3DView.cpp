@@ -30,6 +30,7 @@ void Post3DView::PrepareData(State& state, platform::Diagnostics& diagnostics) {
             BuildPostCellMap(state);
             MarkOpenNeighbours(state);
             MarkBCSurfaces(state);
+            BuildProjections(state.Grid, Projections);
             const NumericalGrid& g = state.Grid;
             GridSizeText = "Nx=" + std::to_string(g.Nx) + " Ny=" + std::to_string(g.Ny) +
                            " Nz=" + std::to_string(g.Nz);
@@ -44,7 +45,7 @@ void Post3DView::PrepareData(State& state, platform::Diagnostics& diagnostics) {
 }
 
 void Post3DView::FillLegendData(State& state) {
-    if (Fill == FillMode::BCType) FillBCLegendColors(state);
+    if (Fill == FillMode::BCType) FillBCLegendColors(state, Materials);
     else BuildMaterialLegend(state, Materials);
 }
 
@@ -76,13 +77,6 @@ void Post3DView::RestoreView(const State& state) {
     View.SetDefaultOrientation();
 }
 
-namespace {
-Colour FromIndex(const State& state, int& index) {
-    if (index > 15 || index < 0) index = 0;
-    return static_cast<Colour>(state.Display.LegendColors[index]);
-}
-}  // namespace
-
 CommandEffects Post3DView::ApplyCommand(State& state, platform::Diagnostics& diagnostics, int code) {
     CommandEffects effects;
     CaptionPrefix = GridSizeText;
@@ -102,6 +96,7 @@ CommandEffects Post3DView::ApplyCommand(State& state, platform::Diagnostics& dia
     const bool shiftAlone = ShiftState == ShiftBit;
     const auto planeView = [&](ViewButton button) {
         Solid.ClearBusy();
+        MeshBusy = false;
         Button = button;
         View.ResetView(state.Grid, Maximize, ToolPanelVisible);
     };
@@ -156,7 +151,7 @@ CommandEffects Post3DView::ApplyCommand(State& state, platform::Diagnostics& dia
     case 66:
         WhiteBackground = false;
         ++BackgroundIndex;
-        BackgroundColor = FromIndex(state, BackgroundIndex);
+        BackgroundColor = ColourFromIndex(Materials, BackgroundIndex);
         break;
     case 67: effects.ChooseFont = true; break;
     case 69: if (Button == ViewButton::XYZ) View.Rotate(2, shiftAlone ? -5 : 5); break;
@@ -171,14 +166,14 @@ CommandEffects Post3DView::ApplyCommand(State& state, platform::Diagnostics& dia
     case 75:
         MeshButton = true;
         ++MeshColorIndex;
-        MeshColor = FromIndex(state, MeshColorIndex);
+        MeshColor = ColourFromIndex(Materials, MeshColorIndex);
         break;
     case 76: ShowHeatSources = !ShowHeatSources; break;
     case 80: ShowBoxes = !ShowBoxes; break;
     case 84: ShowRotationCentre = !ShowRotationCentre; break;
     case 88:
         ++AxisColorIndex;
-        AxisColor = FromIndex(state, AxisColorIndex);
+        AxisColor = ColourFromIndex(Materials, AxisColorIndex);
         break;
     case 89:
         ShowTempPlane = !ShowTempPlane;
@@ -208,7 +203,7 @@ bool Post3DView::ClearsBackground(const State& state) const {
 
 bool Post3DView::Redraw(State& state, platform::Diagnostics& diagnostics, Canvas3D& canvas,
                         SolidProgress& progress, bool leftDragPreview) {
-    const bool abort = MouseDownFlag || KeyDownFlag;
+    const auto aborted = [this] { return MouseDownFlag || KeyDownFlag; };
     if (ClearsBackground(state)) canvas.FillBackground(BackgroundColor);
     int tilted = 0;
     for (int row = 0; row < 3; ++row)
@@ -217,12 +212,42 @@ bool Post3DView::Redraw(State& state, platform::Diagnostics& diagnostics, Canvas
     Overlays3D overlays(View, canvas);
     overlays.Pens.Background = BackgroundColor;
     overlays.DrawAxes(state, Button, AxisColor, LabelColor);
+    if (InputMeshTicks) overlays.DrawInputMeshTicks(state, LabelColor);
     const auto boxes = [&] {
         overlays.DrawBoxes(state, ShowBoxes, ShowEmptyBoxes, ShowHeatSources, WhiteBackground);
     };
-    if (!SolidMode || abort || ShowWireframeOnSolid) boxes();
+    const bool cutOut = state.Display.CutOutMode == 2;
+    if (!SolvingRedraw && MeshButton && !aborted()) {
+        boxes();
+        DrawMesh(state, overlays, progress);
+    }
+    if (!SolidMode || aborted() || ShowWireframeOnSolid || cutOut) boxes();
     if (ShowRotationCentre) overlays.DrawRotationCentre(LabelColor);
-    if (!SolidMode || abort) return true;
+    if (LabelsShown && Labels != SurfaceLabels::Sets) overlays.DrawBCSurfaces(state, Labels);
+    if (LabelsShown && Labels == SurfaceLabels::Sets) overlays.DrawSets(state, true, LabelColor);
+    if (ShowTempPlane) overlays.DrawTempPlane(state, LabelColor);
+    const DisplaySettings& d = state.Display;
+    if (ShowMatlabBox) {
+        overlays.Pens.Pen = LabelColor;
+        overlays.Pens.Style = PenStyle::Solid;
+        overlays.DrawBox3D(true, d.MatlabXMin, d.MatlabXMax, d.MatlabYMin, d.MatlabYMax, d.MatlabZMin, d.MatlabZMax);
+    }
+    if (cutOut && ShowCutOutBox) {
+        const NumericalGrid& g = state.Grid;
+        const auto origin = [](const CellLineArray& centres, const CellLineArray& widths, int used) {
+            const auto m = std::clamp(used, 0, MaxCells + 1);
+            return static_cast<double>(centres[m] + widths[m] / 2);
+        };
+        const double ox = origin(g.CellXC, g.CellDX, g.MinUsedI), oy = origin(g.CellYC, g.CellDY, g.MinUsedJ),
+                     oz = origin(g.CellZC, g.CellDZ, g.MinUsedK);
+        overlays.Pens.Pen = WhiteBackground ? 0x000000 : 0x808080;
+        overlays.Pens.Style = PenStyle::Dashed;
+        overlays.DrawBox3D(true, ox + d.CutOutXMin, ox + d.CutOutXMax, oy + d.CutOutYMin, oy + d.CutOutYMax,
+                           oz + d.CutOutZMin, oz + d.CutOutZMax);
+        overlays.Pens.Style = PenStyle::Solid;
+    }
+    if (InputMeshTicks) overlays.DrawInputMeshTicks(state, LabelColor);
+    if (!SolidMode || aborted()) return true;
     if (leftDragPreview) {
         boxes();
         return true;
@@ -233,6 +258,7 @@ bool Post3DView::Redraw(State& state, platform::Diagnostics& diagnostics, Canvas
     settings.AbsFlows = AbsFlows;
     settings.SurfaceMesh = SurfaceMesh;
     settings.Bands = Bands;
+    settings.BCColours = Materials.LegendColors;
     const CellArray<std::uint8_t>& map =
         Fill == FillMode::BCType ? state.Grid.CellKind : state.Grid.PostCellKind;
     const SolidResult result = Solid.BuildSolid(state, diagnostics, map, View, Scale, settings, canvas, progress);
@@ -240,6 +266,21 @@ bool Post3DView::Redraw(State& state, platform::Diagnostics& diagnostics, Canvas
     CaptionPrefix = std::to_string(result.PolygonCount) + " polygons ";
     if (axesAgain) overlays.DrawAxes(state, Button, AxisColor, LabelColor);
     return true;
+}
+
+void Post3DView::DrawMesh(const State& state, Overlays3D& overlays, SolidProgress& progress) {
+    if (MeshBusy) return;
+    MeshBusy = true;
+    const ViewButton button = Button;
+    // The mesh goes on while the mesh button and the same view button stay down, and in the
+    // x,y,z view while no key or button is held.
+    const auto pending = [&] {
+        const bool newPicture = progress.LetEventsRun();
+        return newPicture || !MeshButton || Button != button ||
+               (button == ViewButton::XYZ && (MouseDownFlag || KeyDownFlag));
+    };
+    overlays.DrawMesh(state, button, Projections, MeshColor, pending);
+    MeshBusy = false;
 }
 
 std::optional<std::string> Post3DView::Caption(const State& state, bool leftButtonDown,

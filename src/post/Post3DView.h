@@ -21,9 +21,6 @@
 
 namespace fento {
 
-// Labels of the boundary-condition surfaces (radio items of the "BC:s" menu).
-enum class SurfaceLabels { BCTypes, BCTypeValues, Surfaces, Sets };
-
 // Modifier bits of ShiftState.
 inline constexpr int ShiftBit = 1, AltBit = 2, CtrlBit = 4;
 
@@ -58,6 +55,7 @@ public:
     bool InputMeshTicks = false, ShowTempPlane = false, ShowMatlabBox = false;
     bool ShowRotationCentre = true, SurfaceMesh = true, WhiteBackground = false;
     bool ShowWireframeOnSolid = false, Maximize = false, UpdateOnSolve = true;
+    bool ShowCutOutBox = true;  // "Show Cut-out box" of the cut-out box dialog
     bool AbsFlows = true, InvertGrayScale = false;
     SurfaceLabels Labels = SurfaceLabels::BCTypes;
     bool LabelsShown = true;  // one of the "BC:s" radio items is checked
@@ -73,6 +71,8 @@ public:
     bool MouseDownFlag = false, KeyDownFlag = false;
     bool SolvingRedraw = false;
     bool SolidMode = false;
+    bool MeshBusy = false;  // the mesh drawing runs (a nested redraw draws no second mesh)
+    MeshProjections Projections;
     std::string CaptionPrefix, GridSizeText;
 
     // Display data of the present model, once per model change (PostDataReady); the view and
@@ -122,6 +122,7 @@ public:
 
 private:
     void ToggleLabels(SurfaceLabels labels);
+    void DrawMesh(const State& state, Overlays3D& overlays, SolidProgress& progress);
 };
 
 // The key-code of a command key: '0'..'9' → 48..57, 'A'..'Z' → 65..90; the arrows and Esc

@@ -39,7 +39,7 @@ bool BandFilter::Passes(double v) const {
     return false;
 }
 
-SolidRenderer::CellRange SolidRenderer::WalkRange(const State& state) const {
+SolidRenderer::CellRange SolidRenderer::WalkRange(const State& state) {
     const NumericalGrid& g = state.Grid;
     const DisplaySettings& d = state.Display;
     CellRange range;
@@ -195,7 +195,7 @@ bool SolidRenderer::AddFace(State& state, platform::Diagnostics& diagnostics, Vi
         break;
     case FillMode::BCType: {
         const int type = std::clamp(BCTypeOfFace(state, i, j, k, ni, nj, nk), 0, 15);
-        colour = static_cast<Colour>(state.Display.LegendColors[type]);
+        colour = settings.BCColours[static_cast<std::size_t>(type)];
         break;
     }
     case FillMode::None: break;

@@ -51,6 +51,7 @@ struct SolidSettings {
     bool AbsFlows = true;       // "Abs(Q)": the flux colour by its magnitude
     bool SurfaceMesh = true;    // "Always surface mesh": faces outlined in black
     BandFilter Bands;
+    std::array<Colour, 16> BCColours{};  // colour of each boundary-condition type (1..15)
 };
 
 // What a build asks of its window while it runs.
@@ -64,6 +65,9 @@ public:
     virtual void Progress(const std::string& text) { (void)text; }
     // A face value could not be computed (the face is dropped).
     virtual void FaceValueFailed() {}
+    // Between batches of the mesh drawing: lets pending events run; true when a new picture
+    // was asked for meanwhile.
+    virtual bool LetEventsRun() { return false; }
 };
 
 struct SolidResult {
@@ -87,11 +91,14 @@ public:
     // The per-cell display boxes of the material mode are rebuilt at the next build.
     void ModelChanged() { displayBoxesValid_ = false; }
 
-private:
+    // The cells walked: 1..N per axis, narrowed to the cut-out box when it is active (an axis
+    // the box misses becomes the single index 0).
     struct CellRange {
         int Lo[3]{}, Hi[3]{};
     };
-    CellRange WalkRange(const State& state) const;
+    static CellRange WalkRange(const State& state);
+
+private:
     void BuildDisplayBoxes(const State& state);
     void BuildBCIndex(const State& state);
     int BCTypeOfFace(const State& state, int i, int j, int k, int ni, int nj, int nk) const;

@@ -16,6 +16,7 @@
 #include "platform/FileIO.h"
 #include "platform/TextCodec.h"
 #include "post/Canvas3D.h"
+#include "post/Post3DView.h"
 #include "shell/InputDataReader.h"
 
 namespace fento::testing {
@@ -31,13 +32,17 @@ struct RecordingCanvas : Canvas3D {
     };
     std::vector<PolygonCall> Polygons;
     std::vector<TextCall> Texts;
-    int Lines = 0, Backgrounds = 0;
+    int Lines = 0, DottedLines = 0, DashedLines = 0, Backgrounds = 0;
 
     void FillBackground(std::uint32_t) override { ++Backgrounds; }
     void Polygon(const int* x, const int* y, int count, std::uint32_t fill, std::uint32_t pen) override {
         Polygons.push_back({std::vector<int>(x, x + count), std::vector<int>(y, y + count), fill, pen});
     }
-    void Line(int, int, int, int, std::uint32_t, PenStyle) override { ++Lines; }
+    void Line(int, int, int, int, std::uint32_t, PenStyle style) override {
+        ++Lines;
+        if (style == PenStyle::Dotted) ++DottedLines;
+        if (style == PenStyle::Dashed) ++DashedLines;
+    }
     void Text(int x, int y, std::string_view text, std::uint32_t, std::uint32_t) override {
         Texts.push_back({x, y, std::string(text)});
     }
@@ -57,13 +62,16 @@ struct SampleWall {
     } batchLog;
     ModelIterationServices services{batchLog, nullptr};
 
-    SampleWall() {
-        std::string bytes;
-        const auto path = std::filesystem::path(FENTO_TEST_DATA_DIR) / ".." / ".." / "examples" /
-                          "wall-with-thermal-bridge.dat";
-        platform::ReadFileBytes(path, bytes);
-        std::string text = platform::Cp1252ToUtf8(bytes);
-        std::erase(text, '\r');
+    // The sample wall, or the problem of the given input-data text.
+    explicit SampleWall(std::string text = {}) {
+        if (text.empty()) {
+            std::string bytes;
+            const auto path = std::filesystem::path(FENTO_TEST_DATA_DIR) / ".." / ".." / "examples" /
+                              "wall-with-thermal-bridge.dat";
+            platform::ReadFileBytes(path, bytes);
+            text = platform::Cp1252ToUtf8(bytes);
+            std::erase(text, '\r');
+        }
         FakeInputEditor editor;
         editor.SetText(text);
         ValidateInput(state, editor, diagnostics);
@@ -86,5 +94,32 @@ struct SampleWall {
         state.Flags.InputChanged = 0;
     }
 };
+
+// The sample wall after a steady run, shown in a 1000 × 800 view as the window's first
+// activation and its first redraw leave it.
+struct SolvedWallView {
+    SampleWall wall;
+    Post3DView view;
+    RecordingCanvas canvas;
+    SolidProgress progress;
+
+    SolvedWallView() {
+        wall.Solve();
+        view.PrepareData(wall.state, wall.diagnostics);
+        view.View.SetupCanvasMapping(1000, 800);
+        view.RestoreView(wall.state);
+        wall.state.Flags.PostViewReady = 1;
+        AutoScaleRange(wall.state, view.Scale, ScaleKind::Temperature);
+    }
+
+    std::string Command(int code) {
+        canvas = {};
+        const CommandEffects effects = view.ApplyCommand(wall.state, wall.diagnostics, code);
+        if (effects.Redraw) view.Redraw(wall.state, wall.diagnostics, canvas, progress, false);
+        view.CommandDone(code);
+        return view.Caption(wall.state, false, true, 1000, 800).value_or("");
+    }
+};
+
 
 }  // namespace fento::testing

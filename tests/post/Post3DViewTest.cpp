@@ -9,35 +9,6 @@
 using namespace fento;
 using namespace fento::testing;
 
-namespace {
-
-// The sample wall after a steady run, shown in a 1000 × 800 view as the window's first
-// activation and its first redraw leave it.
-struct SolvedWallView {
-    SampleWall wall;
-    Post3DView view;
-    RecordingCanvas canvas;
-    SolidProgress progress;
-
-    SolvedWallView() {
-        wall.Solve();
-        view.PrepareData(wall.state, wall.diagnostics);
-        view.View.SetupCanvasMapping(1000, 800);
-        view.RestoreView(wall.state);
-        wall.state.Flags.PostViewReady = 1;
-        AutoScaleRange(wall.state, view.Scale, ScaleKind::Temperature);
-    }
-
-    std::string Command(int code) {
-        canvas = {};
-        const CommandEffects effects = view.ApplyCommand(wall.state, wall.diagnostics, code);
-        if (effects.Redraw) view.Redraw(wall.state, wall.diagnostics, canvas, progress, false);
-        view.CommandDone(code);
-        return view.Caption(wall.state, false, true, 1000, 800).value_or("");
-    }
-};
-
-}  // namespace
 
 // Every outer face of the 22 × 30 × 3 cells is one polygon in every fill mode:
 // 2·(22·30 + 22·3 + 30·3) = 1632.
@@ -145,7 +116,7 @@ TEST(Post3DView, KeysChangeTheView) {
     EXPECT_EQ(view.BackgroundColor, 0u);
     shown.Command(66);
     EXPECT_FALSE(view.WhiteBackground);
-    EXPECT_EQ(view.BackgroundColor, static_cast<Colour>(state.Display.LegendColors[1]));
+    EXPECT_EQ(view.BackgroundColor, view.Materials.LegendColors[1]);
 }
 
 // Zooming far in ends in the zoom-limit caption; a steep upward drag never turns the view

@@ -1,9 +1,14 @@
 #include "post/gui/PostWindows.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "core/gui/Tsolvefm.h"
+#include "post/gui/TBoxForm.h"
 #include "post/gui/TGraphTForm.h"
 #include "post/gui/TPostform.h"
 #include "post/gui/TQRForm.h"
+#include "post/gui/TShortcutsform.h"
 #include "post/gui/TQ7post2dForm.h"
 #include "post/gui/TReportOptionsForm.h"
 #include "post/gui/TSolidForm.h"
@@ -42,10 +47,27 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
                       [&](QWidget* main) { return new TTempform1(diagnostics, main); });
     registry.Register(OrderSolidForm, QStringLiteral("SolidForm"),
                       [](QWidget* main) { return new TSolidForm(main); });
+    registry.Register(OrderBoxForm, QStringLiteral("BoxForm"),
+                      [&](QWidget* main) { return new TBoxForm(state, diagnostics, main); });
+    registry.Register(OrderShortcutsform, QStringLiteral("Shortcutsform"),
+                      [](QWidget* main) { return new TShortcutsform(main); });
     registry.Register(OrderPostform, QStringLiteral("Postform"), [&](QWidget* main) {
         auto* form = new TPostform(state, diagnostics, registry.Get<TTempform1>(QStringLiteral("Tempform1")),
                                    registry.Get<TSolidForm>(QStringLiteral("SolidForm")), main);
         FollowRuns<TPostform, &TPostform::RunRefresh>(registry, form);
+        form->SetBoxForm(registry.Get<TBoxForm>(QStringLiteral("BoxForm")));
+        form->SetShortcutsForm(registry.Find(QStringLiteral("Shortcutsform")));
+        form->SetFirstPlacement([&registry, main] {
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            if (!screen) return QRect();
+            const auto frame = [&registry](const char* name) {
+                const QWidget* window = registry.Find(QString::fromLatin1(name));
+                return window && window->isVisible() ? window->frameGeometry() : QRect();
+            };
+            const QWidget* bar = main ? main->findChild<QWidget*>(QStringLiteral("MessBar")) : nullptr;
+            return TPostform::FirstPlacement(screen->availableGeometry(), frame("PreprocForm"), frame("MatListForm"),
+                                             bar ? bar->height() : 0);
+        });
         if (auto* mainForm = qobject_cast<TMainForm*>(main))
             QObject::connect(mainForm, &TMainForm::InputValidated, form, &TPostform::InputValidated);
         return form;

@@ -1,6 +1,6 @@
 #pragma once
 // The post-processor windows in the program's creation order: the colour-scale dialog, the
-// material-legend dialog and the 3-D window, which follows a run through the solve window's
+// material-legend dialog, the cut-out box dialog, the shortcuts window and the 3-D window, which follows a run through the solve window's
 // refreshes and the main window's validations.
 
 #include "platform/Diagnostics.h"
@@ -18,6 +18,8 @@ class WindowRegistry;
 enum PostWindowOrder : int {
     OrderTempform1 = 21,
     OrderSolidForm = 22,
+    OrderBoxForm = 27,
+    OrderShortcutsform = 28,
     OrderPostform = 44,
     OrderQ7post2dForm = 52,
     OrderReportOptionsForm = 9,

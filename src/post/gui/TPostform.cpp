@@ -1,6 +1,7 @@
 #include "post/gui/TPostform.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -9,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
@@ -16,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "post/gui/LegendPanel.h"
+#include "post/gui/TBoxForm.h"
 #include "post/gui/QtCanvas3D.h"
 #include "post/gui/TSolidForm.h"
 #include "post/gui/TTempform1.h"
@@ -36,6 +39,10 @@ public:
     }
     void Progress(const std::string& text) override { caption_(text); }
     void FaceValueFailed() override { view_.MouseDownFlag = false; }
+    bool LetEventsRun() override {
+        QCoreApplication::processEvents();
+        return redrawPending_;
+    }
 
 private:
     Post3DView& view_;
@@ -251,13 +258,58 @@ void TPostform::FormActivate() {
     if (!state_.Flags.PostViewReady) {
         view_.View.SetupCanvasMapping(area_->width(), area_->height());
         view_.RestoreView(state_);
+        view_.ShowCutOutBox = true;
+        if (boxForm_) boxForm_->ShowCutOutBox->setChecked(true);
         state_.Flags.PostViewReady = 1;
         SyncControls();
     }
     state_.Flags.PostDataReady = 1;
 }
 
+void TPostform::SetBoxForm(TBoxForm* boxForm) {
+    boxForm_ = boxForm;
+    if (!boxForm) return;
+    connect(boxForm, &TBoxForm::BoxChanged, this, [this] {
+        view_.ShowCutOutBox = boxForm_->ShowCutOutBox->isChecked();
+        FormResize();
+    });
+}
+
+QRect TPostform::FirstPlacement(const QRect& screen, const QRect& preproc, const QRect& pickList,
+                                int messageBarHeight) {
+    const int left = preproc.isNull() ? screen.left() : preproc.right() + 1;
+    const int top = pickList.isNull() ? (preproc.isNull() ? screen.top() : preproc.top()) : pickList.bottom() + 2;
+    QRect place(left, top, screen.right() + 1 - left, screen.bottom() + 1 - top - messageBarHeight - 35);
+    // A window squeezed out of the screen by the others still opens at a usable size.
+    place.setWidth(std::max(place.width(), 400));
+    place.setHeight(std::max(place.height(), 300));
+    if (place.right() > screen.right()) place.moveRight(screen.right());
+    if (place.bottom() > screen.bottom()) place.moveBottom(screen.bottom());
+    place.moveLeft(std::max(place.left(), screen.left()));
+    place.moveTop(std::max(place.top(), screen.top()));
+    return place;
+}
+
+void TPostform::ShowExportOverlay(int which) {
+    if (!isVisible()) return;
+    bool& shown = which == 1 ? view_.ShowMatlabBox : view_.ShowTempPlane;
+    if (!shown) {
+        diagnostics_.Notify(platform::MessageKind::Information,
+                            which == 1 ? "The item 'Matlab box' has to be checked in menu 'Details' in the graphic "
+                                         "window  in order to see the given box. (This will now be checked)."
+                                       : "The item 'Temp plane' has to be checked in menu 'Details' in the graphic "
+                                         "window  in order to see the given plane. (This will now be checked).");
+        shown = true;
+    }
+    RunCommand(27);
+}
+
 void TPostform::showEvent(QShowEvent* event) {
+    if (!windowPlaced_ && !state_.Flags.DesktopLoaded && firstPlacement_) {
+        const QRect place = firstPlacement_();
+        if (!place.isNull()) setGeometry(place);
+    }
+    windowPlaced_ = true;
     QMainWindow::showEvent(event);
     FormActivate();
     // The first picture once the window has its size.

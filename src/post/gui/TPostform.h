@@ -14,6 +14,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
+
 #include "core/State.h"
 #include "platform/Diagnostics.h"
 #include "post/Post3DView.h"
@@ -26,6 +28,7 @@ class QToolButton;
 namespace fento::gui {
 
 class LegendPanel;
+class TBoxForm;
 class TSolidForm;
 class TTempform1;
 
@@ -46,6 +49,24 @@ public:
     void FormResize();
     // The input was validated: a visible view rebuilds; a view never shown is shown once.
     void InputValidated();
+
+    // The cut-out box dialog and the shortcuts window that the menus show.
+    void SetBoxForm(TBoxForm* boxForm);
+    void SetShortcutsForm(QWidget* shortcuts) { shortcutsForm_ = shortcuts; }
+    // The place of the first showing (unless a desktop file placed the window): right of
+    // the pre-processor, below the material pick list, down to above the main window's
+    // message bar; a null rectangle leaves the window where it is.
+    void SetFirstPlacement(std::function<QRect()> placement) { firstPlacement_ = std::move(placement); }
+    // The first place from the screen's available area, the pre-processor's frame, the
+    // pick list's frame (null when there is none) and the message bar's height; at least
+    // 400 × 300 pixels and within the screen.
+    static QRect FirstPlacement(const QRect& screen, const QRect& preproc, const QRect& pickList,
+                                int messageBarHeight);
+
+    // "Update graphics" of the export dialogs: which 1 the MATLAB box, 2 the temperature
+    // plane. Checks the overlay's menu item (saying so when it was not checked) and redraws;
+    // nothing while the window is hidden.
+    Q_INVOKABLE void ShowExportOverlay(int which);
 
     // Saves the window's image (view and legends) as a bitmap; false when it cannot be written.
     bool SaveImage(const QString& path);
@@ -98,6 +119,10 @@ private:
     platform::Diagnostics& diagnostics_;
     QPointer<TTempform1> scaleDialog_;
     QPointer<TSolidForm> materialDialog_;
+    QPointer<TBoxForm> boxForm_;
+    QPointer<QWidget> shortcutsForm_;
+    std::function<QRect()> firstPlacement_;
+    bool windowPlaced_ = false;
     Post3DView view_;
     QImage image_;
     QFont font_;

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "post/gui/LegendPanel.h"
+#include "post/gui/TBoxForm.h"
 #include "post/gui/TPostform.h"
 #include "post/gui/TSolidForm.h"
 #include "post/gui/TTempform1.h"
@@ -64,6 +65,18 @@ void TPostform::CreateMenus() {
     toggle(add(details, "ShowEmptyboxes", QStringLiteral("Empty boxes"), true, true), view_.ShowEmptyBoxes);
     connect(add(details, "Heatsources", QStringLiteral("Heat sources &L"), true, true), &QAction::triggered,
             this, [this] { RunCommand(76); });
+    connect(add(details, "InputmeshcoordinatesI1", QStringLiteral("Input mesh coord.  &I"), true),
+            &QAction::triggered, this, [this] { RunCommand(73); });
+    connect(add(details, "tempplane", QStringLiteral("Show temp plane  &Y"), true), &QAction::triggered, this,
+            [this] { RunCommand(89); });
+    toggle(add(details, "MatlabBox", QStringLiteral("Show matlab box"), true), view_.ShowMatlabBox);
+    connect(add(details, "UseMatlabBox", QStringLiteral("Cut-out box options")), &QAction::triggered, this,
+            [this] {
+                if (boxForm_) {
+                    boxForm_->show();
+                    boxForm_->raise();
+                }
+            });
     connect(add(details, "Rot", QStringLiteral("Show rotation center &T"), true, true), &QAction::triggered,
             this, [this] { RunCommand(84); });
     toggle(add(details, "Surfacemesh", QStringLiteral("Always surface mesh"), true, true), view_.SurfaceMesh);
@@ -71,6 +84,20 @@ void TPostform::CreateMenus() {
     QMenu* bcs = menuBar()->addMenu(QStringLiteral("BC:s"));
     connect(add(bcs, "BCAscolors1", QStringLiteral("BC (hidden surfaces)"), true), &QAction::triggered, this,
             [this](bool on) { SetFillMode(FillMode::BCType, on); });
+    // Radio items that exclude each other; a click on the checked one unchecks it.
+    const struct {
+        const char* name;
+        const char* caption;
+        int command;
+    } labelItems[] = {{"ShowBCtypes", "BC types &J", 74},
+                      {"BCTypeStr", "BC types values &G", 71},
+                      {"ShowSurface", "Surfaces", 256},
+                      {"ShowSets1", "Sets", 257}};
+    for (const auto& item : labelItems) {
+        const int command = item.command;
+        connect(add(bcs, item.name, QString::fromLatin1(item.caption), true), &QAction::triggered, this,
+                [this, command] { RunCommand(command); });
+    }
 
     QMenu* tq = menuBar()->addMenu(QStringLiteral("T and Q"));
     connect(add(tq, "Tempformshow", QStringLiteral("Options for scale")), &QAction::triggered, this,
@@ -118,6 +145,12 @@ void TPostform::CreateMenus() {
     QAction* fast = add(tools, "Animatefast1", QStringLiteral("Animate fast"), true);
     connect(slow, &QAction::triggered, this, [this, slow] { AnimateClick(slow); });
     connect(fast, &QAction::triggered, this, [this, fast] { AnimateClick(fast); });
+    connect(add(tools, "Help1", QStringLiteral("Help shortcuts")), &QAction::triggered, this, [this] {
+        if (shortcutsForm_) {
+            shortcutsForm_->show();
+            shortcutsForm_->raise();
+        }
+    });
 
     QMenu* settings = menuBar()->addMenu(QStringLiteral("Settings"));
     connect(add(settings, "Whitebk", QStringLiteral("White background  &4"), true), &QAction::triggered, this,
@@ -128,6 +161,8 @@ void TPostform::CreateMenus() {
             this, [this] { RunCommand(66); });
     connect(add(settings, "Itemaxiscol", QStringLiteral("Axis color  &X")), &QAction::triggered, this,
             [this] { RunCommand(88); });
+    connect(add(settings, "ItemMeshColorX1", QStringLiteral("Mesh color  &K")), &QAction::triggered, this,
+            [this] { RunCommand(75); });
     toggle(add(settings, "ShowWireframeonSolid", QStringLiteral("Show wireframe with solid"), true),
            view_.ShowWireframeOnSolid);
 }
@@ -164,6 +199,11 @@ void TPostform::CreateToolBar() {
             else if (mode == FillMode::Temperature || mode == FillMode::HeatFlux) ShowScaleDialog();
         });
     }
+    QToolButton* mesh = button("meshbtn", QStringLiteral("Mes&h"), true);
+    connect(mesh, &QToolButton::clicked, this, [this](bool down) {
+        view_.MeshButton = down;
+        RunCommand(27);
+    });
     QToolButton* hide = button("HideTool", QStringLiteral("Tools"), true);
     connect(hide, &QToolButton::clicked, Action("Uppertoolbarvisible1"), &QAction::trigger);
     QToolButton* redraw = button("Redrawbtn", QStringLiteral("Redraw"), false);
@@ -339,6 +379,13 @@ void TPostform::SyncControls() {
     check("ShowWireframeonSolid", view_.ShowWireframeOnSolid);
     check("Updateonsolve", view_.UpdateOnSolve);
     check("Uppertoolbarvisible1", view_.ToolPanelVisible);
+    check("InputmeshcoordinatesI1", view_.InputMeshTicks);
+    check("tempplane", view_.ShowTempPlane);
+    check("MatlabBox", view_.ShowMatlabBox);
+    check("ShowBCtypes", view_.LabelsShown && view_.Labels == SurfaceLabels::BCTypes);
+    check("BCTypeStr", view_.LabelsShown && view_.Labels == SurfaceLabels::BCTypeValues);
+    check("ShowSurface", view_.LabelsShown && view_.Labels == SurfaceLabels::Surfaces);
+    check("ShowSets1", view_.LabelsShown && view_.Labels == SurfaceLabels::Sets);
     const auto press = [this](const char* name, bool on) {
         if (QToolButton* tool = Tool(name)) {
             const QSignalBlocker blocker(tool);
@@ -350,6 +397,7 @@ void TPostform::SyncControls() {
     press("QBtn", view_.Fill == FillMode::HeatFlux);
     press("BCBtn", view_.Fill == FillMode::BCType);
     press("HideTool", view_.ToolPanelVisible);
+    press("meshbtn", view_.MeshButton);
     press("yz", view_.Button == ViewButton::YZ);
     press("xz", view_.Button == ViewButton::XZ);
     press("xy", view_.Button == ViewButton::XY);
@@ -379,7 +427,7 @@ void TPostform::BuildLegends() {
                                                 solidPanel_->TitleHeight()));
     else solidPanel_->hide();
     if (view_.Fill == FillMode::BCType && view_.ShowBCScale)
-        bcPanel_->SetLayout(BuildBCLegend(state_, bcPanel_->height(), bcPanel_->TitleHeight()));
+        bcPanel_->SetLayout(BuildBCLegend(state_, view_.Materials, bcPanel_->height(), bcPanel_->TitleHeight()));
     else bcPanel_->hide();
 }
 

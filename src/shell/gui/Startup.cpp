@@ -12,6 +12,8 @@
 #include "shell/gui/TAboutBoxForm.h"
 #include "shell/gui/TBatchForm.h"
 #include "shell/gui/TEditOutForm.h"
+#include "shell/gui/TMatlab2dForm.h"
+#include "shell/gui/TMatlabform.h"
 #include "shell/gui/TSettForm.h"
 #include "shell/gui/Toptfileform.h"
 #include "shell/gui/TSysInfoForm.h"
@@ -135,6 +137,21 @@ void RegisterShellWindows(WindowRegistry& registry, State& state, QtDiagnostics&
                       [](QWidget* main) { return new TResetForm(main); });
     registry.Register(OrderNotesForm, QStringLiteral("NotesForm"),
                       [&](QWidget* main) { return new TNotesForm(state, main); });
+    // The export dialogs show their box or plane in the 3-D view, which is reached by name.
+    const auto showInView = [&registry](int which) {
+        if (QWidget* view = registry.Find(QStringLiteral("Postform")))
+            QMetaObject::invokeMethod(view, "ShowExportOverlay", Q_ARG(int, which));
+    };
+    registry.Register(OrderMatlabform, QStringLiteral("Matlabform"), [&, showInView](QWidget* main) {
+        auto* form = new TMatlabform(state, diagnostics, main);
+        form->ShowBoxInView = [showInView] { showInView(1); };
+        return form;
+    });
+    registry.Register(OrderMatlab2dForm, QStringLiteral("Matlab2dForm"), [&, showInView](QWidget* main) {
+        auto* form = new TMatlab2dForm(state, diagnostics, main);
+        form->ShowPlaneInView = [showInView] { showInView(2); };
+        return form;
+    });
 }
 
 std::unique_ptr<TMainForm> CreateWindows(State& state, QtDiagnostics& diagnostics,

@@ -27,6 +27,8 @@ enum ShellWindowOrder : int {
     OrderTransoptform = 15,
     OrderSettForm = 17,
     OrderEditOutForm = 20,
+    OrderMatlabform = 24,
+    OrderMatlab2dForm = 25,
     OrderScreenUpdateForm = 26,
     OrderInsertmeshform = 29,
     OrderFuncForm = 30,

@@ -2,6 +2,8 @@
 // the wireframe while dragging, keys, nested commands during a drawing, the zoom limit, the
 // scale dialog's refusal and the saved image.
 
+#include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QtTest>
 
@@ -10,7 +12,9 @@
 #include "../Post3DTestSupport.h"
 #include "post/gui/LegendPanel.h"
 #include "post/gui/QtCanvas3D.h"
+#include "post/gui/TBoxForm.h"
 #include "post/gui/TPostform.h"
+#include "post/gui/TShortcutsform.h"
 #include "post/gui/TSolidForm.h"
 #include "post/gui/TTempform1.h"
 #include "core/gui/NumberField.h"
@@ -166,6 +170,88 @@ private slots:
         QCOMPARE(saved.pixelColor(inBar), ColourOf(bar.Color));
         const QPoint inView = shown.form.ViewArea()->mapTo(shown.form.centralWidget(), QPoint(5, 5));
         QCOMPARE(saved.pixel(inView), shown.form.Image().pixel(5, 5));
+    }
+
+    // The BC solid and its legend show the problem's own types.
+    void BCSolidLegendShowsTheProblemsTypes() {
+        ShownWall shown;
+        shown.form.Tool("BCBtn")->click();
+        QCOMPARE(shown.form.windowTitle(), QStringLiteral("Post-3D 1632 polygons  -BC:s"));
+        auto* legend = shown.form.findChild<LegendPanel*>(QStringLiteral("BCScalePanel"));
+        QVERIFY(legend->isVisible());
+        const auto& bars = legend->Layout().Bars;
+        QCOMPARE(static_cast<int>(bars.size()), 3);
+        QCOMPARE(bars[0].Label, std::string("q=0"));
+        QCOMPARE(bars[1].Label + "/" + bars[1].Label2, std::string("T=20/R=0.13"));
+        QCOMPARE(bars[2].Label + "/" + bars[2].Label2, std::string("T=-10/R=0.04"));
+    }
+
+    // The menu items and the mesh button drive their overlays; the shortcuts window opens.
+    void OverlayItemsAndHelpWindow() {
+        ShownWall shown;
+        shown.form.Action("ShowSurface")->trigger();
+        QVERIFY(shown.form.Action("ShowSurface")->isChecked());
+        QVERIFY(!shown.form.Action("ShowBCtypes")->isChecked());
+        QVERIFY(shown.form.View().Labels == SurfaceLabels::Surfaces);
+        SendKey(&shown.form, QEvent::KeyPress, Qt::Key_H);
+        SendKey(&shown.form, QEvent::KeyRelease, Qt::Key_H);
+        QVERIFY(shown.form.Tool("meshbtn")->isChecked());
+        shown.form.Tool("meshbtn")->click();
+        QVERIFY(!shown.form.View().MeshButton);
+        TShortcutsform help;
+        shown.form.SetShortcutsForm(&help);
+        shown.form.Action("Help1")->trigger();
+        QVERIFY(help.isVisible());
+        QCOMPARE(help.windowTitle(), QStringLiteral("Mouse and keyboard commands"));
+        QVERIFY(help.Memo->toPlainText().contains(QStringLiteral("zoom in / zoom out")));
+        // "Update graphics" of the plane dialog checks the item and says so once.
+        shown.wall.state.Display.PlaneNormal = 3;
+        shown.form.ShowExportOverlay(2);
+        QVERIFY(shown.form.View().ShowTempPlane);
+        QVERIFY(shown.form.Action("tempplane")->isChecked());
+        const std::size_t boxes = shown.wall.diagnostics.Boxes.size();
+        shown.form.ShowExportOverlay(2);
+        QCOMPARE(shown.wall.diagnostics.Boxes.size(), boxes);
+    }
+
+    // The cut-out box dialog: a lower limit above the upper one is reset in the field only;
+    // "Get full range" spans the model and redraws.
+    void CutOutBoxDialog() {
+        ShownWall shown;
+        TBoxForm box(shown.wall.state, shown.wall.diagnostics);
+        shown.form.SetBoxForm(&box);
+        shown.form.Action("UseMatlabBox")->trigger();
+        QVERIFY(box.isVisible());
+        DisplaySettings& d = shown.wall.state.Display;
+        box.Upper(1)->setText(QStringLiteral("0.4"));
+        box.UpperFieldExit(1);
+        QCOMPARE(d.CutOutYMax, 0.4f);
+        box.Lower(1)->setText(QStringLiteral("0.1"));
+        box.LowerFieldExit(1);
+        QCOMPARE(d.CutOutYMin, 0.1f);
+        box.Lower(1)->setText(QStringLiteral("0.5"));
+        box.LowerFieldExit(1);
+        QCOMPARE(box.Lower(1)->text(), QStringLiteral("0"));
+        QCOMPARE(d.CutOutYMin, 0.1f);
+        QCOMPARE(shown.wall.diagnostics.Boxes.back().Text, std::string("Lower y must be less than upper y"));
+        const int drawings = shown.form.DrawingCount();
+        box.findChild<QPushButton*>(QStringLiteral("Rangebtn"))->click();
+        QCOMPARE(d.CutOutYMax, shown.wall.state.Grid.ModelExtentY);
+        QCOMPARE(d.CutOutXMin, 0.0f);
+        QVERIFY(shown.form.DrawingCount() > drawings);
+        box.ShowCutOutBox->click();
+        QVERIFY(!shown.form.View().ShowCutOutBox);
+    }
+
+    // The first place: right of the pre-processor, below the pick list, above the message bar;
+    // never smaller than 400 × 300 nor off the screen.
+    void FirstPlacementBesideThePreprocessor() {
+        const QRect screen(0, 0, 1400, 1000);
+        QCOMPARE(TPostform::FirstPlacement(screen, QRect(0, 0, 600, 900), QRect(0, 0, 300, 200), 20),
+                 QRect(600, 201, 800, 1000 - 201 - 20 - 35));
+        QCOMPARE(TPostform::FirstPlacement(screen, QRect(0, 0, 1390, 900), QRect(), 20),
+                 QRect(1000, 0, 400, 1000 - 20 - 35));
+        QCOMPARE(TPostform::FirstPlacement(screen, QRect(), QRect(0, 0, 300, 950), 20), QRect(0, 700, 1400, 300));
     }
 };
 

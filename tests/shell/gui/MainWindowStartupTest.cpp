@@ -54,7 +54,7 @@ private slots:
         QTemporaryDir folder;
         Program program(folder.path());
         QCOMPARE(program.registry.CreatedOrder(),
-                 (QList<QString>{"BatchForm", "UpdateForm", "Defaultmtlform", "AboutBoxForm", "Debug", "solvefm", "MemoLogForm1", "Optform", "Transoptform", "Setsform", "SettForm", "EditOutForm", "AskTempForm", "ScreenUpdateForm", "insertmeshform", "StepsForm", "FuncForm", "optfileform", "SysInfoForm", "PrintDlg",
+                 (QList<QString>{"BatchForm", "UpdateForm", "Defaultmtlform", "AboutBoxForm", "Debug", "solvefm", "MemoLogForm1", "Optform", "Transoptform", "Setsform", "SettForm", "EditOutForm", "AskTempForm", "Matlabform", "Matlab2dForm", "ScreenUpdateForm", "insertmeshform", "StepsForm", "FuncForm", "optfileform", "SysInfoForm", "PrintDlg",
                                  "WarningForm", "RecordForm1", "Chart1form", "GetRecForm1", "ResetForm", "NotesForm"}));
         QCOMPARE(program.main->windowTitle().toStdString(), CaptionText("UNTITLED.Q7P"));
         QCOMPARE(program.state.Files.StartDir, folder.path().toStdString() + "/");

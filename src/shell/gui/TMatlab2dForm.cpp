@@ -1,0 +1,183 @@
+#include "shell/gui/TMatlab2dForm.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/Helpers.h"
+#include "core/gui/NumberField.h"
+#include "shell/MatlabExport.h"
+
+namespace fento::gui {
+
+namespace {
+
+constexpr const char* AxisNames[3] = {"x", "y", "z"};
+
+QButtonGroup* RadioGroup(QWidget* parent, QVBoxLayout* layout, std::initializer_list<const char*> items) {
+    auto* box = new QGroupBox(parent);
+    auto* column = new QVBoxLayout(box);
+    auto* group = new QButtonGroup(parent);
+    int id = 0;
+    for (const char* item : items) {
+        auto* button = new QRadioButton(QString::fromLatin1(item), box);
+        group->addButton(button, id++);
+        column->addWidget(button);
+    }
+    group->button(0)->setChecked(true);
+    layout->addWidget(box);
+    return group;
+}
+
+float NormalExtent(const State& state) {
+    const NumericalGrid& g = state.Grid;
+    switch (state.Display.PlaneNormal) {
+    case 2: return g.ModelExtentY;
+    case 3: return g.ModelExtentZ;
+    default: return g.ModelExtentX;
+    }
+}
+
+}  // namespace
+
+TMatlab2dForm::TMatlab2dForm(State& state, platform::Diagnostics& diagnostics, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), state_(state), diagnostics_(diagnostics) {
+    setObjectName(QStringLiteral("Matlab2dForm"));
+    setWindowTitle(QStringLiteral("Temperature plane"));
+    setModal(false);
+    auto* layout = new QVBoxLayout(this);
+    Opt1 = RadioGroup(this, layout, {"Interpolation", "Closest cell"});
+    Opt2 = RadioGroup(this, layout,
+                      {"Plane with normal in x-direction", "Plane with normal in y-direction",
+                       "Plane with normal in z-direction"});
+    auto* cut = new QHBoxLayout;
+    CutLabel = new QLabel(QStringLiteral("Cut at x="), this);
+    L_cutat = new NumberField(NumberField::Kind::Real, -1e7, 3.4e38, 6, this);
+    L_cutat->setObjectName(QStringLiteral("L_cutat"));
+    L_cutat->setAccessibleName(QStringLiteral("Cut"));
+    cut->addWidget(CutLabel);
+    cut->addWidget(L_cutat);
+    layout->addLayout(cut);
+    helppanel = new QLabel(QStringLiteral("Please wait"), this);
+    helppanel->hide();
+    layout->addWidget(helppanel);
+    UpdateGraphics = new QPushButton(QStringLiteral("&Update graphics"), this);
+    WriteWithScript = new QPushButton(QStringLiteral("Write files ( .X  .Y  .Z  .M  )"), this);
+    WriteWithScript->setToolTip(QStringLiteral("Writes also Matlab M-file"));
+    WriteWithoutScript = new QPushButton(QStringLiteral("Write files ( .X  .Y  .Z )        "), this);
+    CloseButton = new QPushButton(QStringLiteral("Close"), this);
+    for (QPushButton* button : {UpdateGraphics, WriteWithScript, WriteWithoutScript, CloseButton}) {
+        button->setAutoDefault(false);
+        layout->addWidget(button);
+    }
+    setFixedSize(sizeHint());
+
+    connect(Opt2, &QButtonGroup::idClicked, this, &TMatlab2dForm::NormalChanged);
+    connect(L_cutat, &QLineEdit::editingFinished, this, &TMatlab2dForm::CutFieldExit);
+    connect(UpdateGraphics, &QPushButton::clicked, this, [this] {
+        CutFieldExit();
+        if (ShowPlaneInView) ShowPlaneInView();
+    });
+    connect(WriteWithScript, &QPushButton::clicked, this, [this] { WriteFilesClick(true); });
+    connect(WriteWithoutScript, &QPushButton::clicked, this, [this] { WriteFilesClick(false); });
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
+    ChooseFile = [this](const QString& startName) -> std::optional<QString> {
+        QFileDialog dialog(this, QStringLiteral("Write temp plane"), QString(), QStringLiteral("Temperature plane (*.Z)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("Z"));
+        // The overwrite question comes from the dialog itself, naming the companion files.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.selectFile(startName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+        return dialog.selectedFiles().first();
+    };
+}
+
+void TMatlab2dForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    DisplaySettings& d = state_.Display;
+    if (d.PlaneNormal < 1 || d.PlaneNormal > 3) d.PlaneNormal = 1;
+    Opt2->button(d.PlaneNormal - 1)->setChecked(true);
+    CutLabel->setText(QStringLiteral("Cut at ") + QString::fromLatin1(AxisNames[d.PlaneNormal - 1]) + QStringLiteral("="));
+    // A cut beyond the model is lowered to its extent.
+    d.PlaneCut = std::min(d.PlaneCut, NormalExtent(state_));
+    ShowCut();
+}
+
+void TMatlab2dForm::ShowCut() { L_cutat->SetValue(state_.Display.PlaneCut); }
+
+void TMatlab2dForm::NormalChanged(int id) {
+    state_.Display.PlaneNormal = id + 1;
+    CutLabel->setText(QStringLiteral("Cut at ") + QString::fromLatin1(AxisNames[id]) + QStringLiteral("="));
+    CutFieldExit();
+}
+
+void TMatlab2dForm::CutFieldExit() {
+    if (!L_cutat->IsValid()) return;
+    const float extent = NormalExtent(state_);
+    if (L_cutat->Value() > extent + 1e-6) {
+        L_cutat->SetValue(extent);
+        L_cutat->setFocus();
+        diagnostics_.Notify(platform::MessageKind::Error, "Max value of " +
+                                                              std::string(AxisNames[state_.Display.PlaneNormal - 1]) +
+                                                              " is " + FormatValue(extent, true));
+        return;
+    }
+    state_.Display.PlaneCut = static_cast<float>(L_cutat->Value());
+}
+
+void TMatlab2dForm::WriteFilesClick(bool script) {
+    state_.Display.MatlabInterpolate = Opt1->checkedId() == 0 ? 1 : 0;
+    const QString start = QFileInfo(QString::fromStdString(state_.Files.CurrentFileName)).completeBaseName().toUpper() +
+                          QStringLiteral(".z");
+    state_.Flags.DialogOpen = 1;
+    const std::optional<QString> path = ChooseFile ? ChooseFile(start) : std::nullopt;
+    if (path && !path->isEmpty()) WriteFiles(*path, script);
+    state_.Flags.DialogOpen = 0;
+}
+
+bool TMatlab2dForm::WriteFiles(const QString& path, bool script) {
+    DisplaySettings& d = state_.Display;
+    d.MatlabInterpolate = Opt1->checkedId() == 0 ? 1 : 0;
+    CutFieldExit();
+    const std::filesystem::path chosen(path.toStdString());
+    const std::string name = PlaneFileBaseName(chosen);
+    // The files are written under the upper-case name, which on Linux may differ from the
+    // name chosen: either existing is asked about.
+    if (std::filesystem::exists(chosen) || std::filesystem::exists(chosen.parent_path() / (name + ".z"))) {
+        const std::string companions = script ? name + ".m, " + name + ".x, and " + name + ".y"
+                                              : name + ".x, and " + name + ".y";
+        std::string shown = chosen.filename().string();
+        for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (diagnostics_.MessageBox(platform::MessageKind::Confirmation,
+                                    shown + " already exists. Do you want to overwrite the file (and also " +
+                                        companions + ") ?",
+                                    platform::ButtonYes | platform::ButtonCancel,
+                                    platform::ButtonYes) != platform::ButtonYes)
+            return false;
+    }
+    SnapPlaneToCell(state_, diagnostics_, d.MatlabInterpolate == 0);
+    ShowCut();
+    helppanel->show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const MatlabExportResult result = WritePlaneFiles(state_, diagnostics_, chosen, script);
+    QApplication::restoreOverrideCursor();
+    helppanel->hide();
+    if (!result.Ok) {
+        diagnostics_.Notify(platform::MessageKind::Error,
+                            "The plane files could not be written: " + result.Error);
+        return false;
+    }
+    diagnostics_.Notify(platform::MessageKind::Information, std::to_string(result.Count) + " temperatures written");
+    return true;
+}
+
+}  // namespace fento::gui

@@ -1,0 +1,102 @@
+// The two MATLAB export dialogs on the solved sample wall: the 3-D script and its message, the
+// box fields' refusals, and the plane files with the overwrite question.
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "../../post/Post3DTestSupport.h"
+#include "core/gui/NumberField.h"
+#include "shell/gui/TMatlab2dForm.h"
+#include "shell/gui/TMatlabform.h"
+
+using namespace fento;
+using namespace fento::gui;
+using namespace fento::testing;
+
+class MatlabFormsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void WriteFileSaysHowManyPolygons() {
+        SampleWall wall;
+        wall.Solve();
+        TMatlabform form(wall.state, wall.diagnostics);
+        form.show();
+        QTemporaryDir folder;
+        QString asked;
+        form.ChooseFile = [&](const QString& start) -> std::optional<QString> {
+            asked = start;
+            return folder.filePath(QStringLiteral("WALL.M"));
+        };
+        wall.state.Files.CurrentFileName = "/some/where/wall.dat";
+        form.BitBtn1->click();
+        QCOMPARE(asked, QStringLiteral("WALL.M"));
+        QCOMPARE(wall.diagnostics.Boxes.back().Text, std::string("1632 polygons written"));
+        QVERIFY(QFile::exists(folder.filePath(QStringLiteral("WALL.M"))));
+        QVERIFY(form.BitBtn1->isEnabled());
+        QVERIFY(form.helppanel->isHidden());
+        // A folder that does not exist: nothing is written, and the person is told.
+        QVERIFY(!form.WriteMatlabFile(folder.filePath(QStringLiteral("missing/WALL.M"))));
+        QCOMPARE(wall.diagnostics.Boxes.back().Kind, platform::MessageKind::Error);
+    }
+
+    void BoxFieldsRefuseALowerAboveTheUpperAndBeyondTheModel() {
+        SampleWall wall;
+        wall.Solve();
+        TMatlabform form(wall.state, wall.diagnostics);
+        form.show();
+        QVERIFY(!form.BoxGroup->isEnabled());
+        form.Opt2->button(1)->click();
+        QVERIFY(form.BoxGroup->isEnabled());
+        form.Upper(0)->setText(QStringLiteral("5"));
+        form.UpperFieldExit(0);
+        QCOMPARE(wall.diagnostics.Boxes.back().Text, std::string("Max value of x is 0.365"));
+        QCOMPARE(form.Upper(0)->text(), QStringLiteral("0.365"));
+        form.Upper(0)->setText(QStringLiteral("0.1"));
+        form.UpperFieldExit(0);
+        QCOMPARE(wall.state.Display.MatlabXMax, 0.1f);
+        form.Lower(0)->setText(QStringLiteral("0.2"));
+        form.LowerFieldExit(0);
+        QCOMPARE(wall.diagnostics.Boxes.back().Text, std::string("Lower x must be less than upper x"));
+        QCOMPARE(form.Lower(0)->text(), QStringLiteral("0"));
+        QCOMPARE(wall.state.Display.MatlabXMin, 0.0f);
+    }
+
+    void PlaneFilesAskBeforeOverwritingAndCountTheTemperatures() {
+        SampleWall wall;
+        wall.Solve();
+        wall.state.Display.PlaneNormal = 3;
+        wall.state.Display.PlaneCut = 0.45f;
+        TMatlab2dForm form(wall.state, wall.diagnostics);
+        form.show();
+        QCOMPARE(form.CutLabel->text(), QStringLiteral("Cut at z="));
+        form.Opt1->button(1)->setChecked(true);  // closest cell
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Wall.z"));
+        QVERIFY(form.WriteFiles(path, true));
+        QCOMPARE(wall.diagnostics.Boxes[0].Text, std::string("Plane is changed to middle of cell 0.5 from 0.45"));
+        QCOMPARE(wall.diagnostics.Boxes.back().Text, std::string("660 temperatures written"));
+        QCOMPARE(form.L_cutat->text(), QStringLiteral("0.5"));
+        for (const char* name : {"WALL.z", "WALL.x", "WALL.y", "WALL.M"})
+            QVERIFY2(QFile::exists(folder.filePath(QString::fromLatin1(name))), name);
+        // The chosen file exists now: Cancel keeps every file as it is.
+        QFile(path).open(QIODevice::WriteOnly);
+        wall.diagnostics.ScriptedAnswers.push_back(platform::ButtonCancel);
+        QVERIFY(!form.WriteFiles(path, false));
+        QCOMPARE(wall.diagnostics.Boxes.back().Text,
+                 std::string("WALL.Z already exists. Do you want to overwrite the file (and also WALL.x, and WALL.y) ?"));
+        // The cut field refuses a plane beyond the model.
+        form.L_cutat->setText(QStringLiteral("3"));
+        form.CutFieldExit();
+        QCOMPARE(wall.diagnostics.Boxes.back().Text, std::string("Max value of z is 1"));
+        QCOMPARE(wall.state.Display.PlaneCut, 0.5f);
+    }
+};
+
+QTEST_MAIN(MatlabFormsTest)
+#include "MatlabFormsTest.moc"
