@@ -75,6 +75,10 @@ void TPreprocForm::Initialise() {
     cdDrawbox1->Viewport().SetDivisor(DrawingViewport::DivisorForPosition(10));
     ScaleLab = new QLabel(QStringLiteral("M 1:"), this);
     ScaleLab->setObjectName(QStringLiteral("ScaleLab"));
+    // A longer scale text never narrows the canvas: a resize would re-centre the drawing under
+    // the mouse.
+    ScaleLab->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    ScaleLab->setMinimumWidth(ScaleLab->fontMetrics().horizontalAdvance(QStringLiteral("M 1:10000")));
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);

@@ -10,6 +10,7 @@
 #include "../../preproc/DrawingBuilder.h"
 #include "../../shell/gui/ShellTestSupport.h"
 #include "post/gui/PostWindows.h"
+#include "post/gui/RecordWindows.h"
 #include "post/gui/ProjectWindowLink.h"
 #include "post/gui/TRecordForm1.h"
 #include "preproc/gui/PreprocWindows.h"
@@ -45,6 +46,7 @@ struct ProjectProgram {
         QDir::setCurrent(folder);
         RegisterShellWindows(registry, state, diagnostics);
         RegisterPreprocWindows(registry, model, state, diagnostics);
+        RegisterRecordWindows(registry, state, diagnostics);
         RegisterPostWindows(registry, state, diagnostics);
         main = CreateWindows(state, diagnostics, registry, nullptr);
         LinkProjectFiles(*main, model);
