@@ -5,6 +5,7 @@
 #include "platform/FileIO.h"
 #include "preproc/DrawingStreamReader.h"
 #include "preproc/Generators.h"
+#include "preproc/MaterialSelection.h"
 #include "preproc/ProgramObjects.h"
 #include "preproc/ViewSwitch.h"
 #include "shell/ProblemFileNames.h"
@@ -142,12 +143,7 @@ bool CheckProjectFileVersion(const DrawingFileHeader& header, bool q6pMode,
 }
 
 int RebindMaterials(PreprocModel& model) {
-    int missing = 0;
-    for (TPipeObj* box : MaterialBoxes(model.Document().Content())) {
-        box->MaterialIndex = model.Materials().IndexOf(box->Name.Raw());
-        if (box->MaterialIndex < 0) ++missing;
-    }
-    return missing;
+    return RebindMaterials(model.Document().Content(), model.Materials());
 }
 
 ProjectLoadResult LoadProjectFile(const std::filesystem::path& path, State& state,

@@ -6,11 +6,14 @@
 
 #include "core/State.h"
 #include "preproc/GeometryUpdate.h"
+#include "preproc/ProgramObjects.h"
 
 #include "preproc/gui/TMatEditForm.h"
 #include "preproc/gui/TMatListForm.h"
 #include "preproc/gui/TObjEditor.h"
 #include "preproc/gui/BCWindows.h"
+#include "preproc/gui/TBCEditor.h"
+#include "preproc/gui/TBCform.h"
 #include "preproc/gui/TPreNumMeshForm.h"
 #include "preproc/gui/TPreprocForm.h"
 #include "preproc/gui/TPrescalefactform.h"
@@ -71,6 +74,22 @@ void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State
     });
     registry.Register(OrderPreprocForm, QStringLiteral("PreprocForm"), [&](QWidget* main) {
         auto* form = new TPreprocForm(model, state, diagnostics, main);
+        // A double-click on a boundary-condition box loads it into the BC box window and shows
+        // that window and the types table.
+        auto* bcEditor = registry.Get<TBCEditor>(QStringLiteral("BCEditor"));
+        auto* bcForm = registry.Get<TBCform>(QStringLiteral("BCform"));
+        form->SetObjectWindowOpener([bcEditor, bcForm](TcdObject& object) {
+            auto* box = dynamic_cast<TBCObj*>(&object);
+            if (!box) return;
+            if (bcEditor) {
+                bcEditor->LoadBox(box);
+                bcEditor->show();
+            }
+            if (bcForm) {
+                bcForm->SetActiveCell(bcForm->ActiveRow(), 0);
+                bcForm->show();
+            }
+        });
         form->SetMeshDialog(registry.Get<TPreNumMeshForm>(QStringLiteral("PreNumMeshForm")),
                             &state.Flags.ProjectSaved);
         if (auto* mainForm = qobject_cast<TMainForm*>(main)) {

@@ -145,6 +145,8 @@ public:
     // reset that follows a new start temperature.
     void SetAutoUpdateGeometry(std::function<void()> update) { autoUpdateGeometry_ = std::move(update); }
     void SetResetTemperatures(std::function<void()> reset) { resetTemperatures_ = std::move(reset); }
+    // The windows of other objects that a double-click opens (the boundary-condition box window).
+    void SetObjectWindowOpener(std::function<void(TcdObject&)> opener) { objectWindowOpener_ = std::move(opener); }
     void RefreshMaterialPickList();
     // After any change of the material list: every box re-bound to its material by name, the
     // pick list refilled, the drawing and the inspector shown again.
@@ -235,6 +237,7 @@ private:
     State* materialState_ = nullptr;
     platform::Diagnostics* materialDiagnostics_ = nullptr;
     std::function<void()> autoUpdateGeometry_;
+    std::function<void(TcdObject&)> objectWindowOpener_;
     std::function<void()> resetTemperatures_;
 };
 

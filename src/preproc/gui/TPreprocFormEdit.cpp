@@ -333,6 +333,8 @@ void TPreprocForm::OnStatusError(const std::string& text) { diagnostics_.StatusT
 
 void TPreprocForm::OnObjectWindowRequested(TcdObject& object) {
     if (object.Class() == ObjectClass::ExpansionPoint) Numericalgrid1Click();
+    if (object.Class() == ObjectClass::Pipe) ObjBtnClick();
+    if (objectWindowOpener_) objectWindowOpener_(object);
 }
 
 void TPreprocForm::OnGeometryUpToDateChanged(bool upToDate) {

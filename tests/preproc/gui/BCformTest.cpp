@@ -22,6 +22,7 @@
 #include "preproc/gui/PreprocWindows.h"
 #include "preproc/gui/TBCEditor.h"
 #include "preproc/gui/TBCform.h"
+#include "preproc/gui/TPreprocForm.h"
 
 using namespace fento;
 using namespace fento::gui;
@@ -262,6 +263,22 @@ private slots:
         p.model.Document().DeleteSelected();
         QVERIFY(!editor.LoadedBox());
         QVERIFY(!editor.CheckBoxes[5]->isEnabled());
+    }
+
+    // The pre-processor and the types table meet: a double-click on a box opens its window, and
+    // the row made active is the type of the next box drawn.
+    void ADoubleClickOpensTheBoxWindowAndTheActiveRowTypesNewBoxes() {
+        DrawnProgram p;
+        auto& preproc = *p.program->registry.Get<TPreprocForm>("PreprocForm");
+        preproc.Editor().ObjectDoubleClicked(*p.right);
+        QCOMPARE(p.Editor().LoadedBox(), p.right);
+        QVERIFY(p.Editor().isVisible());
+        QVERIFY(p.Form().isVisible());
+        QCOMPARE(p.Form().ActiveColumn(), 0);
+        p.Form().OvcTable1->setCurrentCell(2, 0);
+        QCOMPARE(preproc.Editor().ActiveBCRow, 3);
+        p.Form().OvcTable1->setCurrentCell(0, 3);
+        QCOMPARE(preproc.Editor().ActiveBCRow, 1);
     }
 };
 
