@@ -1,5 +1,7 @@
 #include "post/gui/RecordWindows.h"
 
+#include <algorithm>
+
 #include "core/gui/Tsolvefm.h"
 #include "post/gui/TAskTempForm.h"
 #include "post/gui/TChart1form.h"
@@ -29,6 +31,14 @@ void RegisterRecordWindows(WindowRegistry& registry, State& state, platform::Dia
                       [&](QWidget* main) { return FollowRuns(registry, new TAskTempForm(state, main)); });
     registry.Register(OrderRecordForm1, QStringLiteral("RecordForm1"), [&](QWidget* main) {
         auto* record = FollowRuns(registry, new TRecordForm1(state, diagnostics, registry, main));
+        // First placement: at the left edge, from a third of the main window's client height
+        // down to its bottom (the desktop file may place it again later).
+        if (main) {
+            const int client = main->height();
+            const int top = client / 3;
+            record->move(1, top);
+            record->resize(record->width(), std::max(1, client - top));
+        }
         if (auto* mainForm = qobject_cast<TMainForm*>(main))
             QObject::connect(mainForm, &TMainForm::UserInterfaceLocked, record, [record](bool locked) {
                 locked ? record->LockRecordEditing() : record->UnlockRecordEditing();

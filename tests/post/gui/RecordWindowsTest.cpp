@@ -73,6 +73,10 @@ private slots:
         QTemporaryDir folder;
         WallProgram program(folder);
         TRecordForm1* record = program.Record();
+        // First placement, without a desktop entry: the lower two thirds at the left edge.
+        const int client = program.main->height();
+        QCOMPARE(record->pos(), QPoint(1, client / 3));
+        QCOMPARE(record->height(), client - client / 3);
         program.Press("Record1");
         QVERIFY(record->isVisible());
         program.state.Problem.RecordColumnCount = 2;
