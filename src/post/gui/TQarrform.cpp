@@ -24,34 +24,34 @@ TQarrform::TQarrform(ArrowSettings& settings, QWidget* parent) : QDialog(parent)
     setModal(false);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    struct BarSpec {
+    struct ArrowBar {
         const char* name;
         const char* caption;
         int min, max, small, large;
         int* position;
     };
-    const BarSpec bars[] = {
+    const ArrowBar bars[] = {
         {"ScrollBarLength", "Length", 0, 100, 5, 50, &settings_.LengthPosition},
         {"ScrollBarArrTop", "Head", 0, 100, 5, 10, &settings_.HeadPosition},
         {"ScrollBarPix", "Density", 1, 100, 1, 10, &settings_.DensityPosition},
         {"OffsetX", "Offset X", 0, 100, 1, 10, &settings_.OffsetXPosition},
         {"Offsety", "Offset Y", 0, 100, 1, 10, &settings_.OffsetYPosition},
     };
-    for (const BarSpec& spec : bars) {
+    for (const ArrowBar& entry : bars) {
         auto* bar = new QScrollBar(Qt::Horizontal, this);
-        bar->setObjectName(QString::fromLatin1(spec.name));
-        bar->setRange(spec.min, spec.max);
-        bar->setSingleStep(spec.small);
-        bar->setPageStep(spec.large);
-        bar->setValue(*spec.position);
+        bar->setObjectName(QString::fromLatin1(entry.name));
+        bar->setRange(entry.min, entry.max);
+        bar->setSingleStep(entry.small);
+        bar->setPageStep(entry.large);
+        bar->setValue(*entry.position);
         bar->setMinimumWidth(160);
-        int* position = spec.position;
+        int* position = entry.position;
         connect(bar, &QScrollBar::valueChanged, this, [this, position](int value) {
             *position = value;
             barChanged();
         });
         connect(bar, &QScrollBar::sliderReleased, this, &TQarrform::barReleased);
-        form->addRow(QString::fromLatin1(spec.caption), bar);
+        form->addRow(QString::fromLatin1(entry.caption), bar);
     }
     settings_.DensityMax = 100;
     layout->addLayout(form);

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QKeySequence>
-#include <QPlainTextEdit>
 
 #include "core/State.h"
 #include "preproc/GeometryUpdate.h"
@@ -34,18 +33,6 @@ void TriggerMainCommand(TMainForm& main, int key) {
             action->trigger();
             return;
         }
-}
-
-// The exported input-data text replaces the editor's text; the change handling then validates
-// it as after any edit of the text.
-void WriteEditorText(TMainForm& main, State& state, const std::string& text) {
-    state.Input.WritingInputText = 1;
-    main.Editor1()->setPlainText(QString::fromStdString(text + "\n"));
-    state.Input.WritingInputText = 0;
-    state.Flags.InputChanged = 1;
-    state.Flags.PostDataReady = 0;
-    state.Flags.Post2DDataReady = 0;
-    main.Editor1Change();
 }
 
 }  // namespace
@@ -102,8 +89,8 @@ void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State
                 else
                     TriggerMainCommand(*mainForm, key);
             });
-            form->SetUpdateSink([mainForm, &state](const GeometryUpdateResult& result) {
-                if (result.TextWritten) WriteEditorText(*mainForm, state, result.Text);
+            form->SetUpdateSink([mainForm](const GeometryUpdateResult& result) {
+                if (result.TextWritten) mainForm->WriteInputText(result.Text + "\n");
             });
             form->SetResetTemperatures([mainForm] { mainForm->fileCommands().ResetTemperatures(); });
         }

@@ -33,14 +33,14 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-struct ToolButtonSpec {
+struct ToolButtonEntry {
     const char* Name;
     const char* Text;
     const char* Hint;
     ToolKind Tool;
 };
 
-const ToolButtonSpec ToolButtonSpecs[] = {
+const ToolButtonEntry ToolButtonEntries[] = {
     {"SelBtn", "Select", "Select and move objects", ToolKind::Select},
     {"RectBtn", "Draw", "Draw", ToolKind::MaterialBox},
     {"BCBtn", "BC", "Draw BC", ToolKind::BCBox},
@@ -61,15 +61,15 @@ QWidget* TPreprocForm::BuildToolButtons() {
     row->setContentsMargins(0, 0, 0, 0);
     toolButtons_ = new QButtonGroup(this);
     toolButtons_->setExclusive(true);
-    for (const ToolButtonSpec& spec : ToolButtonSpecs) {
+    for (const ToolButtonEntry& entry : ToolButtonEntries) {
         auto* button = new QToolButton(bar);
-        button->setObjectName(QString::fromLatin1(spec.Name));
-        button->setText(QString::fromLatin1(spec.Text));
-        button->setToolTip(QString::fromLatin1(spec.Hint));
+        button->setObjectName(QString::fromLatin1(entry.Name));
+        button->setText(QString::fromLatin1(entry.Text));
+        button->setToolTip(QString::fromLatin1(entry.Hint));
         button->setCheckable(true);
         button->setFocusPolicy(Qt::NoFocus);
-        toolButtons_->addButton(button, static_cast<int>(spec.Tool));
-        const ToolKind tool = spec.Tool;
+        toolButtons_->addButton(button, static_cast<int>(entry.Tool));
+        const ToolKind tool = entry.Tool;
         connect(button, &QToolButton::clicked, this, [this, tool] { ActivateTool(tool); });
         row->addWidget(button);
     }
