@@ -6,8 +6,8 @@
 // small handles on the corners of selected objects. The same renderer serves the canvas,
 // printing and the clipboard image.
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "preproc/DrawingCanvas.h"
 #include "preproc/DrawingViewport.h"
@@ -19,7 +19,9 @@ class TcdObject;
 
 struct RenderOptions {
     bool CutOutHighlight = false;
-    std::array<bool, 8> LayerVisible{true, true, true, true, true, true, true, true};
+    // Visibility of the drawing's layers by position (0: the first layer); a layer past the
+    // end is shown. Hidden layers are neither drawn nor hit.
+    std::vector<bool> LayerVisible = std::vector<bool>(8, true);
 };
 
 // Colours, 0x00BBGGRR.

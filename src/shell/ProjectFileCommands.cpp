@@ -11,18 +11,6 @@ using platform::MessageKind;
 
 const char* const ProjectFilter = "FENTO project file (*.Q7P *.q7p)";
 
-// The save question of the project commands; false when the command is to stop.
-bool OfferToSaveProject(State& state, platform::Diagnostics& diagnostics, ProblemFileHost& files,
-                        ProjectFileHost& project) {
-    if (state.Flags.ProjectSaved) return true;
-    switch (AskSaveCurrentData(diagnostics)) {
-        case SaveAnswer::Save: return Save1Click(state, diagnostics, files, project);
-        case SaveAnswer::Discard: return true;
-        case SaveAnswer::Cancel: return false;
-    }
-    return false;
-}
-
 bool RefuseEmptyDrawing(platform::Diagnostics& diagnostics, ProblemFileHost& files,
                         ProjectFileHost& project) {
     if (!project.DrawingEmpty()) return false;
@@ -36,6 +24,17 @@ bool RefuseEmptyDrawing(platform::Diagnostics& diagnostics, ProblemFileHost& fil
 }
 
 }  // namespace
+
+bool OfferToSaveProject(State& state, platform::Diagnostics& diagnostics, ProblemFileHost& files,
+                        ProjectFileHost& project) {
+    if (state.Flags.ProjectSaved) return true;
+    switch (AskSaveCurrentData(diagnostics)) {
+        case SaveAnswer::Save: return Save1Click(state, diagnostics, files, project);
+        case SaveAnswer::Discard: return true;
+        case SaveAnswer::Cancel: return false;
+    }
+    return false;
+}
 
 void OpenProjectFile(State& state, platform::Diagnostics& diagnostics, ProblemFileHost& files,
                      ProjectFileHost& project, const std::string& path) {

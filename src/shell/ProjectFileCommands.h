@@ -40,6 +40,12 @@ public:
     virtual void UpdatePreprocessor() = 0;
 };
 
+// The save question of the project commands ("Save current data?") when the project is not
+// saved: Yes saves it as Save does, No goes on without saving. False when the command is to
+// stop (Cancel, or a save that was cancelled or failed).
+bool OfferToSaveProject(State& state, platform::Diagnostics& diagnostics, ProblemFileHost& files,
+                        ProjectFileHost& project);
+
 // TMainForm.OpenProjectFile: the problem becomes the project at path.
 void OpenProjectFile(State& state, platform::Diagnostics& diagnostics, ProblemFileHost& files,
                      ProjectFileHost& project, const std::string& path);

@@ -1,7 +1,15 @@
 #include "preproc/gui/PreprocWindows.h"
 
 #include <QAction>
+#include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeySequence>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QScreen>
+#include <QSplitter>
+
+#include <algorithm>
 
 #include "core/State.h"
 #include "preproc/GeometryUpdate.h"
@@ -35,7 +43,56 @@ void TriggerMainCommand(TMainForm& main, int key) {
         }
 }
 
+// The main window's height above its client area (title, frame and menu bar) and the height of
+// its status bar.
+std::pair<int, int> MainWindowBars(const QWidget* main) {
+    if (!main) return {0, 0};
+    int frame = main->frameGeometry().height() - main->geometry().height();
+    if (const auto* window = qobject_cast<const QMainWindow*>(main); window && window->menuWidget())
+        frame += window->menuWidget()->sizeHint().height();
+    const auto* status = main->findChild<QWidget*>(QStringLiteral("MessBar"));
+    return {frame, status ? status->sizeHint().height() : 0};
+}
+
 }  // namespace
+
+void PlacePreprocessorWindows(QWidget& form, const WindowRegistry& registry, const QRect& screen,
+                              int mainFrameHeight, int mainStatusHeight) {
+    const int left = screen.left() + 2;
+    const int top = screen.top() + mainFrameHeight - 6;
+    const int width = static_cast<int>(screen.width() * 0.55);
+    const int height = static_cast<int>(screen.height() * 0.7);
+    form.move(left, top);
+    form.resize(width, height);
+
+    const int below = top + height;
+    int messageTop = below;
+    int besideInspector = left;
+    if (auto* inspector = registry.Get<TObjEditor>(QStringLiteral("ObjEditor"))) {
+        inspector->move(left, below);
+        inspector->resize(inspector->width(), inspector->MaterialPanel->minimumHeight() + 2);
+        messageTop = below + inspector->height();
+        besideInspector = left + inspector->width();
+    }
+    if (QWidget* messages = registry.Find(QStringLiteral("Debug"))) {
+        messages->move(left, messageTop);
+        const int bottom = screen.top() + screen.height() - 35 - mainStatusHeight;
+        messages->resize(messages->width(), std::max(1, bottom - messageTop));
+    }
+    if (QWidget* boxEditor = registry.Find(QStringLiteral("BCEditor"))) boxEditor->move(besideInspector, below);
+
+    const QPoint right(left + width, top);
+    if (auto* pickList = registry.Get<TMatListForm>(QStringLiteral("MatListForm"))) {
+        const int pickWidth = std::max(1, screen.left() + screen.width() - right.x());
+        pickList->move(right);
+        pickList->resize(pickWidth, pickList->height());
+        const int second = std::max(0, pickWidth / 2 - 5);
+        pickList->Splitter1->setSizes({second, std::max(0, pickWidth - second)});
+    }
+    if (QWidget* bcWindow = registry.Find(QStringLiteral("BCform"))) bcWindow->move(right);
+    if (QWidget* solve = registry.Find(QStringLiteral("solvefm"))) solve->move(left + 20, top - 10);
+    if (QWidget* autoMesh = registry.Find(QStringLiteral("CENForm"))) autoMesh->move(left + width + 20, top);
+}
 
 void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State& state,
                             platform::Diagnostics& diagnostics) {
@@ -61,6 +118,10 @@ void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State
     });
     registry.Register(OrderPreprocForm, QStringLiteral("PreprocForm"), [&](QWidget* main) {
         auto* form = new TPreprocForm(model, state, diagnostics, main);
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const auto [frame, status] = MainWindowBars(main);
+            PlacePreprocessorWindows(*form, registry, screen->geometry(), frame, status);
+        }
         // A double-click on a boundary-condition box loads it into the BC box window and shows
         // that window and the types table.
         auto* bcEditor = registry.Get<TBCEditor>(QStringLiteral("BCEditor"));
@@ -93,6 +154,10 @@ void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State
                 if (result.TextWritten) mainForm->WriteInputText(result.Text + "\n");
             });
             form->SetResetTemperatures([mainForm] { mainForm->fileCommands().ResetTemperatures(); });
+            // The File menu's drawing files use the main window's dialogs and text, and the
+            // same pre-processor side as its project commands (linked after creation).
+            form->SetFileCommands([mainForm]() -> ProblemFileHost* { return &mainForm->fileCommands(); },
+                                  [mainForm] { return mainForm->fileCommands().ProjectFiles(); });
         }
         auto* editor = registry.Get<TMatEditForm>(QStringLiteral("MatEditForm"));
         form->SetMaterialWindows(editor, registry.Get<TMatListForm>(QStringLiteral("MatListForm")),

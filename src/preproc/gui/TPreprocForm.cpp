@@ -23,6 +23,7 @@
 #include "preproc/DrawingRenderer.h"
 #include "preproc/ViewSwitch.h"
 #include "preproc/gui/QtDrawingPainter.h"
+#include "preproc/gui/TMatListForm.h"
 #include "preproc/gui/TPreNumMeshForm.h"
 #include "preproc/gui/TPrescalefactform.h"
 #include "preproc/gui/TcdDrawbox.h"
@@ -153,6 +154,17 @@ QWidget* TPreprocForm::BuildToolBar() {
     tool("zoomundo", QStringLiteral("Back"), QStringLiteral("Go back to last zoom"), &TPreprocForm::zoomundoClick);
     tool("CenterBtn", QStringLiteral("Fit"), QStringLiteral("Fit in window"), &TPreprocForm::Fitinwindow1Click);
     tool("SpeedButton3", QStringLiteral("Redraw"), QStringLiteral("Redraw"), &TPreprocForm::Redraw1Click);
+    auto* showPickList = new QToolButton(bar);
+    showPickList->setObjectName(QStringLiteral("SpeedButton7"));
+    showPickList->setText(QStringLiteral("Pick list"));
+    showPickList->setToolTip(QStringLiteral("Show the material pick list"));
+    showPickList->setFocusPolicy(Qt::NoFocus);
+    connect(showPickList, &QToolButton::clicked, this, [this] {
+        if (!matListForm_) return;
+        if (!matListForm_->isVisible()) Picklist1Click();
+        matListForm_->raise();
+    });
+    row->addWidget(showPickList);
     row->addSpacing(12);
 
     RectBtnxz = new QPushButton(ViewCaption(model_.Settings().View), bar);
@@ -219,20 +231,21 @@ QWidget* TPreprocForm::BuildStatusPanel() {
 
 void TPreprocForm::BuildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&Print to current printer"), this, &TPreprocForm::Print1Click)
-        ->setObjectName(QStringLiteral("Print1"));
-    file->addSeparator();
-    file->addAction(QStringLiteral("E&xit"), this, &QWidget::close)->setObjectName(QStringLiteral("Exit1"));
+    file->setObjectName(QStringLiteral("File1"));
+    BuildFileMenu(file);
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     BuildEditMenu(edit);
     edit->addAction(QStringLiteral("Redraw"), this, &TPreprocForm::Redraw1Click)
         ->setObjectName(QStringLiteral("Redraw1"));
     edit->addAction(QStringLiteral("Fit in window"), this, &TPreprocForm::Fitinwindow1Click)
         ->setObjectName(QStringLiteral("Fitinwindow1"));
+    BuildLayersMenu();
     QMenu* settings = menuBar()->addMenu(QStringLiteral("&Settings"));
+    settings->setObjectName(QStringLiteral("Settings1"));
     settings->addAction(QStringLiteral("Scale factor"), this, &TPreprocForm::ScalefactorbtnClick)
         ->setObjectName(QStringLiteral("Scalefactorbtn"));
     BuildSettingsItems(settings);
+    BuildCanvasSettingsItems(settings);
     menuBar()->addAction(QStringLiteral("Mesh"), this, &TPreprocForm::Numericalgrid1Click)
         ->setObjectName(QStringLiteral("Numericalgrid1"));
     export1 = menuBar()->addAction(QStringLiteral("<Update OK>"), this, &TPreprocForm::export1Click);
@@ -465,6 +478,10 @@ void TPreprocForm::PrintDrawing(QPrinter& printer) {
 }
 
 void TPreprocForm::Print1Click() {
+    if (printer_) {
+        PrintDrawing(*printer_);
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     if (QPrinterInfo::defaultPrinter().isNull()) {
         // No printer on this machine: the drawing goes to a PDF file.

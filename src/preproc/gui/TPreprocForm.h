@@ -32,6 +32,12 @@ class QSlider;
 class QToolButton;
 class QWidget;
 
+namespace fento {
+class ProblemFileHost;
+class ProjectFileHost;
+struct PreprocFileContext;
+}
+
 namespace fento::gui {
 
 class TcdDrawbox;
@@ -162,6 +168,32 @@ public:
     int PickListMaterial() const;
     void SetPickListMaterial(int index);
 
+    // ---- The File menu's drawing files, the clipboard image, the printer setup, the Layers
+    // menu and the Settings items of the canvas (TPreprocFormFile.cpp).
+    // The main window's file side (file dialogs, the input-data text) and the pre-processor's
+    // project side, looked up when a command runs; without them the file items do nothing.
+    void SetFileCommands(std::function<ProblemFileHost*()> files,
+                         std::function<ProjectFileHost*()> project);
+    void New1Click();
+    void Open1Click();
+    void Importandadd1Click();
+    void SaveAs1Click();
+    void ImportQ6P1Click();
+    void ImportQ6Pandadd1Click();
+    // The drawing as the canvas shows it goes to the clipboard as an image.
+    void Cutimagetoclipboard1Click();
+    // The printer dialog: the printer chosen there is the one "Print to current printer" uses.
+    void PrintSetup1Click();
+    void Snaptogrid1Click(bool ticked);
+    void Showmaterialpanel1Click(bool ticked);
+    // Layers by number (1 = the drawing's first layer).
+    bool LayerVisible(int layer) const;
+    void SetLayerVisible(int layer, bool visible);
+    QMenu* Layers1 = nullptr;
+    QAction* Print1 = nullptr;
+    QAction* Snaptogrid1 = nullptr;
+    QAction* Showmaterialpanel1 = nullptr;
+
     TcdDrawbox* cdDrawbox1 = nullptr;
     QSlider* TrackBar1 = nullptr;
     QLabel* ScaleLab = nullptr;
@@ -228,6 +260,16 @@ private:
     class TPreNumMeshForm* meshDialog_ = nullptr;
     std::uint8_t* projectSaved_ = nullptr;
     class TPrescalefactform* scaleDialog_ = nullptr;
+
+    void BuildFileMenu(QMenu* file);
+    void BuildLayersMenu();
+    void RebuildLayersMenu();
+    void BuildCanvasSettingsItems(QMenu* settings);
+    // Runs a file command with the file sides when they are there; false without them.
+    bool RunFileCommand(const std::function<bool(PreprocFileContext&)>& command);
+    std::function<ProblemFileHost*()> problemFiles_;
+    std::function<ProjectFileHost*()> projectFiles_;
+    std::unique_ptr<QPrinter> printer_;  // chosen in "P&rint setup..."; null until then
 
     void BuildMaterialHooks();
     void AfterSelectionEdit(bool resetTemperatures, bool keepTemperatures);

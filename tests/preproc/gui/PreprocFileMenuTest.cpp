@@ -1,0 +1,337 @@
+// The pre-processor's File, Layers and Settings menus as a person uses them in the started
+// program: drawings exported and imported (alone and added), MORVA drawings, refused files,
+// New, the clipboard image, hidden layers, and the first placement of the windows around the
+// pre-processor.
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QtTest>
+
+#include "../../shell/gui/ShellTestSupport.h"
+#include "../DrawingBuilder.h"
+#include "post/gui/ProjectWindowLink.h"
+#include "preproc/DrawingRenderer.h"
+#include "preproc/PreprocFileCommands.h"
+#include "preproc/gui/PreprocWindows.h"
+#include "preproc/gui/TMatListForm.h"
+#include "preproc/gui/TObjEditor.h"
+#include "preproc/gui/TPreprocForm.h"
+#include "preproc/gui/TcdDrawbox.h"
+#include "shell/gui/MainFileCommands.h"
+
+using namespace fento;
+using namespace fento::gui;
+using fento::test::DrawingBuilder;
+
+namespace {
+
+const std::string ClearQuestion = "Are you sure you want to clear the pre-processor?";
+const std::string PlaneWarning = "Note that the current plane is (x,z). The Q6P file will be loaded in this plane.";
+
+// The started program with the pre-processor; its file dialogs answer with the paths put in.
+struct PreprocProgram {
+    PreprocModel model;
+    fento::gui::test::Program program;
+    std::deque<std::string> chosen;
+    int dialogs = 0;
+
+    explicit PreprocProgram(const QString& folder)
+        : program(folder, [this](WindowRegistry& registry, State& state, QtDiagnostics& diagnostics) {
+              RegisterPreprocWindows(registry, model, state, diagnostics);
+          }) {
+        LinkProjectFiles(*program.main, model);
+        const auto next = [this](const FileDialogRequest&) -> std::optional<std::string> {
+            ++dialogs;
+            if (chosen.empty()) return std::nullopt;
+            std::string path = chosen.front();
+            chosen.pop_front();
+            return path;
+        };
+        program.main->fileCommands().AskOpenFileName = next;
+        program.main->fileCommands().AskSaveFileName = next;
+    }
+    TPreprocForm& Form() { return *program.registry.Get<TPreprocForm>(QStringLiteral("PreprocForm")); }
+    State& GetState() { return program.state; }
+    QAction* Item(const char* name) { return Form().findChild<QAction*>(QString::fromLatin1(name)); }
+    void Press(const char* name, const std::string& file = {}) {
+        if (!file.empty()) chosen.push_back(file);
+        Item(name)->trigger();
+    }
+    std::vector<TPipeObj*> Boxes() {
+        std::vector<TPipeObj*> boxes;
+        model.Document().Content().ForEachObject([&](TcdObject& object) {
+            if (auto* box = dynamic_cast<TPipeObj*>(&object)) boxes.push_back(box);
+        });
+        return boxes;
+    }
+    // Two boxes and a boundary-condition box; the project counts as saved.
+    void DrawWall() {
+        DrawingBuilder builder(model);
+        builder.Material("Brick", "0.8", "1.5", 0x2040C0);
+        builder.Box({0, 2000, 0, 1000, 0, 3000}, "Brick");
+        builder.Box({2000, 2400, 0, 1000, 200, 800}, "Brick");
+        builder.BC({-100, 0, 0, 1000, 0, 3000}, 1);
+        GetState().Flags.DrawingHasObjects = 1;
+        GetState().Flags.ProjectSaved = 1;
+        Form().DrawingChanged();
+    }
+    bool AskedSince(std::size_t from, const std::string& text) const {
+        for (std::size_t i = from; i < program.boxes.size(); ++i)
+            if (program.boxes[i].Text == text) return true;
+        return false;
+    }
+};
+
+QStringList MenuTexts(QMenu* menu) {
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator()) texts << action->text();
+    return texts;
+}
+
+}  // namespace
+
+class PreprocFileMenuTest : public QObject {
+    Q_OBJECT
+private slots:
+    void MenusHoldTheItemsOfTheWindow() {
+        QTemporaryDir folder;
+        PreprocProgram p(folder.path());
+        QMenuBar* bar = p.Form().menuBar();
+        QStringList menus;
+        for (QAction* action : bar->actions()) menus << action->text();
+        QCOMPARE(menus.mid(0, 6), (QStringList{"&File", "&Edit", "Layers", "&Materials", "&Settings", "Mesh"}));
+        QCOMPARE(MenuTexts(p.Form().findChild<QMenu*>(QStringLiteral("File1"))),
+                 (QStringList{"&New", "&Import geometry from Q7P", "Import geometry from Q7P and add", "Export Q7P",
+                              "&Import geometry from Q6P (MORVA)", "Import geometry from Q6P (MORVA) and add",
+                              "Cut image to clipboard", "P&rint setup...", "&Print to current printer", "E&xit"}));
+        QCOMPARE(MenuTexts(p.Form().Layers1),
+                 (QStringList{"Images", "Materials", "Reference points", "BC:s", "Expansion points",
+                              "Post-processor cut-out box", "Temp lines", "Temp lines circles"}));
+        QVERIFY(p.Item("Snaptogrid1")->isChecked());
+        QVERIFY(p.Item("Showmaterialpanel1")->isChecked());
+        QVERIFY(p.Form().findChild<QWidget*>(QStringLiteral("SpeedButton7")));
+    }
+
+    void ExportedDrawingIsImportedAloneAndAdded() {
+        QTemporaryDir folder;
+        PreprocProgram p(folder.path());
+        p.DrawWall();
+        p.GetState().Files.CurrentFileName = "Own.Q7P";
+        const std::string path = folder.filePath(QStringLiteral("Wall.Q7P")).toStdString();
+        p.Press("SaveAs1", path);
+        QVERIFY(QFile::exists(QString::fromStdString(path)));
+        QCOMPARE(p.GetState().Files.CurrentFileName, std::string("Own.Q7P"));  // an export, not a save as
+
+        // Import: the question, then the drawing of the file replaces the present one.
+        p.Boxes().front()->X = 500;
+        std::size_t asked = p.program.boxes.size();
+        p.Press("Open1", path);
+        QVERIFY(p.AskedSince(asked, ImportQuestionText()));
+        QCOMPARE(p.Boxes().size(), std::size_t{2});
+        QCOMPARE(p.GetState().Flags.ProjectSaved, std::uint8_t{1});
+        QCOMPARE(p.GetState().Flags.DialogOpen, std::uint8_t{0});
+        std::int32_t left = 1 << 30;
+        for (TPipeObj* box : p.Boxes()) left = std::min(left, std::min(box->X, box->EndX) - p.model.Settings().RefMarkX);
+        QCOMPARE(left, 0);
+
+        // Import and add: the material boxes of the file come in selected, as one undo step.
+        p.Press("Importandadd1", path);
+        QCOMPARE(p.Boxes().size(), std::size_t{4});
+        QCOMPARE(p.model.Document().Selection().size(), std::size_t{2});
+        QCOMPARE(p.GetState().Flags.ProjectSaved, std::uint8_t{0});
+        QVERIFY(p.Form().Undo2->isEnabled());
+        p.Form().Undo2Click();
+        QCOMPARE(p.Boxes().size(), std::size_t{2});
+
+        // Cancelling the question shows no dialog and changes nothing.
+        p.program.answers.push_back(platform::ButtonCancel);
+        const int dialogs = p.dialogs;
+        p.Press("Importandadd1");
+        QCOMPARE(p.dialogs, dialogs);
+        QCOMPARE(p.Boxes().size(), std::size_t{2});
+        QCOMPARE(p.GetState().Flags.DialogOpen, std::uint8_t{0});
+    }
+
+    void MorvaDrawingGoesIntoThePlaneShown() {
+        QTemporaryDir folder;
+        PreprocProgram p(folder.path());
+        p.DrawWall();
+        const std::string path = folder.filePath(QStringLiteral("plate.q6p")).toStdString();
+        p.Press("SaveAs1", path);  // lower-case extension: still the reduced MORVA form
+        const std::string project = folder.filePath(QStringLiteral("plate.Q7P")).toStdString();
+        p.Press("SaveAs1", project);
+        const qint64 morvaSize = QFileInfo(QString::fromStdString(path)).size();
+        QVERIFY(morvaSize > 0);
+        QVERIFY(morvaSize < QFileInfo(QString::fromStdString(project)).size());  // no settings block
+
+        p.Form().RectBtnxzClick();  // (x,z)
+        const std::int32_t y1 = p.Boxes().front()->Y1, y2 = p.Boxes().front()->Y2;
+        p.program.answers = {platform::ButtonYes, platform::ButtonCancel};
+        p.Press("ImportQ6P1", path);
+        QVERIFY(p.AskedSince(0, PlaneWarning));
+        QCOMPARE(p.Boxes().size(), std::size_t{2});
+        QCOMPARE(p.Boxes().front()->Y1, y1);  // unchanged: still the drawn wall
+        QCOMPARE(p.Boxes().front()->Y2, y2);
+        QCOMPARE(p.GetState().Flags.DialogOpen, std::uint8_t{0});
+
+        p.Press("ImportQ6P1", path);
+        QCOMPARE(p.Boxes().size(), std::size_t{2});
+        for (TPipeObj* box : p.Boxes()) {
+            QCOMPARE(box->Y1, 0);  // the hidden axis of a MORVA drawing: 0..50
+            QCOMPARE(box->Y2, 50);
+        }
+        QCOMPARE(p.GetState().Flags.ProjectSaved, std::uint8_t{0});
+    }
+
+    void RefusedFilesChangeNothing() {
+        QTemporaryDir folder;
+        PreprocProgram p(folder.path());
+        p.DrawWall();
+        const QString text = folder.filePath(QStringLiteral("notes.Q7P"));
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("This is a text file, not a drawing.\r\n");
+        file.close();
+        const QString empty = folder.filePath(QStringLiteral("empty.Q6P"));
+        QFile(empty).open(QIODevice::WriteOnly);
+        struct Case {
+            const char* Item;
+            QString File;
+        };
+        const Case cases[] = {{"Open1", text},          {"Importandadd1", text},
+                              {"ImportQ6P1", empty},    {"ImportQ6Pandadd1", empty},
+                              {"Open1", folder.filePath(QStringLiteral("missing.Q7P"))}};
+        for (const Case& c : cases) {
+            const std::size_t asked = p.program.boxes.size();
+            p.Press(c.Item, c.File.toStdString());
+            QVERIFY2(p.program.boxes.size() > asked + 1, c.Item);  // the question, then the refusal
+            QCOMPARE(p.program.boxes.back().Kind, platform::MessageKind::Error);
+            QCOMPARE(p.Boxes().size(), std::size_t{2});
+            QCOMPARE(p.Boxes().front()->Z2, 3000);
+            QCOMPARE(p.GetState().Flags.ProjectSaved, std::uint8_t{1});
+            QCOMPARE(p.GetState().Flags.DialogOpen, std::uint8_t{0});
+        }
+    }
+
+    void NewAsksBeforeClearingTheDrawing() {
+        QTemporaryDir folder;
+        PreprocProgram p(folder.path());
+        p.DrawWall();
+        p.program.main->WriteInputText("Wall text\n");
+
+        p.program.answers.push_back(platform::ButtonCancel);
+        p.Press("New1");
+        QCOMPARE(p.program.boxes.back().Text, ClearQuestion);
+        QCOMPARE(p.Boxes().size(), std::size_t{2});
+
+        // An unsaved project gets the main window's save question instead.
+        p.GetState().Flags.ProjectSaved = 0;
+        p.program.answers.push_back(platform::ButtonCancel);
+        p.Press("New1");
+        QCOMPARE(p.program.boxes.back().Text, std::string("Save current data?"));
+        QCOMPARE(p.Boxes().size(), std::size_t{2});
+
+        p.GetState().Flags.ProjectSaved = 1;
+        p.program.answers.push_back(platform::ButtonYes);
+        p.Press("New1");
+        QVERIFY(p.Boxes().empty());
+        QVERIFY(p.program.main->Editor1()->toPlainText().isEmpty());
+        QVERIFY(!p.Form().Undo2->isEnabled());
+
+        const std::size_t asked = p.program.boxes.size();
+        p.Press("New1");  // an empty drawing is cleared without a question
+        QCOMPARE(p.program.boxes.size(), asked);
+    }
+
+    void ClipboardImageAndHiddenLayersShowWhatIsVisible() {
+        QTemporaryDir folder;
+        PreprocProgram p(folder.path());
+        TPreprocForm& form = p.Form();
+        form.resize(900, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        p.DrawWall();
+        form.Fitinwindow1Click();
+        TPipeObj& box = *p.Boxes().front();
+        const DrawingViewport& viewport = form.cdDrawbox1->Viewport();
+        const PixelPoint inside = viewport.ToPixels((box.X + box.EndX) / 2.0, (box.Y + box.EndY) / 2.0);
+        const PixelPoint edge = viewport.ToPixels((box.X + box.EndX) / 2.0, box.Y);
+
+        p.Press("Cutimagetoclipboard1");
+        QImage image = QGuiApplication::clipboard()->image();
+        QCOMPARE(image.size(), form.cdDrawbox1->size());
+        QVERIFY((image.pixel(int(inside.X), int(inside.Y)) & 0xFFFFFF) != 0xFFFFFF);
+
+        p.model.Document().Select(box);
+        emit form.Layers1->aboutToShow();  // the menu is filled when it opens
+        QAction* materials = form.findChild<QAction*>(QStringLiteral("Layer2"));
+        QVERIFY(materials && materials->isChecked());
+        materials->trigger();
+        QVERIFY(!form.LayerVisible(2));
+        QVERIFY(form.LayerVisible(4));
+        QVERIFY(p.model.Document().Selection().empty());
+        QCOMPARE(HitTest(p.model, viewport, edge, form.cdDrawbox1->Options()), nullptr);
+        p.Press("Cutimagetoclipboard1");
+        image = QGuiApplication::clipboard()->image();
+        QCOMPARE(image.pixel(int(inside.X), int(inside.Y)) & 0xFFFFFF, 0xFFFFFFu);
+
+        form.SetLayerVisible(2, true);
+        QCOMPARE(HitTest(p.model, viewport, edge, form.cdDrawbox1->Options()), &box);
+    }
+
+    void SnapToGridAsksBeforeTurningOff() {
+        QTemporaryDir folder;
+        PreprocProgram p(folder.path());
+        QAction* snap = p.Item("Snaptogrid1");
+        p.program.answers.push_back(platform::ButtonCancel);
+        snap->trigger();
+        QVERIFY(snap->isChecked());
+        QVERIFY(p.model.Settings().SnapToGrid);
+        p.program.answers.push_back(platform::ButtonYes);
+        snap->trigger();
+        QVERIFY(!snap->isChecked());
+        QVERIFY(!p.model.Settings().SnapToGrid);
+
+        QWidget* panel = p.Form().findChild<QWidget*>(QStringLiteral("Panel4"));
+        p.Item("Showmaterialpanel1")->trigger();
+        QVERIFY(!panel->isVisibleTo(&p.Form()));
+        QVERIFY(!p.model.Settings().ShowMaterialPanel);
+    }
+
+    void WindowsArePlacedAroundThePreprocessor() {
+        QTemporaryDir folder;
+        PreprocProgram p(folder.path());
+        const WindowRegistry& registry = p.program.registry;
+        auto* pickList = registry.Get<TMatListForm>(QStringLiteral("MatListForm"));
+        pickList->ListBox2->show();  // the list of keywords, shown when the material file has them
+        pickList->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pickList));
+        PlacePreprocessorWindows(p.Form(), registry, QRect(0, 0, 1400, 1000), 50, 20);
+        QCOMPARE(p.Form().pos(), QPoint(2, 44));
+        QCOMPARE(p.Form().size(), QSize(770, 700));
+        auto* inspector = registry.Get<TObjEditor>(QStringLiteral("ObjEditor"));
+        QCOMPARE(inspector->pos(), QPoint(2, 744));
+        QCOMPARE(inspector->height(), inspector->MaterialPanel->minimumHeight() + 2);
+        QWidget* messages = registry.Find(QStringLiteral("Debug"));
+        QCOMPARE(messages->pos(), QPoint(2, 744 + inspector->height()));
+        QCOMPARE(messages->geometry().bottom() + 1, 1000 - 35 - 20);
+        QCOMPARE(registry.Find(QStringLiteral("BCEditor"))->pos(), QPoint(2 + inspector->width(), 744));
+        QCOMPARE(pickList->pos(), QPoint(772, 44));
+        QCOMPARE(pickList->width(), 628);
+        QCOMPARE(pickList->Splitter1->sizes().front(), 628 / 2 - 5);
+        QCOMPARE(registry.Find(QStringLiteral("BCform"))->pos(), QPoint(772, 44));
+        QCOMPARE(registry.Find(QStringLiteral("solvefm"))->pos(), QPoint(22, 34));
+    }
+};
+
+QTEST_MAIN(PreprocFileMenuTest)
+#include "PreprocFileMenuTest.moc"
