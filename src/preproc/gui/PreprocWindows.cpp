@@ -60,8 +60,12 @@ void PlacePreprocessorWindows(QWidget& form, const WindowRegistry& registry, con
                               int mainFrameHeight, int mainStatusHeight) {
     const int left = screen.left() + 2;
     const int top = screen.top() + mainFrameHeight - 6;
-    const int width = static_cast<int>(screen.width() * 0.55);
-    const int height = static_cast<int>(screen.height() * 0.7);
+    // Never narrower or lower than its controls need: the windows beside it must not cover
+    // them on a small screen.
+    form.ensurePolished();  // the least size with the fonts and style it will be shown in
+    const QSize least = form.minimumSizeHint();
+    const int width = std::max(static_cast<int>(screen.width() * 0.55), least.width());
+    const int height = std::max(static_cast<int>(screen.height() * 0.7), least.height());
     form.move(left, top);
     form.resize(width, height);
 

@@ -31,8 +31,9 @@ inline constexpr int OrderPrescalefactform = 43;
 // (pixels), made when the pre-processor is created:
 // mainFrameHeight is the main window's height above its client area (title and menu bar),
 // mainStatusHeight the height of its status bar.
-// - the pre-processor at left 2, 55 % of the screen's width and 70 % of its height, its top
-//   mainFrameHeight - 6 below the screen's top;
+// - the pre-processor at left 2, 55 % of the screen's width and 70 % of its height (or the
+//   least size its controls need, when that is more), its top mainFrameHeight - 6 below the
+//   screen's top;
 // - below it at the same left the object inspector, its height fitted to its material panel,
 //   and below that the message window, down to 35 + mainStatusHeight above the screen's bottom;
 // - the boundary-condition box window right of the object inspector;

@@ -43,8 +43,11 @@ struct PreprocProgram {
     std::deque<std::string> chosen;
     int dialogs = 0;
 
-    explicit PreprocProgram(const QString& folder)
-        : program(folder, [this](WindowRegistry& registry, State& state, QtDiagnostics& diagnostics) {
+    // withAutoMesh: a window stands in for the automatic-mesh window at its place in the order.
+    explicit PreprocProgram(const QString& folder, bool withAutoMesh = false)
+        : program(folder, [this, withAutoMesh](WindowRegistry& registry, State& state, QtDiagnostics& diagnostics) {
+              if (withAutoMesh)
+                  registry.Register(4, QStringLiteral("CENForm"), [](QWidget* main) { return new QWidget(main, Qt::Window); });
               RegisterPreprocWindows(registry, model, state, diagnostics);
           }) {
         LinkProjectFiles(*program.main, model);
@@ -309,7 +312,7 @@ private slots:
 
     void WindowsArePlacedAroundThePreprocessor() {
         QTemporaryDir folder;
-        PreprocProgram p(folder.path());
+        PreprocProgram p(folder.path(), true);
         const WindowRegistry& registry = p.program.registry;
         auto* pickList = registry.Get<TMatListForm>(QStringLiteral("MatListForm"));
         pickList->ListBox2->show();  // the list of keywords, shown when the material file has them
@@ -317,19 +320,24 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(pickList));
         PlacePreprocessorWindows(p.Form(), registry, QRect(0, 0, 1400, 1000), 50, 20);
         QCOMPARE(p.Form().pos(), QPoint(2, 44));
-        QCOMPARE(p.Form().size(), QSize(770, 700));
+        // 55 % and 70 % of the screen, unless the controls need more.
+        const QSize least = p.Form().minimumSizeHint();
+        QCOMPARE(p.Form().size(), QSize(std::max(770, least.width()), std::max(700, least.height())));
+        const int right = 2 + p.Form().width(), below = 44 + p.Form().height();
+        QVERIFY(right < 1200);
         auto* inspector = registry.Get<TObjEditor>(QStringLiteral("ObjEditor"));
-        QCOMPARE(inspector->pos(), QPoint(2, 744));
+        QCOMPARE(inspector->pos(), QPoint(2, below));
         QCOMPARE(inspector->height(), inspector->MaterialPanel->minimumHeight() + 2);
         QWidget* messages = registry.Find(QStringLiteral("Debug"));
-        QCOMPARE(messages->pos(), QPoint(2, 744 + inspector->height()));
+        QCOMPARE(messages->pos(), QPoint(2, below + inspector->height()));
         QCOMPARE(messages->geometry().bottom() + 1, 1000 - 35 - 20);
-        QCOMPARE(registry.Find(QStringLiteral("BCEditor"))->pos(), QPoint(2 + inspector->width(), 744));
-        QCOMPARE(pickList->pos(), QPoint(772, 44));
-        QCOMPARE(pickList->width(), 628);
-        QCOMPARE(pickList->Splitter1->sizes().front(), 628 / 2 - 5);
-        QCOMPARE(registry.Find(QStringLiteral("BCform"))->pos(), QPoint(772, 44));
+        QCOMPARE(registry.Find(QStringLiteral("BCEditor"))->pos(), QPoint(2 + inspector->width(), below));
+        QCOMPARE(pickList->pos(), QPoint(right, 44));
+        QCOMPARE(pickList->width(), 1400 - right);
+        QCOMPARE(pickList->Splitter1->sizes().front(), (1400 - right) / 2 - 5);
+        QCOMPARE(registry.Find(QStringLiteral("BCform"))->pos(), QPoint(right, 44));
         QCOMPARE(registry.Find(QStringLiteral("solvefm"))->pos(), QPoint(22, 34));
+        QCOMPARE(registry.Find(QStringLiteral("CENForm"))->pos(), QPoint(right + 20, 44));
     }
 };
 
