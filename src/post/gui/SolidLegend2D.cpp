@@ -56,7 +56,8 @@ void SolidLegend2D::Widen(int pixels) {
 }
 
 void SolidLegend2D::Rebuild() {
-    layout_ = LayOutMaterialLegend2D(legend_, colours_, height(), LabelHeight());
+    // The bars end 2 pixels above the buttons of the foot.
+    layout_ = LayOutMaterialLegend2D(legend_, colours_, height() - FootHeight + 8, LabelHeight());
     title_->setText(Title());
     update();
 }

@@ -276,6 +276,8 @@ private slots:
         for (const MaterialLegendEntry2D& entry : layout.Entries)
             QVERIFY2(metrics.horizontalAdvance(QString::fromStdString(entry.Label)) <= legend->width() - 27,
                      entry.Label.c_str());
+        // The last bar ends above the buttons of the foot.
+        QVERIFY(layout.Entries.back().BarTop + layout.Entries.back().BarHeight < legend->LargerButton()->y());
 
         form_->Button("Tempbtn")->click();
         QVERIFY(!legend->isVisible());
