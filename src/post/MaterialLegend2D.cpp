@@ -33,7 +33,8 @@ void CollectMaterialLegend2D(const State& state, MaterialLegend2D& legend, std::
         legend.MatLegendNames[entry] = box.MaterialName;
         if (legend.SolidMode2D == SolidModeConductivity) legend.MatLegendValues[entry] = box.Conductivity;
         else if (legend.SolidMode2D == SolidModeCapacity) legend.MatLegendValues[entry] = box.Capacity;
-        legendColors[entry] = BoxIndexColor[static_cast<std::size_t>(std::clamp(box.ColorIndex, 0, 15))];
+        // The colour the field shows the box in: its own, else that of its colour index.
+        legendColors[entry] = BoxViewColour(box);
     };
     add(1);
     for (int b = 1; b <= problem.BoxCount && count < MaxMatLegendEntries2D; ++b) {

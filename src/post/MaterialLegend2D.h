@@ -30,9 +30,10 @@ struct MaterialLegend2D {
 };
 
 // Entry 1 is box 1; then every box whose material name is not in the list yet, until there
-// are 15 entries. Each entry's colour is the box colour table's colour of the box's colour
-// index, written into legendColors[entry]; its value is the box's conductivity (mode 1) or
-// capacity (mode 3) and is left as it was in mode 4. Without boxes the list is empty.
+// are 15 entries. Each entry's colour is the colour the box is shown in (its own colour, else
+// the box colour table's colour of its colour index), written into legendColors[entry]; its
+// value is the box's conductivity (mode 1) or capacity (mode 3) and is left as it was in
+// mode 4. Without boxes the list is empty.
 void CollectMaterialLegend2D(const State& state, MaterialLegend2D& legend,
                              std::array<Colour, 16>& legendColors);
 

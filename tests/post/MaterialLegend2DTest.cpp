@@ -70,7 +70,8 @@ TEST(MaterialLegend2D, SampleWallListsItsMaterialsInBoxOrderWithTheirColoursAndV
 TEST(MaterialLegend2D, RepeatedNamesAreListedOnceAndOnlyTheFirstFifteenNamesAppear) {
     std::vector<std::string> names = {"A", "B", "A", "C", "B"};
     for (int n = 1; n <= 17; ++n) names.push_back("M" + std::to_string(n));
-    const State state = BoxesNamed(names);
+    State state = BoxesNamed(names);
+    state.Problem.Boxes[2].Color = 0x123456;  // a colour of its own, as the export gives it
     MaterialLegend2D legend;
     legend.SolidMode2D = SolidModeConductivity;
     std::array<Colour, 16> colours{};
@@ -79,6 +80,7 @@ TEST(MaterialLegend2D, RepeatedNamesAreListedOnceAndOnlyTheFirstFifteenNamesAppe
     EXPECT_EQ(legend.MatLegendNames[3], "C");
     EXPECT_FLOAT_EQ(legend.MatLegendValues[3], 4.0f);  // the first box of the name
     EXPECT_EQ(colours[3], BoxIndexColor[4]);
+    EXPECT_EQ(colours[2], 0x123456u);
     EXPECT_EQ(legend.MatLegendNames[15], "M12");
 
     // No boxes: an empty list, and nothing laid out.

@@ -175,7 +175,7 @@ QAction* TQ7post2dForm::Action(const char* name) const { return findChild<QActio
 void TQ7post2dForm::setDisplay(Display2D display) {
     view_.Field.Display = display;
     if (display == Display2D::Material)
-        view_.CollectMaterialLegend(state_, materialSource_ ? materialSource_() : nullptr);
+        view_.CollectMaterialLegend(state_, materialDatabase());
     Button("Solidbtn")->setChecked(display == Display2D::Material);
     Button("Tempbtn")->setChecked(display == Display2D::Temperature);
     Button("QBtn")->setChecked(display == Display2D::HeatFlux);
@@ -203,14 +203,16 @@ void TQ7post2dForm::BuildMaterialLegend2D() {
 }
 
 void TQ7post2dForm::RefreshMaterialLegend() {
-    view_.CollectMaterialLegend(state_, materialSource_ ? materialSource_() : nullptr);
+    view_.CollectMaterialLegend(state_, materialDatabase());
     BuildMaterialLegend2D();
 }
+
+const MaterialList* TQ7post2dForm::materialDatabase() const { return materialSource_ ? materialSource_() : nullptr; }
 
 void TQ7post2dForm::prepareCut() {
     view_.PrepareCut(state_, diagnostics_, area_->width(), area_->height());
     if (view_.Field.Display == Display2D::Material && !state_.Run.PreparationFailed)
-        view_.CollectMaterialLegend(state_, materialSource_ ? materialSource_() : nullptr);
+        view_.CollectMaterialLegend(state_, materialDatabase());
 }
 
 void TQ7post2dForm::SolidformshowClick() {

@@ -149,6 +149,7 @@ private:
     bool fieldOrOverlayShown() const;
     void rebuildLegend();
     void prepareCut();
+    const MaterialList* materialDatabase() const;
     bool leftButtonDown() const;
     void exactPictureTimeout();
     void chooseFont();

@@ -278,6 +278,8 @@ private slots:
                      entry.Label.c_str());
         // The last bar ends above the buttons of the foot.
         QVERIFY(layout.Entries.back().BarTop + layout.Entries.back().BarHeight < legend->LargerButton()->y());
+        // The window's image takes the legend along.
+        QVERIFY(form_->FormImage().width() >= form_->Area()->width() + legend->width());
 
         form_->Button("Tempbtn")->click();
         QVERIFY(!legend->isVisible());
