@@ -72,7 +72,9 @@ double ColourField2D::NormalisedValue(double value) {
 
 Colour ColourField2D::ColourOfCell(const Cut2D& cut, const State& state, int i, int j) const {
     const int box = cut.BoxAt(i, j);
-    return box > 0 ? static_cast<Colour>(state.Problem.Boxes[box].Color) : Colour{255};
+    // A box without a colour of its own shows the colour of its colour index, as its
+    // material legend entry does.
+    return box > 0 ? BoxViewColour(state.Problem.Boxes[box]) : Colour{255};
 }
 
 void ColourField2D::fillCutTemps(State& state, platform::Diagnostics& diagnostics, const Cut2D& cut) {

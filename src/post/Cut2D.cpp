@@ -5,6 +5,7 @@
 
 #include "core/model/MeshGeometry.h"
 #include "core/results/PointEvaluation.h"
+#include "post/ColourScale.h"
 
 namespace fento {
 
@@ -156,7 +157,7 @@ void Cut2D::BuildCut(State& state, int cutItem, float refval) {
         CutRects.push_back({FirstCell(box, axes.H) - CutCellOffsetH,
                             LastCell(box, axes.H) - CutCellOffsetH,
                             FirstCell(box, axes.V) - CutCellOffsetV,
-                            LastCell(box, axes.V) - CutCellOffsetV, b, box.Color});
+                            LastCell(box, axes.V) - CutCellOffsetV, b, static_cast<int>(BoxViewColour(box))});
     }
     const NumericalGrid& grid = state.Grid;
     const int limitH = h.CellCount + 1, limitV = v.CellCount + 1;

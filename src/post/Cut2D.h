@@ -35,7 +35,7 @@ float DefaultCutCoordinate(const State& state, int cutItem);
 struct TCutRect {
     int FirstH = 0, LastH = 0, FirstV = 0, LastV = 0;  // 2-D cells of the box
     int BoxNo = 0;                                      // index into Boxes
-    int Color = 255;                                    // the box's colour, 0x00BBGGRR
+    int Color = 255;                                    // the colour the box is shown in, 0x00BBGGRR
 };
 
 class Cut2D {

@@ -10,6 +10,7 @@
 #include "core/model/Preparation.h"
 #include "core/Helpers.h"
 #include "post/CutPainter2D.h"
+#include "post/MaterialLegend2D.h"
 #include "post/PointReadout2D.h"
 
 namespace fento {
@@ -50,6 +51,12 @@ void Post2DView::InitializeSettings() {
     TScale2DReady = QScale2DReady = false;
     Field.Scale.BuildPalette();
     Printing2D = DragAbort2D = KeyAbort2D = false;
+    Field.ShowTempScale = MatLegend.ShowSolidScale2D = true;
+}
+
+void Post2DView::CollectMaterialLegend(const State& state, const MaterialList* materials) {
+    CollectMaterialLegend2D(state, MatLegend, LegendColors2D);
+    if (materials) ColourMaterialLegend2D(*materials, MatLegend, LegendColors2D);
 }
 
 void Post2DView::ClearBusyFlags() {
@@ -283,12 +290,14 @@ void Post2DView::Draw(State& state, platform::Diagnostics& diagnostics, Canvas2D
     CutPainter2D painter(View, canvas, Printing2D);
     const Overlay2DColours colours = OverlayColours();
     const bool stopped = DragAbort2D || KeyAbort2D;
-    if (!OverlayOnly) clearBackground(state, canvas);
+    // While a quick cell picture waits for the release of the button, the next one paints
+    // over it without flicker.
+    if (!OverlayOnly && !ExactPicturePending) clearBackground(state, canvas);
     OverlayOnly = false;
     if (PreviewFrame && !Printing2D) DrawPreviewFrame(canvas, ClientWidth2D);
     if (ShowAxes && !Printing2D) fento::DrawAxes2D(painter, Cut, colours);
     const bool temperatureOrFlux = Field.Display == Display2D::Temperature || Field.Display == Display2D::HeatFlux;
-    if (Field.MeshShown && !stopped && !temperatureOrFlux && !MeshBusy2D) {
+    if (Field.MeshShown && !stopped && !LeftButtonDownAndActive2D && !temperatureOrFlux && !MeshBusy2D) {
         MeshBusy2D = true;
         DrawCutMesh(painter, Cut, MeshColor2D, [&] { return (interrupt && interrupt()) || !Field.MeshShown; });
         MeshBusy2D = false;
@@ -298,11 +307,18 @@ void Post2DView::Draw(State& state, platform::Diagnostics& diagnostics, Canvas2D
         if (ShowSimulationTime && !state.Solver.AnalysisIsSteady)
             painter.TextAt(2, 2, DurationText2D(state.Run.CurrentTime), FontColor2D, BackgroundColor2D);
         bool pixels = false;
-        if (fieldDrawable) {
+        // With the left button held in this window only the quick layers are drawn.
+        if (fieldDrawable && !LeftButtonDownAndActive2D) {
             EnsureScaleRange(state);
             pixels = Method == DrawMethod2D::PixelByPixel ||
                      (Method == DrawMethod2D::Fastest && Field.PixelMethodFaster(Cut, View));
             if (Field.Display == Display2D::Material || Printing2D) pixels = false;
+            // The left button held in another window (a drag there that redraws this view):
+            // the quick cell picture now, the pixel picture after the release.
+            if (pixels && Method == DrawMethod2D::PixelByPixel && LeftButtonDown2D) {
+                pixels = false;
+                ExactPicturePending = true;
+            }
             if (pixels) {
                 const PixelBuffer buffer = canvas.BeginPixels();
                 const auto result = Field.DrawPixelByPixel(state, diagnostics, Cut, View, buffer, topLimit, interrupt);

@@ -13,10 +13,13 @@
 #include "post/ColourField2D.h"
 #include "post/Cut2D.h"
 #include "post/Isotherms2D.h"
+#include "post/MaterialLegend2D.h"
 #include "post/Overlays2D.h"
 #include "post/View2D.h"
 
 namespace fento {
+
+class MaterialList;
 
 enum class DrawMethod2D { CellByCell, PixelByPixel, Fastest };
 
@@ -39,6 +42,7 @@ public:
     ColourField2D Field;
     Isotherms2D Iso;
     Arrows2D Arrows;
+    MaterialLegend2D MatLegend;
 
     // The cut dialog: the selected item and the three override fields (m).
     int CutItem = 0;
@@ -73,6 +77,12 @@ public:
     int ShiftState2D = 0;  // 1 Shift, 2 Alt, 4 Ctrl
     int LastCommand2D = 0;
     std::string CaptionBase2D, CaptionText2D;
+    // The left mouse button as the window sees it when a drawing starts: held anywhere in the
+    // program, and held while this window is the active one.
+    bool LeftButtonDown2D = false, LeftButtonDownAndActive2D = false;
+    // A quick cell picture stands in for the pixel picture while the left button is held in
+    // another window; the exact picture follows the release.
+    bool ExactPicturePending = false;
 
     // The override field of the plane normal of the selected item.
     float& PlaneCoordinate() { return CutOverride[static_cast<std::size_t>(CutAxesOf(CutItem).P - 1)]; }
@@ -90,6 +100,9 @@ public:
     void SetDefaultColours2D();
     // "Initialize settings": colours, scales, isotherm range and legend table to the defaults.
     void InitializeSettings();
+    // The material legend list of the boxes for the material display, in the legend mode;
+    // with the material database given, coloured by it.
+    void CollectMaterialLegend(const State& state, const MaterialList* materials);
     // Clears the busy flags of the field, the mesh, the isotherms and the arrows.
     void ClearBusyFlags();
 

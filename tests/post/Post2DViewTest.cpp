@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 
 #include "Post3DTestSupport.h"
 #include "core/results/PointEvaluation.h"
@@ -223,6 +224,60 @@ TEST(Post2DView, SwitchedOffBandsLeaveTheirRangeBlank) {
     EXPECT_GT(drawn, 0u);
     EXPECT_EQ(all, 660u);
     EXPECT_EQ(none, 0u);
+}
+
+TEST(Post2DView, MaterialFieldShowsEveryBoxInTheColourOfItsLegendEntry) {
+    SolvedWall2D& w = Wall();
+    w.Cut(0, 0.5f, Display2D::Material);
+    w.view.CollectMaterialLegend(w.wall.state, nullptr);
+    const RecordingCanvas2D canvas = w.Draw(DrawMethod2D::CellByCell);
+    ASSERT_EQ(canvas.primitives.Polygons.size(), 660u);
+    const auto& colours = w.view.LegendColors2D;
+    std::set<std::uint32_t> shown;
+    for (const auto& polygon : canvas.primitives.Polygons) shown.insert(polygon.Fill);
+    EXPECT_EQ(shown, (std::set<std::uint32_t>(colours.begin() + 1, colours.begin() + 6)));
+    w.view.Field.Display = Display2D::Temperature;
+}
+
+TEST(Post2DView, LeftButtonHeldElsewhereGivesTheCellPictureUntilTheReleaseAndHeldHereOnlyTheQuickLayers) {
+    SolvedWall2D& w = Wall();
+    w.Cut(0, 0.5f);
+    Post2DView& view = w.view;
+    view.LeftButtonDown2D = true;
+    RecordingCanvas2D canvas = w.Draw(DrawMethod2D::PixelByPixel);
+    EXPECT_EQ(canvas.primitives.Polygons.size(), 660u);
+    EXPECT_EQ(view.Caption(w.wall.state), "Post-2D (x,y) 660 polygons drawn -T");
+    EXPECT_EQ(canvas.primitives.Backgrounds, 1);
+    EXPECT_TRUE(view.ExactPicturePending);
+    // A second drawing while the button is held paints over the first one.
+    canvas = w.Draw(DrawMethod2D::PixelByPixel);
+    EXPECT_EQ(canvas.primitives.Backgrounds, 0);
+    EXPECT_EQ(canvas.primitives.Polygons.size(), 660u);
+    // The cell method needs no follow-up.
+    view.ExactPicturePending = false;
+    w.Draw(DrawMethod2D::CellByCell);
+    EXPECT_FALSE(view.ExactPicturePending);
+
+    // After the release the pixel picture.
+    view.LeftButtonDown2D = false;
+    canvas = w.Draw(DrawMethod2D::PixelByPixel);
+    EXPECT_TRUE(canvas.primitives.Polygons.empty());
+    EXPECT_NE(view.Caption(w.wall.state).find(" pixels drawn ("), std::string::npos);
+    EXPECT_FALSE(view.ExactPicturePending);
+
+    // Held in this window: axes and outlines, neither the field nor the mesh.
+    view.LeftButtonDown2D = view.LeftButtonDownAndActive2D = true;
+    view.Field.Display = Display2D::Material;
+    view.Field.MeshShown = true;
+    canvas = w.Draw(DrawMethod2D::CellByCell);
+    const int quickLines = canvas.primitives.Lines;
+    EXPECT_TRUE(canvas.primitives.Polygons.empty());
+    EXPECT_EQ(view.Caption(w.wall.state), "Post-2D (x,y) " + view.CaptionBase2D + " -Materials");
+    view.LeftButtonDown2D = view.LeftButtonDownAndActive2D = false;
+    canvas = w.Draw(DrawMethod2D::CellByCell);
+    view.Field.MeshShown = false;
+    EXPECT_EQ(canvas.primitives.Polygons.size(), 660u);
+    EXPECT_GT(canvas.primitives.Lines, quickLines);  // the mesh
 }
 
 TEST(Post2DView, HeldKeyActsOncePerPressAndUnknownCodesDrawNothing) {

@@ -3,7 +3,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <QPlainTextEdit>
+
 #include "core/gui/Tsolvefm.h"
+#include "preproc/PreprocModel.h"
 #include "post/gui/TBoxForm.h"
 #include "post/gui/TGraphTForm.h"
 #include "post/gui/TPostform.h"
@@ -42,7 +45,8 @@ void FollowRuns(WindowRegistry& registry, Form* form) {
 
 }  // namespace
 
-void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagnostics& diagnostics) {
+void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagnostics& diagnostics,
+                         PreprocModel* preproc) {
     registry.Register(OrderTempform1, QStringLiteral("Tempform1"),
                       [&](QWidget* main) { return new TTempform1(diagnostics, main); });
     registry.Register(OrderSolidForm, QStringLiteral("SolidForm"),
@@ -75,6 +79,23 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
     registry.Register(OrderQ7post2dForm, QStringLiteral("Q7post2dForm"), [&](QWidget* main) {
         auto* form = new TQ7post2dForm(state, diagnostics, main);
         FollowRuns<TQ7post2dForm, &TQ7post2dForm::RunRefresh>(registry, form);
+        if (preproc) {
+            form->SetMaterialSource([&registry, preproc, main]() -> const MaterialList* {
+                // The database colours while the pre-processor is in use, not while the person
+                // works in the input-data text.
+                const QWidget* drawing = registry.Find(QStringLiteral("PreprocForm"));
+                if (!drawing || !drawing->isVisible()) return nullptr;
+                if (auto* mainForm = qobject_cast<TMainForm*>(main))
+                    if (mainForm->EditorPanelVisible() && mainForm->Editor1()->hasFocus()) return nullptr;
+                return &preproc->Materials();
+            });
+        }
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QWidget* pickList = registry.Find(QStringLiteral("MatListForm"));
+            const QRect available = screen->availableGeometry();
+            form->PlaceAtCreation(
+                TQ7post2dForm::FirstPlacement(available, pickList ? pickList->frameGeometry().top() : available.top()));
+        }
         return form;
     });
 }

@@ -18,10 +18,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/Diagnostics.h"
 #include "post/PointReadout2D.h"
 #include "post/gui/QtCanvas2D.h"
+#include "post/gui/SolidLegend2D.h"
 #include "post/gui/TBox2DForm.h"
+#include "post/gui/TD2SolidForm.h"
 #include "post/gui/TPrintForm.h"
 #include "post/gui/TQarrform.h"
 #include "post/gui/TTempform2D.h"
@@ -82,18 +87,21 @@ TQ7post2dForm::TQ7post2dForm(State& state, platform::Diagnostics& diagnostics, Q
     auto* middle = new QHBoxLayout;
     area_ = new ViewArea2D(this);
     legend_ = new TempLegend2D(view_.Field, this);
+    solidLegend_ = new SolidLegend2D(view_.MatLegend, view_.LegendColors2D, this);
     middle->addWidget(area_, 1);
+    middle->addWidget(solidLegend_);
     middle->addWidget(legend_);
     layout->addLayout(middle, 1);
     toolBar_ = createToolBar();
     layout->addWidget(toolBar_);
     createMenus(bar);
     legend_->setVisible(false);
+    solidLegend_->setVisible(false);
 
     cutDialog_ = new TBox2DForm(state_, view_, this);
     cutDialog_->setWindowFlag(Qt::WindowStaysOnTopHint);
     connect(cutDialog_, &TBox2DForm::CutChanged, this, [this] {
-        view_.PrepareCut(state_, diagnostics_, area_->width(), area_->height());
+        prepareCut();
         DrawView(82);
     });
     isoDialog_ = new Tisoform(diagnostics_, this);
@@ -135,6 +143,11 @@ TQ7post2dForm::TQ7post2dForm(State& state, platform::Diagnostics& diagnostics, Q
         view_.Field.DrawBusy2D = false;
         Redraw1Click();
     });
+    solidDialog_ = new TD2SolidForm(this);
+    connect(solidLegend_, &SolidLegend2D::OptionsRequested, this, &TQ7post2dForm::SolidformshowClick);
+    exactPictureTimer_ = new QTimer(this);
+    exactPictureTimer_->setInterval(1);
+    connect(exactPictureTimer_, &QTimer::timeout, this, &TQ7post2dForm::exactPictureTimeout);
     printDialog_ = new TPrintForm(view_.PrintPenWidth, view_.ArrowPenWidth, *printer_, this);
     animateTimer_ = new QTimer(this);
     animateTimer_->setInterval(10);
@@ -161,6 +174,8 @@ QAction* TQ7post2dForm::Action(const char* name) const { return findChild<QActio
 
 void TQ7post2dForm::setDisplay(Display2D display) {
     view_.Field.Display = display;
+    if (display == Display2D::Material)
+        view_.CollectMaterialLegend(state_, materialDatabase());
     Button("Solidbtn")->setChecked(display == Display2D::Material);
     Button("Tempbtn")->setChecked(display == Display2D::Temperature);
     Button("QBtn")->setChecked(display == Display2D::HeatFlux);
@@ -177,6 +192,68 @@ void TQ7post2dForm::rebuildLegend() {
         item->setEnabled(display == Display2D::Temperature || display == Display2D::HeatFlux || view_.ShowArrows);
     legend_->setVisible(legend && view_.Field.ShowTempScale);
     legend_->Rebuild();
+    BuildMaterialLegend2D();
+}
+
+void TQ7post2dForm::BuildMaterialLegend2D() {
+    const bool materials = view_.Field.Display == Display2D::Material;
+    if (QAction* item = Action("Solidformshow")) item->setEnabled(materials);
+    solidLegend_->setVisible(materials && view_.MatLegend.ShowSolidScale2D);
+    solidLegend_->Rebuild();
+}
+
+void TQ7post2dForm::RefreshMaterialLegend() {
+    view_.CollectMaterialLegend(state_, materialDatabase());
+    BuildMaterialLegend2D();
+}
+
+const MaterialList* TQ7post2dForm::materialDatabase() const { return materialSource_ ? materialSource_() : nullptr; }
+
+void TQ7post2dForm::prepareCut() {
+    view_.PrepareCut(state_, diagnostics_, area_->width(), area_->height());
+    if (view_.Field.Display == Display2D::Material && !state_.Run.PreparationFailed)
+        view_.CollectMaterialLegend(state_, materialDatabase());
+}
+
+void TQ7post2dForm::SolidformshowClick() {
+    solidDialog_->Run(view_.MatLegend);
+    RefreshMaterialLegend();
+    view_.Field.DrawBusy2D = false;
+    DrawView(RedrawCode);
+}
+
+bool TQ7post2dForm::leftButtonDown() const { return QGuiApplication::mouseButtons() & Qt::LeftButton; }
+
+bool TQ7post2dForm::LeftButtonDownAndActive() const { return leftButtonDown() && isActiveWindow(); }
+
+const QImage& TQ7post2dForm::Snapshot() const { return area_->Snapshot; }
+
+void TQ7post2dForm::exactPictureTimeout() {
+    // Nothing while the button is still held; after its release the exact picture.
+    if (leftButtonDown()) return;
+    exactPictureTimer_->stop();
+    view_.ExactPicturePending = false;
+    DrawView(RedrawCode);
+}
+
+QRect TQ7post2dForm::FirstPlacement(const QRect& screen, int pickListTop) {
+    const int width = std::max(static_cast<int>(std::trunc(0.45 * screen.width())) - 10, MinimumPlace.width());
+    const int height = std::max(screen.height() / 2, MinimumPlace.height());
+    QRect place(screen.x() + screen.width() - width - 8, pickListTop + 50, width, height);
+    // A small screen or a pick list low on it: the window stays whole on the screen.
+    place.setWidth(std::min(place.width(), screen.width()));
+    place.setHeight(std::min(place.height(), screen.height()));
+    if (place.right() > screen.right()) place.moveRight(screen.right());
+    if (place.bottom() > screen.bottom()) place.moveBottom(screen.bottom());
+    place.moveLeft(std::max(place.left(), screen.left()));
+    place.moveTop(std::max(place.top(), screen.top()));
+    return place;
+}
+
+void TQ7post2dForm::PlaceAtCreation(const QRect& place) {
+    if (state_.Flags.DesktopLoaded || place.isNull()) return;
+    savedPlace_ = place;
+    setGeometry(place);
 }
 
 bool TQ7post2dForm::fieldOrOverlayShown() const {
@@ -204,14 +281,17 @@ void TQ7post2dForm::DrawView(int code) {
     Action("InputmeshcoordinatesI2")->setChecked(view_.Numbering.AtEdges);
     Button("meshbtn")->setChecked(view_.Field.MeshShown);
     if (result.Draw) {
-        if (paintBusy_) {
-            // Inside a drawing that lets events run: the outer drawing starts again.
+        if (paintBusy_ || rendering_) {
+            // Inside a drawing that lets events run: the outer drawing starts again. Even when
+            // a resize has cleared the busy flag, the image stays with the painter on it.
             redrawPending_ = true;
         } else {
             paintBusy_ = true;
             do {
                 redrawPending_ = false;
+                rendering_ = true;
                 render();
+                rendering_ = false;
             } while (redrawPending_ && isVisible());
             paintBusy_ = false;
         }
@@ -227,6 +307,12 @@ void TQ7post2dForm::render() {
         area_->Image.fill(Qt::white);
         view_.OverlayOnly = false;
     }
+    const bool leftHeld = leftButtonDown(), active = isActiveWindow();
+    view_.LeftButtonDown2D = leftHeld;
+    view_.LeftButtonDownAndActive2D = leftHeld && active;
+    // A drag in another window that makes this view draw again: the view shows the last
+    // finished picture until the new one is done.
+    area_->SnapshotShown = leftHeld && !active;
     {
         QtCanvas2D canvas(area_->Image, viewFont_);
         view_.Draw(state_, diagnostics_, canvas, 0, [this] {
@@ -234,8 +320,15 @@ void TQ7post2dForm::render() {
             return view_.DragAbort2D || view_.KeyAbort2D || redrawPending_ || !isVisible();
         });
     }
+    area_->SnapshotShown = false;
+    const bool quickPicture = view_.LeftButtonDownAndActive2D;
+    view_.LeftButtonDown2D = view_.LeftButtonDownAndActive2D = false;
+    const bool finished = !view_.DragAbort2D && !view_.KeyAbort2D && !redrawPending_ && !quickPicture;
+    if (finished) area_->Snapshot = area_->Image;
+    if (view_.ExactPicturePending && !exactPictureTimer_->isActive()) exactPictureTimer_->start();
     area_->update();
     legend_->update();
+    solidLegend_->update();
     if (view_.ShowArrows) arrowDialog_->SetNormText(QString::fromStdString(view_.ArrowNormText));
     const bool leftDown = QApplication::mouseButtons() & Qt::LeftButton;
     if (leftDown && isActiveWindow()) {
@@ -249,11 +342,12 @@ void TQ7post2dForm::render() {
 void TQ7post2dForm::FormResize() {
     if (!isVisible() || isMinimized()) return;
     paintBusy_ = false;
-    view_.PrepareCut(state_, diagnostics_, area_->width(), area_->height());
+    prepareCut();
     view_.Resize(area_->width(), area_->height());
     view_.RunUpdate2D = false;
     legend_->Rebuild();
     DrawView(RedrawCode);
+    BuildMaterialLegend2D();
 }
 
 void TQ7post2dForm::RefreshView() {
@@ -290,13 +384,18 @@ void TQ7post2dForm::ToggleFromMainWindow() {
 }
 
 void TQ7post2dForm::showEvent(QShowEvent* event) {
+    if (!savedPlace_.isNull()) {
+        if (!state_.Flags.DesktopLoaded) setGeometry(savedPlace_);
+        savedPlace_ = QRect();
+    }
     QWidget::showEvent(event);
     view_.Arrows.ArrowBusy = view_.Arrows.Settings.ArrowBarDragging = false;
     view_.DragAbort2D = view_.KeyAbort2D = false;
     view_.ShiftState2D = 0;
-    view_.PrepareCut(state_, diagnostics_, area_->width(), area_->height());
+    prepareCut();
     view_.Resize(area_->width(), area_->height());
     legend_->Rebuild();
+    BuildMaterialLegend2D();
     DrawView(RedrawCode);
 }
 

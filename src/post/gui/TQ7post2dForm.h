@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "post/Post2DView.h"
@@ -23,13 +24,18 @@ class QToolButton;
 class QActionGroup;
 class QAction;
 
+namespace fento {
+class MaterialList;
+}
 namespace fento::platform {
 class Diagnostics;
 }
 
 namespace fento::gui {
 
+class SolidLegend2D;
 class TBox2DForm;
+class TD2SolidForm;
 class TPrintForm;
 class TQarrform;
 class TTempform2D;
@@ -64,6 +70,26 @@ public:
     void OptionsQarr1Click();
     // The scale dialog ("Scale options").
     void TempformshowClick();
+    // The material dialog ("Material scale options").
+    void SolidformshowClick();
+    // The material legend list built again for the legend mode, and laid out.
+    void RefreshMaterialLegend();
+    // Shows or hides the material legend (material display and "Show scale ") and lays it out.
+    void BuildMaterialLegend2D();
+    // Where the material legend takes its colours from: the material database while the
+    // pre-processor is in use, else (nullptr) the box colour table.
+    void SetMaterialSource(std::function<const MaterialList*()> source) { materialSource_ = std::move(source); }
+    // True while the left mouse button is held and this window is the active one.
+    bool LeftButtonDownAndActive() const;
+
+    // The first place of the window: half the screen high, 0.45 of its width less 10 pixels
+    // wide, 8 pixels from the right edge, 50 pixels below the top of the material pick list;
+    // kept on the screen and never smaller than MinimumPlace.
+    static QRect FirstPlacement(const QRect& screen, int pickListTop);
+    static constexpr QSize MinimumPlace{360, 300};
+    // Takes the first place at creation, and again when first shown (another window may have
+    // moved it meanwhile); a loaded desktop's places take precedence.
+    void PlaceAtCreation(const QRect& place);
     // The "Iso" and "Qarr" buttons.
     void ShowisoNewClick();
     void QarrbtnClick();
@@ -83,6 +109,11 @@ public:
     Post2DView& View() { return view_; }
     ViewArea2D* Area() const { return area_; }
     TempLegend2D* Legend() const { return legend_; }
+    SolidLegend2D* SolidLegend() const { return solidLegend_; }
+    TD2SolidForm* SolidDialog() const { return solidDialog_; }
+    // The last finished picture, which the view shows while the left button is held in
+    // another window and the view draws again.
+    const QImage& Snapshot() const;
     TBox2DForm* CutDialog() const { return cutDialog_; }
     Tisoform* IsoDialog() const { return isoDialog_; }
     TQarrform* ArrowDialog() const { return arrowDialog_; }
@@ -117,6 +148,10 @@ private:
     void scrollBarChanged(int bar, int position);
     bool fieldOrOverlayShown() const;
     void rebuildLegend();
+    void prepareCut();
+    const MaterialList* materialDatabase() const;
+    bool leftButtonDown() const;
+    void exactPictureTimeout();
     void chooseFont();
     void animate();
 
@@ -125,6 +160,11 @@ private:
     Post2DView view_;
     ViewArea2D* area_ = nullptr;
     TempLegend2D* legend_ = nullptr;
+    SolidLegend2D* solidLegend_ = nullptr;
+    TD2SolidForm* solidDialog_ = nullptr;
+    std::function<const MaterialList*()> materialSource_;
+    QTimer* exactPictureTimer_ = nullptr;  // the pixel picture after a quick cell picture
+    QRect savedPlace_;                      // the first place, while it is still to be taken
     TBox2DForm* cutDialog_ = nullptr;
     Tisoform* isoDialog_ = nullptr;
     TQarrform* arrowDialog_ = nullptr;
@@ -138,6 +178,7 @@ private:
     QFont viewFont_;
     int lastScrollPos_[7] = {};
     bool paintBusy_ = false, redrawPending_ = false;
+    bool rendering_ = false;  // a painter is on the view's image
     bool mouseMoved_ = false;
     Qt::MouseButton dragButton_ = Qt::NoButton;
     QPoint dragLast_, mousePosition_;

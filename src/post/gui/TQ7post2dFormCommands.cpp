@@ -124,7 +124,9 @@ QWidget* TQ7post2dForm::createToolBar() {
     connect(mat, &QToolButton::clicked, this, [this](bool down) { setDisplay(down ? Display2D::Material : Display2D::None); });
     connect(temp, &QToolButton::clicked, this, [this](bool down) { setDisplay(down ? Display2D::Temperature : Display2D::None); });
     connect(flux, &QToolButton::clicked, this, [this](bool down) { setDisplay(down ? Display2D::HeatFlux : Display2D::None); });
-    // The right button on "T" or "q" opens the scale options.
+    // The right button on "Mat" opens the material dialog, on "T" or "q" the scale options.
+    mat->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(mat, &QToolButton::customContextMenuRequested, this, &TQ7post2dForm::SolidformshowClick);
     for (QToolButton* display : {temp, flux}) {
         display->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(display, &QToolButton::customContextMenuRequested, this, &TQ7post2dForm::TempformshowClick);
@@ -188,6 +190,8 @@ void TQ7post2dForm::createFileMenu(QMenuBar* bar) {
 
 void TQ7post2dForm::createOptionsMenu(QMenuBar* bar) {
     QMenu* options = bar->addMenu(QStringLiteral("Options"));
+    connect(AddItem(options, "Solidformshow", QStringLiteral("Material scale options")), &QAction::triggered, this,
+            &TQ7post2dForm::SolidformshowClick);
     auto toggle = [this](QAction* action, bool& value) {
         connect(action, &QAction::triggered, this, [this, &value](bool on) {
             value = on;

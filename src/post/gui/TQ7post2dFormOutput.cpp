@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <algorithm>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -15,6 +16,7 @@
 
 #include "platform/Diagnostics.h"
 #include "post/gui/QtCanvas2D.h"
+#include "post/gui/SolidLegend2D.h"
 #include "post/gui/TPrintForm.h"
 #include "post/gui/TQ7post2dForm.h"
 #include "post/gui/TQarrform.h"
@@ -85,6 +87,8 @@ void TQ7post2dForm::OptionsQarr1Click() {
 void TQ7post2dForm::renderPage(QPainter& painter, const QRect& page, bool printing) {
     QtCanvas2D canvas(painter, page, viewFont_);
     view_.Printing2D = printing;
+    // The page shows the whole picture whatever the mouse does meanwhile.
+    view_.LeftButtonDown2D = view_.LeftButtonDownAndActive2D = false;
     view_.View.SetPageSize(page.width(), page.height());
     view_.View.SetWindow2D(printing);
     view_.ClearBusyFlags();
@@ -101,9 +105,15 @@ void TQ7post2dForm::PrintTo(QPrinter& printer) {
         const QRect page(0, 0, printer.width(), printer.height());
         renderPage(painter, page, true);
         // The legend of the field or the coloured arrows at the right edge of the page.
-        if (legend_->isVisible()) {
-            const int width = page.width() / 8;
+        const int width = page.width() / 8;
+        if (legend_->isVisible())
             legend_->PaintOn(painter, QRect(page.right() - width, page.height() / 10, width, page.height() * 6 / 10));
+        // The material legend keeps the proportions of its panel.
+        if (solidLegend_->isVisible()) {
+            const int height = page.height() * 6 / 10;
+            const int solidWidth = solidLegend_->width() * height / std::max(solidLegend_->height(), 1);
+            const int right = legend_->isVisible() ? page.right() - width : page.right();
+            solidLegend_->PaintOn(painter, QRect(right - solidWidth, page.height() / 10, solidWidth, height));
         }
         painter.end();
     } else {
@@ -139,6 +149,7 @@ void TQ7post2dForm::Printpreview1Click() {
 QImage TQ7post2dForm::FormImage() {
     QRect rect = area_->geometry();
     if (legend_->isVisible()) rect = rect.united(legend_->geometry());
+    if (solidLegend_->isVisible()) rect = rect.united(solidLegend_->geometry());
     return grab(rect).toImage();
 }
 
@@ -148,6 +159,8 @@ void TQ7post2dForm::CutThisClick() {
                                 platform::ButtonYes | platform::ButtonNo, platform::ButtonYes) == platform::ButtonYes)
         DrawView(52);
     legend_->RangeButtons()->hide();
+    solidLegend_->LargerButton()->hide();
+    solidLegend_->SmallerButton()->hide();
     const bool barShown = toolBar_->isVisible(), panelShown = toolPanel_->isVisible();
     if ((barShown || panelShown) &&
         diagnostics_.MessageBox(platform::MessageKind::Confirmation, "Do you want to hide toolbars?",
@@ -161,6 +174,8 @@ void TQ7post2dForm::CutThisClick() {
     if (barShown) toolBar_->show();
     if (panelShown) toolPanel_->show();
     legend_->RangeButtons()->show();
+    solidLegend_->LargerButton()->show();
+    solidLegend_->SmallerButton()->show();
 }
 
 bool TQ7post2dForm::SaveImageTo(const QString& fileName, int command) {

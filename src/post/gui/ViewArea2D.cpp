@@ -14,8 +14,9 @@ ViewArea2D::ViewArea2D(QWidget* parent) : QWidget(parent) {
 
 void ViewArea2D::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    if (Image.isNull()) painter.fillRect(event->rect(), Qt::white);
-    else painter.drawImage(event->rect(), Image, event->rect());
+    const QImage& shown = SnapshotShown && Snapshot.size() == Image.size() ? Snapshot : Image;
+    if (shown.isNull()) painter.fillRect(event->rect(), Qt::white);
+    else painter.drawImage(event->rect(), shown, event->rect());
 }
 
 }  // namespace fento::gui

@@ -12,7 +12,11 @@ class ViewArea2D : public QWidget {
 public:
     explicit ViewArea2D(QWidget* parent = nullptr);
 
-    QImage Image;  // the last picture, RGB32, the size of the area
+    QImage Image;  // the picture, RGB32, the size of the area
+    // The last finished picture, shown instead of Image while SnapshotShown (a drawing runs
+    // while the left button is held in another window) and the sizes agree.
+    QImage Snapshot;
+    bool SnapshotShown = false;
 
 signals:
     void MousePressed(QMouseEvent* event);

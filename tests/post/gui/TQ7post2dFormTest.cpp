@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -16,7 +17,11 @@
 #include <QtTest>
 
 #include "../Post3DTestSupport.h"
+#include "preproc/MaterialList.h"
+#include "post/gui/QtCanvas2D.h"
+#include "post/gui/SolidLegend2D.h"
 #include "post/gui/TBox2DForm.h"
+#include "post/gui/TD2SolidForm.h"
 #include "post/gui/TQ7post2dForm.h"
 #include "post/gui/TQarrform.h"
 #include "post/gui/TTempform2D.h"
@@ -35,6 +40,12 @@ class TQ7post2dFormTest : public QObject {
     // The window shown with the cut (x,y) at z = 0.5 and the display chosen.
     void ShowCut(const char* displayButton) {
         form_ = std::make_unique<gui::TQ7post2dForm>(wall_->state, wall_->diagnostics);
+        ShowCutOn();
+        if (!form_->Button(displayButton)->isChecked()) form_->Button(displayButton)->click();
+    }
+
+    // Shows the window made and cuts at z = 0.5.
+    void ShowCutOn() {
         wall_->state.Flags.Post2DDataReady = 0;
         wall_->state.Flags.Post2DViewReady = 0;
         form_->resize(1000, 760);
@@ -44,7 +55,6 @@ class TQ7post2dFormTest : public QObject {
         dialog->show();
         dialog->Field(3)->setText(QStringLiteral("0.5"));
         dialog->Upbtn()->click();
-        if (!form_->Button(displayButton)->isChecked()) form_->Button(displayButton)->click();
     }
 
 private slots:
@@ -242,6 +252,182 @@ private slots:
         QCOMPARE(scale.TScaleMax, 6.0f);
         QVERIFY(scale.UseGreyScale);
         QCOMPARE(scale.ColourCount, 100);
+    }
+
+    void MaterialLegendListsTheCutsMaterialsAndFollowsTheDisplay() {
+        ShowCut("Solidbtn");
+        gui::SolidLegend2D* legend = form_->SolidLegend();
+        QVERIFY(legend->isVisible());
+        QVERIFY(!form_->Legend()->isVisible());
+        QVERIFY(form_->Action("Solidformshow")->isEnabled());
+        QCOMPARE(legend->Title(), QStringLiteral("Material"));
+        const MaterialLegendLayout2D& layout = legend->Layout();
+        QCOMPARE(layout.Entries.size(), std::size_t{5});
+        QCOMPARE(layout.Entries[2].Label, std::string("Concrete column"));
+        // Each bar has the colour in which the field shows its material: the middle of the
+        // column is drawn in the colour of the column's entry.
+        double x, y;
+        Post2DView& view = form_->View();
+        view.View.TransformPoint2D(0.015 + 0.12, 0.5 + 0.1, x, y);
+        const QRgb column = form_->Area()->Image.pixel(view.View.PixelX(x), view.View.PixelY(y));
+        QCOMPARE(QColor(column), gui::ToQColor(layout.Entries[2].Color));
+        // The legend reads: every label fits beside its bar.
+        const QFontMetrics metrics(legend->font());
+        for (const MaterialLegendEntry2D& entry : layout.Entries)
+            QVERIFY2(metrics.horizontalAdvance(QString::fromStdString(entry.Label)) <= legend->width() - 27,
+                     entry.Label.c_str());
+        // The last bar ends above the buttons of the foot.
+        QVERIFY(layout.Entries.back().BarTop + layout.Entries.back().BarHeight < legend->LargerButton()->y());
+        // The window's image takes the legend along.
+        QVERIFY(form_->FormImage().width() >= form_->Area()->width() + legend->width());
+
+        form_->Button("Tempbtn")->click();
+        QVERIFY(!legend->isVisible());
+        QVERIFY(form_->Legend()->isVisible());
+        QVERIFY(!form_->Action("Solidformshow")->isEnabled());
+        form_->Button("Solidbtn")->click();
+        QVERIFY(legend->isVisible());
+        QVERIFY(!form_->Legend()->isVisible());
+
+        // "<" widens the panel by 10 pixels, ">" narrows it.
+        const int width = legend->width();
+        legend->LargerButton()->click();
+        QCOMPARE(legend->width(), width + 10);
+        legend->SmallerButton()->click();
+        legend->SmallerButton()->click();
+        QCOMPARE(legend->width(), width - 10);
+    }
+
+    void MaterialDialogChangesWhatTheLegendShowsAndHidesIt() {
+        ShowCut("Solidbtn");
+        gui::TD2SolidForm* dialog = form_->SolidDialog();
+        auto runDialog = [&](QRadioButton* mode, bool show) {
+            QTimer::singleShot(0, dialog, [=] {
+                mode->setChecked(true);
+                dialog->ShowSolidScaleChecked->setChecked(show);
+                dialog->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+            });
+        };
+        // A click on the panel opens the dialog.
+        runDialog(dialog->SolidTypeBtn1, true);
+        QTest::mouseClick(form_->SolidLegend(), Qt::LeftButton, {}, QPoint(80, 10));
+        QCOMPARE(form_->View().MatLegend.SolidMode2D, 1);
+        QCOMPARE(form_->SolidLegend()->Title(), QStringLiteral("Lambda (x)"));
+        QCOMPARE(form_->SolidLegend()->Layout().Entries[3].Label, std::string(" 0.035"));
+        runDialog(dialog->SolidTypeBtn3, false);
+        form_->Action("Solidformshow")->trigger();
+        QCOMPARE(form_->View().MatLegend.SolidMode2D, 3);
+        QVERIFY(!form_->SolidLegend()->isVisible());
+        // The right button on "Mat" opens it too; the dialog shows the present choices.
+        QTimer::singleShot(0, dialog, [=] {
+            QVERIFY(dialog->SolidTypeBtn3->isChecked());
+            QVERIFY(!dialog->ShowSolidScaleChecked->isChecked());
+            dialog->SolidTypeBtn4->setChecked(true);
+            dialog->ShowSolidScaleChecked->setChecked(true);
+            dialog->reject();  // closing takes the choices as well
+        });
+        emit form_->Button("Solidbtn")->customContextMenuRequested(QPoint(2, 2));
+        QVERIFY(form_->SolidLegend()->isVisible());
+        QCOMPARE(form_->SolidLegend()->Layout().Entries[0].Label, std::string("Gypsum plaster"));
+        QCOMPARE(form_->windowTitle(), QStringLiteral("Post-2D (x,y) 660 polygons drawn -Materials"));
+    }
+
+    void MaterialDatabaseColoursTheLegendWhileThePreprocessorIsInUse() {
+        MaterialList list;
+        list.Add(MakeMaterialRecord("Brick", "0.6", "0.6", "1.6", 0x2040C0));
+        const MaterialList* source = &list;
+        form_ = std::make_unique<gui::TQ7post2dForm>(wall_->state, wall_->diagnostics);
+        form_->SetMaterialSource([&] { return source; });
+        ShowCutOn();
+        const auto& entries = form_->SolidLegend()->Layout().Entries;
+        QCOMPARE(entries[1].Color, Colour{0x2040C0});
+        QCOMPARE(entries[0].Color, BoxIndexColor[1]);  // not in the database: the first standard colour
+        source = nullptr;
+        form_->RefreshMaterialLegend();
+        QCOMPARE(form_->SolidLegend()->Layout().Entries[1].Color, BoxIndexColor[3]);
+        form_->SetMaterialSource({});
+    }
+
+    void ButtonHeldInAnotherWindowShowsTheCellPictureThenThePixelPicture() {
+        ShowCut("Tempbtn");
+        QCOMPARE(form_->View().Method, DrawMethod2D::PixelByPixel);
+        const QImage finished = form_->Area()->Image.copy();
+        QVERIFY(form_->Snapshot() == finished);
+        QWidget other;
+        other.resize(200, 200);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        const QString title = form_->windowTitle();
+        QTest::mousePress(&other, Qt::LeftButton, {}, QPoint(50, 50));
+        QVERIFY(QGuiApplication::mouseButtons() & Qt::LeftButton);
+        QVERIFY(!form_->LeftButtonDownAndActive());
+        form_->RefreshView();
+        // The quick cell picture; the caption stays while the button is held.
+        QVERIFY(form_->View().ExactPicturePending);
+        QCOMPARE(form_->windowTitle(), title);
+        QVERIFY(QString::fromStdString(form_->View().CaptionText2D).endsWith(QStringLiteral(" polygons drawn")));
+        QTest::qWait(20);
+        QVERIFY(form_->View().ExactPicturePending);
+        QTest::mouseRelease(&other, Qt::LeftButton, {}, QPoint(50, 50));
+        QTRY_VERIFY(!form_->View().ExactPicturePending);
+        QVERIFY(form_->windowTitle().contains(QStringLiteral(" pixels drawn (")));
+        QVERIFY(form_->Area()->Image == finished);
+    }
+
+    void DragOnTheViewDrawsTheQuickLayersAndTheReleaseTheWholePicture() {
+        ShowCut("Tempbtn");
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        const QImage finished = form_->Area()->Image.copy();
+        double x, y;
+        form_->View().View.TransformPoint2D(0.2, 0.6, x, y);
+        const QPoint at(form_->View().View.PixelX(x), form_->View().View.PixelY(y));
+        const QRgb field = finished.pixel(at);
+        QTest::mousePress(form_->Area(), Qt::RightButton, {}, at);
+        QTest::mouseMove(form_->Area(), at + QPoint(1, 0));
+        // Only the line work while the button is held; the snapshot keeps the finished picture.
+        QCOMPARE(form_->Area()->Image.pixel(at), qRgb(255, 255, 255));
+        QCOMPARE(form_->Snapshot().pixel(at), field);
+        QTest::mouseRelease(form_->Area(), Qt::RightButton, {}, at + QPoint(1, 0));
+        QVERIFY(form_->Area()->Image.pixel(at) != qRgb(255, 255, 255));
+        QVERIFY(form_->Snapshot() == form_->Area()->Image);
+    }
+
+    void FirstPlacementKeepsTheWindowOnTheScreen() {
+        struct Case {
+            QRect screen;
+            int pickListTop;
+            QRect place;
+        };
+        const Case cases[] = {
+            {QRect(0, 0, 1400, 1000), 100, QRect(772, 150, 620, 500)},
+            // A second screen to the right.
+            {QRect(1920, 0, 1400, 1000), 100, QRect(1920 + 772, 150, 620, 500)},
+            // A small screen with the pick list low on it: the smallest place, moved up.
+            {QRect(0, 0, 640, 480), 400, QRect(272, 180, 360, 300)},
+            // A screen smaller than the smallest place.
+            {QRect(0, 0, 300, 200), 0, QRect(0, 0, 300, 200)},
+        };
+        for (const Case& c : cases)
+            QCOMPARE(gui::TQ7post2dForm::FirstPlacement(c.screen, c.pickListTop), c.place);
+
+        form_ = std::make_unique<gui::TQ7post2dForm>(wall_->state, wall_->diagnostics);
+        const QRect place(100, 120, 620, 500);
+        form_->PlaceAtCreation(place);
+        QCOMPARE(form_->geometry(), place);
+        form_->resize(300, 300);  // what another window might do before the first show
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QCOMPARE(form_->geometry().size(), place.size());
+        form_->close();
+        // A loaded desktop places the window itself.
+        form_ = std::make_unique<gui::TQ7post2dForm>(wall_->state, wall_->diagnostics);
+        const QRect before = form_->geometry();
+        wall_->state.Flags.DesktopLoaded = 1;
+        form_->PlaceAtCreation(place);
+        wall_->state.Flags.DesktopLoaded = 0;
+        QCOMPARE(form_->geometry(), before);
     }
 
     void cleanup() { form_.reset(); }
