@@ -3,6 +3,7 @@
 // canvas widget forwards its mouse events in pixels; a tool changes the viewport or the drawing
 // and says what to show while it works. One tool is active at a time.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,7 @@ struct ToolEvent {
     bool Shift = false;
     bool Control = false;
     bool DoubleClick = false;  // a press that is the second click of a double-click
+    std::uint64_t Time = 0;    // when the event happened, ms on the event source's clock
 };
 
 // A rubber-band rectangle in pixels that the canvas draws over the image.

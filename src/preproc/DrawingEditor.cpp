@@ -1,11 +1,13 @@
 #include "preproc/DrawingEditor.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "preproc/DisplayUnits.h"
 #include "preproc/Generators.h"
+#include "preproc/TempLineTransfer.h"
 
 namespace fento {
 
@@ -14,6 +16,14 @@ bool IsModelLayer(int layer) { return layer == 2 || layer == 4 || layer == 5; }
 namespace {
 
 void SetBoxDefaults(auto& box) { box.Y1 = 0, box.Y2 = 100, box.Z1 = 0, box.Z2 = 100; }
+
+// The number of a temperature line's label "T<n>"; 0 for any other text.
+std::int32_t TempLineLabelNumber(const std::string& text) {
+    if (text.size() < 2 || text[0] != 'T') return 0;
+    std::int32_t number = 0;
+    const auto [end, error] = std::from_chars(text.data() + 1, text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size() && number > 0 ? number : 0;
+}
 
 }  // namespace
 
@@ -238,9 +248,15 @@ TTempLineObj* DrawingEditor::CreateTempLine(DrawingPoint a, DrawingPoint b) {
     DrawingDocument& document = model_.Document();
     document.RecordUndo(UndoKind::Create);
     state_.Flags.ProjectSaved = 0;
-    int count = 0;
-    document.Content().ForEachObject(
-        [&](TcdObject& object) { count += object.Class() == ObjectClass::TempLine; });
+    // A new line and its label are numbered past the largest number in use, so that a number
+    // stays unique after lines have been deleted.
+    std::int32_t lastLine = 0, lastLabel = 0;
+    document.Content().ForEachObject([&](TcdObject& object) {
+        if (object.Class() == ObjectClass::TempLine)
+            lastLine = std::max(lastLine, static_cast<TTempLineObj&>(object).LineNumber);
+        if (object.CreatorId == Creator::cdLabelsTempLine)
+            lastLabel = std::max(lastLabel, TempLineLabelNumber(static_cast<TLabelObj&>(object).Text));
+    });
     auto& first = document.AddNew<TPointObj>(Creator::cdPoints1);
     auto& second = document.AddNew<TPointObj>(Creator::cdPoints1);
     first.X = a.X, first.Y = a.Y, second.X = b.X, second.Y = b.Y;
@@ -249,14 +265,15 @@ TTempLineObj* DrawingEditor::CreateTempLine(DrawingPoint a, DrawingPoint b) {
     line.FirstAttachment = first.Ref();
     line.SecondAttachment = second.Ref();
     line.Flags |= FlagFirstPointSlave | FlagSecondPointAttached;
-    line.LineNumber = count + 1;
+    line.LineNumber = lastLine < std::numeric_limits<std::int32_t>::max() ? lastLine + 1 : lastLine;
     auto& label = document.AddNew<TLabelObj>(Creator::cdLabelsTempLine);
-    label.Text = std::to_string(line.LineNumber);
+    label.Text = "T" + std::to_string(lastLabel < std::numeric_limits<std::int32_t>::max() ? lastLabel + 1 : lastLabel);
     label.Frame = EstimatedLabelFrame(label.Text);
     label.FirstAttachment = line.Ref();
     label.Flags |= FlagFirstPointSlave;
     label.X = a.X, label.Y = a.Y;
     Changed();
+    ChooseTempLine(line, true);
     return &line;
 }
 
@@ -299,10 +316,15 @@ void DrawingEditor::ObjectClicked(TcdObject& object, bool shift) {
     switch (object.Class()) {
     case ObjectClass::Pipe: {
         auto& box = static_cast<TPipeObj&>(object);
-        CurrentMaterial = box.MaterialIndex;
+        // A box whose material is not in the list leaves the pick list where it is.
+        if (box.MaterialIndex >= 0 && box.MaterialIndex < model_.Materials().Count()) {
+            CurrentMaterial = box.MaterialIndex;
+            if (listener_) listener_->OnMaterialPicked(CurrentMaterial);
+        }
         ShowMaterialPanel(box.Name.Raw());
         break;
     }
+    case ObjectClass::TempLine: ChooseTempLine(object, false); break;
     case ObjectClass::BoundaryCondition:
         ActiveBCRow = static_cast<TBCObj&>(object).BCType;
         ShowBCPanel(ActiveBCRow);
@@ -336,7 +358,23 @@ void DrawingEditor::ObjectDoubleClicked(TcdObject& object) {
     default: break;
     }
     Changed();
+    if (object.Class() == ObjectClass::TempLine) ChooseTempLine(object, true);
     if (listener_) listener_->OnObjectWindowRequested(object);
+}
+
+void DrawingEditor::ChooseTempLine(const TcdObject& object, bool showWindow) {
+    if (!listener_ || object.Class() != ObjectClass::TempLine || !TempLinesConvertible(model_)) return;
+    listener_->OnTempLineChosen(static_cast<const TTempLineObj&>(object), showWindow);
+}
+
+bool DrawingEditor::AskStickyObjects() {
+    const platform::Button answer = diagnostics_.MessageBox(
+        platform::MessageKind::Confirmation,
+        "To avoid unintentional movement of graphic objects, a short delay between a mouse click on an object "
+        "and a possible movement may be used. Do you want this?",
+        platform::ButtonYes | platform::ButtonNo, platform::ButtonYes);
+    model_.Settings().StickyObjects = answer == platform::ButtonYes;
+    return model_.Settings().StickyObjects;
 }
 
 void DrawingEditor::MoveStep() {
@@ -369,7 +407,25 @@ void DrawingEditor::MoveEnded(DrawingPoint start, DrawingPoint end) {
     } else if (cutOut) {
         RefreshCutOut();
     }
+    // The curve follows a moved temperature line, also one whose end point alone was dragged.
+    if (const TcdObject* line = MovedTempLine(document)) ChooseTempLine(*line, false);
     Changed();
+}
+
+const TcdObject* DrawingEditor::MovedTempLine(const DrawingDocument& document) {
+    const auto& selection = document.Selection();
+    for (const TcdObject* object : selection)
+        if (object->Class() == ObjectClass::TempLine) return object;
+    const TcdObject* found = nullptr;
+    document.Content().ForEachObject([&](TcdObject& object) {
+        if (found || object.Class() != ObjectClass::TempLine) return;
+        const auto& line = static_cast<const TTempLineObj&>(object);
+        for (const TcdObject* point : selection)
+            if ((line.FirstPointAttached() && line.FirstAttachment == point->Ref()) ||
+                (line.SecondPointAttached() && line.SecondAttachment == point->Ref()))
+                found = &object;
+    });
+    return found;
 }
 
 void DrawingEditor::RefreshCutOut() {

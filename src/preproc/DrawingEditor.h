@@ -56,6 +56,11 @@ public:
     virtual void OnStatusError(const std::string& text) { (void)text; }
     // A double-click asks for the object's window (numerical mesh for an expansion point).
     virtual void OnObjectWindowRequested(TcdObject& object) { (void)object; }
+    // A click on a material box made its material the pick list's current entry.
+    virtual void OnMaterialPicked(int materialIndex) { (void)materialIndex; }
+    // A temperature line goes to the curve along a line (the drawing has been measured): the
+    // curve is drawn when its window is shown, and with showWindow a hidden window is shown.
+    virtual void OnTempLineChosen(const TTempLineObj& line, bool showWindow) { (void)line, (void)showWindow; }
 };
 
 class DrawingEditor {
@@ -138,6 +143,10 @@ public:
     // The update after an edit, when Lock is up and "Update text editor upon changes" is ticked.
     void AutoUpdate();
 
+    // "Use sticky objects": asks whether the select tool shall hold a pressed object for a
+    // moment before it moves, and keeps the answer in the settings. Returns the new setting.
+    bool AskStickyObjects();
+
     // Changes that other windows make to the selection.
     void ApplyMaterialToSelection(int materialIndex);
     void SetSelectionBCType(int type);
@@ -169,6 +178,11 @@ private:
     void MaterialBoxMade(TPipeObj& box);
     void BCBoxMade(TBCObj& box, TLabelObj& label);
     void ClearLengthPanel();
+    // The temperature line to the curve window, when the drawing has been measured.
+    void ChooseTempLine(const TcdObject& object, bool showWindow);
+    // The temperature line that a move of the selection moved: a selected one, else the one
+    // a selected end point carries; nullptr when none.
+    static const TcdObject* MovedTempLine(const DrawingDocument& document);
     template <class Visit>
     bool ForSelected(ObjectClass kind, Visit visit);
 

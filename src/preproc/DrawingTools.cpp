@@ -103,6 +103,7 @@ void SelectTool::Press(const ToolEvent& event) {
     resized_ = nullptr;
     pressed_ = nullptr;
     shiftPress_ = event.Shift;
+    pressTime_ = event.Time;
     if (!event.Shift && GrabHandle(event.Pixel)) {
         StartDrag(at);
         return;
@@ -158,12 +159,18 @@ void SelectTool::Drag(DrawingPoint at) {
     editor_.Changed();
 }
 
+bool SelectTool::Unstuck(const ToolEvent& event) const {
+    if (!editor_.Model().Settings().StickyObjects) return true;
+    // A clock that went backwards does not hold the objects for ever.
+    return event.Time < pressTime_ || event.Time - pressTime_ >= StickyDelay;
+}
+
 void SelectTool::Move(const ToolEvent& event) {
     if (band_) {
         band_->To = event.Pixel;
         return;
     }
-    if (dragging_) Drag(SnappedPoint(viewport_, event.Pixel, editor_.Model().Settings().SnapToGrid));
+    if (dragging_ && Unstuck(event)) Drag(SnappedPoint(viewport_, event.Pixel, editor_.Model().Settings().SnapToGrid));
 }
 
 void SelectTool::Release(const ToolEvent& event) {
@@ -188,7 +195,7 @@ void SelectTool::Release(const ToolEvent& event) {
         return;
     }
     if (!dragging_) return;
-    Drag(SnappedPoint(viewport_, event.Pixel, editor_.Model().Settings().SnapToGrid));
+    if (Unstuck(event)) Drag(SnappedPoint(viewport_, event.Pixel, editor_.Model().Settings().SnapToGrid));
     dragging_ = false;
     if (moved_) editor_.MoveEnded(start_, last_);
     else if (pressed_) editor_.ObjectClicked(*pressed_, shiftPress_);

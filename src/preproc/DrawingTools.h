@@ -31,6 +31,9 @@ public:
 
     // Handles on the corners of selected objects are grabbed within this many pixels.
     static constexpr double HandleReach = 5;
+    // With "Use sticky objects" a pressed object stays where it is until the button has been
+    // held this long (ms): a click that slips a little moves nothing.
+    static constexpr std::uint64_t StickyDelay = 300;
 
 private:
     // What a drag moves: the object and its points as they were at the press.
@@ -41,6 +44,8 @@ private:
     void StartDrag(DrawingPoint at);
     void Drag(DrawingPoint at);
     bool GrabHandle(PixelPoint pixel);
+    // Whether the drag may move the objects at the time of event.
+    bool Unstuck(const ToolEvent& event) const;
 
     DrawingEditor& editor_;
     const DrawingViewport& viewport_;
@@ -51,6 +56,7 @@ private:
     bool shiftPress_ = false;
     TcdObject* pressed_ = nullptr;
     DrawingPoint start_{}, last_{};
+    std::uint64_t pressTime_ = 0;
     std::vector<Moved> originals_;
     // A resize drags one corner of one object: which of its coordinates follow the mouse.
     TLineObj* resized_ = nullptr;

@@ -376,3 +376,29 @@ TEST(DrawingEditor, OtherWindowsChangeTheSelectionAndTheStatusTexts) {
     EXPECT_EQ(bc->BCType, 2);
     EXPECT_EQ(e.editor.Panel().MatLab.substr(0, 28), " Boundary condition type n=1");
 }
+
+TEST(DrawingEditor, NewTemperatureLinesAreNumberedPastTheLargestNumberInUse) {
+    Editing e;
+    e.editor.CreateTempLine({0, 100}, {200, 100});
+    TTempLineObj* second = e.editor.CreateTempLine({0, 200}, {200, 200});
+    EXPECT_EQ(second->LineNumber, 2);
+    const auto labels = [&] {
+        std::vector<std::string> texts;
+        e.model.Document().Content().ForEachObject([&](TcdObject& object) {
+            if (object.CreatorId == Creator::cdLabelsTempLine) texts.push_back(static_cast<TLabelObj&>(object).Text);
+        });
+        return texts;
+    };
+    EXPECT_EQ(labels(), (std::vector<std::string>{"T1", "T2"}));
+    // With line 1 and its label gone, the next line is 3, not a second 2.
+    DrawingDocument& document = e.model.Document();
+    document.ClearSelection();
+    document.Content().ForEachObject([&](TcdObject& object) {
+        if ((object.Class() == ObjectClass::TempLine && static_cast<TTempLineObj&>(object).LineNumber == 1) ||
+            (object.CreatorId == Creator::cdLabelsTempLine && static_cast<TLabelObj&>(object).Text == "T1"))
+            document.Select(object);
+    });
+    e.editor.Delete();
+    EXPECT_EQ(e.editor.CreateTempLine({0, 300}, {200, 300})->LineNumber, 3);
+    EXPECT_EQ(labels(), (std::vector<std::string>{"T2", "T3"}));
+}

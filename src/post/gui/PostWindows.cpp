@@ -1,6 +1,7 @@
 #include "post/gui/PostWindows.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 
 #include <QPlainTextEdit>
@@ -16,6 +17,7 @@
 #include "post/gui/TReportOptionsForm.h"
 #include "post/gui/TSolidForm.h"
 #include "post/gui/TTempform1.h"
+#include "preproc/gui/TPreprocForm.h"
 #include "shell/gui/TMainForm.h"
 #include "shell/gui/WindowRegistry.h"
 
@@ -111,6 +113,14 @@ void RegisterLineAndReportWindows(WindowRegistry& registry, State& state, Prepro
     registry.Register(OrderGraphTForm, QStringLiteral("GraphTForm"), [&](QWidget* main) {
         auto* form = new TGraphTForm(state, preproc, diagnostics, main);
         if (auto* solve = registry.Get<Tsolvefm>(QStringLiteral("solvefm"))) solve->AddRefreshListener(form);
+        // A temperature line clicked in the drawing becomes the line shown; a double-click also
+        // shows the window, whose showing draws the curve.
+        if (auto* drawing = registry.Get<TPreprocForm>(QStringLiteral("PreprocForm")))
+            drawing->SetTempLineViewer([curve = QPointer<TGraphTForm>(form)](int n, bool show) {
+                if (!curve) return;
+                curve->ShowTempLine(n);
+                if (show && !curve->isVisible()) curve->show();
+            });
         return form;
     });
 }

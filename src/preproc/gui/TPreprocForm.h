@@ -153,6 +153,9 @@ public:
     void SetResetTemperatures(std::function<void()> reset) { resetTemperatures_ = std::move(reset); }
     // The windows of other objects that a double-click opens (the boundary-condition box window).
     void SetObjectWindowOpener(std::function<void(TcdObject&)> opener) { objectWindowOpener_ = std::move(opener); }
+    // The curve along a line, which a click (show false) or a double-click (show true) on the
+    // temperature line numbered n hands that line to.
+    void SetTempLineViewer(std::function<void(int n, bool show)> viewer) { tempLineViewer_ = std::move(viewer); }
     void RefreshMaterialPickList();
     // After any change of the material list: every box re-bound to its material by name, the
     // pick list refilled, the drawing and the inspector shown again.
@@ -234,6 +237,8 @@ private:
     void OnDrawingChanged() override;
     void OnStatusError(const std::string& text) override;
     void OnObjectWindowRequested(TcdObject& object) override;
+    void OnMaterialPicked(int materialIndex) override;
+    void OnTempLineChosen(const TTempLineObj& line, bool showWindow) override;
     void OnGeometryUpToDateChanged(bool upToDate) override;
     bool CanvasMouseDown(const ToolEvent& event);
     void CanvasMouseUp();
@@ -280,6 +285,7 @@ private:
     platform::Diagnostics* materialDiagnostics_ = nullptr;
     std::function<void()> autoUpdateGeometry_;
     std::function<void(TcdObject&)> objectWindowOpener_;
+    std::function<void(int n, bool show)> tempLineViewer_;
     std::function<void()> resetTemperatures_;
 };
 

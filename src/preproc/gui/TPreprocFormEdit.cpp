@@ -163,6 +163,20 @@ void TPreprocForm::BuildSettingsItems(QMenu* settings) {
     Updateonchanges1->setCheckable(true);
     Updateonchanges1->setChecked(model_.Settings().UpdateOnChanges);
     connect(Updateonchanges1, &QAction::triggered, this, [this](bool ticked) { model_.SetUpdateOnChanges(ticked); });
+    QAction* sticky = settings->addAction(QStringLiteral("Use sticky objects"));
+    sticky->setObjectName(QStringLiteral("Markwithshortdelay1"));
+    sticky->setCheckable(true);
+    sticky->setChecked(model_.Settings().StickyObjects);
+    connect(sticky, &QAction::triggered, this, [this, sticky] {
+        const bool ticked = editor_->AskStickyObjects();
+        const QSignalBlocker blocker(sticky);
+        sticky->setChecked(ticked);
+    });
+    // A project read meanwhile may have changed the setting.
+    connect(settings, &QMenu::aboutToShow, sticky, [this, sticky] {
+        const QSignalBlocker blocker(sticky);
+        sticky->setChecked(model_.Settings().StickyObjects);
+    });
     QAction* lengthPanel = settings->addAction(QStringLiteral("Show length input panel"));
     lengthPanel->setObjectName(QStringLiteral("Showlengthinputpanel1"));
     lengthPanel->setCheckable(true);
@@ -335,6 +349,10 @@ void TPreprocForm::OnObjectWindowRequested(TcdObject& object) {
     if (object.Class() == ObjectClass::ExpansionPoint) Numericalgrid1Click();
     if (object.Class() == ObjectClass::Pipe) ObjBtnClick();
     if (objectWindowOpener_) objectWindowOpener_(object);
+}
+
+void TPreprocForm::OnTempLineChosen(const TTempLineObj& line, bool showWindow) {
+    if (tempLineViewer_) tempLineViewer_(line.LineNumber, showWindow);
 }
 
 void TPreprocForm::OnGeometryUpToDateChanged(bool upToDate) {

@@ -6,6 +6,7 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -78,6 +79,10 @@ void TPreprocForm::SetMaterialWindows(TMatEditForm* editor, TMatListForm* pickLi
     if (matListForm_) {
         connect(matListForm_, &TMatListForm::MaterialClicked, this, &TPreprocForm::ApplyMaterialToSelection);
         connect(matListForm_, &TMatListForm::EditRequested, this, &TPreprocForm::Editmaterials1Click);
+        // New boxes get the pick list's current entry, however it became current.
+        connect(matListForm_->ListBox1, &QListWidget::currentRowChanged, this,
+                [this](int row) { editor_->CurrentMaterial = row; });
+        editor_->CurrentMaterial = matListForm_->CurrentMaterial();
         connect(matListForm_, &TMatListForm::RefillDone, this, [this](int index) {
             if (index >= 0 && index < model_.Materials().Count())
                 ShowMaterialPanel(model_.Materials()[index].Name.Raw(), index);
@@ -187,6 +192,18 @@ int TPreprocForm::PickListMaterial() const { return matListForm_ ? matListForm_-
 
 void TPreprocForm::SetPickListMaterial(int index) {
     if (matListForm_) matListForm_->SetCurrentMaterial(index);
+}
+
+void TPreprocForm::OnMaterialPicked(int materialIndex) {
+    SetPickListMaterial(materialIndex);
+    if (materialIndex >= 0 && materialIndex < model_.Materials().Count())
+        ShowMaterialPanel(model_.Materials()[materialIndex].Name.Raw(), materialIndex);
+    // The pick list comes to the front beside the drawing, which keeps the focus.
+    if (matListForm_ && matListForm_->isVisible()) {
+        matListForm_->raise();
+        activateWindow();
+        cdDrawbox1->setFocus();
+    }
 }
 
 void TPreprocForm::ShowMaterialPanel(const std::string& rawName, int index) {

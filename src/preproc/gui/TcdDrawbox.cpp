@@ -16,7 +16,8 @@ ToolEvent MakeToolEvent(const QMouseEvent* event) {
     if (event->button() == Qt::RightButton || event->buttons() == Qt::RightButton) button = ToolButton::Right;
     if (event->button() == Qt::MiddleButton || event->buttons() == Qt::MiddleButton) button = ToolButton::Middle;
     return {{event->position().x(), event->position().y()}, button,
-            (event->modifiers() & Qt::ShiftModifier) != 0, (event->modifiers() & Qt::ControlModifier) != 0};
+            (event->modifiers() & Qt::ShiftModifier) != 0, (event->modifiers() & Qt::ControlModifier) != 0,
+            false, event->timestamp()};
 }
 
 }  // namespace

@@ -172,6 +172,54 @@ private slots:
         QVERIFY(w.inspector.Label1->isVisibleTo(&w.inspector));
     }
 
+    // A click on a box with the select tool makes the box's material the pick list's current
+    // entry without applying anything; new boxes take the current entry, however it was chosen.
+    void AClickOnABoxMakesItsMaterialCurrentForNewBoxes() {
+        Windows w(Sample());
+        DrawingBuilder draw(w.model);
+        TPipeObj& pine = draw.Box({0, 1000, 0, 1000, 0, 1000}, "Pine");
+        TPipeObj& stray = draw.Box({1000, 2000, 0, 1000, 0, 1000}, "Pine");
+        stray.Name.SetText("Balsa");  // a material the list does not hold
+        stray.MaterialIndex = -1;
+        w.form.resize(900, 700);
+        w.form.show();
+        w.pickList.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+        w.form.Fitinwindow1Click();
+        const auto at = [&](double x, double y) {
+            const PixelPoint p = w.form.cdDrawbox1->Viewport().ToPixels(x, y);
+            return QPoint(qRound(p.X), qRound(p.Y));
+        };
+        w.pickList.SetCurrentMaterial(IndexOf(w.model, "Aluminium"));
+        w.form.ActivateTool(ToolKind::Select);
+        QTest::mouseClick(w.form.cdDrawbox1, Qt::LeftButton, {}, at(pine.X, pine.Y + 500));  // its left edge
+        QCOMPARE(w.pickList.CurrentMaterial(), IndexOf(w.model, "Pine"));
+        QCOMPARE(w.form.MatLab->text(), QStringLiteral("Pine"));
+        QCOMPARE(w.form.MyLambX->text(), QStringLiteral("TC=0.13"));
+        QCOMPARE(w.updates, 0);
+        QCOMPARE(stray.Name.Text(), std::string("Balsa"));
+
+        // A box whose material is not in the list leaves the current entry where it is.
+        QTest::mouseClick(w.form.cdDrawbox1, Qt::LeftButton, {}, at(stray.EndX, stray.Y + 500));
+        QCOMPARE(w.pickList.CurrentMaterial(), IndexOf(w.model, "Pine"));
+        QCOMPARE(w.form.MatLab->text(), QStringLiteral("Invalid: Balsa"));
+
+        const auto drawBox = [&](std::int32_t x) {
+            w.form.ActivateTool(ToolKind::MaterialBox);
+            QTest::mousePress(w.form.cdDrawbox1, Qt::LeftButton, {}, at(x, 0));
+            QTest::mouseMove(w.form.cdDrawbox1, at(x + 300, 300));
+            QTest::mouseRelease(w.form.cdDrawbox1, Qt::LeftButton, {}, at(x + 300, 300));
+            return static_cast<TPipeObj*>(w.model.Document().Content().Layers[1].Objects.back().get());
+        };
+        QCOMPARE(drawBox(0)->Name.Text(), std::string("Pine"));
+        // The search moves the current entry without a click.
+        QTest::keyClicks(w.pickList.Edit1, QStringLiteral("conc"));
+        QCOMPARE(w.pickList.CurrentMaterial(), IndexOf(w.model, "Concrete"));
+        TPipeObj* concrete = drawBox(400);
+        QCOMPARE(concrete->Name.Text(), std::string("Concrete"));
+        QCOMPARE(concrete->MaterialIndex, IndexOf(w.model, "Concrete"));
+    }
+
     void InspectorAppliesTemperaturePowerAndVisibility() {
         Windows w(Sample());
         DrawingBuilder draw(w.model);

@@ -165,6 +165,46 @@ private slots:
         for (TPipeObj* box : w.Boxes()) QCOMPARE(box->EndX - box->X, 500);
     }
 
+    // "Use sticky objects" holds a pressed box for 300 ms: a slip of the mouse right after the
+    // press moves nothing and still selects; a drag after the delay moves.
+    void StickyObjectsHoldAPressedBoxForAMoment() {
+        Window w;
+        TPipeObj& box = w.draw.Box({0, 200, 0, 100, 0, 100}, "Brick");
+        w.form.ActivateTool(ToolKind::Select);
+        auto* sticky = w.form.findChild<QAction*>(QStringLiteral("Markwithshortdelay1"));
+        QVERIFY(sticky && !sticky->isChecked());
+        w.diagnostics.ScriptedAnswers = {platform::ButtonYes};
+        sticky->trigger();
+        QVERIFY(sticky->isChecked());
+        QVERIFY(w.model.Settings().StickyObjects);
+        QVERIFY(w.diagnostics.Boxes.back().Text.starts_with("To avoid unintentional movement of graphic objects"));
+
+        // By the box's left edge, 50 then 100 units to the right.
+        const auto drag = [&](int heldMs) {
+            const std::int32_t edge = box.X;
+            QTest::mousePress(w.Canvas(), Qt::LeftButton, {}, w.At(edge, 50));
+            QTest::mouseMove(w.Canvas(), w.At(edge + 50, 50), heldMs);
+            QTest::mouseRelease(w.Canvas(), Qt::LeftButton, {}, w.At(edge + 100, 50), 10);
+        };
+        drag(100);
+        QCOMPARE(Window::Corners(box), (std::array<std::int32_t, 4>{0, 0, 200, 100}));
+        QCOMPARE(w.model.Document().Selection(), (std::vector<TcdObject*>{&box}));
+        QCOMPARE(w.form.MatLab->text(), QStringLiteral("Brick"));
+        drag(400);
+        QCOMPARE(Window::Corners(box), (std::array<std::int32_t, 4>{100, 0, 300, 100}));
+
+        // No unticks it, and the box follows the mouse at once.
+        w.diagnostics.ScriptedAnswers = {platform::ButtonNo};
+        sticky->trigger();
+        QVERIFY(!sticky->isChecked());
+        QVERIFY(!w.model.Settings().StickyObjects);
+        w.form.Unselect1Click();
+        QTest::mousePress(w.Canvas(), Qt::LeftButton, {}, w.At(100, 50));
+        QTest::mouseMove(w.Canvas(), w.At(150, 50), 1);
+        QTest::mouseRelease(w.Canvas(), Qt::LeftButton, {}, w.At(150, 50), 1);
+        QCOMPARE(Window::Corners(box), (std::array<std::int32_t, 4>{150, 0, 350, 100}));
+    }
+
     void PictureIsAskedForFirstAndPlacedAtItsPixelSize() {
         Window w;
         QVERIFY(!w.form.ImportPicture(QString()));  // a cancelled dialog
