@@ -443,7 +443,11 @@ void MainFileCommands::StartBatchRecord(const std::filesystem::path& recordFile)
 }
 
 void MainFileCommands::StartSteadyRun() {
-    if (!main_.BatchHasFailed()) main_.runControl().Start1Click();
+    if (main_.BatchHasFailed()) return;
+    if (state_.Flags.BatchAutoMesh && autoMeshStarter_)
+        autoMeshStarter_();
+    else
+        main_.runControl().Start1Click();
 }
 
 void MainFileCommands::StartTransientRun() {
