@@ -31,6 +31,9 @@ test "$first_level" -gt "$last_stop" || fail "the result text is not after the r
 estimates=$(grep -c '^        [23] .*[0-9].* .*[0-9].* .*[0-9]' log.txt || true)
 test "$estimates" -ge $((2 * (levels - 1))) || fail "$estimates estimates for $levels levels"
 
+# Beside a transient run "aut" starts no sequence: the job ends and closes as any other.
+"$program" WALL t 1h aut nowait || fail "transient job with aut exited with $?"
+
 # A job whose sequence cannot start (no such project content) fails with its reason.
 printf 'not a project' > EMPTY.Q7P
 if "$program" EMPTY aut nowait 2> empty.err; then fail "a damaged project's automatic mesh exited 0"; fi

@@ -451,6 +451,9 @@ void MainFileCommands::StartSteadyRun() {
 }
 
 void MainFileCommands::StartTransientRun() {
+    // The automatic mesh is a steady-state sequence: beside "t" the keyword "aut" starts nothing,
+    // and the transient job ends and closes as any other rather than wait for a sequence.
+    state_.Flags.BatchAutoMesh = 0;
     if (!main_.BatchHasFailed()) main_.runControl().Starttransientanalysis1Click();
 }
 
