@@ -106,8 +106,11 @@ TCENForm::TCENForm(State& state, PreprocModel& model, platform::Diagnostics& dia
     useoldT = new QCheckBox(QStringLiteral("Start from mean BC temperature"), panel);
     useoldT->setObjectName(QStringLiteral("useoldT"));
     useoldT->setToolTip(QStringLiteral("Start each level from the mean temperature of the boundary conditions"));
+    CENRel = new QLabel(panel);
+    CENRel->setObjectName(QStringLiteral("CENRel"));
+    CENRel->setToolTip(QStringLiteral("Change of the internal flows (stop criterion for internal flows)"));
     for (QWidget* widget : std::initializer_list<QWidget*>{maxDiffLabel, ComboBox1, factorLabel, ComboBox2,
-                                                          AnalyzeBtn, ResetBtn, useoldT})
+                                                          AnalyzeBtn, ResetBtn, useoldT, CENRel})
         tools->addWidget(widget);
     tools->addStretch(1);
     layout->addWidget(panel);

@@ -19,6 +19,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QMenuBar;
 class QPlainTextEdit;
 class QPrinter;
@@ -41,6 +42,7 @@ public:
     QPushButton* AnalyzeBtn = nullptr;
     QPushButton* ResetBtn = nullptr;
     QCheckBox* useoldT = nullptr;
+    QLabel* CENRel = nullptr;  // progress of the internal-flow criterion during a level
     QPlainTextEdit* Memo1 = nullptr;
     QAction* CalculateL3D1 = nullptr;
     QAction* GetBCTemperatures1 = nullptr;

@@ -166,6 +166,19 @@ private slots:
         QVERIFY(std::fabs(inside + outside) < 1e-3 * std::fabs(inside));
     }
 
+    void TheInternalFlowCriterionShowsItsProgressInTheWindow() {
+        WallProgram program;
+        program.state.Solver.StopOnFlows = 0;
+        program.state.Solver.StopOnInternalFlowSum = 1;
+        program.main->Action(QStringLiteral("StartsteadystateCEN1"))->trigger();
+        TCENForm& form = program.Form();
+        form.AnalyzeBtn->click();
+        QVERIFY(EndedByCriterion(form.LastEnd()));
+        QVERIFY2(form.CENRel->text().endsWith(QStringLiteral("%-")), qPrintable(form.CENRel->text()));
+        // The advice on the criterion is given once per sequence.
+        QCOMPARE(program.questions.filter(QStringLiteral("stop criterion")).size(), 1);
+    }
+
     void L3DOfThreeTemperatureTypesBalancesAndIsSymmetric() {
         // A wall 0.1 m high of brick and mineral wool, inside at x = 0, outside at x = 0.34 m and
         // a third temperature type on its end at y = 0.
