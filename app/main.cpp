@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "preproc/PreprocModel.h"
+#include "preproc/gui/AutoMeshWindows.h"
 #include "preproc/gui/PreprocWindows.h"
 #include "core/State.h"
 #include "core/gui/Tsolvefm.h"
@@ -158,8 +159,21 @@ int main(int argc, char* argv[]) {
                 QTimer::singleShot(0, [&] { main->BatchRunFailed(interruption); });
                 return;
             }
-            if (state.Flags.BatchMode && !stoppedByUser) batch.RunEnded = true;
+            // A batch job's automatic mesh succeeds by its sequence, not by one level's run.
+            if (state.Flags.BatchMode && !stoppedByUser && !state.Flags.BatchAutoMesh) batch.RunEnded = true;
         });
+    main->fileCommands().SetAutoMeshStarter([&] {
+        std::string reason;
+        if (!fento::gui::RunBatchAutoMesh(registry, preprocModel, state, diagnostics, diagnostics, *main,
+                                          reason)) {
+            main->BatchRunFailed(reason);
+            return;
+        }
+        batch.RunEnded = true;
+        // A job that must not wait closes when its sequence has ended; otherwise the program stays
+        // open with the results.
+        if (state.Flags.BatchNoWait) QTimer::singleShot(0, main, &QWidget::close);
+    });
 
     if (!commandLine.empty())
         main->SetCommandLineProcessor([&] {

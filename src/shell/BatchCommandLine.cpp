@@ -146,7 +146,6 @@ BatchCommandLine BeginBatchCommandLine(State& state, platform::Diagnostics& diag
 
 BatchStart FinishBatchCommandLine(State& state, platform::Diagnostics& diagnostics,
                                   BatchCommandLine& command, BatchLog& batchLog) {
-    std::vector<std::string> unavailable;
     const std::vector<std::string>& arguments = command.Arguments;
     for (std::size_t n = 0; n < arguments.size(); ++n) {
         const std::string word = LowerCaseAscii(arguments[n]);
@@ -159,10 +158,8 @@ BatchStart FinishBatchCommandLine(State& state, platform::Diagnostics& diagnosti
             command.Record = true;
             command.MemoLines.push_back(word + " - Record output file: " + state.Flags.BatchRecordFile);
         } else if (word == "aut") {
-            const std::string line = "Batch job not started: keyword " + word +
-                                     " (automatic mesh) is not available in this version.";
-            command.MemoLines.push_back(line);
-            unavailable.push_back(line);
+            state.Flags.BatchAutoMesh = 1;
+            command.MemoLines.push_back(word + " - automatic mesh");
         } else if (word == "min") {
             state.Flags.BatchMinimize = 1;
             command.MemoLines.push_back(word + " - minimize application");
@@ -204,13 +201,8 @@ BatchStart FinishBatchCommandLine(State& state, platform::Diagnostics& diagnosti
     }
     if (!state.Flags.BatchMode) return BatchStart::NotStarted;
 
-    std::vector<std::string> logLines = {"", UpperCaseAscii(command.ArgumentLine)};
-    logLines.insert(logLines.end(), unavailable.begin(), unavailable.end());
-    for (const std::string& line : logLines) batchLog.AppendBatchLog(line);
-    if (!unavailable.empty()) {
-        state.Flags.BatchMode = 0;
-        return BatchStart::NotStarted;
-    }
+    batchLog.AppendBatchLog("");
+    batchLog.AppendBatchLog(UpperCaseAscii(command.ArgumentLine));
     command.MemoLines.push_back(std::string("Log file: ") + BatchLogName);
     return command.Steady ? BatchStart::Steady : BatchStart::Transient;
 }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "shell/BatchCommandLine.h"
 
 #include "../ScratchFolder.h"
@@ -63,12 +65,11 @@ TEST_F(BatchCommandLines, ActionFlagsMemoAndLogOfEachCommandLine) {
           "t - Transient analysis. Stop time not good!!! Using input data...31536000   <=> 1y",
           "x - BAD! Input temperature field file not found: gone.ijk", "Log file: BatchLog.txt"},
          {"", "S T 0 X GONE.IJK"}, nullptr},
-        {{"model", "r", "aut"}, BatchAction::Run, BatchStart::NotStarted,
-         {"Input file: MODEL.Q7P", "r - Record output file: AUT.REC",
-          "Batch job not started: keyword aut (automatic mesh) is not available in this version."},
-         {"", "MODEL R AUT",
-          "Batch job not started: keyword aut (automatic mesh) is not available in this version."},
-         nullptr},
+        // "aut" is the record file's name and the automatic-mesh keyword at once.
+        {{"model", "r", "aut"}, BatchAction::Run, BatchStart::Steady,
+         {"Input file: MODEL.Q7P", "r - Record output file: AUT.REC", "aut - automatic mesh",
+          "Log file: BatchLog.txt"},
+         {"", "MODEL R AUT"}, nullptr},
         {{"model", "s", "r", "sub/Other.rec"}, BatchAction::Run, BatchStart::Steady,
          {"Input file: MODEL.Q7P", "s - Steady state analysis.",
           "r - Record output file: OTHER.REC", "Log file: BatchLog.txt"},
@@ -95,6 +96,9 @@ TEST_F(BatchCommandLines, ActionFlagsMemoAndLogOfEachCommandLine) {
         }
         EXPECT_EQ(start, c.start) << name;
         EXPECT_EQ(state.Flags.BatchMode, start != BatchStart::NotStarted) << name;
+        const bool automaticMesh =
+            std::find(c.arguments.begin(), c.arguments.end(), "aut") != c.arguments.end();
+        EXPECT_EQ(state.Flags.BatchAutoMesh != 0, automaticMesh) << name;
         EXPECT_EQ(command.MemoLines, c.memo) << name;
         EXPECT_EQ(LogLines(), c.log) << name;
         ASSERT_EQ(diagnostics.Boxes.size(), c.box ? 1u : 0u) << name;

@@ -223,6 +223,13 @@ QString Tsolvefm::LabelText(const char* name) const {
     return label ? label->text() : QString();
 }
 
+void Tsolvefm::InternalFlowProgressText(std::string_view text) {
+    // The automatic-mesh window shows how far the internal-flow criterion has come.
+    if (QWidget* autoMesh = windows_.Find(QStringLiteral("CENForm")))
+        if (auto* label = autoMesh->findChild<QLabel*>(QStringLiteral("CENRel")))
+            label->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
 void Tsolvefm::ShowWindow(const char* variable) { windows_.ShowAndRaise(QString::fromLatin1(variable)); }
 
 // ---- Start of a run ----------------------------------------------------------------------

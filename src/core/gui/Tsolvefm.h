@@ -90,6 +90,7 @@ public:
     // RunObserver.
     void ProcessPendingEvents() override;
     void RelaxationChanged(float coefficient) override;
+    void InternalFlowProgressText(std::string_view text) override;
     // SolveWindowLink: the option windows during a run.
     void StartUpdateTimer() override;
     void StopUpdateTimer() override;

@@ -18,6 +18,7 @@
 #include "preproc/gui/TMatEditForm.h"
 #include "preproc/gui/TMatListForm.h"
 #include "preproc/gui/TObjEditor.h"
+#include "preproc/gui/AutoMeshWindows.h"
 #include "preproc/gui/BCWindows.h"
 #include "preproc/gui/TBCEditor.h"
 #include "preproc/gui/TBCform.h"
@@ -178,6 +179,7 @@ void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State
         return dialog;
     });
     RegisterBCWindows(registry, model, state, diagnostics);
+    RegisterAutoMeshWindows(registry, model, state, diagnostics);
 }
 
 }  // namespace fento::gui

@@ -443,10 +443,17 @@ void MainFileCommands::StartBatchRecord(const std::filesystem::path& recordFile)
 }
 
 void MainFileCommands::StartSteadyRun() {
-    if (!main_.BatchHasFailed()) main_.runControl().Start1Click();
+    if (main_.BatchHasFailed()) return;
+    if (state_.Flags.BatchAutoMesh && autoMeshStarter_)
+        autoMeshStarter_();
+    else
+        main_.runControl().Start1Click();
 }
 
 void MainFileCommands::StartTransientRun() {
+    // The automatic mesh is a steady-state sequence: beside "t" the keyword "aut" starts nothing,
+    // and the transient job ends and closes as any other rather than wait for a sequence.
+    state_.Flags.BatchAutoMesh = 0;
     if (!main_.BatchHasFailed()) main_.runControl().Starttransientanalysis1Click();
 }
 

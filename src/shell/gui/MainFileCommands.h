@@ -128,6 +128,8 @@ public:
     void ShowBatchJob(const std::string& argumentLine,
                       const std::vector<std::string>& memoLines) override;
     void StartBatchRecord(const std::filesystem::path& recordFile) override;
+    // A steady batch start with "aut" runs the automatic mesh through starter.
+    void SetAutoMeshStarter(std::function<void()> starter) { autoMeshStarter_ = std::move(starter); }
     void StartSteadyRun() override;
     void StartTransientRun() override;
 
@@ -145,6 +147,7 @@ private:
     TRecentFileList recentList_;
     RecentFilesMenu* recentMenu_ = nullptr;
     ProjectFileHost* project_ = nullptr;
+    std::function<void()> autoMeshStarter_;
 };
 
 }  // namespace fento::gui

@@ -457,6 +457,11 @@ void TMainForm::EndVisibleRun() {
     if (solve && solve->isVisible()) solve->CalculationDone();
 }
 
+void TMainForm::EnableAutoMeshStart() {
+    if (QWidget* autoMesh = registry_.Find(QStringLiteral("CENForm")))
+        QMetaObject::invokeMethod(autoMesh, "EnableStart");
+}
+
 void TMainForm::BatchRunFailed(const std::string& reason) {
     const bool first = !batchFailed_;
     batchFailed_ = true;

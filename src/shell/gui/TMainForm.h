@@ -171,6 +171,7 @@ private:
     // ApplicationErrorObserver.
     void RestoreMenusAndCursor() override;
     void EndVisibleRun() override;
+    void EnableAutoMeshStart() override;
 
     State& state_;
     QtDiagnostics& diagnostics_;
