@@ -327,6 +327,7 @@ void DrawingEditor::ObjectClicked(TcdObject& object, bool shift) {
     case ObjectClass::TempLine: ChooseTempLine(object, false); break;
     case ObjectClass::BoundaryCondition:
         ActiveBCRow = static_cast<TBCObj&>(object).BCType;
+        if (listener_) listener_->OnBCBoxClicked(static_cast<TBCObj&>(object));
         ShowBCPanel(ActiveBCRow);
         break;
     default: break;

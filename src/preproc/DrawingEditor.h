@@ -58,6 +58,8 @@ public:
     virtual void OnObjectWindowRequested(TcdObject& object) { (void)object; }
     // A click on a material box made its material the pick list's current entry.
     virtual void OnMaterialPicked(int materialIndex) { (void)materialIndex; }
+    // A click on a boundary-condition box: the windows of boundary conditions follow it.
+    virtual void OnBCBoxClicked(TBCObj& box) { (void)box; }
     // A temperature line goes to the curve along a line (the drawing has been measured): the
     // curve is drawn when its window is shown, and with showWindow a hidden window is shown.
     virtual void OnTempLineChosen(const TTempLineObj& line, bool showWindow) { (void)line, (void)showWindow; }

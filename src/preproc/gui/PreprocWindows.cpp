@@ -143,6 +143,17 @@ void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State
                 bcForm->show();
             }
         });
+        // A click on one: the types table (when shown) makes the box's type its active row, the
+        // BC box window (when shown) loads the box, and the drawing keeps the focus.
+        form->SetBCBoxClickHandler([bcEditor, bcForm, form](TBCObj& box) {
+            const bool tableShown = bcForm && bcForm->isVisible();
+            if (tableShown) bcForm->SetActiveCell(box.BCType, 0);
+            if (bcEditor && bcEditor->isVisible()) bcEditor->LoadBox(&box);
+            if (tableShown) {
+                bcForm->raise();
+                form->activateWindow();
+            }
+        });
         form->SetMeshDialog(registry.Get<TPreNumMeshForm>(QStringLiteral("PreNumMeshForm")),
                             &state.Flags.ProjectSaved);
         if (auto* mainForm = qobject_cast<TMainForm*>(main)) {

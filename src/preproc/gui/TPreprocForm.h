@@ -153,6 +153,8 @@ public:
     void SetResetTemperatures(std::function<void()> reset) { resetTemperatures_ = std::move(reset); }
     // The windows of other objects that a double-click opens (the boundary-condition box window).
     void SetObjectWindowOpener(std::function<void(TcdObject&)> opener) { objectWindowOpener_ = std::move(opener); }
+    // The boundary-condition windows that follow a click on a boundary-condition box.
+    void SetBCBoxClickHandler(std::function<void(TBCObj&)> handler) { bcBoxClickHandler_ = std::move(handler); }
     // The curve along a line, which a click (show false) or a double-click (show true) on the
     // temperature line numbered n hands that line to.
     void SetTempLineViewer(std::function<void(int n, bool show)> viewer) { tempLineViewer_ = std::move(viewer); }
@@ -238,6 +240,7 @@ private:
     void OnStatusError(const std::string& text) override;
     void OnObjectWindowRequested(TcdObject& object) override;
     void OnMaterialPicked(int materialIndex) override;
+    void OnBCBoxClicked(TBCObj& box) override;
     void OnTempLineChosen(const TTempLineObj& line, bool showWindow) override;
     void OnGeometryUpToDateChanged(bool upToDate) override;
     bool CanvasMouseDown(const ToolEvent& event);
@@ -285,6 +288,7 @@ private:
     platform::Diagnostics* materialDiagnostics_ = nullptr;
     std::function<void()> autoUpdateGeometry_;
     std::function<void(TcdObject&)> objectWindowOpener_;
+    std::function<void(TBCObj&)> bcBoxClickHandler_;
     std::function<void(int n, bool show)> tempLineViewer_;
     std::function<void()> resetTemperatures_;
 };

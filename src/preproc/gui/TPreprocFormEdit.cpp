@@ -351,6 +351,10 @@ void TPreprocForm::OnObjectWindowRequested(TcdObject& object) {
     if (objectWindowOpener_) objectWindowOpener_(object);
 }
 
+void TPreprocForm::OnBCBoxClicked(TBCObj& box) {
+    if (bcBoxClickHandler_) bcBoxClickHandler_(box);
+}
+
 void TPreprocForm::OnTempLineChosen(const TTempLineObj& line, bool showWindow) {
     if (tempLineViewer_) tempLineViewer_(line.LineNumber, showWindow);
 }

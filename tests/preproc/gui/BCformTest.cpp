@@ -280,6 +280,27 @@ private slots:
         p.Form().OvcTable1->setCurrentCell(0, 3);
         QCOMPARE(preproc.Editor().ActiveBCRow, 1);
     }
+
+    // A click on a box moves the shown windows to it; hidden ones stay hidden and keep their box.
+    void AClickOnABoxMovesTheShownWindowsToIt() {
+        DrawnProgram p;
+        auto& preproc = *p.program->registry.Get<TPreprocForm>("PreprocForm");
+        preproc.Editor().ObjectClicked(*p.right);
+        QVERIFY(!p.Form().isVisible());
+        QVERIFY(!p.Editor().isVisible());
+        QVERIFY(!p.Editor().LoadedBox());
+        p.Form().show();
+        p.Editor().show();
+        p.Form().SetActiveCell(1, 2);
+        preproc.Editor().ObjectClicked(*p.right);
+        QCOMPARE(p.Form().ActiveRow(), 3);
+        QCOMPARE(p.Form().ActiveColumn(), 0);
+        QCOMPARE(p.Editor().LoadedBox(), p.right);
+        preproc.Editor().ObjectClicked(*p.left);
+        QCOMPARE(p.Form().ActiveRow(), 2);
+        QCOMPARE(p.Editor().LoadedBox(), p.left);
+        QCOMPARE(preproc.Editor().ActiveBCRow, 2);
+    }
 };
 
 QTEST_MAIN(BCformTest)
