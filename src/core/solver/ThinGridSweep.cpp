@@ -362,9 +362,13 @@ bool ThinGridSweep(State& state, const SolverKernelData& data, RunObserver& obse
     ClearOuterFlows(a, 1, a.nx);
     Extremes watch;
     double sumAbs = 0;
+    WatchExtremes extremes;
     Line lines[ThinLines];
-    // One cell thick along z: plane lines carrying their last temperatures (SweepFlatLines).
-    if (a.nz == 1) {
+    // One cell thick along z: a wavefront in vector lanes, or without them plane lines carrying
+    // their last temperatures (SweepFlatLines).
+    if (FlatWaveSweep(state, data, observer, extremes, sumAbs)) {
+        // Swept.
+    } else if (a.nz == 1) {
         FlatLine flat[FlatLines];
         thread_local std::vector<float> sourceFlows;
         const std::size_t rowsPerPlane = static_cast<std::size_t>(a.ny) + 2;
@@ -401,7 +405,6 @@ bool ThinGridSweep(State& state, const SolverKernelData& data, RunObserver& obse
             if (events) observer.ProcessPendingEvents();
         }
     }
-    WatchExtremes extremes;
     watch.MergeInto(extremes);
     TemperatureWatch folded(run);
     extremes.FoldInto(folded);
