@@ -29,6 +29,9 @@ namespace fento::kernels {
 // face (its term the neighbour's value times the area), the cell is a material cell.
 constexpr std::int32_t FaceCounts = 1, FaceIsFlux = 1 << 8, LaneMaterial = 1 << 16;
 constexpr int FaceCount = 6;
+// How the faces d of a strip's cells add their terms: some conduct ((tn − t)·G), some are heat-flow
+// faces (tn·A).
+constexpr std::uint8_t FaceConducts = 1, FaceFlux = 2;
 
 struct FlatWaveCells {
     int lanes = 0, nx = 0, ny = 0, strips = 0;
@@ -41,11 +44,29 @@ struct FlatWaveCells {
     std::vector<std::int32_t> bits;
     // By strip and step s − 1: the lanes whose cells have face-list terms, or several heat sources.
     std::vector<std::uint16_t> termLanes, manySourceLanes;
-    // By strip: whether it has heat-flow faces, faces along z that add a term.
+    // By strip: how its cells' faces d add their terms (bits FaceConducts and FaceIsFlux of the
+    // cells whose face d counts, none where no cell's does), and whether it has heat sources.
     struct Strip {
-        bool flux = false, zFaces = false;
+        std::uint8_t faces[FaceCount] = {};
+        bool sources = false;
+        bool ZFaces() const { return faces[4] || faces[5]; }
+        bool Flux() const {
+            return std::any_of(std::begin(faces), std::end(faces), [](std::uint8_t how) { return how & FaceFlux; });
+        }
     };
     std::vector<Strip> strip;
+    // By strip, step s − 1 and lane: the flow of the cell's one heat source, rounded to single as
+    // the serial sweep adds it; +0 where there is none or several (those are added in turn, lane by
+    // lane). Made on the first sweep and again when a heat source's power density or cells along z
+    // have changed: what they were made of.
+    std::vector<float> sourceFlows;
+    struct Source {
+        double density;
+        int k1, k2;
+        bool operator==(const Source&) const = default;
+    };
+    std::vector<Source> madeOf;
+    bool sourcesMade = false;
 
     std::size_t Index(int strip, int s) const { return (static_cast<std::size_t>(strip) * steps + s - 1) * lanes; }
 };
@@ -59,7 +80,7 @@ std::size_t FlatWaveBytes(const FlatWaveCells* cells) {
 
 namespace {
 
-std::shared_ptr<const FlatWaveCells> BuildFlatWaveCells(State& state, const SolverKernelData& data, int lanes) {
+std::shared_ptr<FlatWaveCells> BuildFlatWaveCells(State& state, const SolverKernelData& data, int lanes) {
     const NumericalGrid& grid = state.Grid;
     const Arrays a(state.Grid);
     auto cells = std::make_shared<FlatWaveCells>();
@@ -85,6 +106,7 @@ std::shared_ptr<const FlatWaveCells> BuildFlatWaveCells(State& state, const Solv
                 const std::size_t row = static_cast<std::size_t>(i) * (data.Ny + 2) + j;
                 if (data.FaceRowStart[row] != data.FaceRowStart[row + 1]) w.termLanes[step] |= 1u << m;
                 if (data.SourceRowStart[row + 1] - data.SourceRowStart[row] > 1) w.manySourceLanes[step] |= 1u << m;
+                if (data.SourceRowStart[row + 1] != data.SourceRowStart[row]) kinds.sources = true;
                 const std::size_t c = i * a.si + j * a.sj + 1;
                 const std::uint8_t kind = a.kind[c];
                 if (!IsMaterialCell(kind)) continue;
@@ -109,18 +131,50 @@ std::shared_ptr<const FlatWaveCells> BuildFlatWaveCells(State& state, const Solv
                     if (other >= CellInterior && other <= CellTempBoundary) {
                         bits |= FaceCounts << d;
                         coef = conductance[d];
+                        kinds.faces[d] |= FaceConducts;
                     } else if (other == CellFluxBoundary) {
                         bits |= (FaceCounts | FaceIsFlux) << d;
                         coef = area[d];
-                        kinds.flux = true;
+                        kinds.faces[d] |= FaceFlux;
                     }
                 }
-                if (bits & ((FaceCounts << 4) | (FaceCounts << 5))) kinds.zFaces = true;
                 w.bits[at] = bits;
             }
         }
     }
     return cells;
+}
+
+// Makes the flows of the cells' heat sources (FlatWaveCells::sourceFlows) when they have not been
+// made of the heat sources as they are now.
+void MakeSourceFlows(const State& state, const SolverKernelData& data, FlatWaveCells& w) {
+    const ProblemTables& problem = state.Problem;
+    std::vector<FlatWaveCells::Source> now;
+    for (int n = 1; n <= problem.HeatSourceCount; ++n) {
+        const THeatSourceRecord& source = problem.HeatSources[n];
+        now.push_back({source.PowerDensity, source.CellK1, source.CellK2});
+    }
+    if (w.sourcesMade && now == w.madeOf) return;
+    const NumericalGrid& grid = state.Grid;
+    const int W = w.lanes;
+    const std::size_t rowsPerPlane = static_cast<std::size_t>(data.Ny) + 2;
+    w.sourceFlows.assign(w.cap.size(), 0.0f);
+    for (int strip = 0; strip < w.strips; ++strip) {
+        if (!w.strip[static_cast<std::size_t>(strip)].sources) continue;
+        for (int m = 0; m < W && strip * W + m + 1 <= w.nx; ++m) {
+            const int i = strip * W + m + 1;
+            for (int j = 1; j <= w.ny; ++j) {
+                const std::size_t row = i * rowsPerPlane + j;
+                if (data.SourceRowStart[row + 1] - data.SourceRowStart[row] != 1) continue;
+                const THeatSourceRecord& source = problem.HeatSources[data.SourceIndex[data.SourceRowStart[row]]];
+                if (source.CellK1 <= 1 && source.CellK2 >= 1)
+                    w.sourceFlows[w.Index(strip, j + m) + m] =
+                        static_cast<float>(source.PowerDensity * grid.CellDX[i] * grid.CellDY[j] * grid.CellDZ[1]);
+            }
+        }
+    }
+    w.madeOf = std::move(now);
+    w.sourcesMade = true;
 }
 
 // The per-sweep buffers of a strip and what its steps read.
@@ -194,15 +248,14 @@ __attribute__((always_inline)) inline void StripSteps(const StripWork& work, Wav
         VI bits;
         std::memcpy(&bits, x.bits + at, sizeof bits);
         const float* coef = x.coef + at * FaceCount;
-        // The term of face d, +0 where it adds nothing.
+        // The term of face d, +0 where it adds nothing. (Masks of double lanes are made from the
+        // bits converted to double and compared, two instructions.)
         const auto term = [&](int d, VD neighbour) __attribute__((always_inline)) {
             VF g;
             std::memcpy(&g, coef + d * W, sizeof g);
             VD base = t;
-            if constexpr (Flux) {
-                const Mask flux = __builtin_convertvector((bits & (FaceIsFlux << d)) != 0, Mask);
-                base = flux ? VD{} : t;  // a heat-flow face: the neighbour's value times the area
-            }
+            // A heat-flow face: the neighbour's value times the area (tn − 0 is tn, −0 included).
+            if constexpr (Flux) base = __builtin_convertvector(bits & (FaceIsFlux << d), VD) != 0 ? VD{} : t;
             const VF f = Narrow((neighbour - base) * Widen(g));
             return (bits & (FaceCounts << d)) != 0 ? f : VF{};
         };
@@ -295,23 +348,23 @@ bool FlatWaveSweep(State& state, const SolverKernelData& data, RunObserver& obse
     const int lanes = sweepLanes.prepare ? sweepLanes.rows : 1;
     const Arrays a(state.Grid);
     if (a.nz != 1 || (lanes != 8 && lanes != 4)) return false;
-    const FlatWaveCells* cells = data.FlatWave.get();
+    FlatWaveCells* cells = data.FlatWave.get();
     if (!cells || cells->lanes != lanes || cells->nx != a.nx || cells->ny != a.ny) {
         data.FlatWave = BuildFlatWaveCells(state, data, lanes);
         cells = data.FlatWave.get();
     }
     if (cells->interior) return false;
+    MakeSourceFlows(state, data, *cells);
     const int W = lanes;
     const std::size_t si = a.si, sj = a.sj;
     const std::size_t stepValues = static_cast<std::size_t>(cells->steps) * W;
     thread_local std::vector<double> rows, zBelow, zAbove, temp;
-    thread_local std::vector<float> flow, sources;
+    thread_local std::vector<float> flow;
     const std::size_t rowValues = static_cast<std::size_t>(a.ny + W + 4) * 2 * W;
     if (rows.size() < rowValues) rows.assign(rowValues, 0.0);
     for (auto* v : {&zBelow, &zAbove, &temp})
         if (v->size() < stepValues) v->assign(stepValues, 0.0);
-    for (auto* v : {&flow, &sources})
-        if (v->size() < stepValues) v->assign(stepValues, 0.0f);
+    if (flow.size() < stepValues) flow.assign(stepValues, 0.0f);
 
     StripWork work{};
     work.rows = rows.data(), work.zBelow = zBelow.data(), work.zAbove = zAbove.data();
@@ -327,44 +380,31 @@ bool FlatWaveSweep(State& state, const SolverKernelData& data, RunObserver& obse
     std::fill(std::begin(watch.bad), std::end(watch.bad), 0.0);
     const StripFunction* variants = W == 8 ? strips8 : strips4;
     const bool events = !state.Flags.TurboMode;
-    const NumericalGrid& grid = state.Grid;
-    const std::size_t rowsPerPlane = static_cast<std::size_t>(data.Ny) + 2;
 
     for (int strip = 0; strip < cells->strips; ++strip) {
         const int i0 = strip * W + 1, count = std::min(W, a.nx - i0 + 1);
         const FlatWaveCells::Strip& kinds = cells->strip[static_cast<std::size_t>(strip)];
         const std::size_t first = cells->Index(strip, 1);
-        // The strip's planes, the plane before it (new) and the plane after it (old).
+        // The strip's planes (with their neighbours along z where those count), the plane before
+        // it (new) and the plane after it (old), j = 0..Ny+1.
         for (int m = -1; m <= std::min(W, a.nx + 1 - i0); ++m) {
             const double* from = a.temp + (i0 + m) * si + 1;
             double* to = rows.data() + static_cast<std::ptrdiff_t>(m + 1) * 2 * W + W + m;
-            for (int j = 0; j <= a.ny + 1; ++j) to[static_cast<std::size_t>(j) * 2 * W] = from[j * sj];
-        }
-        if (kinds.zFaces) {
-            for (int m = 0; m < count; ++m)
+            const std::size_t step = 2 * static_cast<std::size_t>(W);
+            if (kinds.ZFaces() && m >= 0 && m < count) {
+                to[0] = from[0];
+                double *below = zBelow.data() + m * W + m, *above = zAbove.data() + m * W + m;
                 for (int j = 1; j <= a.ny; ++j) {
-                    const std::size_t c = (i0 + m) * si + j * sj + 1, at = static_cast<std::size_t>(j + m - 1) * W + m;
-                    zBelow[at] = a.temp[c - 1], zAbove[at] = a.temp[c + 1];
+                    from += sj, to += step;
+                    *to = from[0], *below = from[-1], *above = from[1];
+                    below += W, above += W;
                 }
-        }
-        // The flow of each cell's one heat source, rounded to single as the serial sweep adds it
-        // (rows with several add them in turn, lane by lane).
-        work.sources = nullptr;
-        if (data.SourceRowStart[i0 * rowsPerPlane] != data.SourceRowStart[(i0 + count) * rowsPerPlane]) {
-            std::fill(sources.begin(), sources.begin() + stepValues, 0.0f);
-            for (int m = 0; m < count; ++m) {
-                const int i = i0 + m;
-                for (int j = 1; j <= a.ny; ++j) {
-                    const std::size_t row = i * rowsPerPlane + j;
-                    if (data.SourceRowStart[row + 1] - data.SourceRowStart[row] != 1) continue;
-                    const THeatSourceRecord& source = state.Problem.HeatSources[data.SourceIndex[data.SourceRowStart[row]]];
-                    if (source.CellK1 <= 1 && source.CellK2 >= 1)
-                        sources[static_cast<std::size_t>(j + m - 1) * W + m] = static_cast<float>(
-                            source.PowerDensity * grid.CellDX[i] * grid.CellDY[j] * grid.CellDZ[1]);
-                }
+                to[step] = from[sj];
+            } else {
+                for (int j = 0; j <= a.ny + 1; ++j, from += sj, to += step) *to = *from;
             }
-            work.sources = sources.data();
         }
+        work.sources = kinds.sources ? cells->sourceFlows.data() + first : nullptr;
         work.coef = cells->coef.data() + first * FaceCount;
         work.cap = cells->cap.data() + first;
         work.bits = cells->bits.data() + first;
@@ -372,15 +412,14 @@ bool FlatWaveSweep(State& state, const SolverKernelData& data, RunObserver& obse
         work.manySourceLanes = cells->manySourceLanes.data() + first / W;
         work.i0 = i0;
         std::fill(std::begin(watch.sums), std::end(watch.sums), 0.0);
-        variants[(kinds.flux ? 2 : 0) + (kinds.zFaces ? 1 : 0)](work, watch);
+        variants[(kinds.Flux() ? 2 : 0) + (kinds.ZFaces() ? 1 : 0)](work, watch);
         for (int m = 0; m < count; ++m) {
-            double* to = a.temp + (i0 + m) * si + 1;
-            float* flowTo = a.flow + (i0 + m) * si + 1;
-            for (int j = 1; j <= a.ny; ++j) {
-                const std::size_t at = static_cast<std::size_t>(j + m - 1) * W + m;
-                to[j * sj] = temp[at];
-                flowTo[j * sj] = flow[at];
-            }
+            double* to = a.temp + (i0 + m) * si + sj + 1;
+            float* flowTo = a.flow + (i0 + m) * si + sj + 1;
+            const double* from = temp.data() + static_cast<std::size_t>(m) * W + m;
+            const float* flowFrom = flow.data() + static_cast<std::size_t>(m) * W + m;
+            for (int j = 1; j <= a.ny; ++j, to += sj, flowTo += sj, from += W, flowFrom += W)
+                *to = *from, *flowTo = *flowFrom;
             sumAbs += watch.sums[m];  // the planes' sums in order
         }
         if (events) observer.ProcessPendingEvents();

@@ -85,7 +85,7 @@ struct SolverKernelData {
     mutable ThreadPaces SweepPaces, StepPaces;
     // What the steady sweep of a grid one cell thick along z reads besides the temperatures, laid
     // out for its vector lanes on its first sweep (FlatWaveSweep.cpp).
-    mutable std::shared_ptr<const kernels::FlatWaveCells> FlatWave;
+    mutable std::shared_ptr<kernels::FlatWaveCells> FlatWave;
 
     // Memory of this data in bytes.
     std::size_t Bytes() const;
