@@ -191,6 +191,25 @@ TEST(ThinGridKernels, SteadySweepsEqualTheSerialSweepsBitForBit) { ExpectEveryWa
 
 TEST(ThinGridKernels, TransientStepsEqualTheSerialStepsBitForBit) { ExpectEveryWayAsTheSerialRun(false, 40); }
 
+// The one-thread sweep of a grid one cell thick along z keeps the flows of the heat sources from
+// sweep to sweep: a source whose power changes between two sweeps counts with its new power from
+// the next sweep on, as in the serial run.
+TEST(ThinGridKernels, AHeatSourceChangedBetweenSweepsCountsFromTheNextSweep) {
+    const int shape[3] = {39, 40, 1};
+    ThinProblem serial(shape, true, -1), narrow(shape, true, 1);
+    for (ThinProblem* run : {&serial, &narrow}) {
+        run->Start();
+        if (run == &narrow) ChooseWay(run->state, SolverKernelData::NarrowWay);
+        run->Iterate(15);
+        // The weak source: the only one of most of its rows.
+        THeatSourceRecord& source = run->state.Problem.HeatSources[2];
+        source.Power *= 3;
+        source.PowerDensity *= 3;
+        run->Iterate(15);
+    }
+    ExpectSameRun(serial.state, narrow.state);
+}
+
 // The kernels time each way in turns and keep the fastest: the one-thread kernel for thin grids
 // is one of the ways, no way uses more threads than allowed, and a way that is slow only at its
 // first call after another way (its threads asleep, its data out of the caches) is judged by the
