@@ -44,8 +44,8 @@ struct FlatWaveCells {
     std::vector<std::int32_t> bits;
     // By strip and step s − 1: the lanes whose cells have face-list terms, or several heat sources.
     std::vector<std::uint16_t> termLanes, manySourceLanes;
-    // By strip: how its cells' faces d add their terms (bits FaceConducts and FaceIsFlux of the
-    // cells whose face d counts, none where no cell's does), and whether it has heat sources.
+    // By strip: how its cells' faces d add their terms (FaceConducts and FaceFlux, as its cells'
+    // faces d have them; 0 where no cell's face d counts), and whether it has heat sources.
     struct Strip {
         std::uint8_t faces[FaceCount] = {};
         bool sources = false;
@@ -73,7 +73,8 @@ struct FlatWaveCells {
 
 std::size_t FlatWaveBytes(const FlatWaveCells* cells) {
     if (!cells) return 0;
-    return (cells->coef.size() + cells->cap.size()) * sizeof(float) + cells->bits.size() * sizeof(std::int32_t) +
+    return (cells->coef.size() + cells->cap.size() + cells->sourceFlows.size()) * sizeof(float) +
+           cells->bits.size() * sizeof(std::int32_t) +
            (cells->termLanes.size() + cells->manySourceLanes.size()) * sizeof(std::uint16_t) +
            cells->strip.size() * sizeof(FlatWaveCells::Strip);
 }

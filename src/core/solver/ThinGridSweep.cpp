@@ -4,7 +4,8 @@
 // two lines of cells go side by side, the second one cell behind the first, so that the processor
 // works on two cells at once instead of waiting for each cell's new temperature before the next
 // can move (more lines no longer fit the registers and were slower). A grid one cell thick along
-// z, whose rows are single cells, goes by lines of its own (SweepFlatLines).
+// z, whose rows are single cells, is swept in vector lanes, a wavefront across the planes
+// (FlatWaveSweep.cpp), or where the lanes are narrower than 4 by lines of its own (SweepFlatLines).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
