@@ -184,6 +184,14 @@ std::vector<int> SlabStarts(const std::vector<double>& work, int nx, int count, 
 // The steady sweep on one thread made for grids of short rows and small grids: cells in scalars,
 // several lines of them side by side (ThinGridSweep.cpp). The same bytes as the serial sweep.
 bool ThinGridSweep(State& state, const SolverKernelData& data, RunObserver& observer);
+// The steady sweep of a grid one cell thick along z in vector lanes, a wavefront across the planes
+// (FlatWaveSweep.cpp); false, having done nothing, where the grid is thicker or the lanes in use
+// are narrower than 4. Notes the new temperatures in extremes and adds the planes' sums of |r|, in
+// order, to sumAbs; the caller has cleared the outer flows and finishes the sweep.
+bool FlatWaveSweep(State& state, const SolverKernelData& data, RunObserver& observer, WatchExtremes& extremes,
+                   double& sumAbs);
+// The memory of that layout in bytes (0 for none).
+std::size_t FlatWaveBytes(const FlatWaveCells* cells);
 // The transient step on one thread for such grids (ThinGridSweep.cpp).
 bool ThinGridStep(State& state, const SolverKernelData& data, RunObserver& observer);
 

@@ -12,7 +12,7 @@ namespace fento {
 std::size_t SolverKernelData::Bytes() const {
     return FaceRowStart.size() * sizeof(std::uint32_t) + FaceTerms.size() * sizeof(FaceTerm) +
            SourceRowStart.size() * sizeof(std::uint32_t) + SourceIndex.size() * sizeof(int) +
-           (SweepRowWork.size() + StepWork.size()) * sizeof(double);
+           (SweepRowWork.size() + StepWork.size()) * sizeof(double) + kernels::FlatWaveBytes(FlatWave.get());
 }
 
 namespace {

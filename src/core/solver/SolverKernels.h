@@ -17,6 +17,9 @@ namespace fento {
 
 struct State;
 class ThreadPool;
+namespace kernels {
+struct FlatWaveCells;
+}
 
 // The pace of each pool thread at one kernel, so that each thread's next slab of planes (or band
 // of rows) is cut in proportion to it. The threads of a machine do not all go at one pace (other work on some
@@ -80,6 +83,9 @@ struct SolverKernelData {
     static constexpr int NarrowWay = 0;
     mutable SweepTuning Tuning, StepTuning;
     mutable ThreadPaces SweepPaces, StepPaces;
+    // What the steady sweep of a grid one cell thick along z reads besides the temperatures, laid
+    // out for its vector lanes on its first sweep (FlatWaveSweep.cpp).
+    mutable std::shared_ptr<kernels::FlatWaveCells> FlatWave;
 
     // Memory of this data in bytes.
     std::size_t Bytes() const;

@@ -4,7 +4,8 @@
 // two lines of cells go side by side, the second one cell behind the first, so that the processor
 // works on two cells at once instead of waiting for each cell's new temperature before the next
 // can move (more lines no longer fit the registers and were slower). A grid one cell thick along
-// z, whose rows are single cells, goes by lines of its own (SweepFlatLines).
+// z, whose rows are single cells, is swept in vector lanes, a wavefront across the planes
+// (FlatWaveSweep.cpp), or where the lanes are narrower than 4 by lines of its own (SweepFlatLines).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -362,9 +363,13 @@ bool ThinGridSweep(State& state, const SolverKernelData& data, RunObserver& obse
     ClearOuterFlows(a, 1, a.nx);
     Extremes watch;
     double sumAbs = 0;
+    WatchExtremes extremes;
     Line lines[ThinLines];
-    // One cell thick along z: plane lines carrying their last temperatures (SweepFlatLines).
-    if (a.nz == 1) {
+    // One cell thick along z: a wavefront in vector lanes, or without them plane lines carrying
+    // their last temperatures (SweepFlatLines).
+    if (FlatWaveSweep(state, data, observer, extremes, sumAbs)) {
+        // Swept.
+    } else if (a.nz == 1) {
         FlatLine flat[FlatLines];
         thread_local std::vector<float> sourceFlows;
         const std::size_t rowsPerPlane = static_cast<std::size_t>(a.ny) + 2;
@@ -401,7 +406,6 @@ bool ThinGridSweep(State& state, const SolverKernelData& data, RunObserver& obse
             if (events) observer.ProcessPendingEvents();
         }
     }
-    WatchExtremes extremes;
     watch.MergeInto(extremes);
     TemperatureWatch folded(run);
     extremes.FoldInto(folded);

@@ -135,16 +135,20 @@ void ExpectSameRun(const State& serial, const State& parallel) {
 }
 
 // Odd counts along the lines' axis leave a line alone at the end of a plane or of the grid; on a
-// grid one cell thick along z, 40 or 41 planes leave one or two planes for the last lines.
-const int Shapes[][3] = {{39, 40, 1}, {40, 39, 1}, {41, 3, 1}, {1, 39, 40}, {39, 1, 40}, {22, 30, 3}, {16, 16, 16}};
+// grid one cell thick along z, 40 or 41 planes leave one or two planes for the last lines, and the
+// wavefront's strips of 8 or 4 planes end with a part of a strip (9 planes: one plane alone; 3:
+// a strip never full; 3 cells along y: strips shorter than they are wide).
+const int Shapes[][3] = {{39, 40, 1}, {40, 39, 1}, {41, 3, 1}, {9, 13, 1}, {3, 20, 1}, {1, 39, 40},
+                         {39, 1, 40}, {22, 30, 3}, {16, 16, 16}};
 
 std::string NameOf(const int (&n)[3]) {
     return std::to_string(n[0]) + "x" + std::to_string(n[1]) + "x" + std::to_string(n[2]);
 }
 
-// Runs the serial solver and the kernels, each way (the one-thread kernel for thin grids, the
-// vector kernel at every thread count and lane width, and the way the kernels choose by timing),
-// through the same iterations, as the solve loop makes them, and compares what they leave.
+// Runs the serial solver and the kernels, each way (the one-thread kernel for thin grids and the
+// vector kernel, each at every lane width, the latter at every thread count, and the way the
+// kernels choose by timing), through the same iterations, as the solve loop makes them, and
+// compares what they leave.
 void ExpectEveryWayAsTheSerialRun(bool steady, int iterations) {
     for (const auto& n : Shapes) {
         const auto start = [&](ThinProblem& problem) {
@@ -168,7 +172,7 @@ void ExpectEveryWayAsTheSerialRun(bool steady, int iterations) {
         SCOPED_TRACE(NameOf(n));
         {
             SCOPED_TRACE("narrow way");
-            compare(1, SolverKernelData::NarrowWay);
+            AtEveryLaneWidth([&] { compare(1, SolverKernelData::NarrowWay); });
         }
         {
             SCOPED_TRACE("chosen by timing");
@@ -186,6 +190,25 @@ void ExpectEveryWayAsTheSerialRun(bool steady, int iterations) {
 TEST(ThinGridKernels, SteadySweepsEqualTheSerialSweepsBitForBit) { ExpectEveryWayAsTheSerialRun(true, 120); }
 
 TEST(ThinGridKernels, TransientStepsEqualTheSerialStepsBitForBit) { ExpectEveryWayAsTheSerialRun(false, 40); }
+
+// The one-thread sweep of a grid one cell thick along z keeps the flows of the heat sources from
+// sweep to sweep: a source whose power changes between two sweeps counts with its new power from
+// the next sweep on, as in the serial run.
+TEST(ThinGridKernels, AHeatSourceChangedBetweenSweepsCountsFromTheNextSweep) {
+    const int shape[3] = {39, 40, 1};
+    ThinProblem serial(shape, true, -1), narrow(shape, true, 1);
+    for (ThinProblem* run : {&serial, &narrow}) {
+        run->Start();
+        if (run == &narrow) ChooseWay(run->state, SolverKernelData::NarrowWay);
+        run->Iterate(15);
+        // The weak source: the only one of most of its rows.
+        THeatSourceRecord& source = run->state.Problem.HeatSources[2];
+        source.Power *= 3;
+        source.PowerDensity *= 3;
+        run->Iterate(15);
+    }
+    ExpectSameRun(serial.state, narrow.state);
+}
 
 // The kernels time each way in turns and keep the fastest: the one-thread kernel for thin grids
 // is one of the ways, no way uses more threads than allowed, and a way that is slow only at its
