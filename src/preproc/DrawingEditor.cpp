@@ -60,7 +60,8 @@ void DrawingEditor::ActivateTool(ToolKind tool) {
         SetMatLab("Draw material rectangle");
         ClearLengthPanel();
         break;
-    case ToolKind::Select: SetMatLab("Select object"); break;
+    case ToolKind::Select:
+    case ToolKind::MultiSelect: SetMatLab("Select object"); break;
     case ToolKind::CutOut: SetMatLab("Draw cut-out box"); break;
     case ToolKind::ReferencePoint: SetMatLab("Draw reference point"); break;
     case ToolKind::ExpansionPoint: SetMatLab("Expansion point"); break;

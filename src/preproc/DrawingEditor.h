@@ -24,6 +24,8 @@ namespace fento {
 
 enum class ToolKind {
     Select, MaterialBox, BCBox, CutOut, ReferencePoint, ExpansionPoint, TempLine, Picture, Zoom,
+    // Selects by rectangle only, also when the press is on an object: nothing is moved.
+    MultiSelect,
 };
 
 enum class MouseButtonKind { Left, Right, Middle };

@@ -104,11 +104,11 @@ void SelectTool::Press(const ToolEvent& event) {
     pressed_ = nullptr;
     shiftPress_ = event.Shift;
     pressTime_ = event.Time;
-    if (!event.Shift && GrabHandle(event.Pixel)) {
+    if (!rectangleOnly_ && !event.Shift && GrabHandle(event.Pixel)) {
         StartDrag(at);
         return;
     }
-    if (hit) {
+    if (hit && !rectangleOnly_) {
         if (!document.IsSelected(*hit)) {
             if (!event.Shift) document.ClearSelection();
             document.Select(*hit);

@@ -21,8 +21,10 @@ DrawingPoint SnappedPoint(const DrawingViewport& viewport, PixelPoint pixel, boo
 
 class SelectTool : public CanvasTool {
 public:
-    SelectTool(DrawingEditor& editor, const DrawingViewport& viewport, const RenderOptions& options)
-        : editor_(editor), viewport_(viewport), options_(options) {}
+    // With rectangleOnly every press starts a selection rectangle (the multi-select tool).
+    SelectTool(DrawingEditor& editor, const DrawingViewport& viewport, const RenderOptions& options,
+               bool rectangleOnly = false)
+        : editor_(editor), viewport_(viewport), options_(options), rectangleOnly_(rectangleOnly) {}
     std::string Name() const override { return "Select"; }
     void Press(const ToolEvent& event) override;
     void Move(const ToolEvent& event) override;
@@ -50,6 +52,7 @@ private:
     DrawingEditor& editor_;
     const DrawingViewport& viewport_;
     const RenderOptions& options_;
+    const bool rectangleOnly_;
     std::optional<RubberBand> band_;
     bool dragging_ = false;
     bool moved_ = false;

@@ -116,6 +116,7 @@ public:
     QAction* Updateonchanges1 = nullptr;
     QAction* Undo2 = nullptr;
     QToolButton* SelBtn = nullptr;
+    QToolButton* Selectfew = nullptr;
     QToolButton* RectBtn = nullptr;
     QToolButton* BCBtn = nullptr;
     QToolButton* refbtn = nullptr;

@@ -42,6 +42,7 @@ struct ToolButtonEntry {
 
 const ToolButtonEntry ToolButtonEntries[] = {
     {"SelBtn", "Select", "Select and move objects", ToolKind::Select},
+    {"Selectfew", "Few", "Select objects inside a rectangle", ToolKind::MultiSelect},
     {"RectBtn", "Draw", "Draw", ToolKind::MaterialBox},
     {"BCBtn", "BC", "Draw BC", ToolKind::BCBox},
     {"refbtn", "+", "Reference point", ToolKind::ReferencePoint},
@@ -75,6 +76,7 @@ QWidget* TPreprocForm::BuildToolButtons() {
     }
     const auto button = [&](ToolKind tool) { return static_cast<QToolButton*>(toolButtons_->button(static_cast<int>(tool))); };
     SelBtn = button(ToolKind::Select);
+    Selectfew = button(ToolKind::MultiSelect);
     RectBtn = button(ToolKind::MaterialBox);
     BCBtn = button(ToolKind::BCBox);
     refbtn = button(ToolKind::ReferencePoint);
@@ -282,7 +284,7 @@ void TPreprocForm::OnPanelChanged() {
 
 void TPreprocForm::EnableLockedButtons() {
     const bool up = !model_.Locked();
-    for (QToolButton* button : {RectBtn, BCBtn, SpeedButton5, SelectKind, SpeedButton2, SpeedButton4, ExpBtn, UndoButton1})
+    for (QToolButton* button : {RectBtn, BCBtn, Selectfew, SpeedButton5, SelectKind, SpeedButton2, SpeedButton4, ExpBtn, UndoButton1})
         button->setEnabled(up);
 }
 
@@ -299,6 +301,9 @@ void TPreprocForm::OnToolChanged(ToolKind tool) {
     switch (tool) {
     case ToolKind::Select:
         cdDrawbox1->SetTool(std::make_unique<SelectTool>(*editor_, viewport, cdDrawbox1->Options()));
+        break;
+    case ToolKind::MultiSelect:
+        cdDrawbox1->SetTool(std::make_unique<SelectTool>(*editor_, viewport, cdDrawbox1->Options(), true));
         break;
     case ToolKind::MaterialBox:
     case ToolKind::BCBox:

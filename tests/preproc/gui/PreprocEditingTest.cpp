@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -132,6 +133,29 @@ private slots:
         QVERIFY(w.form.SelBtn->isChecked());
         QTest::mouseRelease(w.Canvas(), Qt::LeftButton, {}, w.At(100, 100));
         QVERIFY(w.Boxes().empty());
+    }
+
+    // The multi-select tool draws a selection rectangle even from inside a box, and moves nothing;
+    // it is not offered while Lock is down.
+    void MultiSelectSelectsByRectangleFromAnywhere() {
+        Window w;
+        w.Drag(w.At(-200, -100), w.At(0, 100));
+        w.Drag(w.At(0, -100), w.At(200, 100));
+        w.Drag(w.At(300, -50), w.At(400, 50));
+        w.form.Selectfew->click();
+        QVERIFY(w.form.Selectfew->isChecked());
+        w.Drag(w.At(150, 90), w.At(450, -60));  // from inside the second box: only the third lies within
+        QCOMPARE(w.model.Document().Selection().size(), std::size_t{1});
+        QCOMPARE(w.model.Document().Selection().front(), static_cast<TcdObject*>(w.Boxes()[2]));
+        QCOMPARE(Window::Corners(*w.Boxes()[1]), (std::array<std::int32_t, 4>{0, -100, 200, 100}));
+        w.Drag(w.At(-250, -150), w.At(250, 150));
+        QCOMPARE(w.model.Document().Selection().size(), std::size_t{2});
+        w.Drag(w.At(250, -150), w.At(450, 150), Qt::ShiftModifier);  // Shift adds
+        QCOMPARE(w.model.Document().Selection().size(), std::size_t{3});
+        QVERIFY(w.form.Selectfew->isChecked());
+        w.form.Lock->click();
+        QVERIFY(!w.form.Selectfew->isEnabled());
+        QVERIFY(w.form.SelBtn->isChecked());
     }
 
     void PasteCopiesTheSelectionToTheCursor() {
