@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/DialogOpenScope.h"
 #include "preproc/ProjectFile.h"
 
 namespace fento {
@@ -11,19 +12,6 @@ namespace {
 
 using platform::Button;
 using platform::MessageKind;
-
-// DialogOpen is set while a command's questions and dialogs are open, and cleared however the
-// command ends.
-class DialogOpenScope {
-public:
-    explicit DialogOpenScope(State& state) : state_(state) { state_.Flags.DialogOpen = 1; }
-    ~DialogOpenScope() { state_.Flags.DialogOpen = 0; }
-    DialogOpenScope(const DialogOpenScope&) = delete;
-    DialogOpenScope& operator=(const DialogOpenScope&) = delete;
-
-private:
-    State& state_;
-};
 
 bool Confirmed(platform::Diagnostics& diagnostics, MessageKind kind, const std::string& text,
                Button yes, Button no, Button defaultButton) {

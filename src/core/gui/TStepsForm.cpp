@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/DialogOpenScope.h"
 #include "core/files/ClimateImport.h"
 #include "core/files/FunctionStepsFile.h"
 #include "core/gui/TImportClimForm.h"
@@ -25,18 +26,6 @@ namespace fento::gui {
 namespace {
 
 const QString StepsFilter = QStringLiteral("Function steps (*.fun)");
-
-// DialogOpen is set while a dialog of the steps window runs, whichever way it ends.
-class DialogOpenScope {
-public:
-    explicit DialogOpenScope(State& state) : state_(state) { state_.Flags.DialogOpen = 1; }
-    ~DialogOpenScope() { state_.Flags.DialogOpen = 0; }
-    DialogOpenScope(const DialogOpenScope&) = delete;
-    DialogOpenScope& operator=(const DialogOpenScope&) = delete;
-
-private:
-    State& state_;
-};
 
 }  // namespace
 

@@ -207,17 +207,6 @@ struct WaveWatch {
 
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-template <class V>
-__attribute__((always_inline)) inline V Magnitude(V x) {
-    using Bits = std::conditional_t<sizeof(x[0]) == 8, long long, int>;
-    typedef Bits BitsV __attribute__((vector_size(sizeof(V))));
-    BitsV bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    bits &= std::numeric_limits<Bits>::max();
-    std::memcpy(&x, &bits, sizeof x);
-    return x;
-}
-
 // The steps of one strip. Flux and ZFaces: whether the strip has heat-flow faces and faces along z
 // that add a term (without, that work is left out).
 template <class VD, class VF, class VI, int W, bool Flux, bool ZFaces>
@@ -308,8 +297,8 @@ __attribute__((always_inline)) inline void StripSteps(const StripWork& work, Wav
         const VD wide = Widen(r);
         VD u = t + x.relaxedStep / Widen(cap) * wide;
         u = swept ? u : t;
-        sums = sums + Magnitude(wide);
-        const VD change = Magnitude(t - u);
+        sums = sums + Abs(wide);
+        const VD change = Abs(t - u);
         maxU = (swept & (u > maxU)) ? u : maxU;
         minU = (swept & (u < minU)) ? u : minU;
         maxChange = (swept & (change > maxChange)) ? change : maxChange;

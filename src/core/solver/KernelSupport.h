@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "core/solver/SolverKernels.h"
@@ -163,6 +165,18 @@ __attribute__((always_inline)) inline Double4 Widen(Float4 x) {
 }
 __attribute__((always_inline)) inline Float4 Narrow(Double4 x) {
     return __builtin_convertvector(x, Float4);
+}
+
+// |x| lane by lane, the sign bit cleared as fabs clears it.
+template <class V>
+__attribute__((always_inline)) inline V Abs(V x) {
+    using Bits = std::conditional_t<sizeof(x[0]) == 8, long long, int>;
+    typedef Bits BitsV __attribute__((vector_size(sizeof(V))));
+    BitsV bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    bits &= std::numeric_limits<Bits>::max();
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
 }
 #pragma GCC diagnostic pop
 

@@ -116,18 +116,6 @@ __attribute__((always_inline)) inline void StoreLanes(T* p, const V& v, int firs
     }
 }
 
-// |x| lane by lane, the sign bit cleared as fabs clears it.
-template <class V>
-__attribute__((always_inline)) inline V Abs(V x) {
-    using Bits = std::conditional_t<sizeof(x[0]) == 8, long long, int>;
-    typedef Bits BitsV __attribute__((vector_size(sizeof(V))));
-    BitsV bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    bits &= std::numeric_limits<Bits>::max();
-    std::memcpy(&x, &bits, sizeof x);
-    return x;
-}
-
 // Steps s0..s0+W−1 of a group of rows whose cells there all take the short path: the −y and
 // −z terms, the heat source and the move, in the order of the serial sweep (see quickCell).
 // With Full clear, a lane takes part in a step only while its row is one of the group's and its
