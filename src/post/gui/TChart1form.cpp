@@ -6,15 +6,9 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QLegend>
 #include <QLineSeries>
 #include <QMenuBar>
-#include <QPageSetupDialog>
-#include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
-#include <QSvgGenerator>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -23,6 +17,7 @@
 
 #include "core/Helpers.h"
 #include "post/RecordChartAxes.h"
+#include "post/gui/ChartWindowCommands.h"
 #include "post/Recorder.h"
 
 namespace fento::gui {
@@ -92,77 +87,46 @@ TChart1form::TChart1form(State& state, const Recorder& recorder, QWidget* parent
 QAction* TChart1form::Action(const QString& name) const { return findChild<QAction*>(name); }
 
 void TChart1form::BuildMenus(QMenuBar* bar) {
-    const auto add = [this](QMenu* menu, const char* name, const QString& caption, bool checkable = false,
-                            bool checked = false) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setCheckable(checkable);
-        action->setChecked(checked);
-        return action;
-    };
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    connect(add(file, "Copy1", QStringLiteral("&Copy to clipboard as image")), &QAction::triggered, this,
+    connect(AddMenuItem(file, "Copy1", QStringLiteral("&Copy to clipboard as image")), &QAction::triggered, this,
             [this] { QApplication::clipboard()->setPixmap(view_->grab()); });
-    connect(add(file, "Save1", QStringLiteral("Save to file (*.svg)...")), &QAction::triggered, this, [this] {
-        const QString name = QFileDialog::getSaveFileName(this, QString(), QString::fromStdString(state_.Files.StartDir),
-                                                          QStringLiteral("Scalable vector graphics (*.svg)"));
-        if (name.isEmpty()) return;
-        QSvgGenerator svg;
-        svg.setFileName(name.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) ? name : name + QStringLiteral(".svg"));
-        svg.setSize(view_->size());
-        svg.setViewBox(view_->rect());
-        QPainter painter(&svg);
-        view_->render(&painter);
-    });
-    connect(add(file, "PrintPreview1", QStringLiteral("Print Preview...")), &QAction::triggered, this, [this] {
-        state_.Flags.DialogOpen = 1;
+    connect(AddMenuItem(file, "Save1", QStringLiteral("Save to file (*.svg)...")), &QAction::triggered, this,
+            [this] { SaveWidgetAsSvg(*this, *view_, state_); });
+    connect(AddMenuItem(file, "PrintPreview1", QStringLiteral("Print Preview...")), &QAction::triggered, this, [this] {
         const bool blue = bluePanel_->isChecked();
-        bluePanel_->setChecked(false);
-        ApplyBackground();
-        QPrinter printer;
-        QPrintPreviewDialog preview(&printer, this);
-        connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
-            QPainter painter(target);
-            view_->render(&painter);
+        PreviewWidgetPrint(*this, *view_, state_, QPageLayout::Portrait, [this, blue](bool white) {
+            bluePanel_->setChecked(!white && blue);
+            ApplyBackground();
+            if (!white) RefreshChart();
         });
-        preview.exec();
-        bluePanel_->setChecked(blue);
-        ApplyBackground();
-        RefreshChart();
-        state_.Flags.DialogOpen = 0;
     });
-    connect(add(file, "PrintSetup1", QStringLiteral("Print Setup...")), &QAction::triggered, this, [this] {
-        state_.Flags.DialogOpen = 1;
-        QPrinter printer;
-        QPageSetupDialog dialog(&printer, this);
-        dialog.exec();
-        state_.Flags.DialogOpen = 0;
-    });
-    connect(add(file, "Exit1", QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
+    connect(AddMenuItem(file, "PrintSetup1", QStringLiteral("Print Setup...")), &QAction::triggered, this,
+            [this] { RunPageSetup(*this, state_); });
+    connect(AddMenuItem(file, "Exit1", QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
 
     QMenu* options = bar->addMenu(QStringLiteral("&Options"));
-    showLast_ = add(options, "Showlast", QStringLiteral("Show only 20 last point"), true, false);
-    showPoints_ = add(options, "Showpoints1", QStringLiteral("Show points"), true, true);
-    hidePoints_ = add(options, "Points1", QStringLiteral("Hide points if more than 100 "), true, true);
+    showLast_ = AddMenuItem(options, "Showlast", QStringLiteral("Show only 20 last point"), true, false);
+    showPoints_ = AddMenuItem(options, "Showpoints1", QStringLiteral("Show points"), true, true);
+    hidePoints_ = AddMenuItem(options, "Points1", QStringLiteral("Hide points if more than 100 "), true, true);
     for (QAction* action : {showLast_, showPoints_, hidePoints_})
         connect(action, &QAction::triggered, this, [this] {
             chart_->zoomReset();
             RefreshChart();
         });
-    connect(add(options, "Resetaxis1", QStringLiteral("Reset axis (undo zoom)")), &QAction::triggered, this, [this] {
+    connect(AddMenuItem(options, "Resetaxis1", QStringLiteral("Reset axis (undo zoom)")), &QAction::triggered, this, [this] {
         chart_->zoomReset();
         FitAxes();
     });
-    showLegends_ = add(options, "Showlegends1", QStringLiteral("Show legends"), true, true);
+    showLegends_ = AddMenuItem(options, "Showlegends1", QStringLiteral("Show legends"), true, true);
     connect(showLegends_, &QAction::toggled, this, [this](bool on) { chart_->legend()->setVisible(on); });
-    connect(add(options, "Showallseries1", QStringLiteral("Show all series (columns)")), &QAction::triggered, this,
+    connect(AddMenuItem(options, "Showallseries1", QStringLiteral("Show all series (columns)")), &QAction::triggered, this,
             &TChart1form::AddAllColumnSeries);
-    connect(add(options, "Clearallseries1", QStringLiteral("Clear all series except current")), &QAction::triggered,
+    connect(AddMenuItem(options, "Clearallseries1", QStringLiteral("Clear all series except current")), &QAction::triggered,
             this, &TChart1form::ClearExtraSeries);
     options->addSeparator();
     auto* units = new QActionGroup(this);
     for (std::size_t u = 0; u < ChartTimeUnits.size(); ++u) {
-        QAction* action = add(options, u == 0 ? "Usetimestring1" : "Usetimeunit", QString::fromUtf8(ChartTimeUnits[u].Caption),
+        QAction* action = AddMenuItem(options, u == 0 ? "Usetimestring1" : "Usetimeunit", QString::fromUtf8(ChartTimeUnits[u].Caption),
                               true, u == 0);
         if (u > 0) action->setObjectName(QStringLiteral("Usetimeunit%1").arg(u));
         units->addAction(action);
@@ -173,7 +137,7 @@ void TChart1form::BuildMenus(QMenuBar* bar) {
         });
     }
     options->addSeparator();
-    bluePanel_ = add(options, "Blue1", QStringLiteral("Blue panel"), true, true);
+    bluePanel_ = AddMenuItem(options, "Blue1", QStringLiteral("Blue panel"), true, true);
     connect(bluePanel_, &QAction::triggered, this, &TChart1form::ApplyBackground);
 }
 

@@ -5,19 +5,13 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
 #include <QMenuBar>
-#include <QPageSetupDialog>
-#include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QSpinBox>
-#include <QSvgGenerator>
 #include <QToolButton>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -25,6 +19,7 @@
 #include <algorithm>
 
 #include "core/gui/NumberField.h"
+#include "post/gui/ChartWindowCommands.h"
 #include "preproc/TempLineTransfer.h"
 
 namespace fento::gui {
@@ -152,87 +147,52 @@ QWidget* TGraphTForm::BuildPanel() {
 }
 
 void TGraphTForm::BuildMenus(QMenuBar* bar) {
-    const auto add = [this](QMenu* menu, const char* name, const QString& caption, bool checkable = false,
-                            bool checked = false) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setCheckable(checkable);
-        action->setChecked(checked);
-        return action;
-    };
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    connect(add(file, "copy", QStringLiteral("&Copy to clipboard...")), &QAction::triggered, this,
+    connect(AddMenuItem(file, "copy", QStringLiteral("&Copy to clipboard...")), &QAction::triggered, this,
             [this] { QApplication::clipboard()->setPixmap(view_->grab()); });
-    connect(add(file, "SaveAs1", QStringLiteral("Save to *.SVG...")), &QAction::triggered, this, [this] {
-        state_.Flags.DialogOpen = 1;
-        QString name = QFileDialog::getSaveFileName(this, QString(), QString::fromStdString(state_.Files.StartDir),
-                                                    QStringLiteral("Scalable vector graphics (*.svg)"));
-        state_.Flags.DialogOpen = 0;
-        if (name.isEmpty()) return;
-        if (!name.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) name += QStringLiteral(".svg");
-        QSvgGenerator svg;
-        svg.setFileName(name);
-        svg.setSize(view_->size());
-        svg.setViewBox(view_->rect());
-        QPainter painter(&svg);
-        view_->render(&painter);
-    });
-    connect(add(file, "Print1", QStringLiteral("&Print preview...")), &QAction::triggered, this, [this] {
-        state_.Flags.DialogOpen = 1;
+    connect(AddMenuItem(file, "SaveAs1", QStringLiteral("Save to *.SVG...")), &QAction::triggered, this,
+            [this] { SaveWidgetAsSvg(*this, *view_, state_); });
+    connect(AddMenuItem(file, "Print1", QStringLiteral("&Print preview...")), &QAction::triggered, this, [this] {
         const bool blue = bluePanel_->isChecked();
-        bluePanel_->setChecked(false);
-        ApplyBackground();
-        QPrinter printer;
-        printer.setPageOrientation(QPageLayout::Landscape);
-        QPrintPreviewDialog preview(&printer, this);
-        connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
-            QPainter painter(target);
-            view_->render(&painter);
+        PreviewWidgetPrint(*this, *view_, state_, QPageLayout::Landscape, [this, blue](bool white) {
+            bluePanel_->setChecked(!white && blue);
+            ApplyBackground();
         });
-        preview.exec();
-        bluePanel_->setChecked(blue);
-        ApplyBackground();
-        state_.Flags.DialogOpen = 0;
     });
-    connect(add(file, "PrintSetup1", QStringLiteral("P&rint Setup...")), &QAction::triggered, this, [this] {
-        state_.Flags.DialogOpen = 1;
-        QPrinter printer;
-        QPageSetupDialog dialog(&printer, this);
-        dialog.exec();
-        state_.Flags.DialogOpen = 0;
-    });
-    connect(add(file, "Exit1", QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
+    connect(AddMenuItem(file, "PrintSetup1", QStringLiteral("P&rint Setup...")), &QAction::triggered, this,
+            [this] { RunPageSetup(*this, state_); });
+    connect(AddMenuItem(file, "Exit1", QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
 
     QMenu* options = bar->addMenu(QStringLiteral("Options"));
     auto* display = new QActionGroup(this);
-    showT_ = add(options, "ShowT", QStringLiteral("Show T"), true, true);
-    showQ_ = add(options, "ShowQ", QStringLiteral("Show qx, qy, qz"), true);
-    showQx_ = add(options, "Showqx", QStringLiteral("Show qx"), true);
-    showQy_ = add(options, "Showqy", QStringLiteral("Show qy"), true);
-    showQz_ = add(options, "Showqz", QStringLiteral("Show qz"), true);
+    showT_ = AddMenuItem(options, "ShowT", QStringLiteral("Show T"), true, true);
+    showQ_ = AddMenuItem(options, "ShowQ", QStringLiteral("Show qx, qy, qz"), true);
+    showQx_ = AddMenuItem(options, "Showqx", QStringLiteral("Show qx"), true);
+    showQy_ = AddMenuItem(options, "Showqy", QStringLiteral("Show qy"), true);
+    showQz_ = AddMenuItem(options, "Showqz", QStringLiteral("Show qz"), true);
     for (QAction* action : {showT_, showQ_, showQx_, showQy_, showQz_}) {
         display->addAction(action);
         connect(action, &QAction::triggered, this, &TGraphTForm::DrawLineCurve);
     }
     options->addSeparator();
-    connect(add(options, "Manualcoordinates", QStringLiteral("Manual coordinates (Line T0)")), &QAction::triggered,
+    connect(AddMenuItem(options, "Manualcoordinates", QStringLiteral("Manual coordinates (Line T0)")), &QAction::triggered,
             this, [this] {
                 state_.LineCurve.TempLineNumber = 0;
                 ShowTempLine(0);
             });
     options->addSeparator();
     auto* coordinates = new QActionGroup(this);
-    preCoordinates_ = add(options, "Preprocessorcoordinates", QStringLiteral("Pre-processor coordinates"), true);
+    preCoordinates_ = AddMenuItem(options, "Preprocessorcoordinates", QStringLiteral("Pre-processor coordinates"), true);
     QAction* postCoordinates =
-        add(options, "Postprocessorcoordinates", QStringLiteral("Post-processor coordinates"), true, true);
+        AddMenuItem(options, "Postprocessorcoordinates", QStringLiteral("Post-processor coordinates"), true, true);
     for (QAction* action : {preCoordinates_, postCoordinates}) {
         coordinates->addAction(action);
         connect(action, &QAction::triggered, this, &TGraphTForm::DrawLineCurve);
     }
     options->addSeparator();
-    connect(add(options, "Undozoom", QStringLiteral("Undo zoom")), &QAction::triggered, this,
+    connect(AddMenuItem(options, "Undozoom", QStringLiteral("Undo zoom")), &QAction::triggered, this,
             [this] { chart_->zoomReset(); });
-    bluePanel_ = add(options, "Bluepanel", QStringLiteral("Blue panel"), true, true);
+    bluePanel_ = AddMenuItem(options, "Bluepanel", QStringLiteral("Blue panel"), true, true);
     connect(bluePanel_, &QAction::triggered, this, &TGraphTForm::ApplyBackground);
 }
 

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "post/gui/ChartWindowCommands.h"
 #include "post/gui/LegendPanel.h"
 #include "post/gui/TBoxForm.h"
 #include "post/gui/TPostform.h"
@@ -34,14 +35,6 @@ QToolButton* TPostform::Tool(const char* name) const {
 }
 
 void TPostform::CreateMenus() {
-    const auto add = [this](QMenu* menu, const char* name, const QString& caption, bool checkable = false,
-                            bool checked = false) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setCheckable(checkable);
-        action->setChecked(checked);
-        return action;
-    };
     const auto toggle = [this](QAction* action, bool& flag) {
         connect(action, &QAction::triggered, this, [this, &flag](bool checked) {
             flag = checked;
@@ -49,40 +42,40 @@ void TPostform::CreateMenus() {
         });
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    connect(add(file, "CutThis", QStringLiteral("Cut image to clipboard")), &QAction::triggered, this,
+    connect(AddMenuItem(file, "CutThis", QStringLiteral("Cut image to clipboard")), &QAction::triggered, this,
             &TPostform::CutThisClick);
-    connect(add(file, "Saveimageasbitmap1", QStringLiteral("Save image as bitmap")), &QAction::triggered,
+    connect(AddMenuItem(file, "Saveimageasbitmap1", QStringLiteral("Save image as bitmap")), &QAction::triggered,
             this, &TPostform::SaveImageAsBitmapClick);
-    connect(add(file, "Exit1", QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
+    connect(AddMenuItem(file, "Exit1", QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
 
     QMenu* details = menuBar()->addMenu(QStringLiteral("Details"));
-    connect(add(details, "Solidmat", QStringLiteral("Solid (hidden surfaces)"), true), &QAction::triggered,
+    connect(AddMenuItem(details, "Solidmat", QStringLiteral("Solid (hidden surfaces)"), true), &QAction::triggered,
             this, [this](bool on) { SetFillMode(FillMode::Material, on); });
-    connect(add(details, "Solidformshow", QStringLiteral("Options for scale")), &QAction::triggered, this,
+    connect(AddMenuItem(details, "Solidformshow", QStringLiteral("Options for scale")), &QAction::triggered, this,
             &TPostform::ShowMaterialDialog);
-    connect(add(details, "Showboxes", QStringLiteral("Boxes  &P"), true, true), &QAction::triggered, this,
+    connect(AddMenuItem(details, "Showboxes", QStringLiteral("Boxes  &P"), true, true), &QAction::triggered, this,
             [this] { RunCommand(80); });
-    toggle(add(details, "ShowEmptyboxes", QStringLiteral("Empty boxes"), true, true), view_.ShowEmptyBoxes);
-    connect(add(details, "Heatsources", QStringLiteral("Heat sources &L"), true, true), &QAction::triggered,
+    toggle(AddMenuItem(details, "ShowEmptyboxes", QStringLiteral("Empty boxes"), true, true), view_.ShowEmptyBoxes);
+    connect(AddMenuItem(details, "Heatsources", QStringLiteral("Heat sources &L"), true, true), &QAction::triggered,
             this, [this] { RunCommand(76); });
-    connect(add(details, "InputmeshcoordinatesI1", QStringLiteral("Input mesh coord.  &I"), true),
+    connect(AddMenuItem(details, "InputmeshcoordinatesI1", QStringLiteral("Input mesh coord.  &I"), true),
             &QAction::triggered, this, [this] { RunCommand(73); });
-    connect(add(details, "tempplane", QStringLiteral("Show temp plane  &Y"), true), &QAction::triggered, this,
+    connect(AddMenuItem(details, "tempplane", QStringLiteral("Show temp plane  &Y"), true), &QAction::triggered, this,
             [this] { RunCommand(89); });
-    toggle(add(details, "MatlabBox", QStringLiteral("Show matlab box"), true), view_.ShowMatlabBox);
-    connect(add(details, "UseMatlabBox", QStringLiteral("Cut-out box options")), &QAction::triggered, this,
+    toggle(AddMenuItem(details, "MatlabBox", QStringLiteral("Show matlab box"), true), view_.ShowMatlabBox);
+    connect(AddMenuItem(details, "UseMatlabBox", QStringLiteral("Cut-out box options")), &QAction::triggered, this,
             [this] {
                 if (boxForm_) {
                     boxForm_->show();
                     boxForm_->raise();
                 }
             });
-    connect(add(details, "Rot", QStringLiteral("Show rotation center &T"), true, true), &QAction::triggered,
+    connect(AddMenuItem(details, "Rot", QStringLiteral("Show rotation center &T"), true, true), &QAction::triggered,
             this, [this] { RunCommand(84); });
-    toggle(add(details, "Surfacemesh", QStringLiteral("Always surface mesh"), true, true), view_.SurfaceMesh);
+    toggle(AddMenuItem(details, "Surfacemesh", QStringLiteral("Always surface mesh"), true, true), view_.SurfaceMesh);
 
     QMenu* bcs = menuBar()->addMenu(QStringLiteral("BC:s"));
-    connect(add(bcs, "BCAscolors1", QStringLiteral("BC (hidden surfaces)"), true), &QAction::triggered, this,
+    connect(AddMenuItem(bcs, "BCAscolors1", QStringLiteral("BC (hidden surfaces)"), true), &QAction::triggered, this,
             [this](bool on) { SetFillMode(FillMode::BCType, on); });
     // Radio items that exclude each other; a click on the checked one unchecks it.
     const struct {
@@ -95,12 +88,12 @@ void TPostform::CreateMenus() {
                       {"ShowSets1", "Sets", 257}};
     for (const auto& item : labelItems) {
         const int command = item.command;
-        connect(add(bcs, item.name, QString::fromLatin1(item.caption), true), &QAction::triggered, this,
+        connect(AddMenuItem(bcs, item.name, QString::fromLatin1(item.caption), true), &QAction::triggered, this,
                 [this, command] { RunCommand(command); });
     }
 
     QMenu* tq = menuBar()->addMenu(QStringLiteral("T and Q"));
-    connect(add(tq, "Tempformshow", QStringLiteral("Options for scale")), &QAction::triggered, this,
+    connect(AddMenuItem(tq, "Tempformshow", QStringLiteral("Options for scale")), &QAction::triggered, this,
             &TPostform::ShowScaleDialog);
     auto* fluxGroup = new QActionGroup(this);
     const std::pair<const char*, std::pair<const char*, FluxDisplay>> fluxItems[] = {
@@ -109,7 +102,7 @@ void TPostform::CreateMenus() {
         {"Showqdirperpendicular",
          {"Show q for component perpendicular to surface plane (z')", FluxDisplay::Perpendicular}}};
     for (const auto& [name, item] : fluxItems) {
-        QAction* action = add(tq, name, QString::fromUtf8(item.first), true, item.second == view_.Flux);
+        QAction* action = AddMenuItem(tq, name, QString::fromUtf8(item.first), true, item.second == view_.Flux);
         fluxGroup->addAction(action);
         const FluxDisplay display = item.second;
         connect(action, &QAction::triggered, this, [this, display] {
@@ -117,7 +110,7 @@ void TPostform::CreateMenus() {
             RunCommand(27);
         });
     }
-    connect(add(tq, "Updateonsolve", QStringLiteral("Update figure on solve"), true, true), &QAction::triggered,
+    connect(AddMenuItem(tq, "Updateonsolve", QStringLiteral("Update figure on solve"), true, true), &QAction::triggered,
             this, [this](bool on) {
                 view_.UpdateOnSolve = on;
                 view_.SolvingRedraw = false;
@@ -125,27 +118,27 @@ void TPostform::CreateMenus() {
             });
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
-    connect(add(tools, "Uppertoolbarvisible1", QStringLiteral("Upper toolbar visible"), true),
+    connect(AddMenuItem(tools, "Uppertoolbarvisible1", QStringLiteral("Upper toolbar visible"), true),
             &QAction::triggered, this, [this] {
                 view_.ToolPanelVisible = !view_.ToolPanelVisible;
                 toolPanel_->setVisible(view_.ToolPanelVisible);
                 SyncControls();
                 FormResize();
             });
-    connect(add(tools, "Toolbarvisible1", QStringLiteral("Lower toolbar visible"), true, true),
+    connect(AddMenuItem(tools, "Toolbarvisible1", QStringLiteral("Lower toolbar visible"), true, true),
             &QAction::triggered, this, [this](bool on) { toolBar1_->setVisible(on); });
-    connect(add(tools, "Redraw1", QStringLiteral("Redraw")), &QAction::triggered, this, [this] {
+    connect(AddMenuItem(tools, "Redraw1", QStringLiteral("Redraw")), &QAction::triggered, this, [this] {
         view_.MouseDownFlag = view_.KeyDownFlag = false;
         RunCommand(27);
     });
-    connect(add(tools, "Restore", QStringLiteral("Restore")), &QAction::triggered, this, [this] { RunCommand(82); });
-    connect(add(tools, "Maxim", QStringLiteral("Maximize  &5"), true), &QAction::triggered, this,
+    connect(AddMenuItem(tools, "Restore", QStringLiteral("Restore")), &QAction::triggered, this, [this] { RunCommand(82); });
+    connect(AddMenuItem(tools, "Maxim", QStringLiteral("Maximize  &5"), true), &QAction::triggered, this,
             [this] { RunCommand(53); });
-    QAction* slow = add(tools, "Animateslow", QStringLiteral("Animate slow"), true);
-    QAction* fast = add(tools, "Animatefast1", QStringLiteral("Animate fast"), true);
+    QAction* slow = AddMenuItem(tools, "Animateslow", QStringLiteral("Animate slow"), true);
+    QAction* fast = AddMenuItem(tools, "Animatefast1", QStringLiteral("Animate fast"), true);
     connect(slow, &QAction::triggered, this, [this, slow] { AnimateClick(slow); });
     connect(fast, &QAction::triggered, this, [this, fast] { AnimateClick(fast); });
-    connect(add(tools, "Help1", QStringLiteral("Help shortcuts")), &QAction::triggered, this, [this] {
+    connect(AddMenuItem(tools, "Help1", QStringLiteral("Help shortcuts")), &QAction::triggered, this, [this] {
         if (shortcutsForm_) {
             shortcutsForm_->show();
             shortcutsForm_->raise();
@@ -153,17 +146,17 @@ void TPostform::CreateMenus() {
     });
 
     QMenu* settings = menuBar()->addMenu(QStringLiteral("Settings"));
-    connect(add(settings, "Whitebk", QStringLiteral("White background  &4"), true), &QAction::triggered, this,
+    connect(AddMenuItem(settings, "Whitebk", QStringLiteral("White background  &4"), true), &QAction::triggered, this,
             [this] { RunCommand(52); });
-    connect(add(settings, "Fontsize", QStringLiteral("Text font  &C")), &QAction::triggered, this,
+    connect(AddMenuItem(settings, "Fontsize", QStringLiteral("Text font  &C")), &QAction::triggered, this,
             [this] { RunCommand(67); });
-    connect(add(settings, "BackgroundcolorB1", QStringLiteral("Background color  &B")), &QAction::triggered,
+    connect(AddMenuItem(settings, "BackgroundcolorB1", QStringLiteral("Background color  &B")), &QAction::triggered,
             this, [this] { RunCommand(66); });
-    connect(add(settings, "Itemaxiscol", QStringLiteral("Axis color  &X")), &QAction::triggered, this,
+    connect(AddMenuItem(settings, "Itemaxiscol", QStringLiteral("Axis color  &X")), &QAction::triggered, this,
             [this] { RunCommand(88); });
-    connect(add(settings, "ItemMeshColorX1", QStringLiteral("Mesh color  &K")), &QAction::triggered, this,
+    connect(AddMenuItem(settings, "ItemMeshColorX1", QStringLiteral("Mesh color  &K")), &QAction::triggered, this,
             [this] { RunCommand(75); });
-    toggle(add(settings, "ShowWireframeonSolid", QStringLiteral("Show wireframe with solid"), true),
+    toggle(AddMenuItem(settings, "ShowWireframeonSolid", QStringLiteral("Show wireframe with solid"), true),
            view_.ShowWireframeOnSolid);
 }
 

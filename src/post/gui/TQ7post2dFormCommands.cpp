@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "post/gui/ChartWindowCommands.h"
 #include "post/gui/TBox2DForm.h"
 #include "post/gui/TPrintForm.h"
 #include "post/gui/TQ7post2dForm.h"
@@ -23,14 +24,6 @@ namespace fento::gui {
 namespace {
 
 constexpr int RedrawCode = 27;
-
-QAction* AddItem(QMenu* menu, const char* name, const QString& text, bool checkable = false, bool checked = false) {
-    QAction* action = menu->addAction(text);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setCheckable(checkable);
-    action->setChecked(checked);
-    return action;
-}
 
 }  // namespace
 
@@ -167,30 +160,30 @@ QWidget* TQ7post2dForm::createToolBar() {
 
 void TQ7post2dForm::createFileMenu(QMenuBar* bar) {
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    connect(AddItem(file, "CutThis", QStringLiteral("Cut image to clipboard")), &QAction::triggered, this,
+    connect(AddMenuItem(file, "CutThis", QStringLiteral("Cut image to clipboard")), &QAction::triggered, this,
             &TQ7post2dForm::CutThisClick);
-    connect(AddItem(file, "Saveimageasbitmap1", QStringLiteral("Save image as bitmap")), &QAction::triggered, this,
+    connect(AddMenuItem(file, "Saveimageasbitmap1", QStringLiteral("Save image as bitmap")), &QAction::triggered, this,
             &TQ7post2dForm::Saveimageasbitmap1Click);
-    connect(AddItem(file, "PrintSetup1", QStringLiteral("Print setup...")), &QAction::triggered, this, [this] {
+    connect(AddMenuItem(file, "PrintSetup1", QStringLiteral("Print setup...")), &QAction::triggered, this, [this] {
         printDialog_->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
     });
-    connect(AddItem(file, "Printpreview1", QStringLiteral("Preview print..."), true), &QAction::triggered, this,
+    connect(AddMenuItem(file, "Printpreview1", QStringLiteral("Preview print..."), true), &QAction::triggered, this,
             &TQ7post2dForm::Printpreview1Click);
-    connect(AddItem(file, "Print1", QStringLiteral("Print...")), &QAction::triggered, this, &TQ7post2dForm::Print1Click);
-    connect(AddItem(file, "Printform1", QStringLiteral("Print screen dump")), &QAction::triggered, this,
+    connect(AddMenuItem(file, "Print1", QStringLiteral("Print...")), &QAction::triggered, this, &TQ7post2dForm::Print1Click);
+    connect(AddMenuItem(file, "Printform1", QStringLiteral("Print screen dump")), &QAction::triggered, this,
             &TQ7post2dForm::Printform1Click);
-    connect(AddItem(file, "InitAllVal", QStringLiteral("Initialize settings")), &QAction::triggered, this, [this] {
+    connect(AddMenuItem(file, "InitAllVal", QStringLiteral("Initialize settings")), &QAction::triggered, this, [this] {
         view_.InitializeSettings();
         for (const char* name : {"meshbtn", "Tempbtn", "QBtn", "Solidbtn"}) Button(name)->setChecked(false);
         rebuildLegend();
         DrawView(RedrawCode);
     });
-    connect(AddItem(file, "Exit1", QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
+    connect(AddMenuItem(file, "Exit1", QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
 }
 
 void TQ7post2dForm::createOptionsMenu(QMenuBar* bar) {
     QMenu* options = bar->addMenu(QStringLiteral("Options"));
-    connect(AddItem(options, "Solidformshow", QStringLiteral("Material scale options")), &QAction::triggered, this,
+    connect(AddMenuItem(options, "Solidformshow", QStringLiteral("Material scale options")), &QAction::triggered, this,
             &TQ7post2dForm::SolidformshowClick);
     auto toggle = [this](QAction* action, bool& value) {
         connect(action, &QAction::triggered, this, [this, &value](bool on) {
@@ -198,12 +191,12 @@ void TQ7post2dForm::createOptionsMenu(QMenuBar* bar) {
             DrawView(RedrawCode);
         });
     };
-    toggle(AddItem(options, "Outlinematerials", QStringLiteral("Outline materials"), true, view_.OutlineMaterials),
+    toggle(AddMenuItem(options, "Outlinematerials", QStringLiteral("Outline materials"), true, view_.OutlineMaterials),
            view_.OutlineMaterials);
-    toggle(AddItem(options, "Axes", QStringLiteral("Axes"), true, view_.ShowAxes), view_.ShowAxes);
-    connect(AddItem(options, "InputmeshcoordinatesI2", QStringLiteral("Input mesh coordinates"), true),
+    toggle(AddMenuItem(options, "Axes", QStringLiteral("Axes"), true, view_.ShowAxes), view_.ShowAxes);
+    connect(AddMenuItem(options, "InputmeshcoordinatesI2", QStringLiteral("Input mesh coordinates"), true),
             &QAction::triggered, this, [this] { DrawView(73); });
-    toggle(AddItem(options, "InputmeshcoordinatesI1", QStringLiteral("Input mesh coordinates on axes"), true),
+    toggle(AddMenuItem(options, "InputmeshcoordinatesI1", QStringLiteral("Input mesh coordinates on axes"), true),
            view_.Numbering.OnAxes);
     struct LengthItem {
         const char* name;
@@ -216,7 +209,7 @@ void TQ7post2dForm::createOptionsMenu(QMenuBar* bar) {
                                 {"absleninmm", "Absolut lengths [mm]", LengthNumbers2D::AbsoluteMm},
                                 {"NumberOfCells", "Number of cells", LengthNumbers2D::NumberOfCells}};
     for (const LengthItem& item : items) {
-        QAction* action = AddItem(options, item.name, QString::fromLatin1(item.caption), true);
+        QAction* action = AddMenuItem(options, item.name, QString::fromLatin1(item.caption), true);
         const LengthNumbers2D which = item.item;
         connect(action, &QAction::triggered, this, [this, which](bool on) {
             // Checking one unchecks the others; unchecking leaves none.
@@ -226,25 +219,25 @@ void TQ7post2dForm::createOptionsMenu(QMenuBar* bar) {
             DrawView(RedrawCode);
         });
     }
-    toggle(AddItem(options, "Showsimulationtime1", QStringLiteral("Show simulation time"), true),
+    toggle(AddMenuItem(options, "Showsimulationtime1", QStringLiteral("Show simulation time"), true),
            view_.ShowSimulationTime);
 }
 
 void TQ7post2dForm::createSettingsMenu(QMenuBar* bar) {
     QMenu* settings = bar->addMenu(QStringLiteral("Settings"));
-    connect(AddItem(settings, "Fontsize", QStringLiteral("Text font  &C")), &QAction::triggered, this,
+    connect(AddMenuItem(settings, "Fontsize", QStringLiteral("Text font  &C")), &QAction::triggered, this,
             [this] { DrawView(67); });
-    connect(AddItem(settings, "ThickPen", QStringLiteral("Thick pen"), true), &QAction::triggered, this, [this](bool on) {
+    connect(AddMenuItem(settings, "ThickPen", QStringLiteral("Thick pen"), true), &QAction::triggered, this, [this](bool on) {
         view_.ThickPen = on;
         DrawView(RedrawCode);
     });
-    connect(AddItem(settings, "Whitebk", QStringLiteral("White background  &4"), true, true), &QAction::triggered, this,
+    connect(AddMenuItem(settings, "Whitebk", QStringLiteral("White background  &4"), true, true), &QAction::triggered, this,
             [this] { DrawView(52); });
-    connect(AddItem(settings, "BackgroundcolorB1", QStringLiteral("Background color  &B")), &QAction::triggered, this,
+    connect(AddMenuItem(settings, "BackgroundcolorB1", QStringLiteral("Background color  &B")), &QAction::triggered, this,
             [this] { DrawView(66); });
-    connect(AddItem(settings, "Itemaxiscol", QStringLiteral("Axis color  &X")), &QAction::triggered, this,
+    connect(AddMenuItem(settings, "Itemaxiscol", QStringLiteral("Axis color  &X")), &QAction::triggered, this,
             [this] { DrawView(88); });
-    connect(AddItem(settings, "ItemMeshColorX1", QStringLiteral("Mesh color  &K")), &QAction::triggered, this,
+    connect(AddMenuItem(settings, "ItemMeshColorX1", QStringLiteral("Mesh color  &K")), &QAction::triggered, this,
             [this] { DrawView(75); });
 }
 
@@ -253,17 +246,17 @@ void TQ7post2dForm::createMenus(QMenuBar* bar) {
     createOptionsMenu(bar);
 
     QMenu* tq = bar->addMenu(QStringLiteral("T and Q"));
-    QAction* scale = AddItem(tq, "Tempformshow", QStringLiteral("Scale options"));
+    QAction* scale = AddMenuItem(tq, "Tempformshow", QStringLiteral("Scale options"));
     scale->setEnabled(false);
     connect(scale, &QAction::triggered, this, &TQ7post2dForm::TempformshowClick);
-    connect(AddItem(tq, "Optionsforisotherms1", QStringLiteral("Isotherm options")), &QAction::triggered, this,
+    connect(AddMenuItem(tq, "Optionsforisotherms1", QStringLiteral("Isotherm options")), &QAction::triggered, this,
             &TQ7post2dForm::Optionsforisotherms1Click);
-    connect(AddItem(tq, "OptionsQarr1", QStringLiteral("Heat flow array options")), &QAction::triggered, this,
+    connect(AddMenuItem(tq, "OptionsQarr1", QStringLiteral("Heat flow array options")), &QAction::triggered, this,
             &TQ7post2dForm::OptionsQarr1Click);
     tq->addSeparator();
     auto radio = [this](QMenu* menu, QActionGroup* group, const char* name, const QString& text, bool checked,
                         auto apply) {
-        QAction* action = AddItem(menu, name, text, true, checked);
+        QAction* action = AddMenuItem(menu, name, text, true, checked);
         group->addAction(action);
         connect(action, &QAction::triggered, this, [this, apply] {
             apply();
@@ -278,7 +271,7 @@ void TQ7post2dForm::createMenus(QMenuBar* bar) {
     radio(tq, fluxGroup, "Showqdirperpendicular", QStringLiteral("Show q for component perpendicular to plane (z')"),
           false, [this] { view_.Field.Flux = FluxOption::Perpendicular; });
     tq->addSeparator();
-    connect(AddItem(tq, "Updateonsolve", QStringLiteral("Update figure on solve"), true, view_.UpdateOnSolve),
+    connect(AddMenuItem(tq, "Updateonsolve", QStringLiteral("Update figure on solve"), true, view_.UpdateOnSolve),
             &QAction::triggered, this, [this](bool on) {
                 view_.UpdateOnSolve = on;
                 view_.RunUpdate2D = false;
@@ -294,19 +287,19 @@ void TQ7post2dForm::createMenus(QMenuBar* bar) {
           [this] { view_.Method = DrawMethod2D::Fastest; });
 
     QMenu* tools = bar->addMenu(QStringLiteral("Tools"));
-    upperToolbar_ = AddItem(tools, "Uppertoolbarvisible1", QStringLiteral("Upper toolbar visible"), true);
+    upperToolbar_ = AddMenuItem(tools, "Uppertoolbarvisible1", QStringLiteral("Upper toolbar visible"), true);
     connect(upperToolbar_, &QAction::triggered, this, [this](bool on) {
         toolPanel_->setVisible(on);
         Button("HideTool")->setChecked(on);
     });
-    QAction* lower = AddItem(tools, "Toolbarvisible1", QStringLiteral("Lower toolbar visible"), true, true);
+    QAction* lower = AddMenuItem(tools, "Toolbarvisible1", QStringLiteral("Lower toolbar visible"), true, true);
     connect(lower, &QAction::toggled, toolBar_, &QWidget::setVisible);
-    connect(AddItem(tools, "Redraw1", QStringLiteral("Redraw")), &QAction::triggered, this, &TQ7post2dForm::Redraw1Click);
-    connect(AddItem(tools, "Restore", QStringLiteral("Restore")), &QAction::triggered, this, [this] { DrawView(82); });
-    connect(AddItem(tools, "Maxim", QStringLiteral("Maximize scale &5"), true), &QAction::triggered, this,
+    connect(AddMenuItem(tools, "Redraw1", QStringLiteral("Redraw")), &QAction::triggered, this, &TQ7post2dForm::Redraw1Click);
+    connect(AddMenuItem(tools, "Restore", QStringLiteral("Restore")), &QAction::triggered, this, [this] { DrawView(82); });
+    connect(AddMenuItem(tools, "Maxim", QStringLiteral("Maximize scale &5"), true), &QAction::triggered, this,
             [this] { DrawView(53); });
     for (const char* name : {"Animateslow", "Animatefast1"}) {
-        QAction* action = AddItem(tools, name, QString::fromLatin1(name[7] == 's' ? "Animate slow" : "Animate fast"), true);
+        QAction* action = AddMenuItem(tools, name, QString::fromLatin1(name[7] == 's' ? "Animate slow" : "Animate fast"), true);
         connect(action, &QAction::triggered, this, [this, action](bool on) {
             QAction* other = Action(action->objectName() == QLatin1String("Animateslow") ? "Animatefast1" : "Animateslow");
             if (on) {

@@ -1,0 +1,64 @@
+#include "post/gui/ChartWindowCommands.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSvgGenerator>
+
+#include "core/DialogOpenScope.h"
+#include "core/State.h"
+
+namespace fento::gui {
+
+QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption, bool checkable, bool checked) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setCheckable(checkable);
+    action->setChecked(checked);
+    return action;
+}
+
+void SaveWidgetAsSvg(QWidget& owner, QWidget& view, State& state) {
+    QString name;
+    {
+        const DialogOpenScope dialog(state);
+        name = QFileDialog::getSaveFileName(&owner, QString(), QString::fromStdString(state.Files.StartDir),
+                                            QStringLiteral("Scalable vector graphics (*.svg)"));
+    }
+    if (name.isEmpty()) return;
+    if (!name.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) name += QStringLiteral(".svg");
+    QSvgGenerator svg;
+    svg.setFileName(name);
+    svg.setSize(view.size());
+    svg.setViewBox(view.rect());
+    QPainter painter(&svg);
+    view.render(&painter);
+}
+
+void PreviewWidgetPrint(QWidget& owner, QWidget& view, State& state, QPageLayout::Orientation orientation,
+                        const std::function<void(bool)>& whitePanel) {
+    const DialogOpenScope dialog(state);
+    whitePanel(true);
+    QPrinter printer;
+    printer.setPageOrientation(orientation);
+    QPrintPreviewDialog preview(&printer, &owner);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &owner, [&view](QPrinter* target) {
+        QPainter painter(target);
+        view.render(&painter);
+    });
+    preview.exec();
+    whitePanel(false);
+}
+
+void RunPageSetup(QWidget& owner, State& state) {
+    const DialogOpenScope dialog(state);
+    QPrinter printer;
+    QPageSetupDialog setup(&printer, &owner);
+    setup.exec();
+}
+
+}  // namespace fento::gui

@@ -1,0 +1,37 @@
+#pragma once
+// What the post-processor windows share: menu items named for their commands; and the File
+// commands of the two chart windows (record chart, curve along a line): save as SVG, print
+// preview on a white panel, page setup.
+
+#include <QPageLayout>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace fento {
+struct State;
+}
+
+namespace fento::gui {
+
+// A menu item with the object name the window's tests and commands find it by.
+QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption, bool checkable = false,
+                     bool checked = false);
+
+// Asks for a file name in the start folder and writes view there as an SVG picture (".svg" added
+// when the name has no such extension).
+void SaveWidgetAsSvg(QWidget& owner, QWidget& view, State& state);
+
+// Shows the print preview of view. Before the preview, whitePanel(true) gives the chart a white
+// panel for paper; whitePanel(false) puts the window's own panel back afterwards.
+void PreviewWidgetPrint(QWidget& owner, QWidget& view, State& state, QPageLayout::Orientation orientation,
+                        const std::function<void(bool)>& whitePanel);
+
+// The page setup dialog.
+void RunPageSetup(QWidget& owner, State& state);
+
+}  // namespace fento::gui
