@@ -13,11 +13,16 @@ all: build
 deps:
 	@bash scripts/install-deps.sh
 
+# n130 is the build that "make run" starts and that runs every test, the window tests included:
+# its model and windows are shared libraries, so the forty test programs link in a moment.
 $(BUILD)/n130/build.ninja: | deps
-	cmake -S . -B $(BUILD)/n130 $(CMAKE_FLAGS) -DFENTO_MAX_CELLS=130
+	cmake -S . -B $(BUILD)/n130 $(CMAKE_FLAGS) -DFENTO_MAX_CELLS=130 -DFENTO_SHARED_LIBS=ON \
+	      -DFENTO_BUILD_BENCH=OFF
 
+# n370 checks the grid-sized code at the large limit (the model tests and the batch jobs) and
+# holds the benchmarks; the windows do not depend on the limit, so their tests run in n130 only.
 $(BUILD)/n370/build.ninja: | deps
-	cmake -S . -B $(BUILD)/n370 $(CMAKE_FLAGS) -DFENTO_MAX_CELLS=370
+	cmake -S . -B $(BUILD)/n370 $(CMAKE_FLAGS) -DFENTO_MAX_CELLS=370 -DFENTO_BUILD_GUI_TESTS=OFF
 
 $(BUILD)/asan/build.ninja: | deps
 	cmake -S . -B $(BUILD)/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFENTO_MAX_CELLS=130 \
