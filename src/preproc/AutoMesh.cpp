@@ -94,6 +94,10 @@ bool AutoMesh::RunOneLevel(bool lastLevel, double& totalTime, AutoMeshEnd& end) 
     } else {
         driver_.Update();
         if (!lastLevel) ++meshLevel_;
+        // A level is a run of its own on a new mesh: its iterations, and with them the
+        // iteration limit of the stop criterion, count from 0. A repeated level goes on with
+        // the count of its stopped run.
+        state_.Run.IterationCount = 0;
     }
     driver_.SetCaption("Automatic mesh - " + Number(settings_.CellsInAllDir));
     const bool ran = driver_.RunSteady();
