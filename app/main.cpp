@@ -44,6 +44,18 @@ struct BatchOutcome {
     std::string LastUnansweredText;  // the last message box nobody could answer
 };
 
+// Sets a flag for as long as it lives.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
 void ReportBatchFailure(fento::gui::QtDiagnostics& diagnostics, const std::string& reason) {
     diagnostics.BatchLogLine(reason);
     std::fprintf(stderr, "FENTO: %s\n", reason.c_str());
@@ -131,7 +143,11 @@ int main(int argc, char* argv[]) {
 
     // SIGINT and SIGTERM stop a batch job's run as the stop button does; the run closes its
     // output file and writes its stop line, then the job fails with the reason.
+    // A batch job's automatic mesh ends its sequence on a signal: before its next level, or with
+    // the running level, whose run writes its stop line. The reason follows the sequence's
+    // result text as the log's last line.
     std::string interruption;
+    bool autoMeshSequence = false;
     fento::gui::StopSignalNotifier* stopSignals = nullptr;
     const auto stopRun = [&state] {
         if (!state.Flags.CalculationRunning) return;
@@ -149,14 +165,17 @@ int main(int argc, char* argv[]) {
                            fento::gui::StopSignalNotifier::SignalName(signalNumber) + ".";
             stopper.start();
             stopRun();
-            if (!state.Flags.CalculationRunning) main->BatchRunFailed(interruption);
+            if (autoMeshSequence)
+                state.Shell.StopRequested = 1;
+            else if (!state.Flags.CalculationRunning)
+                main->BatchRunFailed(interruption);
         });
     }
     if (auto* solve = registry.Get<fento::gui::Tsolvefm>(QStringLiteral("solvefm")))
         QObject::connect(solve, &fento::gui::Tsolvefm::CalculationEnded, [&](bool stoppedByUser) {
             if (!interruption.empty()) {
                 // After the run has written its stop line and closed its output file.
-                QTimer::singleShot(0, [&] { main->BatchRunFailed(interruption); });
+                if (!autoMeshSequence) QTimer::singleShot(0, [&] { main->BatchRunFailed(interruption); });
                 return;
             }
             // A batch job's automatic mesh succeeds by its sequence, not by one level's run.
@@ -164,9 +183,14 @@ int main(int argc, char* argv[]) {
         });
     main->fileCommands().SetAutoMeshStarter([&] {
         std::string reason;
-        if (!fento::gui::RunBatchAutoMesh(registry, preprocModel, state, diagnostics, diagnostics, *main,
-                                          reason)) {
-            main->BatchRunFailed(reason);
+        bool finished = false;
+        {
+            const FlagScope sequence(autoMeshSequence);
+            finished = fento::gui::RunBatchAutoMesh(registry, preprocModel, state, diagnostics,
+                                                    diagnostics, *main, reason);
+        }
+        if (!interruption.empty() || !finished) {
+            main->BatchRunFailed(interruption.empty() ? reason : interruption);
             return;
         }
         batch.RunEnded = true;

@@ -76,6 +76,7 @@ AutoMeshEnd AutoMesh::RunMeshLevels() {
     if (!CalculateL3D) driver_.EnableStart(false);
 
     for (;;) {
+        driver_.ReceivePendingStop();
         if (state_.Shell.StopRequested) {
             state_.Flags.AutoMeshRunning = 0;
             driver_.EnableStart(true);
@@ -94,16 +95,23 @@ bool AutoMesh::RunOneLevel(bool lastLevel, double& totalTime, AutoMeshEnd& end) 
     } else {
         driver_.Update();
         if (!lastLevel) ++meshLevel_;
+        // A level is a run of its own on a new mesh: its iterations, and with them the
+        // iteration limit of the stop criterion, count from 0. A repeated level goes on with
+        // the count of its stopped run.
+        state_.Run.IterationCount = 0;
     }
     driver_.SetCaption("Automatic mesh - " + Number(settings_.CellsInAllDir));
-    const bool ran = driver_.RunSteady();
+    // A stop that came during the update ends the sequence before this level's run starts.
+    driver_.ReceivePendingStop();
+    const bool stoppedBefore = state_.Shell.StopRequested != 0;
+    const bool ran = !stoppedBefore && driver_.RunSteady();
     if (state_.Shell.StopRequested || !ran) {
         // A level that was stopped, or whose run never took place, is repeated on the same
         // mesh by the next start.
         state_.Flags.AutoMeshRunning = 0;
         resumeLevel_ = true;
         driver_.EnableStart(true);
-        end = ran ? AutoMeshEnd::Stopped : AutoMeshEnd::Failed;
+        end = ran || stoppedBefore ? AutoMeshEnd::Stopped : AutoMeshEnd::Failed;
         return false;
     }
     RunState& run = state_.Run;

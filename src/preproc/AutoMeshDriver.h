@@ -23,6 +23,10 @@ public:
     virtual int InputLineCount() const = 0;
     // Brings the InUse flags of the boundary-condition types up to date.
     virtual void PrepareCellMap() = 0;
+    // Lets a stop that came while no level was running (a batch job's SIGINT or SIGTERM) set
+    // StopRequested before the next level starts. A person stops a running level only, through
+    // the solve window, so the windows need nothing here.
+    virtual void ReceivePendingStop() {}
 
     // The result text (the window's memo, or a batch job's collected lines).
     virtual void AddMemoLine(const std::string& line) = 0;

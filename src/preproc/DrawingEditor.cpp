@@ -150,10 +150,7 @@ void DrawingEditor::ShapeEnded() {
 // ---- New objects ------------------------------------------------------------------------
 
 void DrawingEditor::MaterialBoxMade(TPipeObj& box) {
-    SetBoxDefaults(box);
-    box.Hidden = 0;
-    box.StartTemp = 0;
-    box.HeatSource = 1;
+    SetNewMaterialBoxDefaults(box);
     state_.Flags.ProjectSaved = 0;
     model_.SetGeometryUpToDate(false);
     const MaterialList& materials = model_.Materials();

@@ -73,4 +73,11 @@ std::unique_ptr<TcdObject> MakeObjectOfClass(ObjectClass objectClass) {
     return nullptr;
 }
 
+void SetNewMaterialBoxDefaults(TPipeObj& box) {
+    box.Y1 = 0, box.Y2 = 100, box.Z1 = 0, box.Z2 = 100;
+    box.Hidden = 0;
+    box.StartTemp = 0;
+    box.HeatSource = 1;
+}
+
 }  // namespace fento

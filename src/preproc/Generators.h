@@ -13,6 +13,8 @@
 
 namespace fento {
 
+class TPipeObj;
+
 struct Generator {
     std::string_view Name;
     std::int16_t CreatorId;
@@ -47,5 +49,10 @@ const Generator* FindGeneratorByName(std::string_view name);
 
 // A new object of the class that the generator makes, all fields zero except its creator ID.
 std::unique_ptr<TcdObject> MakeObjectOfClass(ObjectClass objectClass);
+
+// What the material-box generator gives every box it makes, before the box gets its material:
+// 0..100 along the y and z axes (drawing units), shown in the post-processors, start
+// temperature 0 °C and, should it be a heat source, 1 W. Boxes read from a file get none of this.
+void SetNewMaterialBoxDefaults(TPipeObj& box);
 
 }  // namespace fento

@@ -18,28 +18,16 @@ std::pair<std::int32_t, std::int32_t> Vertical(const TLineObj& box) {
     return std::minmax(box.Y, box.EndY);
 }
 
-// The hidden-axis extent of a box in the present view, ordered: z in the (x,y) view, y in (x,z).
-template <class Box>
-std::pair<std::int32_t, std::int32_t> Hidden(const Box& box, DrawingView view) {
-    return view == DrawingView::XY ? std::minmax(box.Z1, box.Z2) : std::minmax(box.Y1, box.Y2);
-}
-
 }  // namespace
 
-bool IsZeroSizeObject(const TcdObject& object, DrawingView view) {
-    const auto flat = [](const TLineObj& line) { return line.EndX == line.X || line.EndY == line.Y; };
+bool IsZeroSizeObject(const TcdObject& object) {
     switch (object.Class()) {
-        case ObjectClass::Pipe: {
-            const auto& box = static_cast<const TPipeObj&>(object);
-            const auto hidden = Hidden(box, view);
-            return flat(box) || hidden.first == hidden.second;
+        case ObjectClass::Pipe:
+        case ObjectClass::BoundaryCondition:
+        case ObjectClass::CutOut: {
+            const auto& box = static_cast<const TLineObj&>(object);
+            return box.EndX == box.X || box.EndY == box.Y;
         }
-        case ObjectClass::BoundaryCondition: {
-            const auto& box = static_cast<const TBCObj&>(object);
-            const auto hidden = Hidden(box, view);
-            return flat(box) || hidden.first == hidden.second;
-        }
-        case ObjectClass::CutOut: return flat(static_cast<const TLineObj&>(object));
         default: return false;
     }
 }
@@ -273,7 +261,7 @@ GeometryUpdateResult UpdateGeometry(PreprocModel& model, State& state,
     // Zero-size objects: deleted after an edit; left out while a drag goes on.
     std::vector<TcdObject*> zeroSize;
     document.Content().ForEachObject([&](TcdObject& object) {
-        if (IsZeroSizeObject(object, view)) zeroSize.push_back(&object);
+        if (IsZeroSizeObject(object)) zeroSize.push_back(&object);
     });
     if (!zeroSize.empty() && !dragging) {
         document.ClearSelection();

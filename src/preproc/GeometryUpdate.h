@@ -27,9 +27,11 @@ struct GeometryUpdateResult {
     std::string TransferError;
 };
 
-// A material or boundary-condition box without volume (no width, height or extent along the
-// hidden axis of view), or a cut-out box without area. The update deletes such objects.
-bool IsZeroSizeObject(const TcdObject& object, DrawingView view);
+// A material, boundary-condition or cut-out box drawn without width or height. The update
+// deletes such objects. The extent along the axis the view hides does not count: a
+// boundary-condition plate has none, nor has a box read from a MORVA drawing until it is given
+// one, and neither may vanish.
+bool IsZeroSizeObject(const TcdObject& object);
 
 // UpdateGeometry. Does nothing while a calculation runs.
 GeometryUpdateResult UpdateGeometry(PreprocModel& model, State& state,

@@ -158,9 +158,8 @@ ExportTables BuildExportTables(PreprocModel& model, const State& state,
         }
     }
     // Zero-size boxes are left in the drawing only while a drag goes on; they have no lines.
-    const DrawingView view = model.Settings().View;
     model.Document().Content().ForEachObject([&](TcdObject& object) {
-        if (object.Class() == ObjectClass::BoundaryCondition && !IsZeroSizeObject(object, view))
+        if (object.Class() == ObjectClass::BoundaryCondition && !IsZeroSizeObject(object))
             AddBCSurfaces(static_cast<TBCObj&>(object), g, tables.BCSurfaces);
     });
     return tables;

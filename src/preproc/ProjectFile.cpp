@@ -167,7 +167,7 @@ ProjectLoadResult LoadProjectFile(const std::filesystem::path& path, State& stat
     model.Document().Replace(std::move(*drawing.Content));
     DrawingContent& content = model.Document().Content();
     if (!q6pMode) {
-        ApplyProjectSettings(settings, echo, state, model, host, diagnostics);
+        ApplyProjectSettings(settings, echo, state, model, host, path.parent_path(), diagnostics);
         DrawFromAxis(content, VerticalAxis(model.Settings().View));
         state.Flags.ProjectSaved = 1;
     } else {
@@ -200,7 +200,10 @@ ProjectLoadResult ImportAndAdd(const std::filesystem::path& path, State& state,
         existing = flat ? -10000 : existing + 1;
     }
     for (const TPipeObj* imported : MaterialBoxes(*scratch.Content)) {
+        // The box is made as the material-box tool makes one, then takes over what the file
+        // says of it.
         auto& box = document.AddNew<TPipeObj>(Creator::cdLines1);
+        SetNewMaterialBoxDefaults(box);
         box.X = std::min(imported->X, imported->EndX), box.Y = std::min(imported->Y, imported->EndY);
         box.EndX = std::max(imported->X, imported->EndX);
         box.EndY = std::max(imported->Y, imported->EndY);

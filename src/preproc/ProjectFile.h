@@ -56,9 +56,11 @@ ProjectSettings GatherProjectSettings(const State& state, const PreprocModel& mo
                                       const ProjectSettingsHost& host);
 
 // Puts read settings into effect, with the messages reading shows (echo lines, cell counts
-// above the grid limit, a missing steps or material file).
+// above the grid limit, a missing steps or material file). The project's material file is
+// taken from the start folder, else from projectFolder (the folder of the project file).
 void ApplyProjectSettings(const ProjectSettings& settings, const std::vector<std::string>& echo,
                           State& state, PreprocModel& model, ProjectSettingsHost& host,
+                          const std::filesystem::path& projectFolder,
                           platform::Diagnostics& diagnostics);
 
 // True when path names a MORVA drawing (extension .Q6P in any case).

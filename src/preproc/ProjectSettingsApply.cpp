@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/Helpers.h"
+#include "platform/FileIO.h"
 #include "preproc/MaterialFile.h"
 #include "preproc/ProjectFile.h"
 #include "shell/ProblemFileNames.h"
@@ -123,8 +125,11 @@ void ApplyRecordColumns(const ProjectSettings& s, ProblemTables& problem) {
     }
 }
 
+// The project's material file is looked for in the start folder, then beside the project: a
+// project moved together with its material file keeps its materials, which live only there.
 void ApplyMaterialFile(const ProjectSettings& s, State& state, PreprocModel& model,
-                       ProjectSettingsHost& host, platform::Diagnostics& diagnostics) {
+                       ProjectSettingsHost& host, const std::filesystem::path& projectFolder,
+                       platform::Diagnostics& diagnostics) {
     const std::string present = UpperFileName(state.Files.MaterialFileName);
     const std::string name = PlainFileName(s.MaterialFileName);
     state.Files.MaterialFileName = name;
@@ -132,14 +137,18 @@ void ApplyMaterialFile(const ProjectSettings& s, State& state, PreprocModel& mod
     diagnostics.ShowWindow("Debug");
     const std::filesystem::path path = std::filesystem::path(state.Files.StartDir) / name;
     diagnostics.MessageLine("Loading material file:" + path.string());
-    const auto found = name.empty() ? std::nullopt
-                                    : platform::FindFileCaseInsensitive(state.Files.StartDir, name);
+    std::optional<std::filesystem::path> found;
+    if (!name.empty()) {
+        found = platform::FindFileCaseInsensitive(state.Files.StartDir, name);
+        if (!found) found = platform::FindFileCaseInsensitive(projectFolder, name);
+    }
     if (!found) {
         diagnostics.Notify(MessageKind::Information,
                            "Material file " + path.string() + " was not found.");
         return;
     }
     if (!LoadMaterialFile(*found, false, model.Materials(), state.Files, diagnostics)) return;
+    diagnostics.MessageLine("Material file loaded: " + found->string());
     RebindMaterials(model);
     host.MaterialsReloaded();
 }
@@ -213,6 +222,7 @@ ProjectSettings GatherProjectSettings(const State& state, const PreprocModel& mo
 
 void ApplyProjectSettings(const ProjectSettings& s, const std::vector<std::string>& echo,
                           State& state, PreprocModel& model, ProjectSettingsHost& host,
+                          const std::filesystem::path& projectFolder,
                           platform::Diagnostics& diagnostics) {
     for (const std::string& line : echo) diagnostics.MessageLine(line);
     const float version = s.Version;
@@ -240,7 +250,7 @@ void ApplyProjectSettings(const ProjectSettings& s, const std::vector<std::strin
         ApplyRecordColumns(s, state.Problem);
     }
     if (version >= GateAnalysisType) state.Run.LastAnalysisType = s.LastAnalysisType;
-    if (version >= GateMaterialFile) ApplyMaterialFile(s, state, model, host, diagnostics);
+    if (version >= GateMaterialFile) ApplyMaterialFile(s, state, model, host, projectFolder, diagnostics);
     if (version >= GateNotes) windows.Notes = s.Notes;
     if (version >= GateProbe) windows.ProbePoint = s.ProbePoint;
     if (version >= GateFlowSum) state.Solver.InternalFlowSumCriterion = s.InternalFlowSumCriterion;

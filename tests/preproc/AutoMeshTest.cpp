@@ -66,6 +66,10 @@ public:
     int MemoLineCount() const override { return static_cast<int>(Memo.size()); }
     void ClearMemo() override { Memo.clear(); }
     void EnableStart(bool enabled) override { StartEnabled = enabled; }
+    void ReceivePendingStop() override {
+        ++StopPolls;
+        if (PendingStop) PendingStop(StopPolls);
+    }
 
     bool Contains(const std::string& line) const {
         return std::find(Memo.begin(), Memo.end(), line) != Memo.end();
@@ -77,6 +81,9 @@ public:
     std::vector<std::string> Memo;
     bool StartEnabled = true;
     std::function<void(int run)> BeforeRun;
+    // Called each time the sequence lets a waiting stop in, with the count of such calls.
+    std::function<void(int poll)> PendingStop;
+    int StopPolls = 0;
 
 private:
     State& state_;
@@ -192,6 +199,41 @@ TEST_F(AutoMeshFixture, AStoppedLevelIsRepeatedOnItsMeshByTheNextStart) {
     EXPECT_EQ(problem.Updates, updates + 3);
     EXPECT_EQ(problem.Memo[memoLines + 1], "Level 3: iter=100, N=729 (9,9,9) [9]");
     EXPECT_EQ(mesh.MeshLevel(), 6);
+}
+
+// A stop that comes while no level runs (a batch job's signal) ends the sequence before the next
+// level's run: before its update when it came after a run, after it when it came during the
+// update. The next start then goes on as after a stopped level.
+TEST_F(AutoMeshFixture, AStopBetweenLevelsEndsTheSequenceBeforeTheNextRun) {
+    const struct {
+        int poll;           // the sequence looks twice per level: before and after its update
+        int updates;        // updates up to the stop, the first one of the initialisation
+        int densityAtStop;  // CellsInAllDir the sequence stopped at
+    } cases[] = {
+        {5, 3, 9},  // after the second level's run
+        {6, 4, 9},  // during the third level's update
+    };
+    for (const auto& c : cases) {
+        State freshState;
+        PreprocSettings freshSettings;
+        platform::RecordingDiagnostics freshDiagnostics;
+        FakeProblem fake{freshState, freshSettings};
+        AutoMesh sequence{freshState, freshSettings, freshDiagnostics, fake};
+        fake.Couple(2, 3, 2.0);
+        fake.PendingStop = [&](int poll) {
+            if (poll == c.poll) freshState.Shell.StopRequested = 1;
+        };
+        EXPECT_EQ(sequence.StartCalc(), AutoMeshEnd::Stopped) << c.poll;
+        EXPECT_EQ(fake.RunDensities, (std::vector<int>{4, 6})) << c.poll;
+        EXPECT_EQ(fake.Updates, c.updates) << c.poll;
+        EXPECT_EQ(freshSettings.CellsInAllDir, c.densityAtStop) << c.poll;
+        EXPECT_FALSE(freshState.Flags.AutoMeshRunning);
+        EXPECT_TRUE(fake.StartEnabled);
+
+        fake.PendingStop = {};
+        EXPECT_EQ(sequence.StartCalc(), AutoMeshEnd::Finished) << c.poll;
+        EXPECT_EQ(fake.RunDensities, (std::vector<int>{4, 6, 9, 14, 21, 32})) << c.poll;
+    }
 }
 
 TEST_F(AutoMeshFixture, L3DOfTwoTypesTakesTheSecondRowBySymmetry) {

@@ -2,9 +2,11 @@
 
 #include <functional>
 
+#include "../shell/FakeInputEditor.h"
 #include "DrawingBuilder.h"
 #include "preproc/GeometryUpdate.h"
 #include "preproc/ModelExport.h"
+#include "shell/InputDataReader.h"
 
 using namespace fento;
 using namespace fento::test;
@@ -134,7 +136,6 @@ TEST(GeometryUpdate, ZeroSizeObjectsGoAfterAnEditButNotDuringADrag) {
     d.model.Document().RecordUndo(UndoKind::Movement);
     d.draw.Box({50, 50, 0, 100, 0, 100}, "Brick");   // no width
     d.draw.BC({0, 100, 20, 20, 0, 100}, 1);          // no height
-    d.draw.Box({0, 100, 0, 100, 40, 40}, "Brick");   // no extent along the hidden axis
     d.model.Document().Select(kept);
     CountingListener listener;
     d.model.AddListener(&listener);
@@ -160,6 +161,43 @@ TEST(GeometryUpdate, ZeroSizeObjectsGoAfterAnEditButNotDuringADrag) {
     d.model.Document().Content().ForEachObject([&](TcdObject&) { ++objects; });
     EXPECT_EQ(objects, 2);
     EXPECT_EQ(listener.invalidated, 2);
+}
+
+// Only the drawn width and height make an object zero-size. A boundary-condition plate, which
+// has no extent along the hidden axis, stays and carries its condition on the side ticked; a
+// material box flat along that axis stays in the drawing too. In the (x,y) view the hidden
+// axis is z.
+TEST(GeometryUpdate, BoxesFlatAlongTheHiddenAxisStay) {
+    for (const bool writeText : {true, false}) {
+        Drawing d;
+        d.draw.Box({0, 100, 0, 100, 0, 100}, "Brick");
+        d.draw.BC({0, 100, 0, 100, 100, 100}, 2, {0, 0, 0, 0, 1, 0});  // on the top, z- ticked
+        const GeometryUpdateResult result = d.Update(writeText);
+        ASSERT_TRUE(writeText ? result.TextWritten : result.Transferred) << result.TransferError;
+        if (writeText) {
+            // The text of the model is read as any input-data text is.
+            FakeInputEditor editor;
+            editor.SetText(result.Text + "\n");
+            platform::RecordingDiagnostics reading;
+            ASSERT_TRUE(ValidateInput(d.state, editor, reading)) << editor.StatusText;
+        }
+        int objects = 0;
+        d.model.Document().Content().ForEachObject([&](TcdObject&) { ++objects; });
+        EXPECT_EQ(objects, 2) << writeText;
+        ASSERT_EQ(d.state.Problem.BCSurfaceCount, 1) << writeText;
+        const TBCSurfaceRecord& plate = d.state.Problem.BCSurfaces[1];
+        EXPECT_EQ(plate.BCType, 2);
+        EXPECT_EQ(plate.K1, plate.K2);
+        EXPECT_LT(plate.I1, plate.I2);
+        EXPECT_LT(plate.J1, plate.J2);
+    }
+    Drawing d;
+    d.draw.Box({0, 100, 0, 100, 0, 100}, "Brick");
+    d.draw.Box({0, 100, 0, 100, 40, 40}, "Brick");
+    d.Update();
+    int boxes = 0;
+    d.model.Document().Content().ForEachObject([&](TcdObject& object) { boxes += object.Class() == ObjectClass::Pipe; });
+    EXPECT_EQ(boxes, 2);
 }
 
 TEST(GeometryUpdate, BoxKindsFollowTheMaterialListName) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <random>
 
 #include "../ScratchFolder.h"
 #include "DrawingBuilder.h"
 #include "preproc/DrawingStreamReader.h"
+#include "preproc/GeometryUpdate.h"
+#include "preproc/MaterialFile.h"
 #include "preproc/ProjectFile.h"
 
 using namespace fento;
@@ -173,6 +176,13 @@ TEST_F(ProjectFile, MorvaDrawingsKeepObjectsAndLayers) {
     EXPECT_FALSE(opened.state.Flags.ProjectSaved);
     EXPECT_FLOAT_EQ(opened.state.Solver.RelaxationCoeff, 1.3f);
     EXPECT_FALSE(opened.state.Flags.Q6PMode);
+    // Its boundary-condition box has no extent along the hidden axis: the update keeps it.
+    ASSERT_TRUE(UpdateGeometry(opened.model, opened.state, opened.diagnostics, true).Exported);
+    int bcBoxes = 0;
+    opened.model.Document().Content().ForEachObject([&](TcdObject& object) {
+        bcBoxes += object.Class() == ObjectClass::BoundaryCondition;
+    });
+    EXPECT_EQ(bcBoxes, 1);
 }
 
 // Import and add takes the material boxes of a file, keeps the present settings, selects what
@@ -196,6 +206,104 @@ TEST_F(ProjectFile, ImportAndAddAddsMaterialBoxesAsOneUndoStep) {
     EXPECT_FALSE(program.state.Flags.ProjectSaved);
     ASSERT_TRUE(program.model.Document().UndoRedo());
     EXPECT_EQ(program.MaterialBoxCount(), 1);
+}
+
+// An added box is made as the material-box tool makes one and takes from the file only its
+// corners, its material and, from a project, its extents along y and z.
+TEST_F(ProjectFile, ImportAndAddGivesAddedBoxesTheDefaultsOfANewBox) {
+    const struct {
+        const char* file;
+        std::int32_t y1, y2, z1, z2;
+    } cases[] = {
+        {"parts.Q7P", 0, 200, 0, 300},
+        {"parts.Q6P", 0, 100, 0, 100},
+    };
+    for (const auto& c : cases) {
+        Program source(1);
+        source.model.Document().Content().ForEachObject([](TcdObject& object) {
+            if (auto* box = dynamic_cast<TPipeObj*>(&object)) box->HeatSource = 5, box->Hidden = 1;
+        });
+        const auto path =
+            Put(c.file, ProjectFileBytes(source.state, source.model, source.host, IsMorvaDrawing(c.file)));
+
+        Program program(0);
+        ASSERT_EQ(ImportAndAdd(path, program.state, program.model, program.diagnostics),
+                  ProjectLoadResult::Loaded);
+        std::vector<const TPipeObj*> added;
+        program.model.Document().Content().ForEachObject([&](TcdObject& object) {
+            if (auto* box = dynamic_cast<TPipeObj*>(&object)) added.push_back(box);
+        });
+        ASSERT_EQ(added.size(), 1u) << c.file;
+        const TPipeObj& box = *added[0];
+        EXPECT_EQ(box.Name.Text(), "Concrete") << c.file;
+        EXPECT_EQ(box.MaterialIndex, program.model.Materials().IndexOfText("Concrete")) << c.file;
+        EXPECT_EQ(std::min(box.X, box.EndX), 0);
+        EXPECT_EQ(std::max(box.X, box.EndX), 100);
+        EXPECT_FLOAT_EQ(box.HeatSource, 1.0f) << c.file;
+        EXPECT_FLOAT_EQ(box.StartTemp, 0.0f) << c.file;
+        EXPECT_EQ(box.Hidden, 0) << c.file;
+        EXPECT_EQ(std::vector<std::int32_t>({box.Y1, box.Y2, box.Z1, box.Z2}),
+                  std::vector<std::int32_t>({c.y1, c.y2, c.z1, c.z2}))
+            << c.file;
+    }
+}
+
+// A project's material file is taken from the start folder, else from the project's own
+// folder, so that a project moved together with its material file keeps its materials. The
+// message window says which file was loaded.
+TEST_F(ProjectFile, MaterialFileComesFromTheStartFolderElseBesideTheProject) {
+    const auto start = folder / "start", projects = folder / "projects";
+    const auto materialFile = [](const std::string& marker) {
+        MaterialList list;
+        for (const char* name : {"Brick", "Concrete"}) list.Add(MakeMaterialRecord(name, "1", "1", "1", 0));
+        list.Add(MakeMaterialRecord(marker, "1", "1", "1", 0));
+        return MaterialFileBytes(list);
+    };
+    const struct {
+        bool inStart, besideProject;
+        const char* loaded;  // the marker material of the file loaded; "" for none
+    } cases[] = {
+        {true, true, "from start"},
+        {false, true, "from project"},
+        {true, false, "from start"},
+        {false, false, ""},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(start);
+        std::filesystem::remove_all(projects);
+        std::filesystem::create_directories(start);
+        std::filesystem::create_directories(projects);
+        if (c.inStart) Put("start/WALL.MTL", materialFile("from start"));
+        if (c.besideProject) Put("projects/wall.mtl", materialFile("from project"));
+        Program saved;
+        saved.state.Files.MaterialFileName = "wall.mtl";
+        const auto path = Put("projects/wall.q7p", saved.Bytes());
+
+        Program opened(0);
+        opened.model.Materials() = MaterialList();
+        opened.state.Files.StartDir = start.string();
+        ASSERT_EQ(LoadProjectFile(path, opened.state, opened.model, opened.host, opened.diagnostics),
+                  ProjectLoadResult::Loaded);
+        const std::string loaded = c.loaded;
+        const auto& lines = opened.diagnostics.MessageLines;
+        if (loaded.empty()) {
+            ASSERT_EQ(opened.diagnostics.Boxes.size(), 1u);
+            EXPECT_EQ(opened.diagnostics.Boxes[0].Text,
+                      "Material file " + (start / "WALL.MTL").string() + " was not found.");
+            EXPECT_EQ(opened.MaterialBoxCount(), 2);
+            opened.model.Document().Content().ForEachObject([](TcdObject& object) {
+                if (auto* box = dynamic_cast<TPipeObj*>(&object)) EXPECT_EQ(box->MaterialIndex, -1);
+            });
+            continue;
+        }
+        EXPECT_GE(opened.model.Materials().IndexOfText(loaded), 0) << loaded;
+        const auto file = loaded == "from start" ? start / "WALL.MTL" : projects / "wall.mtl";
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "Material file loaded: " + file.string()), lines.end())
+            << loaded;
+        opened.model.Document().Content().ForEachObject([](TcdObject& object) {
+            if (auto* box = dynamic_cast<TPipeObj*>(&object)) EXPECT_GE(box->MaterialIndex, 0);
+        });
+    }
 }
 
 TEST(ProjectFileVersion, NewerMajorVersionsAreRefusedAndOlderOnesAsked) {

@@ -1,8 +1,12 @@
 // Writes the sample wall as a project, WALL.Q7P, and its material file WALL.MTL into a folder:
-// the project that the batch test opens.
-//   fento_make_sample_wall_project <folder>
+// the project that the batch test opens. With a number of iterations, every steady run of the
+// project makes exactly that many (the iteration stop criterion), so that a run lasts long
+// enough to be stopped while it goes on.
+//   fento_make_sample_wall_project <folder> [iterations]
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "../preproc/SampleWall.h"
@@ -11,8 +15,13 @@
 #include "preproc/ProjectFile.h"
 
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    int iterations = 0;
+    const bool usage = argc < 2 || argc > 3 ||
+                       (argc == 3 && (std::from_chars(argv[2], argv[2] + std::strlen(argv[2]), iterations).ec !=
+                                          std::errc() ||
+                                      iterations < 1));
+    if (usage) {
+        std::fprintf(stderr, "usage: %s <folder> [iterations]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -21,6 +30,11 @@ int main(int argc, char* argv[]) {
     fento::test::BuildSampleWall(state, model);
     // The criterion at which the drawn mesh gives the text's flows within a part in a thousand.
     state.Solver.FlowCriterion = 1e-6f;
+    if (iterations > 0) {
+        state.Solver.StopOnFlows = 0;
+        state.Solver.StopOnIterations = 1;
+        state.Solver.MaxIterations = iterations;
+    }
     state.Files.MaterialFileName = "WALL.MTL";
     fento::platform::RecordingDiagnostics diagnostics;
     fento::ProjectSettingsHost host;

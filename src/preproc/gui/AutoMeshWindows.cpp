@@ -1,5 +1,7 @@
 #include "preproc/gui/AutoMeshWindows.h"
 
+#include <QCoreApplication>
+
 #include <vector>
 
 #include "core/BatchLog.h"
@@ -21,6 +23,8 @@ public:
     void AddMemoLine(const std::string& line) override { Lines.push_back(line); }
     int MemoLineCount() const override { return static_cast<int>(Lines.size()); }
     void ClearMemo() override { Lines.clear(); }
+    // The job's stop signals arrive as events; between levels nothing else lets them in.
+    void ReceivePendingStop() override { QCoreApplication::processEvents(); }
     std::vector<std::string> Lines;
 };
 

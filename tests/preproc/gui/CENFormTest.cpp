@@ -23,6 +23,7 @@
 #include "../DrawingBuilder.h"
 #include "../SampleWall.h"
 #include "core/Helpers.h"
+#include "core/gui/Tsolvefm.h"
 #include "preproc/gui/PreprocWindows.h"
 #include "preproc/gui/TBCform.h"
 #include "preproc/gui/TCENForm.h"
@@ -177,6 +178,32 @@ private slots:
         QVERIFY2(form.CENRel->text().endsWith(QStringLiteral("%-")), qPrintable(form.CENRel->text()));
         // The advice on the criterion is given once per sequence.
         QCOMPARE(program.questions.filter(QStringLiteral("stop criterion")).size(), 1);
+    }
+
+    // With the iteration criterion every level's run makes its own iterations up to the limit:
+    // the count of one level does not carry over into the next, where it would end the run
+    // before it has converged.
+    void EachLevelRunsUpToTheIterationLimitFromItsOwnStart() {
+        WallProgram program;
+        program.state.Solver.StopOnFlows = 0;
+        program.state.Solver.StopOnIterations = 1;
+        program.state.Solver.MaxIterations = 600;  // one level converges well within it
+        std::vector<int> iterations;
+        auto* solve = program.registry.Get<Tsolvefm>(QStringLiteral("solvefm"));
+        QVERIFY(solve);
+        connect(solve, &Tsolvefm::CalculationEnded, this,
+                [&] { iterations.push_back(program.state.Run.RunIterations); });
+        program.main->Action(QStringLiteral("StartsteadystateCEN1"))->trigger();
+        TCENForm& form = program.Form();
+        form.AnalyzeBtn->click();
+        QCOMPARE(static_cast<int>(form.LastEnd()), static_cast<int>(AutoMeshEnd::Finished));
+        QVERIFY(program.state.Solver.StopOnIterations);  // the advice was declined
+        const QStringList lines = program.MemoLines();
+        const QStringList levels = lines.filter(QRegularExpression(QStringLiteral("^Level \\d+: iter=600, ")));
+        QVERIFY2(levels.size() >= 3, qPrintable(lines.join('\n')));
+        QCOMPARE(iterations, std::vector<int>(static_cast<std::size_t>(levels.size()), 600));
+        const double inside = program.state.Problem.BCTypeDefs[2].Q, outside = program.state.Problem.BCTypeDefs[3].Q;
+        QVERIFY(std::fabs(inside + outside) < 1e-3 * std::fabs(inside));
     }
 
     void L3DOfThreeTemperatureTypesBalancesAndIsSymmetric() {
