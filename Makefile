@@ -21,11 +21,15 @@ $(BUILD)/n130/build.ninja: | deps
 
 # n370 checks the grid-sized code at the large limit (the model tests and the batch jobs) and
 # holds the benchmarks; the windows do not depend on the limit, so their tests run in n130 only.
+# It and the sanitizer build keep line tables only (-g1): enough for a backtrace, and much less
+# to write and link than full debug information.
 $(BUILD)/n370/build.ninja: | deps
-	cmake -S . -B $(BUILD)/n370 $(CMAKE_FLAGS) -DFENTO_MAX_CELLS=370 -DFENTO_BUILD_GUI_TESTS=OFF
+	cmake -S . -B $(BUILD)/n370 $(CMAKE_FLAGS) -DFENTO_MAX_CELLS=370 -DFENTO_BUILD_GUI_TESTS=OFF \
+	      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 
 $(BUILD)/asan/build.ninja: | deps
-	cmake -S . -B $(BUILD)/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFENTO_MAX_CELLS=130 \
+	cmake -S . -B $(BUILD)/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+	      -DFENTO_MAX_CELLS=130 \
 	      -DFENTO_SANITIZE=ON -DFENTO_BUILD_GUI=OFF -DFENTO_BUILD_BENCH=OFF
 
 build: deps $(BUILD)/n130/build.ninja
