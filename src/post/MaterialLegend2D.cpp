@@ -69,8 +69,10 @@ std::string MaterialLegendLabel2D(const MaterialLegend2D& legend, int entry) {
     const float value = legend.MatLegendValues[e];
     // Frame cavities carry a negative conductivity or capacity.
     if (value < 0) return " Frame cav.";
-    const std::string number = Trimmed(NumberText2D(value));
-    return legend.SolidMode2D == SolidModeConductivity ? " " + number : number;
+    if (legend.SolidMode2D == SolidModeConductivity) return " " + Trimmed(NumberText2D(value));
+    // Capacities are held in J/(m³K) and shown in MJ/(m³K), the unit that the material dialog
+    // names.
+    return Trimmed(NumberText2D(value / 1e6));
 }
 
 MaterialLegendLayout2D LayOutMaterialLegend2D(const MaterialLegend2D& legend, const std::array<Colour, 16>& legendColors,

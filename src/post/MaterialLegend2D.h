@@ -63,8 +63,8 @@ MaterialLegendLayout2D LayOutMaterialLegend2D(const MaterialLegend2D& legend,
                                               const std::array<Colour, 16>& legendColors,
                                               int panelHeight, int labelHeight);
 
-// The label of an entry: the name (mode 4), or the value — with a leading blank for a
-// conductivity — and " Frame cav." for a negative value.
+// The label of an entry: the name (mode 4), or the value — a conductivity in W/(mK) with a
+// leading blank, a capacity in MJ/(m³K) — and " Frame cav." for a negative value.
 std::string MaterialLegendLabel2D(const MaterialLegend2D& legend, int entry);
 
 }  // namespace fento

@@ -82,23 +82,84 @@ bool DrawCutMesh(CutPainter2D& painter, const Cut2D& cut, Colour pen, const std:
     return true;
 }
 
+namespace {
+
+// Whether the segment between two pixels crosses the page of width × height pixels
+// (Liang-Barsky clipping).
+bool SegmentMeetsPage(int x1, int y1, int x2, int y2, int width, int height) {
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {static_cast<double>(x1), width - 1.0 - x1, static_cast<double>(y1), height - 1.0 - y1};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0) return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// The letter of an axis centred on (u, v). When the axis shows on the page but the letter would
+// reach over an edge (a short page, as with the upper tool panel shown), the letter is moved
+// onto the page and beside the axis head (sideways: right of it, else above it), so that it is
+// neither cut nor lost from the images.
+void DrawAxisLetter(CutPainter2D& painter, const Cut2D& cut, bool alongH, const Overlay2DColours& colours) {
+    const double w = cut.TotXLen2d, h = cut.TotYLen2d;
+    const std::string letter = AxisLetter(alongH ? cut.Axes.H : cut.Axes.V);
+    int x0, y0, xHead, yHead, x, y;
+    painter.Pixel(0, 0, x0, y0);
+    painter.Pixel(alongH ? 1.05 * w : 0, alongH ? 0 : 1.05 * h, xHead, yHead);
+    painter.Pixel(alongH ? 1.08 * w : 0, alongH ? 0 : 1.1 * h, x, y);
+    const TextSize size = painter.Canvas().MeasureText(letter);
+    int left = x - size.Width / 2, top = y - size.Height / 2;
+    const View2D& view = painter.View();
+    if (SegmentMeetsPage(x0, y0, xHead, yHead, view.PageWidthPx, view.PageHeightPx)) {
+        const int maxLeft = std::max(view.PageWidthPx - size.Width, 0);
+        const int maxTop = std::max(view.PageHeightPx - size.Height, 0);
+        if (left < 0 || left > maxLeft || top < 0 || top > maxTop) {
+            if (alongH) top -= size.Height / 2 + 3;
+            else left += size.Width / 2 + 3;
+            left = std::clamp(left, 0, maxLeft);
+            top = std::clamp(top, 0, maxTop);
+        }
+    }
+    painter.TextAt(left, top, letter, colours.Font, std::nullopt);
+}
+
+}  // namespace
+
 void DrawAxes2D(CutPainter2D& painter, const Cut2D& cut, const Overlay2DColours& colours) {
     const double w = cut.TotXLen2d, h = cut.TotYLen2d;
     painter.Line(0, 0, 1.05 * w, 0, colours.Axis);
     painter.Line(1.05 * w, 0, 1.02 * w, 0.01 * w, colours.Axis);
     painter.Line(1.05 * w, 0, 1.02 * w, -0.01 * w, colours.Axis);
-    painter.TextCentred(1.08 * w, 0, AxisLetter(cut.Axes.H), colours.Font);
+    DrawAxisLetter(painter, cut, true, colours);
     painter.Line(0, 0, 0, 1.05 * h, colours.Axis);
     painter.Line(0, 1.05 * h, 0.01 * h, 1.02 * h, colours.Axis);
     painter.Line(0, 1.05 * h, -0.01 * h, 1.02 * h, colours.Axis);
-    painter.TextCentred(0, 1.1 * h, AxisLetter(cut.Axes.V), colours.Font);
+    DrawAxisLetter(painter, cut, false, colours);
 }
 
 namespace {
 
+// The unit e of the numbering's ticks and offsets: the pen width at a screen text of about 15
+// pixels, growing with the text. In device pixels alone the marks would shrink to a fraction of
+// a millimetre on a printer page, under numbers some millimetres high, and overprint them.
+int NumberingUnit(CutPainter2D& painter, const Numbering2D& numbering) {
+    constexpr double ScreenTextHeight = 15;
+    const int textHeight = painter.Canvas().MeasureText("0").Height;
+    const int textScale = std::max(1, static_cast<int>(std::lround(textHeight / ScreenTextHeight)));
+    return std::max(numbering.PenWidth, 1) * textScale;
+}
+
 void PlaceMeshNumber(CutPainter2D& painter, const std::string& text, bool alongH, double u, double v,
                      const Numbering2D& numbering, const Overlay2DColours& colours) {
-    const int e = std::max(numbering.PenWidth, 1);
+    const int e = NumberingUnit(painter, numbering);
     Canvas2D& canvas = painter.Canvas();
     int px = 0, py = 0;
     painter.Pixel(u, v, px, py);
@@ -129,7 +190,7 @@ void PlaceMeshNumber(CutPainter2D& painter, const std::string& text, bool alongH
 
 void PlaceLengthNumber(CutPainter2D& painter, const std::string& text, bool alongH, double u, double v,
                        const Numbering2D& numbering, const Overlay2DColours& colours) {
-    const int e = std::max(numbering.PenWidth, 1);
+    const int e = NumberingUnit(painter, numbering);
     int px = 0, py = 0;
     painter.Pixel(u, v, px, py);
     const TextSize size = painter.Canvas().MeasureText(text);

@@ -2,8 +2,9 @@
 // The line work of the 2-D view: outlines between different boxes, the numerical mesh, the
 // two axes with their letters, the numbering of the input mesh and of segment lengths along
 // the axes, and the page frame of the print preview. All of it goes through the view's
-// transform onto the painter's canvas. Tick lengths and text offsets are multiples of the
-// pen width e (pixels).
+// transform onto the painter's canvas. Tick lengths and text offsets of the numbering are
+// multiples of a unit e: the window's pen width (1, or 2 with "Thick pen") grown with the text
+// height, so that a printed page keeps the proportions of the window.
 
 #include <functional>
 
@@ -30,14 +31,15 @@ void DrawCellRange2D(CutPainter2D& painter, const Cut2D& cut, int i1, int i2, in
 // that each inner edge is drawn once. interrupt is asked now and then (events may run); true
 // stops the mesh. False when stopped.
 bool DrawCutMesh(CutPainter2D& painter, const Cut2D& cut, Colour pen, const std::function<bool()>& interrupt = {});
-// Both axes with their heads and letters.
+// Both axes with their heads and letters; the letter of an axis that shows on the page is kept
+// on the page.
 void DrawAxes2D(CutPainter2D& painter, const Cut2D& cut, const Overlay2DColours& colours);
 
 struct Numbering2D {
     bool OnAxes = false;   // "Input mesh coordinates on axes"
     bool AtEdges = false;  // "Input mesh coordinates"
     LengthNumbers2D Lengths = LengthNumbers2D::None;
-    int PenWidth = 1;      // e
+    int PenWidth = 1;      // 1, 2 with "Thick pen"; e is this at a screen text, more at larger text
     int BottomBar = 0;     // height of the lower tool bar inside the page, pixels
 };
 // The input-mesh line numbers at their positions along the axes.

@@ -51,6 +51,7 @@ void Post2DView::InitializeSettings() {
     TScale2DReady = QScale2DReady = false;
     Field.Scale.BuildPalette();
     Printing2D = DragAbort2D = KeyAbort2D = false;
+    FontColor2D = FontDialogColor2D;
     Field.ShowTempScale = MatLegend.ShowSolidScale2D = true;
 }
 
@@ -144,6 +145,7 @@ CommandResult2D Post2DView::ApplyCommand(int code) {
         case 53:
             MaximizeScale = !MaximizeScale;
             View.ComputeExtents2D(Cut, MaximizeScale);
+            FontColor2D = FontDialogColor2D;
             LastCommand2D = 0;
             DragAbort2D = KeyAbort2D = false;
             ClearBusyFlags();
@@ -169,6 +171,7 @@ CommandResult2D Post2DView::ApplyCommand(int code) {
         case 72: case 86: Field.MeshShown = !Field.MeshShown; break;
         case 81: View.ViewRotate2D(ShiftState2D == 1 ? -5 : 5); break;
         case 82:
+            FontColor2D = FontDialogColor2D;
             DragAbort2D = KeyAbort2D = false;
             LastCommand2D = 0;
             ClearBusyFlags();
@@ -239,15 +242,19 @@ void Post2DView::clearBackground(State& state, Canvas2D& canvas) {
     canvas.FillBackground(BackgroundColor2D);
 }
 
+void Post2DView::drawMesh(CutPainter2D& painter, const DrawInterrupt& interrupt) {
+    if (MeshBusy2D) return;
+    MeshBusy2D = true;
+    FontColor2D = MeshColor2D;
+    DrawCutMesh(painter, Cut, MeshColor2D, [&] { return (interrupt && interrupt()) || !Field.MeshShown; });
+    MeshBusy2D = false;
+}
+
 void Post2DView::drawOverlays(State& state, platform::Diagnostics& diagnostics, CutPainter2D& painter,
                               bool pixelBranch, const DrawInterrupt& interrupt) {
     Canvas2D& canvas = painter.Canvas();
     const bool temperatureOrFlux = Field.Display == Display2D::Temperature || Field.Display == Display2D::HeatFlux;
-    if (Field.MeshShown && temperatureOrFlux && pixelBranch && !MeshBusy2D) {
-        MeshBusy2D = true;
-        DrawCutMesh(painter, Cut, MeshColor2D, [&] { return (interrupt && interrupt()) || !Field.MeshShown; });
-        MeshBusy2D = false;
-    }
+    if (Field.MeshShown && temperatureOrFlux && pixelBranch) drawMesh(painter, interrupt);
     if (ShowArrows) {
         ArrowDrawContext context;
         context.Printing = Printing2D;
@@ -297,11 +304,7 @@ void Post2DView::Draw(State& state, platform::Diagnostics& diagnostics, Canvas2D
     if (PreviewFrame && !Printing2D) DrawPreviewFrame(canvas, ClientWidth2D);
     if (ShowAxes && !Printing2D) fento::DrawAxes2D(painter, Cut, colours);
     const bool temperatureOrFlux = Field.Display == Display2D::Temperature || Field.Display == Display2D::HeatFlux;
-    if (Field.MeshShown && !stopped && !LeftButtonDownAndActive2D && !temperatureOrFlux && !MeshBusy2D) {
-        MeshBusy2D = true;
-        DrawCutMesh(painter, Cut, MeshColor2D, [&] { return (interrupt && interrupt()) || !Field.MeshShown; });
-        MeshBusy2D = false;
-    }
+    if (Field.MeshShown && !stopped && !LeftButtonDownAndActive2D && !temperatureOrFlux) drawMesh(painter, interrupt);
     if (OutlineMaterials) DrawOutlines2D(painter, Cut, AxisColor2D);
     if (!DragAbort2D && !KeyAbort2D) {
         if (ShowSimulationTime && !state.Solver.AnalysisIsSteady)
@@ -334,10 +337,13 @@ void Post2DView::Draw(State& state, platform::Diagnostics& diagnostics, Canvas2D
     }
     if (fieldShown() && !DragAbort2D && !KeyAbort2D && OutlineMaterials) DrawOutlines2D(painter, Cut, AxisColor2D);
     if (PreviewFrame && !Printing2D) DrawPreviewFrame(canvas, ClientWidth2D);
-    Numbering.PenWidth = Printing2D ? std::max(PrintPenWidth, 1) : ThickPen ? 2 : 1;
-    if (Numbering.OnAxes || Numbering.AtEdges) DrawInputMeshNumbers(painter, Cut, Numbering, colours);
-    DrawLengthNumbers(painter, Cut, Numbering, colours);
-    if (ShowAxes) fento::DrawAxes2D(painter, Cut, colours);
+    // The printed page takes the window's proportions: the unit grows with the printer's text.
+    Numbering.PenWidth = ThickPen ? 2 : 1;
+    // The text after the mesh takes its colour.
+    const Overlay2DColours textColours = OverlayColours();
+    if (Numbering.OnAxes || Numbering.AtEdges) DrawInputMeshNumbers(painter, Cut, Numbering, textColours);
+    DrawLengthNumbers(painter, Cut, Numbering, textColours);
+    if (ShowAxes) fento::DrawAxes2D(painter, Cut, textColours);
 }
 
 std::string Post2DView::ModeText() const {

@@ -61,7 +61,10 @@ public:
     bool ThickPen = false;
     Numbering2D Numbering;
     Colour BackgroundColor2D = 0xFFFFFF, AxisColor2D = 0, LabelColor2D = 255, MeshColor2D = 0;
-    Colour FontColor2D = 0x800000;  // navy
+    // The colour of the view's text (axis letters, numbers): the font's navy, the mesh colour
+    // once the mesh was drawn, until a restore of the view or "Initialize settings".
+    static constexpr Colour FontDialogColor2D = 0x800000;
+    Colour FontColor2D = FontDialogColor2D;
     int BackgroundIndex2D = 15, MeshColorIndex2D = 14, AxisColorIndex2D = 14;
     // The window's own table of the 16 legend colours (colour steps, material legend).
     std::array<Colour, 16> LegendColors2D{};
@@ -143,6 +146,8 @@ private:
     void drawOverlays(State& state, platform::Diagnostics& diagnostics, CutPainter2D& painter,
                       bool pixelBranch, const DrawInterrupt& interrupt);
     void clearBackground(State& state, Canvas2D& canvas);
+    // The numerical mesh; the text after it takes the mesh colour.
+    void drawMesh(CutPainter2D& painter, const DrawInterrupt& interrupt);
 };
 
 }  // namespace fento

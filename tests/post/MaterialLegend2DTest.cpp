@@ -139,8 +139,9 @@ TEST(MaterialLegend2D, LayoutFitsThePanelAndMarksFrameCavities) {
     legend.SolidMode2D = SolidModeCapacity;
     CollectMaterialLegend2D(state, legend, colours);
     layout = LayOutMaterialLegend2D(legend, colours, 440, 15);
-    EXPECT_EQ(layout.Entries[0].Label, "1E006");
-    EXPECT_EQ(layout.Entries[1].Label, "2E006");  // the capacity of a cavity is positive
+    // In MJ/(m³K): 1e6 and 2e6 J/(m³K).
+    EXPECT_EQ(layout.Entries[0].Label, "1");
+    EXPECT_EQ(layout.Entries[1].Label, "2");  // the capacity of a cavity is positive
 
     // Short panels: as many entries as get 0.8 of a label's height, at least one; labels
     // taller than the bars sit 2 pixels above them.

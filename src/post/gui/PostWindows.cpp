@@ -81,6 +81,11 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
     registry.Register(OrderQ7post2dForm, QStringLiteral("Q7post2dForm"), [&](QWidget* main) {
         auto* form = new TQ7post2dForm(state, diagnostics, main);
         FollowRuns<TQ7post2dForm, &TQ7post2dForm::RunRefresh>(registry, form);
+        // Every validated model (a typed text, an export of the drawing after an edit, a
+        // deletion or a change of the cut-out boxes) gets its own cut.
+        if (auto* mainForm = qobject_cast<TMainForm*>(main))
+            QObject::connect(mainForm, &TMainForm::InputValidated, form, &TQ7post2dForm::ModelChanged);
+        form->SetShortcutsForm(registry.Find(QStringLiteral("Shortcutsform")));
         if (preproc) {
             form->SetMaterialSource([&registry, preproc, main]() -> const MaterialList* {
                 // The database colours while the pre-processor is in use, not while the person

@@ -1,7 +1,8 @@
 #pragma once
 // The post-processor windows in the program's creation order: the colour-scale dialog, the
-// material-legend dialog, the cut-out box dialog, the shortcuts window and the 3-D window, which follows a run through the solve window's
-// refreshes and the main window's validations.
+// material-legend dialog, the cut-out box dialog, the shortcuts window, and the 3-D and 2-D
+// windows, which follow a run through the solve window's refreshes and the main window's
+// validations.
 
 #include "platform/Diagnostics.h"
 #include "core/State.h"

@@ -215,6 +215,19 @@ void TQ7post2dForm::prepareCut() {
         view_.CollectMaterialLegend(state_, materialDatabase());
 }
 
+void TQ7post2dForm::ensureCurrentCut() {
+    if (state_.Flags.Post2DDataReady) return;
+    prepareCut();
+    legend_->Rebuild();
+    BuildMaterialLegend2D();
+}
+
+void TQ7post2dForm::ModelChanged() {
+    state_.Flags.Post2DDataReady = 0;
+    cutDialog_->SetDefaultCutCoordinate();
+    FormResize();
+}
+
 void TQ7post2dForm::SolidformshowClick() {
     solidDialog_->Run(view_.MatLegend);
     RefreshMaterialLegend();
@@ -281,6 +294,7 @@ void TQ7post2dForm::DrawView(int code) {
     Action("InputmeshcoordinatesI2")->setChecked(view_.Numbering.AtEdges);
     Button("meshbtn")->setChecked(view_.Field.MeshShown);
     if (result.Draw) {
+        if (!rendering_) ensureCurrentCut();
         if (paintBusy_ || rendering_) {
             // Inside a drawing that lets events run: the outer drawing starts again. Even when
             // a resize has cleared the busy flag, the image stays with the painter on it.
@@ -397,6 +411,22 @@ void TQ7post2dForm::showEvent(QShowEvent* event) {
     legend_->Rebuild();
     BuildMaterialLegend2D();
     DrawView(RedrawCode);
+}
+
+void TQ7post2dForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrangeToolPanel();
+}
+
+void TQ7post2dForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Coming to the front after the model changed elsewhere: the picture of the new model.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() &&
+        !state_.Flags.Post2DDataReady) {
+        view_.ShiftState2D = 0;
+        view_.DragAbort2D = view_.KeyAbort2D = false;
+        DrawView(RedrawCode);
+    }
 }
 
 void TQ7post2dForm::closeEvent(QCloseEvent* event) {

@@ -7,8 +7,10 @@
 // arrives while a drawing lets events run only applies itself and the outermost drawing
 // repeats.
 
+#include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -22,6 +24,7 @@ class QScrollBar;
 class QTimer;
 class QToolButton;
 class QActionGroup;
+class QHBoxLayout;
 class QAction;
 
 namespace fento {
@@ -53,6 +56,9 @@ public:
     void DrawView(int code);
     // The model or the results changed, or the size: the cut is built again and drawn.
     void FormResize();
+    // The model changed (an export of the drawing, a validated input text): the plane takes
+    // its default coordinate, and the cut is built again and drawn when the window shows.
+    void ModelChanged();
     // Redraw during a calculation, and for the arrow dialog.
     void RefreshView();
     // A refresh of a running calculation: drawn when "Update figure on solve" is ticked.
@@ -79,6 +85,8 @@ public:
     // Where the material legend takes its colours from: the material database while the
     // pre-processor is in use, else (nullptr) the box colour table.
     void SetMaterialSource(std::function<const MaterialList*()> source) { materialSource_ = std::move(source); }
+    // The "Mouse and keyboard commands" window that "Help shortcuts" shows.
+    void SetShortcutsForm(QWidget* shortcuts) { shortcutsForm_ = shortcuts; }
     // True while the left mouse button is held and this window is the active one.
     bool LeftButtonDownAndActive() const;
 
@@ -127,6 +135,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -137,6 +147,9 @@ private:
     void createOptionsMenu(QMenuBar* bar);
     void createSettingsMenu(QMenuBar* bar);
     void createToolPanel();
+    // The tool panel in one row, or with the point readout in a second row when the window is
+    // too narrow for one.
+    void arrangeToolPanel();
     QWidget* createToolBar();
     void setDisplay(Display2D display);
     void render();
@@ -149,6 +162,9 @@ private:
     bool fieldOrOverlayShown() const;
     void rebuildLegend();
     void prepareCut();
+    // Builds the cut again when the model changed since it was built, so that no drawing shows
+    // an old cut over a new model.
+    void ensureCurrentCut();
     const MaterialList* materialDatabase() const;
     bool leftButtonDown() const;
     void exactPictureTimeout();
@@ -171,9 +187,12 @@ private:
     TPrintForm* printDialog_ = nullptr;
     TTempform2D* scaleDialog_ = nullptr;
     QWidget* toolPanel_ = nullptr;
+    std::array<QHBoxLayout*, 2> toolRows_{};
+    std::array<QWidget*, 5> toolGroups_{};  // rotate, move, zoom, coordinates, values
     QWidget* toolBar_ = nullptr;
     QAction* upperToolbar_ = nullptr;
     QTimer* animateTimer_ = nullptr;
+    QPointer<QWidget> shortcutsForm_;
     std::unique_ptr<QPrinter> printer_;
     QFont viewFont_;
     int lastScrollPos_[7] = {};

@@ -30,7 +30,12 @@ constexpr int RedrawCode = 27;
 void TQ7post2dForm::createToolPanel() {
     toolPanel_ = new QWidget(this);
     toolPanel_->setObjectName(QStringLiteral("ToolPanel"));
-    auto* row = new QHBoxLayout(toolPanel_);
+    auto* rows = new QVBoxLayout(toolPanel_);
+    rows->setSpacing(0);
+    toolRows_[0] = new QHBoxLayout;
+    toolRows_[1] = new QHBoxLayout;
+    rows->addLayout(toolRows_[0]);
+    rows->addLayout(toolRows_[1]);
     auto scrollBar = [this](int n, Qt::Orientation orientation, int min, int max, int large, const QString& hint) {
         auto* bar = new QScrollBar(orientation, toolPanel_);
         bar->setObjectName(QStringLiteral("ScrollBar%1").arg(n));
@@ -39,8 +44,8 @@ void TQ7post2dForm::createToolPanel() {
         bar->setSingleStep(5);
         bar->setValue(0);
         bar->setToolTip(hint);
-        if (orientation == Qt::Horizontal) bar->setMinimumWidth(110);
-        else bar->setMinimumHeight(50);
+        if (orientation == Qt::Horizontal) bar->setMinimumWidth(90);
+        else bar->setFixedHeight(36);
         connect(bar, &QScrollBar::valueChanged, this, [this, n](int position) { scrollBarChanged(n, position); });
         connect(bar, &QScrollBar::sliderReleased, this, [this] {
             view_.DragAbort2D = false;
@@ -49,10 +54,11 @@ void TQ7post2dForm::createToolPanel() {
         return bar;
     };
     auto* rotate = new QGroupBox(QStringLiteral(" Rotate "), toolPanel_);
-    auto* rotateLayout = new QVBoxLayout(rotate);
+    auto* rotateLayout = new QHBoxLayout(rotate);
     auto* rot90 = new QPushButton(QStringLiteral("+90"), rotate);
     rot90->setObjectName(QStringLiteral("rot90btn"));
     rot90->setFocusPolicy(Qt::NoFocus);
+    rot90->setFixedWidth(rot90->fontMetrics().horizontalAdvance(rot90->text()) + 16);
     connect(rot90, &QPushButton::clicked, this, [this] {
         view_.View.ViewRotate2D(90);
         DrawView(RedrawCode);
@@ -73,27 +79,47 @@ void TQ7post2dForm::createToolPanel() {
     auto* values = new QGroupBox(QStringLiteral("T and q [W/m\u00B2]  "), toolPanel_);
     auto* left = new QGridLayout(coordinates);
     auto* right = new QGridLayout(values);
-    auto label = [this](const char* name, QGridLayout* grid, int r, int c) {
+    // Each label is as wide as the longest text it usually shows (coordinates in metres and
+    // temperatures of five digits, heat fluxes such as "-1.23E+005", cell indices up to 370),
+    // so that no text is cut or runs into the next.
+    auto label = [this](const char* name, QGridLayout* grid, int r, int c, const char* longest) {
         auto* l = new QLabel(toolPanel_);
         l->setObjectName(QString::fromLatin1(name));
-        l->setMinimumWidth(110);
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QString::fromUtf8(longest)) + 4);
         grid->addWidget(l, r, c);
     };
-    label("labelx", left, 0, 0);
-    label("Labely", left, 1, 0);
-    label("Labeli", left, 0, 1);
-    label("Labeli3d", left, 1, 1);
-    label("labelT", right, 0, 0);
-    label("LabelQ", right, 1, 0);
-    label("labelqx", right, 0, 1);
-    label("labelqy", right, 1, 1);
-    label("Labelqz", right, 0, 2);
-    row->addWidget(rotate);
-    row->addWidget(move);
-    row->addWidget(zoom);
-    row->addWidget(coordinates);
-    row->addWidget(values, 1);
+    label("labelx", left, 0, 0, " x=-12.345 m");
+    label("Labely", left, 1, 0, " y=-12.345 m");
+    label("Labeli", left, 0, 1, "i=370 j=370");
+    label("Labeli3d", left, 1, 1, "(x=12.345 m  i=370)");
+    label("labelT", right, 0, 0, "T=-123.45 \u00B0C");
+    label("LabelQ", right, 1, 0, "Abs q(3D)=1.23E+005");
+    label("labelqx", right, 0, 1, "qx=-1.23E+005");
+    label("labelqy", right, 1, 1, "qy=-1.23E+005");
+    label("Labelqz", right, 0, 2, "qz=-1.23E+005");
+    for (QGridLayout* grid : {left, right}) grid->setHorizontalSpacing(12);
+    toolGroups_ = {rotate, move, zoom, coordinates, values};
+    for (QWidget* group : toolGroups_) toolRows_[0]->addWidget(group);
+    toolRows_[0]->addStretch(1);
+    toolRows_[1]->addStretch(1);
     toolPanel_->setVisible(false);
+}
+
+void TQ7post2dForm::arrangeToolPanel() {
+    if (!toolPanel_ || !toolGroups_[3]) return;
+    // One row when the window is wide enough for all groups, else the readout in a second row.
+    const QMargins margins = toolPanel_->layout()->contentsMargins();
+    int needed = margins.left() + margins.right();
+    for (QWidget* group : toolGroups_) needed += group->sizeHint().width() + toolRows_[0]->spacing();
+    const bool oneRow = width() >= needed;
+    QHBoxLayout* readoutRow = oneRow ? toolRows_[0] : toolRows_[1];
+    if (readoutRow->indexOf(toolGroups_[3]) >= 0) return;
+    QHBoxLayout* other = oneRow ? toolRows_[1] : toolRows_[0];
+    other->removeWidget(toolGroups_[3]);
+    other->removeWidget(toolGroups_[4]);
+    const int at = oneRow ? 3 : 0;
+    readoutRow->insertWidget(at, toolGroups_[3]);
+    readoutRow->insertWidget(at + 1, toolGroups_[4]);
 }
 
 QWidget* TQ7post2dForm::createToolBar() {
@@ -311,6 +337,12 @@ void TQ7post2dForm::createMenus(QMenuBar* bar) {
             }
         });
     }
+    connect(AddMenuItem(tools, "Help1", QStringLiteral("Help shortcuts")), &QAction::triggered, this, [this] {
+        if (!shortcutsForm_) return;
+        shortcutsForm_->show();
+        shortcutsForm_->raise();
+        shortcutsForm_->activateWindow();
+    });
     createSettingsMenu(bar);
 }
 

@@ -85,6 +85,7 @@ void TQ7post2dForm::OptionsQarr1Click() {
 }
 
 void TQ7post2dForm::renderPage(QPainter& painter, const QRect& page, bool printing) {
+    ensureCurrentCut();
     QtCanvas2D canvas(painter, page, viewFont_);
     view_.Printing2D = printing;
     // The page shows the whole picture whatever the mouse does meanwhile.

@@ -8,6 +8,8 @@ namespace fento::gui {
 
 QString TShortcutsform::CommandText() {
     return QStringLiteral(
+        "3-D view\n"
+        "\n"
         "Mouse (in the view):\n"
         "  Left button + drag sideways     rotate about y (Shift: about x, Ctrl: about z; x,y,z view only)\n"
         "  Left button + drag up/down      zoom\n"
@@ -38,6 +40,32 @@ QString TShortcutsform::CommandText() {
         "  T             rotation centre on/off\n"
         "  X             next axis colour\n"
         "  Y             temperature plane on/off\n"
+        "  Esc           redraw\n"
+        "\n"
+        "2-D view\n"
+        "\n"
+        "Mouse (in the view):\n"
+        "  Left button + drag up/down      zoom\n"
+        "  Ctrl or Shift + left button + drag sideways   rotate\n"
+        "  Right button + drag             move\n"
+        "  Click a legend bar              its band off/on (right click: all bands)\n"
+        "\n"
+        "Keys:\n"
+        "  Arrow keys    move the picture\n"
+        "  Z / Shift+Z   zoom in / zoom out\n"
+        "  E             rotate 90 degrees anticlockwise\n"
+        "  Q / Shift+Q   rotate 5 degrees anticlockwise / clockwise\n"
+        "  W / Shift+W   rotate 5 degrees clockwise / anticlockwise\n"
+        "  3             view moved to the lower left and enlarged\n"
+        "  4             white background on/off\n"
+        "  5             maximize: each axis to its own length\n"
+        "  B             next background colour\n"
+        "  C             text font\n"
+        "  H, V          numerical mesh on/off\n"
+        "  I             input-mesh coordinates at the edges on/off\n"
+        "  K             next mesh colour (mesh on)\n"
+        "  R             restore the view\n"
+        "  X             next axis colour\n"
         "  Esc           redraw\n");
 }
 

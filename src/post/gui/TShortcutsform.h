@@ -1,6 +1,6 @@
 #pragma once
-// The "Mouse and keyboard commands" window of the 3-D view: its keys and mouse actions in
-// words.
+// The "Mouse and keyboard commands" window of the 3-D and 2-D views: their keys and mouse
+// actions in words.
 
 #include <QDialog>
 

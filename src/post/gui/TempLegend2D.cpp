@@ -141,6 +141,14 @@ void TempLegend2D::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) field_.Bands.Toggle(b);
     else field_.Bands.ToggleAll();
     update();
+    // While the button is held the view would draw only its quick layers: the field follows
+    // the release.
+    bandsPending_ = true;
+}
+
+void TempLegend2D::mouseReleaseEvent(QMouseEvent*) {
+    if (!bandsPending_) return;
+    bandsPending_ = false;
     emit BandsChanged();
 }
 

@@ -30,6 +30,7 @@ public:
     QWidget* RangeButtons() const { return rangeButtons_; }
 
 signals:
+    // Bands were switched (after the button's release).
     void BandsChanged();
     // A range button of the foot.
     void RangeButtonClicked(fento::RangeButton button);
@@ -41,12 +42,14 @@ signals:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent*) override;
 
 private:
     int barHeight() const;
     ColourField2D& field_;
     QWidget* rangeButtons_ = nullptr;
+    bool bandsPending_ = false;  // bands switched by a press; the view draws on the release
 };
 
 }  // namespace fento::gui

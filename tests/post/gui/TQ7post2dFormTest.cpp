@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -24,6 +26,7 @@
 #include "post/gui/TD2SolidForm.h"
 #include "post/gui/TQ7post2dForm.h"
 #include "post/gui/TQarrform.h"
+#include "post/gui/TShortcutsform.h"
 #include "post/gui/TTempform2D.h"
 #include "post/gui/TempLegend2D.h"
 #include "post/gui/Tisoform.h"
@@ -98,6 +101,40 @@ private slots:
         // Off the model the values are cleared.
         QTest::mouseMove(form_->Area(), QPoint(3, 3));
         QTRY_COMPARE(form_->ReadoutLabel("labelT")->text(), QStringLiteral("T="));
+    }
+
+    // At the window's first place on a 1600 × 1000 screen and at 1000 pixels, with the cut at
+    // the upper x face: every readout text fits its label, and no label covers another.
+    void PointReadoutFitsItsLabels() {
+        const QSize sizes[] = {gui::TQ7post2dForm::FirstPlacement(QRect(0, 0, 1600, 1000), 0).size(),
+                               QSize(1000, 760)};
+        for (const QSize& size : sizes) {
+            ShowCut("Tempbtn");
+            form_->resize(size);
+            form_->Button("HideTool")->click();
+            form_->CutDialog()->CutItemClick(5);
+            QCoreApplication::processEvents();
+            double x, y;
+            Post2DView& view = form_->View();
+            view.View.TransformPoint2D(0.3, 0.5, x, y);
+            QTest::mouseMove(form_->Area(), QPoint(view.View.PixelX(x), view.View.PixelY(y)));
+            QTRY_VERIFY(form_->ReadoutLabel("labelT")->text().endsWith(QStringLiteral("\u00B0C")));
+            QCOMPARE(form_->ReadoutLabel("Labeli3d")->text(), QStringLiteral("(x=0.365 m  i=22)"));
+            QVERIFY(form_->ReadoutLabel("LabelQ")->text().startsWith(QStringLiteral("Abs q(3D)=")));
+            const char* names[] = {"labelx", "Labely", "Labeli", "Labeli3d", "labelT", "LabelQ", "labelqx", "labelqy", "Labelqz"};
+            QWidget* panel = form_->ToolPanel();
+            std::vector<QRect> places;
+            for (const char* name : names) {
+                const QLabel* label = form_->ReadoutLabel(name);
+                const QString where = QStringLiteral("%1 at %2x%3: \"%4\"").arg(QLatin1String(name)).arg(size.width()).arg(size.height()).arg(label->text());
+                QVERIFY2(label->isVisible(), qPrintable(where));
+                QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(where));
+                const QRect place(label->mapTo(panel, QPoint(0, 0)), label->size());
+                QVERIFY2(panel->rect().contains(place), qPrintable(where));
+                for (const QRect& other : places) QVERIFY2(!other.intersects(place), qPrintable(where));
+                places.push_back(place);
+            }
+        }
     }
 
     void KeysMoveTheViewAndAnUnknownKeyLeavesTheWindowDrawing() {
@@ -392,6 +429,171 @@ private slots:
         QTest::mouseRelease(form_->Area(), Qt::RightButton, {}, at + QPoint(1, 0));
         QVERIFY(form_->Area()->Image.pixel(at) != qRgb(255, 255, 255));
         QVERIFY(form_->Snapshot() == form_->Area()->Image);
+    }
+
+    // A left click on a band of the legend switches the band off and the field is drawn again
+    // without it on the release; a second click brings it back.
+    void LegendBandClickRedrawsTheFieldOnRelease() {
+        ShowCut("Tempbtn");
+        form_->activateWindow();
+        QTRY_VERIFY(form_->isActiveWindow());
+        auto colouredPixels = [this] {
+            const QImage& image = form_->Area()->Image;
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    count += c.saturation() > 60;
+                }
+            return count;
+        };
+        const int all = colouredPixels();
+        QVERIFY(all > 10000);
+        gui::TempLegend2D* legend = form_->Legend();
+        const int n = legend->BarCount(), h = (legend->height() - 60) / n;
+        const QPoint middleBand(12, (n - 11) * h + 30 + h / 2);
+        QCOMPARE(legend->BarAt(middleBand), 11);
+        QTest::mouseClick(legend, Qt::LeftButton, {}, middleBand);
+        QVERIFY(form_->View().Field.Bands.Off[11]);
+        const int withoutBand = colouredPixels();
+        QVERIFY2(withoutBand > all / 2 && withoutBand < all, qPrintable(QStringLiteral("%1 of %2").arg(withoutBand).arg(all)));
+        QTest::mouseClick(legend, Qt::LeftButton, {}, middleBand);
+        QCOMPARE(colouredPixels(), all);
+    }
+
+    // "Input mesh coordinates" and "Number of cells" on a printed page: the mesh numbers and the
+    // cell counts stand in two rows at the foot of the page, as in the window, not one over the
+    // other.
+    void PrintedNumberingKeepsItsRowsApart() {
+        ShowCut("Solidbtn");
+        form_->Button("Solidbtn")->click();  // no field: the numbers are the only navy marks
+        form_->Action("InputmeshcoordinatesI2")->trigger();
+        form_->Action("NumberOfCells")->trigger();
+        QVERIFY(form_->View().Numbering.AtEdges);
+        const QString renderer = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (renderer.isEmpty()) QSKIP("pdftoppm is not installed: the printed page is not rendered");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        form_->PrintTo(printer);
+        const QString prefix = dir.filePath(QStringLiteral("page"));
+        QCOMPARE(QProcess::execute(renderer, {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), pdf, prefix}), 0);
+        const QImage page(prefix + QStringLiteral("-1.png"));
+        QVERIFY(!page.isNull());
+        // Rows of the lowest fifth of the page that hold navy text, from the bottom up.
+        std::vector<int> rows;
+        for (int y = page.height() - 1; y > page.height() * 4 / 5; --y) {
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                if (c.blue() > c.red() + 50 && c.blue() > c.green() + 50) {
+                    rows.push_back(y);
+                    break;
+                }
+            }
+        }
+        QVERIFY(!rows.empty());
+        int bands = 1;
+        for (std::size_t k = 1; k < rows.size(); ++k) bands += rows[k - 1] - rows[k] > 1;
+        QVERIFY2(bands == 2, qPrintable(QStringLiteral("%1 bands of navy rows").arg(bands)));
+        // Both rows of numbers lie wholly on the page.
+        QVERIFY(rows.front() < page.height() - 2);
+    }
+
+    // With the upper tool panel shown the page is lower; the letter of the vertical axis stays
+    // whole on it and in the saved image.
+    void AxisLetterStaysOnThePageWithTheToolPanel() {
+        ShowCut("Solidbtn");
+        form_->resize(900, 780);
+        form_->Button("HideTool")->click();
+        QCoreApplication::processEvents();
+        Post2DView& view = form_->View();
+        const int letterHeight = form_->Area()->fontMetrics().height();
+        double x, y;
+        view.View.TransformPoint2D(0, 1.1 * view.Cut.TotYLen2d, x, y);
+        QVERIFY2(view.View.PixelY(y) < letterHeight / 2, "the letter's place lies above the page");
+        view.View.TransformPoint2D(0, view.Cut.TotYLen2d, x, y);
+        const int axisX = view.View.PixelX(x), cutTop = view.View.PixelY(y);
+        QVERIFY(cutTop > 0);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("view.png"));
+        QVERIFY(form_->SaveImageTo(file, 27));
+        const QImage saved(file);
+        int letter = 0, onEdge = 0;
+        for (int row = 0; row < cutTop; ++row)
+            for (int column = std::max(axisX - 30, 0); column < axisX + 30; ++column) {
+                const QColor c = saved.pixelColor(column, row);
+                const bool navy = c.blue() > c.red() + 50 && c.blue() > c.green() + 50;
+                letter += navy;
+                onEdge += navy && row == 0;
+            }
+        QVERIFY2(letter > 5, qPrintable(QString::number(letter)));
+        QCOMPARE(onEdge, 0);
+    }
+
+    // After the mesh the text takes the mesh colour (K steps through the colours, here to
+    // green); Restore gives the text its navy again.
+    void TextAfterTheMeshTakesTheMeshColour() {
+        ShowCut("Solidbtn");
+        Post2DView& view = form_->View();
+        for (int press = 0; press < 16 && view.MeshColor2D != 0x008000; ++press) QTest::keyClick(form_.get(), Qt::Key_K);
+        QCOMPARE(view.MeshColor2D, Colour{0x008000});
+        QVERIFY(form_->Button("meshbtn")->isChecked());
+        // The letter of the horizontal axis, right of the cut.
+        auto letterPixels = [&](bool (*colour)(const QColor&)) {
+            double x, y;
+            view.View.TransformPoint2D(view.Cut.TotXLen2d, 0, x, y);
+            const int cutRight = view.View.PixelX(x), axisY = view.View.PixelY(y);
+            const QImage& image = form_->Area()->Image;
+            int count = 0;
+            for (int row = axisY - 12; row <= axisY + 12; ++row)
+                for (int column = cutRight + 4; column < cutRight + 40; ++column) count += colour(image.pixelColor(column, row));
+            return count;
+        };
+        const auto green = [](const QColor& c) { return c.green() > c.red() + 50 && c.green() > c.blue() + 50; };
+        const auto navy = [](const QColor& c) { return c.blue() > c.red() + 50 && c.blue() > c.green() + 50; };
+        QVERIFY(letterPixels(green) > 5);
+        QCOMPARE(letterPixels(navy), 0);
+        form_->Button("meshbtn")->click();
+        QTest::keyClick(form_.get(), Qt::Key_R);
+        QVERIFY(letterPixels(navy) > 5);
+    }
+
+    // The heat capacities stand in MJ/(m³K), the unit that the dialog names.
+    void CapacityLegendShowsTheDialogsUnit() {
+        ShowCut("Solidbtn");
+        gui::TD2SolidForm* dialog = form_->SolidDialog();
+        QVERIFY(dialog->SolidTypeBtn3->text().contains(QStringLiteral("MJ/")));
+        QTimer::singleShot(0, dialog, [=] {
+            dialog->SolidTypeBtn3->setChecked(true);
+            dialog->ShowSolidScaleChecked->setChecked(true);
+            dialog->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+        });
+        form_->SolidformshowClick();
+        QStringList labels;
+        for (const MaterialLegendEntry2D& entry : form_->SolidLegend()->Layout().Entries)
+            labels << QString::fromStdString(entry.Label);
+        QCOMPARE(labels, (QStringList{"1.4", "1.6", "2.2", "0.05", "1.5"}));
+    }
+
+    // "Help shortcuts" of the Tools menu shows the keys and mouse actions of the 2-D view.
+    void HelpShortcutsShowsTheViewsCommands() {
+        form_ = std::make_unique<gui::TQ7post2dForm>(wall_->state, wall_->diagnostics);
+        gui::TShortcutsform help;
+        form_->SetShortcutsForm(&help);
+        QAction* item = form_->Action("Help1");
+        QVERIFY(item);
+        QCOMPARE(item->text(), QStringLiteral("Help shortcuts"));
+        bool inTools = false;
+        for (QObject* owner : item->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(owner)) inTools = inTools || menu->title() == QStringLiteral("Tools");
+        QVERIFY(inTools);
+        item->trigger();
+        QVERIFY(help.isVisible());
+        QCOMPARE(help.windowTitle(), QStringLiteral("Mouse and keyboard commands"));
+        QVERIFY(help.Memo->toPlainText().contains(QStringLiteral("2-D view")));
+        QVERIFY(help.Memo->toPlainText().contains(QStringLiteral("rotate 90 degrees")));
     }
 
     void FirstPlacementKeepsTheWindowOnTheScreen() {
