@@ -1,6 +1,7 @@
 #include "preproc/gui/TPreprocForm.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -263,18 +264,24 @@ void TPreprocForm::Numericalgrid1Click() {
     if (!meshDialog_) return;
     if (projectSaved_) *projectSaved_ = 0;
     model_.SetGeometryUpToDate(false);
-    meshDialog_->exec();
-    // The drawing, not the main window, has the focus again when the dialog has closed.
+    ExecAbove(*meshDialog_);
+    editor_->AutoUpdate();
+}
+
+void TPreprocForm::ExecAbove(QDialog& dialog) {
+    // The dialog belongs to the drawing while it is open: the window system shows it above the
+    // drawing, which stays on top, and the drawing has the focus again when it closes.
+    if (dialog.parentWidget() != this) dialog.setParent(this, dialog.windowFlags());
+    dialog.exec();
     raise();
     activateWindow();
-    editor_->AutoUpdate();
 }
 
 void TPreprocForm::ScalefactorbtnClick() {
     if (!scaleDialog_) return;
     if (projectSaved_) *projectSaved_ = 0;
     model_.SetGeometryUpToDate(false);
-    scaleDialog_->exec();
+    ExecAbove(*scaleDialog_);
     UpdateScale();
     ShowCoordinates();
     WriteLengthFields(true);

@@ -22,6 +22,7 @@
 
 class QAction;
 class QButtonGroup;
+class QDialog;
 class QColor;
 class QLabel;
 class QLineEdit;
@@ -233,6 +234,8 @@ protected:
 
 private:
     void Initialise();
+    // Runs a modal dialog of the window's commands above the window.
+    void ExecAbove(QDialog& dialog);
     void BuildMenus();
     void BuildEditMenu(QMenu* edit);
     void BuildSettingsItems(QMenu* settings);
