@@ -142,6 +142,7 @@ struct SharedFlags {
 // Display and export settings kept for the post-processors and exports.
 struct DisplaySettings {
     int CutOutMode = 1;  // 1 none, 2 active
+    int CutOutCount = 0;  // cut-out boxes of the drawing
     float CutOutXMin = 0, CutOutXMax = 0, CutOutYMin = 0, CutOutYMax = 0, CutOutZMin = 0,
           CutOutZMax = 0;
     int MatlabVolume = 1;

@@ -7,7 +7,9 @@
 
 #include "preproc/DisplayUnits.h"
 #include "preproc/Generators.h"
+#include "preproc/ModelExport.h"
 #include "preproc/TempLineTransfer.h"
+#include "preproc/ViewSwitch.h"
 
 namespace fento {
 
@@ -115,7 +117,7 @@ void DrawingEditor::MouseUp() {
             ActivateTool(ToolKind::Select);
         }
     }
-    if (tool_ == ToolKind::CutOut) RefreshCutOut();
+    if (tool_ == ToolKind::CutOut) RefreshCutOut(true);
     if (tool_ == ToolKind::ExpansionPoint) ActivateTool(ToolKind::Select);
 }
 
@@ -184,29 +186,35 @@ TLineObj* DrawingEditor::CreateRectangle(ToolKind kind, DrawingPoint a, DrawingP
     const auto place = [&](TLineObj& line) {
         line.X = a.X, line.Y = a.Y, line.EndX = b.X, line.EndY = b.Y;
     };
+    TLineObj* made = nullptr;
     switch (kind) {
     case ToolKind::MaterialBox: {
         auto& box = document.AddNew<TPipeObj>(Creator::cdLines1);
         place(box);
         MaterialBoxMade(box);
-        return &box;
+        made = &box;
+        break;
     }
     case ToolKind::BCBox: {
         auto& box = document.AddNew<TBCObj>(Creator::cdLinesBC);
         place(box);
         BCBoxMade(box, document.AddNew<TLabelObj>(Creator::cdLabelsBC1));
-        return &box;
+        made = &box;
+        break;
     }
     case ToolKind::CutOut: {
         auto& box = document.AddNew<TCutOutObj>(Creator::cdLinesCutOut);
         place(box);
         SetBoxDefaults(box);
         state_.Flags.ProjectSaved = 0;
-        if (listener_) listener_->OnDrawingChanged();
-        return &box;
+        made = &box;
+        break;
     }
     default: return nullptr;
     }
+    // The new box shows as soon as the mouse is released, whatever the geometry update does.
+    Changed();
+    return made;
 }
 
 TLabelObj* DrawingEditor::CreatePoint(ToolKind kind, DrawingPoint at) {
@@ -352,7 +360,7 @@ void DrawingEditor::ObjectDoubleClicked(TcdObject& object) {
     case ObjectClass::ExpansionPoint: document.BringToFront(object); break;
     case ObjectClass::CutOut:
         document.BringToFront(object);
-        RefreshCutOut();
+        RefreshCutOut(false);
         break;
     default: break;
     }
@@ -404,7 +412,7 @@ void DrawingEditor::MoveEnded(DrawingPoint start, DrawingPoint end) {
         model_.SetGeometryUpToDate(false);
         AutoUpdate();
     } else if (cutOut) {
-        RefreshCutOut();
+        RefreshCutOut(true);
     }
     // The curve follows a moved temperature line, also one whose end point alone was dragged.
     if (const TcdObject* line = MovedTempLine(document)) ChooseTempLine(*line, false);
@@ -427,11 +435,10 @@ const TcdObject* DrawingEditor::MovedTempLine(const DrawingDocument& document) {
     return found;
 }
 
-void DrawingEditor::RefreshCutOut() {
-    bool any = false;
-    model_.Document().Content().ForEachObject(
-        [&](TcdObject& object) { any = any || object.Class() == ObjectClass::CutOut; });
-    state_.Display.CutOutMode = any ? 2 : 1;
+void DrawingEditor::RefreshCutOut(bool synchronise) {
+    if (synchronise) SynchroniseAxis(model_.Document().Content(), VerticalAxis(model_.Settings().View));
+    RefreshCutOutBounds(model_, state_.Display);
+    if (listener_) listener_->OnCutOutChanged(false);
 }
 
 // ---- Updates ----------------------------------------------------------------------------

@@ -65,6 +65,9 @@ public:
     // A temperature line goes to the curve along a line (the drawing has been measured): the
     // curve is drawn when its window is shown, and with showWindow a hidden window is shown.
     virtual void OnTempLineChosen(const TTempLineObj& line, bool showWindow) { (void)line, (void)showWindow; }
+    // The cut-out box was drawn, moved or double-clicked (deleted false; CutOutCount and the
+    // bounds are new) or deleted (deleted true): the post-processors follow.
+    virtual void OnCutOutChanged(bool deleted) { (void)deleted; }
 };
 
 class DrawingEditor {
@@ -169,8 +172,10 @@ public:
     void TakeReferencePoint(const TRefObj& point);
     // A calculation runs: the edit is refused with a message.
     bool RefusedDuringRun();
-    // The cut-out box follows the drawing (count and mode of the post-processors).
-    void RefreshCutOut();
+    // The cut-out box follows the drawing: with synchronise every object first stores the
+    // drawn vertical extents of the view; then the drawing extents, the cut-out bounds,
+    // CutOutCount and CutOutMode, and the post-processors.
+    void RefreshCutOut(bool synchronise);
 
     // The drawing or the selection changed: the listener repaints.
     void Changed();

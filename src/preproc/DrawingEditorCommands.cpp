@@ -108,9 +108,14 @@ void DrawingEditor::Delete() {
     }
     state_.Flags.ProjectSaved = 0;
     document.DeleteSelected();
-    if (model) AutoUpdate();
-    else if (cutOut) state_.Display.CutOutMode = 1;
     Changed();
+    if (model) {
+        AutoUpdate();
+    } else if (cutOut) {
+        state_.Display.CutOutCount = 0;
+        state_.Display.CutOutMode = 1;
+        if (listener_) listener_->OnCutOutChanged(true);
+    }
 }
 
 void DrawingEditor::CopyHint() { diagnostics_.Notify(MessageKind::Information, CopyHintText); }

@@ -93,10 +93,29 @@ void SetCutOutBounds(const DrawingContent& content, const PreprocGeometry& g, fl
         display.CutOutZMin = static_cast<float>((g.DrawingMaxZ - std::max(box.Z1, box.Z2)) * scale);
         display.CutOutZMax = static_cast<float>((g.DrawingMaxZ - std::min(box.Z1, box.Z2)) * scale);
     });
+    display.CutOutCount = count;
     display.CutOutMode = count > 0 ? 2 : 1;
 }
 
 }  // namespace
+
+void RefreshCutOutBounds(PreprocModel& model, DisplaySettings& display) {
+    PreprocGeometry& g = model.Geometry();
+    g.DrawingMinX = g.DrawingMinY = g.DrawingMinZ = 10000;
+    g.DrawingMaxX = g.DrawingMaxY = g.DrawingMaxZ = -10000;
+    const DrawingContent& content = model.Document().Content();
+    content.ForEachObject([&](TcdObject& object) {
+        if (object.Class() != ObjectClass::Pipe) return;
+        const auto& box = static_cast<const TPipeObj&>(object);
+        g.DrawingMinX = std::min({g.DrawingMinX, box.X, box.EndX});
+        g.DrawingMaxX = std::max({g.DrawingMaxX, box.X, box.EndX});
+        g.DrawingMinY = std::min({g.DrawingMinY, box.Y1, box.Y2});
+        g.DrawingMaxY = std::max({g.DrawingMaxY, box.Y1, box.Y2});
+        g.DrawingMinZ = std::min({g.DrawingMinZ, box.Z1, box.Z2});
+        g.DrawingMaxZ = std::max({g.DrawingMaxZ, box.Z1, box.Z2});
+    });
+    SetCutOutBounds(content, g, model.LengthFactor(), display);
+}
 
 ExportTables BuildExportTables(PreprocModel& model, const State& state,
                                platform::Diagnostics& diagnostics, bool coarse, bool warn) {

@@ -19,6 +19,11 @@ namespace fento {
 ExportTables BuildExportTables(PreprocModel& model, const State& state,
                                platform::Diagnostics& diagnostics, bool coarse, bool warn);
 
+// The cut-out box after it was drawn, moved or double-clicked: the drawing extents are taken
+// again from the material boxes (their stored y and z extents), the post-processors' cut-out
+// bounds (metres) from the last cut-out box; CutOutCount and CutOutMode follow the drawing.
+void RefreshCutOutBounds(PreprocModel& model, DisplaySettings& display);
+
 // ExportModel: runs only inside a successful update (UpdateGeometry calls it).
 GeometryUpdateResult ExportModel(PreprocModel& model, State& state,
                                  platform::Diagnostics& diagnostics, bool writeText);

@@ -111,6 +111,9 @@ void DrawFromAxis(DrawingContent& content, DrawingAxis axis) {
         if (line.SecondPointAttached())
             if (TcdObject* end = content.Find(line.SecondAttachment)) end->X = line.EndX, end->Y = line.EndY;
     });
+    // Labels sit on what they label: a boundary-condition box's type number on its box's first
+    // corner in either view.
+    FollowAttachments(content);
 }
 
 std::optional<std::int32_t> CentringShift(const DrawingContent& content, DrawingAxis axis) {

@@ -8,6 +8,7 @@
 
 #include "core/gui/Tsolvefm.h"
 #include "preproc/PreprocModel.h"
+#include "post/gui/TBox2DForm.h"
 #include "post/gui/TBoxForm.h"
 #include "post/gui/TGraphTForm.h"
 #include "post/gui/TPostform.h"
@@ -97,6 +98,24 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
                 return &preproc->Materials();
             });
         }
+        // The post-processors follow the cut-out box of the drawing.
+        if (auto* drawing = registry.Get<TPreprocForm>(QStringLiteral("PreprocForm")))
+            drawing->SetCutOutFollower([&registry, &state, view2D = QPointer<TQ7post2dForm>(form)](bool deleted) {
+                if (auto* box = registry.Get<TBoxForm>(QStringLiteral("BoxForm")); box && box->isVisible())
+                    box->LoadCutOutBox();
+                if (!deleted && state.Display.CutOutCount <= 0) return;
+                auto* view3D = registry.Get<TPostform>(QStringLiteral("Postform"));
+                const auto defaultCut = [&] {
+                    if (view2D && view2D->CutDialog()) view2D->CutDialog()->SetDefaultCutCoordinate();
+                };
+                if (deleted) defaultCut();
+                if (view3D) view3D->FormResize();
+                if (!deleted) {
+                    defaultCut();
+                    state.Flags.Post2DDataReady = 0;
+                }
+                if (view2D) view2D->FormResize();
+            });
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QWidget* pickList = registry.Find(QStringLiteral("MatListForm"));
             const QRect available = screen->availableGeometry();

@@ -131,7 +131,11 @@ void ProjectWindowLink::RecordColumnsRead() {
     }
 }
 
-void ProjectWindowLink::MaterialsReloaded() { RedrawPreprocessor(false); }
+void ProjectWindowLink::MaterialsReloaded() {
+    // The pick list shows the new list, so that a click applies the material clicked.
+    if (auto* preproc = registry_.Get<TPreprocForm>(QStringLiteral("PreprocForm"))) preproc->RefreshMaterialPickList();
+    RedrawPreprocessor(false);
+}
 
 void ProjectWindowLink::SettingsApplied() {
     RedrawPreprocessor(false);

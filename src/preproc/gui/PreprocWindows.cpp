@@ -55,6 +55,16 @@ std::pair<int, int> MainWindowBars(const QWidget* main) {
     return {frame, status ? status->sizeHint().height() : 0};
 }
 
+// Moves a window, no larger than the screen, so that it lies wholly inside the screen.
+void KeepInside(QWidget* window, const QRect& screen) {
+    if (!window) return;
+    const QSize size = window->size().boundedTo(screen.size());
+    if (size != window->size()) window->resize(size);
+    const int x = std::clamp(window->x(), screen.left(), screen.left() + screen.width() - size.width());
+    const int y = std::clamp(window->y(), screen.top(), screen.top() + screen.height() - size.height());
+    window->move(x, y);
+}
+
 }  // namespace
 
 void PlacePreprocessorWindows(QWidget& form, const WindowRegistry& registry, const QRect& screen,
@@ -97,6 +107,10 @@ void PlacePreprocessorWindows(QWidget& form, const WindowRegistry& registry, con
     if (QWidget* bcWindow = registry.Find(QStringLiteral("BCform"))) bcWindow->move(right);
     if (QWidget* solve = registry.Find(QStringLiteral("solvefm"))) solve->move(left + 20, top - 10);
     if (QWidget* autoMesh = registry.Find(QStringLiteral("CENForm"))) autoMesh->move(left + width + 20, top);
+    // A small screen leaves no room beside the drawing: every window's first place lies on it.
+    KeepInside(&form, screen);
+    for (const char* name : {"ObjEditor", "Debug", "BCEditor", "MatListForm", "BCform", "solvefm", "CENForm"})
+        KeepInside(registry.Find(QString::fromLatin1(name)), screen);
 }
 
 void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State& state,
@@ -154,6 +168,22 @@ void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State
                 form->activateWindow();
             }
         });
+        if (bcForm) {
+            // The types table chose its row before the drawing was there: new boxes take it.
+            if (bcForm->ActiveRow() > 0) form->Editor().ActiveBCRow = bcForm->ActiveRow();
+            form->SetBCTypesWindowOpener([bcForm] {
+                bcForm->SetActiveCell(bcForm->ActiveRow(), 0);
+                bcForm->show();
+                bcForm->raise();
+            });
+            // A type given from the table goes through the drawing's command; with nothing
+            // selected, a release on a type number arms the BC tool for that type.
+            bcForm->SetTypeCommands([form](int type) { form->Editor().SetSelectionBCType(type); },
+                                    [form] {
+                                        if (form->Editor().ActiveTool() != ToolKind::BCBox)
+                                            form->ActivateTool(ToolKind::BCBox);
+                                    });
+        }
         form->SetMeshDialog(registry.Get<TPreNumMeshForm>(QStringLiteral("PreNumMeshForm")),
                             &state.Flags.ProjectSaved);
         if (auto* mainForm = qobject_cast<TMainForm*>(main)) {

@@ -227,7 +227,11 @@ void TBCform::BuildTable() {
     table->setObjectName(QStringLiteral("OvcTable1"));
     table->setHorizontalHeaderLabels({QStringLiteral("n"), QStringLiteral("type"), QStringLiteral("q [W/m²]"),
                                       QStringLiteral("T  [°C]"), QStringLiteral("R  [m²·K/W]")});
-    const int widths[ColumnCount] = {44, 83, 77, 71, 77};
+    int widths[ColumnCount] = {44, 83, 77, 71, 77};
+    // The type column as wide as its drop-down needs for "T(t)=funct" in this font and style.
+    QComboBox probe;
+    probe.addItems(TypeNames);
+    widths[1] = std::max(widths[1], probe.sizeHint().width() + 2);
     for (int column = 0; column < ColumnCount; ++column) table->setColumnWidth(column, widths[column]);
     table->verticalHeader()->hide();
     table->verticalHeader()->setDefaultSectionSize(20);
@@ -447,13 +451,7 @@ bool TBCform::CommitBCTable() {
         return false;
     }
     if (!editing) return true;
-    if (model_.Locked() && !state_.Flags.AutoMeshRunning) {
-        // No question in the middle of a start: the edit is kept in the definitions, and the
-        // run is told that the drawing has changed since its tables were made.
-        StoreTable();
-        model_.SetGeometryUpToDate(false);
-        return true;
-    }
+    // The edit goes into the model like "&Update": with Lock down the person is asked first.
     state_.Flags.KeepTemperatures = 1;
     updategraphics();
     state_.Flags.KeepTemperatures = 0;
@@ -510,18 +508,24 @@ void TBCform::ChooseColor(int n, const QColor& color) {
 void TBCform::TableMouseReleased() {
     if (OvcTable1->currentColumn() != 0 || model_.Locked()) return;
     SetSelectionBCType();
+    // Nothing selected: the next box drawn gets this type.
+    if (model_.Document().Selection().empty() && armBCTool_) armBCTool_();
 }
 
 void TBCform::SetSelectionBCType() {
     const int type = ActiveRow();
     if (type < 1) return;
-    if (model_.Document().Selection().empty()) return;
-    AssignBCTypeToSelection(model_, type, state_.Flags.ProjectSaved);
+    if (assignType_) {
+        assignType_(type);
+    } else {
+        if (model_.Document().Selection().empty()) return;
+        AssignBCTypeToSelection(model_, type, state_.Flags.ProjectSaved);
+        if (repaint_) repaint_();
+        if (autoUpdate_) autoUpdate_();
+    }
     if (boxEditor_ && boxEditor_->isVisible())
         for (TcdObject* object : model_.Document().Selection())
             if (auto* box = dynamic_cast<TBCObj*>(object)) boxEditor_->LoadBox(box);
-    if (repaint_) repaint_();
-    if (autoUpdate_) autoUpdate_();
 }
 
 int TBCform::ActiveRow() const { return OvcTable1->currentRow() + 1; }

@@ -35,6 +35,12 @@ public:
     void SetGeometryUpdater(std::function<void()> update) { autoUpdate_ = std::move(update); }
     void SetDrawingRepaint(std::function<void()> repaint) { repaint_ = std::move(repaint); }
     void SetBoxEditor(TBCEditor* editor) { boxEditor_ = editor; }
+    // The drawing's commands: assign gives a type to the selected boundary-condition boxes (or
+    // only shows it with nothing selected); armTool makes the BC tool the drawing's tool.
+    void SetTypeCommands(std::function<void(int type)> assign, std::function<void()> armTool) {
+        assignType_ = std::move(assign);
+        armBCTool_ = std::move(armTool);
+    }
 
     // Before a run: ends the cell editing, refuses invalid numbers ("Check boundary
     // conditions!") and brings an edit that was still open into the model. Asks nothing.
@@ -98,6 +104,8 @@ private:
     std::function<void()> autoUpdate_;
     std::function<void()> repaint_;
     TBCEditor* boxEditor_ = nullptr;
+    std::function<void(int type)> assignType_;
+    std::function<void()> armBCTool_;
     bool tableChanged_ = false;  // BCTableChanged: edited since the last update of the graphics
     bool filling_ = false;
 };

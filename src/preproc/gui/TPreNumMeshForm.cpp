@@ -164,6 +164,12 @@ void TPreNumMeshForm::ApplyExpGroupRule() {
 }
 
 void TPreNumMeshForm::showEvent(QShowEvent* event) {
+    // The choices come from the settings every time (a project read meanwhile sets them), so
+    // that OK keeps them rather than writing back what the dialog showed last.
+    UseMesh->button(settings_.UseMesh == 1 ? 1 : 0)->setChecked(true);
+    ExpGroup->button(settings_.ExpGroup >= 0 && settings_.ExpGroup <= 2 ? settings_.ExpGroup : 0)->setChecked(true);
+    ApplyUseMeshRule();
+    ApplyExpGroupRule();
     L_CellsInXDir->setText(QString::number(settings_.CellsInXDir));
     L_CellsInYDir->setText(QString::number(settings_.CellsInYDir));
     L_CellsInZDir->setText(QString::number(settings_.CellsInZDir));

@@ -1,6 +1,7 @@
 #include "preproc/gui/TPreprocForm.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -65,7 +66,9 @@ void TPreprocForm::Initialise() {
     editor_->SetListener(this);
     setObjectName(QStringLiteral("PreprocForm"));
     setWindowTitle(QStringLiteral("Pre-processor"));
-    setWindowFlag(Qt::Window);
+    // The drawing stays above the main window: a click there, F9 or a closed dialog must not
+    // hide it.
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
 
     cdDrawbox1 = new TcdDrawbox(model_, this);
     TrackBar1 = new QSlider(Qt::Vertical, this);
@@ -87,6 +90,7 @@ void TPreprocForm::Initialise() {
     layout->setSpacing(2);
     layout->addWidget(BuildToolBar());
     layout->addWidget(BuildToolButtons());
+    layout->addWidget(BuildMaterialPanel(central));
     auto* middle = new QHBoxLayout;
     middle->addWidget(cdDrawbox1, 1);
     auto* zoomColumn = new QVBoxLayout;
@@ -97,6 +101,8 @@ void TPreprocForm::Initialise() {
     layout->addWidget(BuildStatusPanel());
     layout->addWidget(BuildLengthPanel());
     setCentralWidget(central);
+    // The status bar is there from the start: the first "Zoom rect." must not push the panels.
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
     BuildMenus();
     BuildMaterialHooks();
     autoUpdateGeometry_ = [this] { editor_->AutoUpdate(); };
@@ -109,6 +115,8 @@ void TPreprocForm::Initialise() {
         ShowCoordinates();
     });
     connect(cdDrawbox1, &TcdDrawbox::KeyDown, this, &TPreprocForm::OnKeyDown);
+    connect(cdDrawbox1, &TcdDrawbox::MaterialNotFound, this,
+            [this] { diagnostics_.StatusText("Did not find material! (Code 1)"); });
     connect(cdDrawbox1, &TcdDrawbox::ToolFinished, this, [this] {
         Zoombutton->setEnabled(true);
         statusBar()->clearMessage();
@@ -256,23 +264,45 @@ void TPreprocForm::Numericalgrid1Click() {
     if (!meshDialog_) return;
     if (projectSaved_) *projectSaved_ = 0;
     model_.SetGeometryUpToDate(false);
-    meshDialog_->exec();
+    ExecAbove(*meshDialog_);
     editor_->AutoUpdate();
+}
+
+void TPreprocForm::ExecAbove(QDialog& dialog) {
+    // The dialog belongs to the drawing while it is open: the window system shows it above the
+    // drawing, which stays on top, and the drawing has the focus again when it closes.
+    if (dialog.parentWidget() != this) dialog.setParent(this, dialog.windowFlags());
+    dialog.exec();
+    raise();
+    activateWindow();
 }
 
 void TPreprocForm::ScalefactorbtnClick() {
     if (!scaleDialog_) return;
     if (projectSaved_) *projectSaved_ = 0;
     model_.SetGeometryUpToDate(false);
-    scaleDialog_->exec();
+    ExecAbove(*scaleDialog_);
     UpdateScale();
     ShowCoordinates();
+    WriteLengthFields(true);
     editor_->AutoUpdate();
 }
 
 void TPreprocForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     cdDrawbox1->Redraw();
+    if (matListForm_ && !event->spontaneous() && !matListForm_->isVisible()) {
+        // Beside the drawing, which keeps the focus.
+        matListForm_->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        matListForm_->show();
+        matListForm_->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
+}
+
+void TPreprocForm::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    // The pick list belongs to the drawing; a minimised drawing keeps it.
+    if (matListForm_ && !event->spontaneous()) matListForm_->hide();
 }
 
 // ---- Zoom, fit and scale ------------------------------------------------------------------
@@ -333,6 +363,8 @@ void TPreprocForm::ChooseUnit(LengthUnit unit) {
     ChangeUnit(model_, unit);
     unitbtn->setText(Q(UnitCaption(unit)));
     ShowCoordinates();
+    // Every field in the new unit and mask, also one that has the focus.
+    WriteLengthFields(true);
 }
 
 void TPreprocForm::ShowCoordinates() {
@@ -365,10 +397,11 @@ void TPreprocForm::ShowCoordinates() {
     y1lab->setText(xy ? QStringLiteral("y1:") : QStringLiteral("z1:"));
     y2lab->setText(xy ? QStringLiteral("y2:") : QStringLiteral("z2:"));
     dylab->setText(xy ? QStringLiteral("dy:") : QStringLiteral("dz:"));
-    if (!selection.empty()) {
-        editor_->ShowSelectionLengths();
-        ShowLengthFields();
-    }
+    // With the select tool the fields show the selected object, and nothing without one.
+    const ToolKind tool = editor_->ActiveTool();
+    if (tool == ToolKind::Select || tool == ToolKind::MultiSelect) editor_->Lengths().Clear();
+    if (!selection.empty()) editor_->ShowSelectionLengths();
+    if (!selection.empty() || tool == ToolKind::Select || tool == ToolKind::MultiSelect) ShowLengthFields();
     if (!editor_->DxText.empty()) {
         dx1->setText(Q(editor_->DxText));
         dy1->setText(Q(editor_->DyText));
@@ -428,9 +461,7 @@ void TPreprocForm::OnLockChanged(bool locked) {
     const QSignalBlocker blocker(Lock);
     Lock->setChecked(locked);
     MatLab->setText(locked ? QStringLiteral("Pre-processor is locked") : QStringLiteral("Pre-processor is un-locked"));
-    QPalette palette = Lock->palette();
-    palette.setColor(QPalette::ButtonText, locked ? QColor(Qt::red) : QApplication::palette().color(QPalette::WindowText));
-    Lock->setPalette(palette);
+    SetCaptionColour(*Lock, locked ? QColor(Qt::red) : QColor());
     EnableLockedButtons();
 }
 

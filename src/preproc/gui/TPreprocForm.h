@@ -22,6 +22,8 @@
 
 class QAction;
 class QButtonGroup;
+class QDialog;
+class QColor;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -41,6 +43,10 @@ struct PreprocFileContext;
 namespace fento::gui {
 
 class TcdDrawbox;
+
+// The caption colour of a button while it is enabled (an invalid colour: the usual one); the
+// disabled look stays the style's.
+void SetCaptionColour(QWidget& button, const QColor& colour);
 
 class TPreprocForm : public QMainWindow, private PreprocModelListener, private DrawingEditorListener {
     Q_OBJECT
@@ -217,11 +223,19 @@ public:
     QToolButton* ObjBtn = nullptr;
     bool DrawingCentred = false;
 
+    // The post-processors' part when the cut-out box changed (deleted: it was deleted).
+    void SetCutOutFollower(std::function<void(bool deleted)> follower) { cutOutFollower_ = std::move(follower); }
+    // Pressing BCBtn shows the boundary-condition types window with its number column active.
+    void SetBCTypesWindowOpener(std::function<void()> opener) { bcTypesWindowOpener_ = std::move(opener); }
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void Initialise();
+    // Runs a modal dialog of the window's commands above the window.
+    void ExecAbove(QDialog& dialog);
     void BuildMenus();
     void BuildEditMenu(QMenu* edit);
     void BuildSettingsItems(QMenu* settings);
@@ -244,6 +258,10 @@ private:
     void OnBCBoxClicked(TBCObj& box) override;
     void OnTempLineChosen(const TTempLineObj& line, bool showWindow) override;
     void OnGeometryUpToDateChanged(bool upToDate) override;
+    void OnCutOutChanged(bool deleted) override;
+    void BCBtnMouseDown();
+    // Writes the length fields; force: also the one being typed in (after a unit change).
+    void WriteLengthFields(bool force);
     bool CanvasMouseDown(const ToolEvent& event);
     void CanvasMouseUp();
     QWidget* BuildToolBar();
@@ -292,6 +310,8 @@ private:
     std::function<void(TBCObj&)> bcBoxClickHandler_;
     std::function<void(int n, bool show)> tempLineViewer_;
     std::function<void()> resetTemperatures_;
+    std::function<void(bool deleted)> cutOutFollower_;
+    std::function<void()> bcTypesWindowOpener_;
 };
 
 }  // namespace fento::gui

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -83,6 +84,7 @@ QWidget* TPreprocForm::BuildToolButtons() {
     ExpBtn = button(ToolKind::ExpansionPoint);
     CutOutBtn = button(ToolKind::CutOut);
     TempLineBtn = button(ToolKind::TempLine);
+    connect(BCBtn, &QToolButton::pressed, this, &TPreprocForm::BCBtnMouseDown);
     row->addSpacing(12);
     const auto command = [&](const char* name, const char* text, const char* hint, void (TPreprocForm::*slot)()) {
         auto* commandButton = new QToolButton(bar);
@@ -99,8 +101,7 @@ QWidget* TPreprocForm::BuildToolButtons() {
     SelectKind = command("SelectKind", "Kind", "Select all of same kind", &TPreprocForm::Selectallofsame1Click);
     SpeedButton2 = command("SpeedButton2", "To front", "Bring to front", &TPreprocForm::BringToFront2Click);
     SpeedButton4 = command("SpeedButton4", "To back", "Send to back", &TPreprocForm::SendToBack2Click);
-    row->addSpacing(12);
-    row->addWidget(BuildMaterialPanel(bar), 1);
+    row->addStretch(1);
     return bar;
 }
 
@@ -117,16 +118,16 @@ QWidget* TPreprocForm::BuildMaterialPanel(QWidget* parent) {
     row->addWidget(PanelCol);
     MatLab = new QLabel(panel4);
     MatLab->setObjectName(QStringLiteral("MatLab"));
-    MatLab->setMinimumWidth(120);
-    // A longer text never widens the panel: the canvas keeps its size while the texts change.
+    // The panel has a row of its own under the tool buttons, so that the longest status text
+    // (a boundary-condition type with its T and R) fits at the window's usual width. A longer
+    // text never widens the panel: the canvas keeps its size while the texts change.
+    MatLab->setMinimumWidth(MatLab->fontMetrics().horizontalAdvance(QStringLiteral("Pre-processor is un-locked")) + 8);
     MatLab->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(MatLab, 1);
     for (QLabel** value : {&MyLambX, &MyCap}) {
         *value = new QLabel(panel4);
-        (*value)->setFixedWidth(90);
-        QSizePolicy policy = (*value)->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        (*value)->setSizePolicy(policy);
+        // "TC=" and "C=" with their numbers: 13 and 14 characters at most.
+        (*value)->setMinimumWidth((*value)->fontMetrics().horizontalAdvance(QStringLiteral("TC=0.12345678E6")) + 8);
         row->addWidget(*value);
     }
     MyLambX->setObjectName(QStringLiteral("MyLambX"));
@@ -242,13 +243,37 @@ QWidget* TPreprocForm::BuildLengthPanel() {
 
 // ---- Panels ---------------------------------------------------------------------------------
 
-void TPreprocForm::ShowLengthFields() {
+void TPreprocForm::ShowLengthFields() { WriteLengthFields(false); }
+
+void TPreprocForm::WriteLengthFields(bool force) {
+    // The picture mask of the present scale and unit, e.g. "####.##": the digits a field takes
+    // before and after the point, and the decimals it is written with.
+    const QString mask = Q(LengthFieldMask(model_.Settings()));
+    const int point = mask.indexOf(QLatin1Char('.'));
+    const int whole = point < 0 ? mask.size() : point;
+    const int decimals = point < 0 ? 0 : static_cast<int>(mask.size()) - point - 1;
+    const QRegularExpression pattern(QStringLiteral("-?\\d{0,%1}(\\.\\d{0,%2})?").arg(whole).arg(decimals));
     const LengthFields& f = editor_->Lengths();
     const std::pair<QLineEdit*, float> fields[] = {{_x1, f.X1}, {_x2, f.X2}, {_dx, f.Dx},
                                                    {_y1, f.Y1}, {_y2, f.Y2}, {_dy, f.Dy}};
-    for (const auto& [edit, value] : fields)
-        if (!edit->hasFocus() || edit->text().isEmpty())
-            edit->setText(value == 0 ? QString() : Q(ShownText(value)));
+    for (const auto& [edit, value] : fields) {
+        const auto* validator = qobject_cast<const QRegularExpressionValidator*>(edit->validator());
+        if (!validator || validator->regularExpression() != pattern)
+            edit->setValidator(new QRegularExpressionValidator(pattern, edit));
+        if (!force && edit->hasFocus() && !edit->text().isEmpty()) continue;
+        if (value == 0) {
+            edit->clear();
+            continue;
+        }
+        // Rounded to the mask's decimals, without trailing zeros: 0.1 m, not 0.100000001.
+        QString text = QString::number(static_cast<double>(value), 'f', decimals);
+        if (text.contains(QLatin1Char('.'))) {
+            while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+            if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+        }
+        if (text == QStringLiteral("-0")) text = QStringLiteral("0");
+        edit->setText(text);
+    }
 }
 
 void TPreprocForm::ReadLengthFields() {
@@ -318,10 +343,18 @@ void TPreprocForm::OnToolChanged(ToolKind tool) {
         const QSignalBlocker blocker(button);
         button->setChecked(true);
     }
-    QPalette palette = BCBtn->palette();
-    palette.setColor(QPalette::ButtonText, tool == ToolKind::BCBox ? QColor(Qt::red)
-                                                                   : QApplication::palette().color(QPalette::WindowText));
-    BCBtn->setPalette(palette);
+    SetCaptionColour(*BCBtn, tool == ToolKind::BCBox ? QColor(Qt::red) : QColor());
+}
+
+void SetCaptionColour(QWidget& button, const QColor& colour) {
+    // Only the enabled look takes the colour: a disabled button keeps its grey caption.
+    QPalette palette = button.palette();
+    const QPalette plain = QApplication::palette(&button);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::ButtonText,
+                         colour.isValid() ? colour : plain.color(group, QPalette::ButtonText));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, plain.color(QPalette::Disabled, QPalette::ButtonText));
+    button.setPalette(palette);
 }
 
 bool TPreprocForm::CanvasMouseDown(const ToolEvent& event) {
@@ -362,6 +395,19 @@ void TPreprocForm::OnBCBoxClicked(TBCObj& box) {
 
 void TPreprocForm::OnTempLineChosen(const TTempLineObj& line, bool showWindow) {
     if (tempLineViewer_) tempLineViewer_(line.LineNumber, showWindow);
+}
+
+void TPreprocForm::OnCutOutChanged(bool deleted) {
+    if (cutOutFollower_) cutOutFollower_(deleted);
+}
+
+void TPreprocForm::BCBtnMouseDown() {
+    if (model_.Locked()) return;
+    state_.Flags.ProjectSaved = 0;
+    if (bcTypesWindowOpener_) bcTypesWindowOpener_();
+    // The drawing keeps the focus, and the status names the type the next box gets.
+    activateWindow();
+    editor_->ShowBCPanel(editor_->ActiveBCRow);
 }
 
 void TPreprocForm::OnGeometryUpToDateChanged(bool upToDate) {

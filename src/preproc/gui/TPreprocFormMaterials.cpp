@@ -172,19 +172,14 @@ void TPreprocForm::UpdateObjectInspector() {
 }
 
 void TPreprocForm::ApplyMaterialToSelection() {
-    if (!matListForm_ || !materialState_) return;
+    if (!matListForm_) return;
     const int index = matListForm_->CurrentMaterial();
     if (index < 0 || index >= model_.Materials().Count()) return;
     const bool showPanel = SelectionShowsMaterial(model_.Document());
-    const SelectionEditResult result =
-        fento::ApplyMaterialToSelection(model_, index, materialState_->Flags.ProjectSaved, *materialDiagnostics_);
-    if (result == SelectionEditResult::Cancelled) return;
-    editor_->CurrentMaterial = index;
-    if (result == SelectionEditResult::Changed) {
-        UpdateObjectInspector();
-        cdDrawbox1->Redraw();
-        AfterSelectionEdit(false, false);
-    }
+    // The editor's command: it also leaves the BC tool for the material tool, so that the next
+    // box drawn is one of the material just clicked.
+    editor_->ApplyMaterialToSelection(index);
+    UpdateObjectInspector();
     if (showPanel) ShowMaterialPanel(model_.Materials()[index].Name.Raw(), index);
 }
 

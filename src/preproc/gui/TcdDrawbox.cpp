@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "preproc/MaterialSelection.h"
 #include "preproc/gui/QtDrawingPainter.h"
 
 namespace fento::gui {
@@ -32,6 +33,9 @@ TcdDrawbox::TcdDrawbox(PreprocModel& model, QWidget* parent) : QWidget(parent), 
 }
 
 void TcdDrawbox::Redraw() {
+    // Every repaint binds each material box to its material by name; a box whose material has
+    // left the list is told, not painted in a colour that looks like a material.
+    if (RebindMaterials(model_.Document().Content(), model_.Materials()) > 0) emit MaterialNotFound();
     viewport_.SetSize(width(), height());
     QImage image(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
     {

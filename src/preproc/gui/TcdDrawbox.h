@@ -53,6 +53,8 @@ signals:
     void ToolFinished();
     void Resized();
     void MouseLeft();
+    // A repaint found a material box whose material is not in the material list.
+    void MaterialNotFound();
 
 protected:
     bool event(QEvent* event) override;

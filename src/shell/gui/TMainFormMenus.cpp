@@ -8,6 +8,7 @@
 #include "shell/gui/MainEditorCommands.h"
 #include "shell/gui/MainFileCommands.h"
 #include "shell/gui/TMainForm.h"
+#include "shell/gui/ActivationOrder.h"
 #include "shell/gui/TUpdateForm.h"
 
 namespace fento::gui {
@@ -56,11 +57,26 @@ void TMainForm::CreateMenus() {
     });
     files->AttachRecentFiles(*file2_);
 
-    // "Pre-processor": shows the drawing, or hides it when it is shown.
+    // "Pre-processor": hides the drawing when it is in front; a drawing that is hidden,
+    // minimised or covered by another window comes to the front.
     QAction* preprocessor = menuBar()->addAction(QStringLiteral("Pre-processor"));
     preprocessor->setObjectName(QStringLiteral("Preprocessor1"));
     BindToWindow(preprocessor, "PreprocForm");
-    connect(preprocessor, &QAction::triggered, this, [this] { ShowWindow(QStringLiteral("PreprocForm"), true); });
+    auto* activations = new ActivationOrder(this);
+    connect(preprocessor, &QAction::triggered, this, [this, activations] {
+        QWidget* window = registry_.Find(QStringLiteral("PreprocForm"));
+        if (!window) return;
+        if (window->isVisible() && !window->isMinimized() && !activations->Covered(window, this)) {
+            window->hide();
+            return;
+        }
+        if (window->isMinimized()) window->showNormal();
+        else
+            window->show();
+        window->raise();
+        window->activateWindow();
+        activations->BroughtToFront(window);
+    });
 
     edit1_ = menuBar()->addMenu(QStringLiteral("&Editor"));
     edit1_->menuAction()->setObjectName(QStringLiteral("Edit1"));

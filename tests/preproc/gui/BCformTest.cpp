@@ -1,7 +1,7 @@
 // The boundary-condition types window and the BC box window in the program: F6 shows the
 // table, a new type is defined, made active and given to a box of the drawing, and the export
 // carries it; the number of types is refused below the highest type in use and above ten; an
-// invalid number stops a start; an edit left open at a start asks nothing with Lock down; the
+// invalid number stops a start; an edit left open at a start asks to unlock with Lock down; the
 // BC box window's sides change the drawing and mark it unsaved and out of date.
 
 #include <QAction>
@@ -194,21 +194,28 @@ private slots:
         QCOMPARE(p.state().Problem.BCTypeDefs[2].Value, 1.0);
     }
 
-    void AnEditOpenAtAStartIsKeptWithoutAQuestionWhileLocked() {
-        DrawnProgram p;
-        p.Form().show();
-        p.model.SetLocked(true);
-        p.Form().OvcTable1->setCurrentCell(1, 3);
-        p.Form().OvcTable1->editItem(p.Form().OvcTable1->item(1, 3));
-        auto* edit = qobject_cast<QLineEdit*>(p.Form().OvcTable1->indexWidget(p.Form().OvcTable1->currentIndex()));
-        QVERIFY(edit);
-        edit->setText(QStringLiteral("21"));
-        p.program->boxes.clear();  // start-up messages (no material file here) are not the commit's
-        QVERIFY(p.program->main->Preprocessor().CommitBCTable());
-        QVERIFY(p.program->boxes.empty());
-        QCOMPARE(p.state().Problem.BCTypeDefs[2].Value, 21.0);
-        QVERIFY(!p.model.GeometryUpToDate());
-        QVERIFY(p.model.Locked());
+    // An edit still open when a run starts goes into the model as "&Update" does: with Lock
+    // down the person is asked first.
+    void AnEditOpenAtAStartAsksToUnlockWhileLocked() {
+        for (const platform::Button answer : {platform::ButtonNo, platform::ButtonYes}) {
+            DrawnProgram p;
+            p.Form().show();
+            p.model.SetLocked(true);
+            p.Form().OvcTable1->setCurrentCell(1, 3);
+            p.Form().OvcTable1->editItem(p.Form().OvcTable1->item(1, 3));
+            auto* edit =
+                qobject_cast<QLineEdit*>(p.Form().OvcTable1->indexWidget(p.Form().OvcTable1->currentIndex()));
+            QVERIFY(edit);
+            edit->setText(QStringLiteral("21"));
+            p.program->boxes.clear();  // start-up messages (no material file here) are not the commit's
+            p.program->answers.push_back(answer);
+            QVERIFY(p.program->main->Preprocessor().CommitBCTable());
+            QVERIFY(p.program->Asked("Pre-processor is locked. Do you want to un-lock it and update the "
+                                     "geometry (this will reset the temperature field)?"));
+            QCOMPARE(p.state().Problem.BCTypeDefs[2].Value, 21.0);
+            QCOMPARE(p.model.Locked(), answer == platform::ButtonNo);
+            QCOMPARE(p.program->main->LineCount() > 2, answer == platform::ButtonYes);
+        }
     }
 
     void ARefusedUnlockLeavesEverythingAsItWas() {

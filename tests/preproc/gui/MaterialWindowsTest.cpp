@@ -38,7 +38,7 @@ struct Windows {
     TObjEditor inspector{state, diagnostics};
     TMatListForm pickList{model, state, diagnostics};
     TMatEditForm editor{model, state, diagnostics};
-    TPreprocForm form{model};
+    TPreprocForm form{model, state, diagnostics};
     int updates = 0;
 
     explicit Windows(const std::vector<TMaterialRecord>& materials) {
@@ -50,7 +50,8 @@ struct Windows {
         SaveMaterialFile(File("DEFAULT.MTL"), list, diagnostics);
         editor.LoadInitialMaterialFile();
         form.SetMaterialWindows(&editor, &pickList, &inspector, state, diagnostics);
-        form.SetAutoUpdateGeometry([this] { ++updates; });
+        // Every geometry update the window runs, from whichever command.
+        form.SetUpdateSink([this](const GeometryUpdateResult&) { ++updates; });
     }
     std::string File(const char* name) const { return (std::filesystem::path(folder.path().toStdString()) / name).string(); }
     QStringList Lines() const {

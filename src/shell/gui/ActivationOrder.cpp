@@ -1,0 +1,38 @@
+#include "shell/gui/ActivationOrder.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+namespace fento::gui {
+
+ActivationOrder::ActivationOrder(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+bool ActivationOrder::eventFilter(QObject* watched, QEvent* event) {
+    // Every window that becomes the active one is told so, by the window system or by the
+    // application (after a modal dialog has closed).
+    if (event->type() == QEvent::WindowActivate)
+        if (auto* window = qobject_cast<QWidget*>(watched); window && window->isWindow()) BroughtToFront(window);
+    return QObject::eventFilter(watched, event);
+}
+
+void ActivationOrder::BroughtToFront(QWidget* window) {
+    order_.removeAll(QPointer<QWidget>(window));
+    order_.removeAll(QPointer<QWidget>());
+    order_.append(window);
+}
+
+bool ActivationOrder::Covered(const QWidget* window, const QWidget* ignored) const {
+    const QRect area = window->frameGeometry();
+    qsizetype after = 0;
+    for (qsizetype i = 0; i < order_.size(); ++i)
+        if (order_[i] == window) after = i + 1;
+    for (qsizetype i = after; i < order_.size(); ++i) {
+        const QWidget* other = order_[i];
+        if (!other || other == window || other == ignored) continue;
+        if (other->isVisible() && !other->isMinimized() && other->frameGeometry().intersects(area)) return true;
+    }
+    return false;
+}
+
+}  // namespace fento::gui

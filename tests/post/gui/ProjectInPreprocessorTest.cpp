@@ -1,0 +1,211 @@
+// A project opened in the program as the pre-processor shows it: the project's own material
+// file fills the pick list, so that a click applies the material clicked; the numerical-mesh
+// dialog shows the project's choices and its OK keeps them; the cut-out box drawn and deleted
+// in the drawing reaches the post-processors' cut-out box dialog.
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include "../../preproc/DrawingBuilder.h"
+#include "../../shell/gui/ShellTestSupport.h"
+#include "core/gui/NumberField.h"
+#include "post/gui/PostWindows.h"
+#include "post/gui/ProjectWindowLink.h"
+#include "post/gui/RecordWindows.h"
+#include "post/gui/TBoxForm.h"
+#include "preproc/MaterialFile.h"
+#include "preproc/MaterialList.h"
+#include "preproc/gui/PreprocWindows.h"
+#include "preproc/gui/TMatListForm.h"
+#include "preproc/gui/TPreNumMeshForm.h"
+#include "preproc/gui/TPreprocForm.h"
+#include "preproc/gui/TcdDrawbox.h"
+#include "shell/gui/MainFileCommands.h"
+
+using namespace fento;
+using namespace fento::gui;
+
+namespace {
+
+// The program with the pre-processor and the post-processors in a start-up folder of its own,
+// whose file dialogs answer with the paths the test puts in.
+struct ProjectProgram {
+    QTemporaryDir folder;
+    State state;
+    QtDiagnostics diagnostics{state};
+    WindowRegistry registry;
+    PreprocModel model;
+    std::unique_ptr<TMainForm> main;
+    std::deque<std::string> chosen;
+
+    ProjectProgram() {
+        diagnostics.SetAsker([](platform::MessageKind, std::string_view, unsigned, platform::Button answer) {
+            return answer;
+        });
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        RegisterShellWindows(registry, state, diagnostics);
+        RegisterPreprocWindows(registry, model, state, diagnostics);
+        RegisterRecordWindows(registry, state, diagnostics);
+        RegisterPostWindows(registry, state, diagnostics, &model);
+        main = CreateWindows(state, diagnostics, registry, nullptr);
+        LinkProjectFiles(*main, model);
+        QDir::setCurrent(previous);
+        state.Files.StartDir = folder.path().toStdString();
+        const auto next = [this](const FileDialogRequest&) -> std::optional<std::string> {
+            if (chosen.empty()) return std::nullopt;
+            std::string path = chosen.front();
+            chosen.pop_front();
+            return path;
+        };
+        main->fileCommands().AskOpenFileName = next;
+        main->fileCommands().AskSaveFileName = next;
+    }
+    ~ProjectProgram() {
+        main.reset();
+        diagnostics.SetMessageSink({});
+        diagnostics.SetInfoLogSink({});
+    }
+    std::string File(const char* name) const { return folder.filePath(QString::fromLatin1(name)).toStdString(); }
+    void WriteMaterialFile(const char* name, const std::vector<std::string>& materials) {
+        MaterialList list;
+        for (const std::string& material : materials) list.Add(MakeMaterialRecord(material, "1", "1", "1", 0x808080));
+        AddReservedEntries(list);
+        platform::RecordingDiagnostics quiet;
+        QVERIFY(SaveMaterialFile(File(name), list, quiet));
+    }
+    void UseMaterialFile(const char* name) {
+        platform::RecordingDiagnostics quiet;
+        QVERIFY(LoadMaterialFile(File(name), false, model.Materials(), state.Files, quiet));
+        Preproc().MaterialListChanged();
+    }
+    TPreprocForm& Preproc() { return *registry.Get<TPreprocForm>("PreprocForm"); }
+    TMatListForm& PickList() { return *registry.Get<TMatListForm>("MatListForm"); }
+    QStringList PickListLines() {
+        QStringList lines;
+        for (int i = 0; i < PickList().ListBox1->count(); ++i) lines << PickList().ListBox1->item(i)->text();
+        return lines;
+    }
+    QPoint At(double x, double y) {
+        const PixelPoint p = Preproc().cdDrawbox1->Viewport().ToPixels(x, y);
+        return {qRound(p.X), qRound(p.Y)};
+    }
+};
+
+}  // namespace
+
+class ProjectInPreprocessorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void AProjectsMaterialFileAndMeshChoicesAreWhatThePersonMeets() {
+        ProjectProgram p;
+        p.WriteMaterialFile("FIRST.MTL", {"Brick", "Pine"});
+        p.WriteMaterialFile("SECOND.MTL", {"Oak", "Glass", "Steel"});
+        p.UseMaterialFile("FIRST.MTL");
+        TPipeObj& box = fento::test::DrawingBuilder(p.model).Box({0, 1000, 0, 1000, 0, 1000}, "Brick");
+        p.state.Flags.DrawingHasObjects = 1;
+        PreprocSettings& mesh = p.model.Settings();
+        mesh.UseMesh = 1, mesh.ExpGroup = 2;
+        mesh.CellsInXDir = 126, mesh.CellsInYDir = 126, mesh.CellsInZDir = 126;
+        p.state.Files.MaterialFileName = "SECOND.MTL";
+        const std::string project = p.File("Case3.q7p");
+        p.chosen.push_back(project);
+        p.main->Action("SaveAs1")->trigger();
+        QVERIFY(QFileInfo::exists(QString::fromStdString(project)));
+
+        // The person worked with the first file and other mesh choices meanwhile.
+        p.UseMaterialFile("FIRST.MTL");
+        mesh.UseMesh = 0, mesh.ExpGroup = 0;
+        auto* dialog = p.registry.Get<TPreNumMeshForm>("PreNumMeshForm");
+        QTimer::singleShot(0, dialog, [dialog] { dialog->accept(); });
+        dialog->exec();
+        QCOMPARE(dialog->UseMesh->checkedId(), 0);
+
+        p.state.Flags.ProjectSaved = 1;  // nothing to ask before the Open
+        p.chosen.push_back(project);
+        p.main->Action("Open1")->trigger();
+        QCOMPARE(QFileInfo(QString::fromStdString(p.state.Files.MaterialFileName)).fileName(), QStringLiteral("SECOND.MTL"));
+        const QStringList lines = p.PickListLines();
+        QCOMPARE(lines.size(), p.model.Materials().Count());
+        for (int i = 0; i < p.model.Materials().Count(); ++i)
+            QCOMPARE(lines[i], QString::fromStdString(p.model.Materials()[i].Name.Text()));
+        QVERIFY(lines.contains(QStringLiteral("Steel")));
+        QVERIFY(!lines.contains(QStringLiteral("Pine")));
+
+        // A click on "Steel" gives the selected box steel.
+        TPipeObj* opened = nullptr;
+        p.model.Document().Content().ForEachObject([&](TcdObject& object) {
+            if (object.Class() == ObjectClass::Pipe) opened = static_cast<TPipeObj*>(&object);
+        });
+        QVERIFY(opened && opened != &box);
+        p.model.Document().Select(*opened);
+        QListWidget* list = p.PickList().ListBox1;
+        const int steel = static_cast<int>(lines.indexOf(QStringLiteral("Steel")));
+        list->scrollToItem(list->item(steel));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(steel)).center());
+        QCOMPARE(opened->Name.Text(), std::string("Steel"));
+
+        // "Mesh" shows the project's choices, and OK keeps them and the counts.
+        int shownMesh = -1, shownExpansion = -1;
+        QTimer::singleShot(0, dialog, [&] {
+            shownMesh = dialog->UseMesh->checkedId();
+            shownExpansion = dialog->ExpGroup->checkedId();
+            dialog->accept();
+        });
+        p.Preproc().Numericalgrid1Click();
+        QCOMPARE(shownMesh, 1);
+        QCOMPARE(shownExpansion, 2);
+        QCOMPARE(mesh.UseMesh, 1);
+        QCOMPARE(mesh.ExpGroup, 2);
+        QCOMPARE((std::array{mesh.CellsInXDir, mesh.CellsInYDir, mesh.CellsInZDir}), (std::array{126, 126, 126}));
+    }
+
+    // The cut-out box drawn with its tool sets the post-processors' cut-out box, which the
+    // cut-out box dialog shows; deleting it turns the cut-out off.
+    void TheCutOutBoxReachesThePostProcessors() {
+        ProjectProgram p;
+        TPipeObj& brick = fento::test::DrawingBuilder(p.model).Box({0, 1000, 0, 1000, 0, 1000}, "Brick");
+        TPreprocForm& preproc = p.Preproc();
+        preproc.resize(800, 600);
+        preproc.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preproc));
+        preproc.TrackBar1->setValue(95);
+        preproc.cdDrawbox1->Viewport().SetCentre({500, 500});
+        preproc.cdDrawbox1->Redraw();
+        auto* boxForm = p.registry.Get<TBoxForm>("BoxForm");
+        boxForm->show();
+
+        preproc.ActivateTool(ToolKind::CutOut);
+        QWidget* canvas = preproc.cdDrawbox1;
+        // From the brick's left edge (the window centred the drawing when it was shown), half
+        // its width across and its whole height down.
+        const QPoint from = p.At(brick.X, brick.Y), to = p.At(brick.X + 500, brick.EndY);
+        QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+        QTest::mouseMove(canvas, to);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+        const DisplaySettings& display = p.state.Display;
+        QCOMPARE(display.CutOutCount, 1);
+        QCOMPARE(display.CutOutMode, 2);
+        QCOMPARE(display.CutOutXMin, 0.0f);
+        QCOMPARE(display.CutOutXMax, 500 * p.model.LengthFactor() / 10000);
+        QCOMPARE(display.CutOutYMin, 0.0f);
+        QCOMPARE(display.CutOutYMax, 1000 * p.model.LengthFactor() / 10000);
+        QCOMPARE(boxForm->Upper(0)->Value(), static_cast<double>(display.CutOutXMax));
+        QCOMPARE(boxForm->Upper(1)->Value(), static_cast<double>(display.CutOutYMax));
+
+        preproc.ActivateTool(ToolKind::Select);
+        preproc.Markall1Click();
+        TcdObject* material = p.model.Document().Content().Layers[1].Objects.front().get();
+        p.model.Document().Unselect(*material);
+        preproc.Delete1Click();
+        QCOMPARE(display.CutOutCount, 0);
+        QCOMPARE(display.CutOutMode, 1);
+    }
+};
+
+QTEST_MAIN(ProjectInPreprocessorTest)
+#include "ProjectInPreprocessorTest.moc"
