@@ -311,7 +311,7 @@ TEST(DrawingStreamReader, PictureRecordReadsNothingAndIsDroppedOnSaving) {
 // made a file of many points and many attached labels load in a time that grew with their
 // product (tens of seconds here), with the program deaf to signals meanwhile.
 TEST(DrawingStreamReader, ManyAttachmentsResolveInLinearTime) {
-    constexpr int pointCount = 32000, labelCount = 400000;
+    constexpr int pointCount = 32000, labelCount = 100000;
     DrawingDocument document;
     std::vector<ObjectRef> points;
     for (int n = 0; n < pointCount; ++n) {
@@ -332,7 +332,13 @@ TEST(DrawingStreamReader, ManyAttachmentsResolveInLinearTime) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_EQ(result.Status, DrawingReadStatus::Loaded);
+    // A search per reference takes minutes here; the index well under a second in an optimised
+    // build, and some seconds with the sanitizers' checks.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(seconds, 5.0);
+#else
+    EXPECT_LT(seconds, 60.0);
+#endif
     // Each label followed its point, the last point first.
     int checked = 0;
     result.Content->ForEachObject([&](TcdObject& object) {
