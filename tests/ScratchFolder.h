@@ -2,6 +2,7 @@
 // A fresh folder per test under the system's temporary directory, removed afterwards.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,7 +18,10 @@ protected:
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("fento-") + info->test_suite_name() + "-" + info->name();
+        // The process id keeps apart the folders of test runs that go on at the same time (other
+        // builds on the same machine run the same tests).
+        std::string name = std::string("fento-") + info->test_suite_name() + "-" + info->name() +
+                           "-" + std::to_string(::getpid());
         for (char& c : name)
             if (c == '/') c = '_';
         folder = std::filesystem::temp_directory_path() / name;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fento::platform {
@@ -49,9 +51,21 @@ FileResult ReadFileBytes(const fs::path& path, std::string& bytes, std::uintmax_
 
 AtomicFile::~AtomicFile() { Abandon(); }
 
+bool IsWriteProtected(const fs::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return false;  // not there: a new file
+    // No write bit at all is a write-protected file, also for a user whom the system would let
+    // write anyway (root): a save must not replace what the person protected.
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+    return ::access(path.c_str(), W_OK) != 0 && errno != ENOENT;
+}
+
 FileResult AtomicFile::Open(const fs::path& path) {
     Abandon();
     target_ = path;
+    // The rename would replace a write-protected file as if it were writable.
+    if (IsWriteProtected(path))
+        return FileResult::Failure("Cannot write " + path.string() + ": the file is write-protected");
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::random_device random;
     for (int attempt = 0; attempt < 20 && !file_; ++attempt) {
@@ -131,6 +145,31 @@ FileResult SaveFileAtomically(const fs::path& path, std::string_view bytes) {
     if (FileResult opened = file.Open(path); !opened) return opened;
     file.Write(bytes);
     return file.Commit();
+}
+
+FileLock::~FileLock() { Release(); }
+
+FileResult FileLock::Acquire(const fs::path& lockFile) {
+    Release();
+    const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return FileResult::Failure(SystemError("Cannot lock", lockFile));
+    int locked;
+    do locked = ::flock(fd, LOCK_EX);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        const FileResult failure = FileResult::Failure(SystemError("Cannot lock", lockFile));
+        ::close(fd);
+        return failure;
+    }
+    fd_ = fd;
+    return {};
+}
+
+void FileLock::Release() {
+    if (fd_ < 0) return;
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+    fd_ = -1;
 }
 
 std::optional<fs::path> FindFileCaseInsensitive(const fs::path& folder, std::string_view name) {

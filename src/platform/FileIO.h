@@ -23,7 +23,12 @@ struct FileResult {
 FileResult ReadFileBytes(const std::filesystem::path& path, std::string& bytes,
                          std::uintmax_t maxBytes = std::uintmax_t(1) << 34);
 
-// Writes bytes to path atomically.
+// True when path names an existing file that is not to be written: one without any write
+// permission bit (as a read-only attribute, whoever runs the program), or one the present user
+// may not write.
+bool IsWriteProtected(const std::filesystem::path& path);
+
+// Writes bytes to path atomically. A write-protected target is left as it is and the save fails.
 FileResult SaveFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // A file written piece by piece and put in place by Commit; until then the old file stays.
@@ -49,6 +54,23 @@ private:
     std::FILE* file_ = nullptr;
     bool failed_ = false;
     std::string error_;
+};
+
+// An exclusive advisory lock on an existing file or folder, held until Release or destruction.
+// Acquire waits until other holders have released it. A file that is replaced by renaming
+// another over it is locked through its folder, which stays.
+class FileLock {
+public:
+    FileLock() = default;
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    FileResult Acquire(const std::filesystem::path& lockFile);
+    void Release();
+
+private:
+    int fd_ = -1;
 };
 
 // An existing file named name in folder: the exact name first, else the only or first

@@ -88,15 +88,32 @@ void AddLayersUpTo(DrawingContent& content, int count) {
     }
 }
 
+ObjectIndex::ObjectIndex(const DrawingContent& content) {
+    content.ForEachObject([&](TcdObject& object) {
+        objects_.emplace(Key({object.CreatorId, object.Number}), &object);  // the first one stays
+    });
+}
+
+std::uint32_t ObjectIndex::Key(ObjectRef ref) {
+    return static_cast<std::uint32_t>(static_cast<std::uint16_t>(ref.CreatorId)) << 16 |
+           static_cast<std::uint16_t>(ref.Number);
+}
+
+TcdObject* ObjectIndex::Find(ObjectRef ref) const {
+    const auto found = objects_.find(Key(ref));
+    return found == objects_.end() ? nullptr : found->second;
+}
+
 void FollowAttachments(DrawingContent& content) {
+    const ObjectIndex index(content);
     content.ForEachObject([&](TcdObject& object) {
         if (object.FirstPointAttached())
-            if (const TcdObject* target = content.Find(object.FirstAttachment)) {
+            if (const TcdObject* target = index.Find(object.FirstAttachment)) {
                 object.X = target->X;
                 object.Y = target->Y;
             }
         if (auto* line = dynamic_cast<TLineObj*>(&object); line && line->SecondPointAttached())
-            if (const TcdObject* target = content.Find(line->SecondAttachment)) {
+            if (const TcdObject* target = index.Find(line->SecondAttachment)) {
                 line->EndX = target->X;
                 line->EndY = target->Y;
             }

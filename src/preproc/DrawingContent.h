@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "preproc/KitObjects.h"
@@ -55,6 +56,19 @@ struct DrawingContent {
     void ClearObjects();
     // The next number of a counter group; the counters grow with zeros as needed.
     std::int16_t NextNumber(int group);
+};
+
+// The objects of a drawing by the reference that names them, for resolving many references at
+// once: Find gives what DrawingContent::Find gives (the first such object in drawing order)
+// without searching the drawing. Valid while no object is added or removed.
+class ObjectIndex {
+public:
+    explicit ObjectIndex(const DrawingContent& content);
+    TcdObject* Find(ObjectRef ref) const;
+
+private:
+    static std::uint32_t Key(ObjectRef ref);
+    std::unordered_map<std::uint32_t, TcdObject*> objects_;
 };
 
 // LayerModule1InitLayers: a drawing with the eight program layers and nothing else.

@@ -58,13 +58,14 @@ void ReadLayer(BinaryReader& reader, const StreamFormat& format, DrawingLayer& l
 // Replaces every stored reference by the object it names (mapped when there is a mapper);
 // a reference to no object fails the attempt.
 void ResolveAttachments(DrawingContent& content, const CreatorMapper* mapper) {
+    const ObjectIndex index(content);
     content.ForEachObject([&](TcdObject& object) {
         if (!(object.Flags & FlagResolvePending)) return;
         std::vector<ObjectRef*> refs;
         object.CollectReferences(refs);
         for (ObjectRef* ref : refs) {
             if (mapper) ref->CreatorId = mapper->Map(ref->CreatorId);
-            if (!content.Find(*ref)) throw DrawingStreamError("an attachment names no object");
+            if (!index.Find(*ref)) throw DrawingStreamError("an attachment names no object");
         }
         object.Flags &= static_cast<std::uint16_t>(~FlagResolvePending);
     });

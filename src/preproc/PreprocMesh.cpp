@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numeric>
 
 #include "core/Helpers.h"
@@ -286,7 +287,9 @@ NumericalMesh BuildNumericalMesh(const NumericalMeshInput& input) {
                 if (e < mesh.MaxUsed) DistributeCells(axis, e, mesh.MaxUsed, high, r);
             } else {
                 const int intervals = mesh.LineCount() - 1;
-                const int n = c - (intervals - (mesh.MaxUsed - mesh.MinUsed));
+                // A count read from a project may be anything: the split takes at least one.
+                const long long left = static_cast<long long>(c) - (intervals - (mesh.MaxUsed - mesh.MinUsed));
+                const int n = static_cast<int>(std::clamp<long long>(left, 1, std::numeric_limits<int>::max()));
                 const float used = SplitAtExpansionPoint(axis, mesh, e, n, settings.ExpGroup,
                                                          input.ManualExpansion[a]);
                 result.ChosenExpansionText[a] = FormatValue(used, true);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Helpers.h"
+#include "core/SettingLimits.h"
 #include "preproc/ShortString.h"
 #include "preproc/StreamText.h"
 
@@ -105,10 +106,9 @@ void ReadPreproc(BinaryReader& reader, ProjectSettings& s, std::vector<std::stri
     s.ExpansionX = reader.ReadF32();
     s.UseMesh = reader.ReadI32();
     s.ExpGroup = reader.ReadI32();
-    // Cell counts and item indices choose table sizes and branches: only what the program
-    // writes is taken.
-    for (std::int32_t cells : {s.CellsInXDir, s.CellsInYDir, s.CellsInZDir, s.CellsInAllDir})
-        if (cells < 1) throw ProjectSettingsError("a cell count is not positive");
+    // The cell counts are taken as stored: the numerical mesh gives every interval at least
+    // one cell, and the numerical-mesh dialog names a count it does not accept. The item
+    // indices choose the dialog's radio buttons: only what the program writes is taken.
     if (s.UseMesh < 0 || s.UseMesh > 1 || s.ExpGroup < 0 || s.ExpGroup > 2)
         throw ProjectSettingsError("a numerical-mesh choice is out of range");
 }
@@ -120,6 +120,8 @@ void ReadSolver(BinaryReader& reader, ProjectSettings& s, std::vector<std::strin
     s.TempCriterion = reader.ReadF32();
     s.MaxIterations = reader.ReadI32();
     s.StopTime = reader.ReadF64();
+    // A run towards a time that is no number (or one far beyond any run) would never end.
+    if (!IsUsableTime(s.StopTime)) throw ProjectSettingsError("the stop time is not a usable time");
     reader.ReadU8();  // reserved
     s.ScreenUpdateIterations = reader.ReadI32();
     echo.push_back("Screen update step =" + std::to_string(s.ScreenUpdateIterations));
@@ -324,6 +326,11 @@ void ReadProjectSettings(BinaryReader& reader, ProjectSettings& s, std::vector<s
             def.SurfaceResistance = reader.ReadF32();
             echo.push_back("     R=" + Value(def.SurfaceResistance));
         }
+    // The block is the end of the file. Bytes left over mean that something before them was
+    // misread (bytes added inside the notes shift every later item): nothing of it is taken.
+    // Blocks of later versions may hold further groups.
+    if (version <= ProjectSettingsVersion && reader.Remaining() != 0)
+        throw ProjectSettingsError("the settings do not end where the file ends");
     echo.push_back("Done reading file.");
 }
 

@@ -103,7 +103,9 @@ struct ProjectSettings {
 };
 
 // A block that cannot be read: past the end, a count or text length beyond its limits, an
-// unknown kind letter or column kind, a version that is no number of a block.
+// unknown kind letter or column kind, a version that is no number of a block, a stop time that
+// is no usable time (core/SettingLimits.h), bytes left after
+// the last item of a block of this program's version or an older one.
 class ProjectSettingsError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/Helpers.h"
+#include "core/SettingLimits.h"
 #include "platform/FileIO.h"
 #include "preproc/MaterialFile.h"
 #include "preproc/ProjectFile.h"
@@ -31,6 +32,8 @@ bool FileExists(const std::filesystem::path& path) {
 std::string UpperFileName(const std::string& path) {
     return UpperCaseAscii(PlainFileName(path));
 }
+
+constexpr std::string_view FromProject = "the project file";
 
 void ClampCells(std::int32_t& cells, bool used, const std::string& what,
                 platform::Diagnostics& diagnostics) {
@@ -90,9 +93,17 @@ void ApplySolver(const ProjectSettings& s, State& state, ProjectSettingsHost& ho
     solver.FlowCriterion = s.FlowCriterion;
     solver.TempCriterion = s.TempCriterion;
     solver.MaxIterations = s.MaxIterations;
+    // The settings a dialog edits within a range are taken only within it.
+    const SolverSettings defaults;
     solver.StopTime = s.StopTime;
+    KeepInRange(solver.StopTime, MinStopTime, MaxFileTime, defaults.StopTime, "stop time",
+                FromProject, diagnostics);
     solver.ScreenUpdateIterations = s.ScreenUpdateIterations;
+    KeepInRange(solver.ScreenUpdateIterations, MinScreenUpdateIterations, MaxScreenUpdateIterations,
+                defaults.ScreenUpdateIterations, "screen update step", FromProject, diagnostics);
     solver.ScreenUpdateCpuSeconds = s.ScreenUpdateCpuSeconds;
+    KeepInRange(solver.ScreenUpdateCpuSeconds, MinScreenUpdateCpuSeconds, MaxScreenUpdateCpuSeconds,
+                defaults.ScreenUpdateCpuSeconds, "screen update time step", FromProject, diagnostics);
     solver.OutputStep = s.OutputStep;
     solver.WriteToFile = s.WriteToFile == 1 ? 1 : 0;
     solver.OutputFileAction = s.RewriteOutput == 1 ? 0 : 1;
@@ -100,14 +111,15 @@ void ApplySolver(const ProjectSettings& s, State& state, ProjectSettingsHost& ho
 
     TTimeFunction& function = state.Problem.TimeFunction;
     function.FunctionType = static_cast<std::int16_t>(s.FunctionType);
-    state.Files.FunctionFileName = s.FunctionFileName;
-    if (!s.FunctionFileName.empty() && (function.FunctionType == 2 || function.FunctionType == 3)) {
-        const std::filesystem::path path = ResolveInProblemFolder(state.Files, s.FunctionFileName);
+    // The steps file lies beside the problem: its window saves back to the file it loaded.
+    const std::string name = BareFileName(s.FunctionFileName);
+    state.Files.FunctionFileName = name;
+    if (!name.empty() && (function.FunctionType == 2 || function.FunctionType == 3)) {
+        const std::filesystem::path path = ResolveInProblemFolder(state.Files, name);
         if (FileExists(path))
             host.LoadStepsFile(path);
         else
-            diagnostics.Notify(MessageKind::Information,
-                               "Function steps file (" + s.FunctionFileName + ") not found");
+            diagnostics.Notify(MessageKind::Information, "Function steps file (" + name + ") not found");
     }
     function.F1 = s.F1, function.F2 = s.F2, function.T0 = s.T0, function.Tp = s.Tp;
 }
@@ -237,8 +249,14 @@ void ApplyProjectSettings(const ProjectSettings& s, const std::vector<std::strin
     if (version >= GateDrawingUnit) model.Settings().DrawingUnit = static_cast<LengthUnit>(s.DrawingUnit);
     if (version >= GateExpansionYZ) state.Mesh.ExpansionY = s.ExpansionY, state.Mesh.ExpansionZ = s.ExpansionZ;
     if (version >= GateScreenUpdate) {
+        const SolverSettings defaults;
         state.Solver.ScreenUpdateMode = s.ScreenUpdateMode;
+        KeepInRange(state.Solver.ScreenUpdateMode, 0, MaxScreenUpdateMode, defaults.ScreenUpdateMode,
+                    "screen update mode", FromProject, diagnostics);
         state.Solver.ScreenUpdateSimInterval = s.ScreenUpdateSimInterval;
+        KeepInRange(state.Solver.ScreenUpdateSimInterval, MinStopTime, MaxFileTime,
+                    defaults.ScreenUpdateSimInterval, "screen update simulation time", FromProject,
+                    diagnostics);
     }
     if (version >= GateRefMark) {
         model.Settings().RefMarkX = s.RefMarkX;
@@ -248,6 +266,8 @@ void ApplyProjectSettings(const ProjectSettings& s, const std::vector<std::strin
     if (version >= GateRecord) {
         windows.RecordingOn = s.RecordingOn == 1;
         ApplyRecordColumns(s, state.Problem);
+        KeepInRange(state.Problem.ChartColumn, 1, MaxRecordColumns, 1, "chart column", FromProject,
+                    diagnostics);
     }
     if (version >= GateAnalysisType) state.Run.LastAnalysisType = s.LastAnalysisType;
     if (version >= GateMaterialFile) ApplyMaterialFile(s, state, model, host, projectFolder, diagnostics);
@@ -255,8 +275,13 @@ void ApplyProjectSettings(const ProjectSettings& s, const std::vector<std::strin
     if (version >= GateProbe) windows.ProbePoint = s.ProbePoint;
     if (version >= GateFlowSum) state.Solver.InternalFlowSumCriterion = s.InternalFlowSumCriterion;
     if (version >= GateLineCurve) {
+        const LineCurveSettings defaults;
         windows.TempLineNumber = s.TempLineNumber;
+        KeepInRange(windows.TempLineNumber, 0, MaxTempLineNumber, defaults.TempLineNumber,
+                    "line number of the curve along a line", FromProject, diagnostics);
         windows.TempLinePoints = s.TempLinePoints;
+        KeepInRange(windows.TempLinePoints, MinTempLinePoints, MaxTempLinePoints, defaults.Intervals,
+                    "number of points of the curve along a line", FromProject, diagnostics);
         windows.TempLineEnds = s.TempLineEnds;
     }
     if (version >= GateOptimize) state.Solver.OptimizeRelaxation = s.OptimizeRelaxation == 1 ? 1 : 0;

@@ -98,6 +98,7 @@ void SynchroniseAxis(DrawingContent& content, DrawingAxis axis) {
 }
 
 void DrawFromAxis(DrawingContent& content, DrawingAxis axis) {
+    const ObjectIndex index(content);
     content.ForEachObject([&](TcdObject& object) {
         const auto extent = Stored(object, axis);
         if (!extent) return;
@@ -107,9 +108,9 @@ void DrawFromAxis(DrawingContent& content, DrawingAxis axis) {
         line.EndY = *extent->Second;
         // The end circles of a temperature line are the points its ends follow.
         if (object.FirstPointAttached())
-            if (TcdObject* end = content.Find(object.FirstAttachment)) end->X = line.X, end->Y = line.Y;
+            if (TcdObject* end = index.Find(object.FirstAttachment)) end->X = line.X, end->Y = line.Y;
         if (line.SecondPointAttached())
-            if (TcdObject* end = content.Find(line.SecondAttachment)) end->X = line.EndX, end->Y = line.EndY;
+            if (TcdObject* end = index.Find(line.SecondAttachment)) end->X = line.EndX, end->Y = line.EndY;
     });
     // Labels sit on what they label: a boundary-condition box's type number on its box's first
     // corner in either view.

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/Helpers.h"
+#include "core/SettingLimits.h"
 #include "core/NumberText.h"
 #include "platform/FileIO.h"
 #include "shell/BatchLogFile.h"
@@ -56,6 +57,8 @@ void ReadRunKeywords(State& state, BatchCommandLine& command,
         if (word == "t") {
             command.Steady = false;
             state.Shell.BatchStopTime = TimeStrToSeconds(value);
+            // A value that is no usable time ("nan", "inf", 1e300) is not good either.
+            if (!IsUsableTime(state.Shell.BatchStopTime)) state.Shell.BatchStopTime = 0;
             if (state.Shell.BatchStopTime != 0)
                 command.MemoLines.push_back(word + " - Transient analysis. Stop time=" +
                                             TimeText(state.Shell.BatchStopTime));

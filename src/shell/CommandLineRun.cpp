@@ -49,11 +49,13 @@ CommandLineOutcome ProcessCommandLine(State& state, platform::Diagnostics& diagn
     else
         host.OpenInputDataFile(path);
     if (command.Action == BatchAction::Open) return CommandLineOutcome::Opened;
+    if (host.BatchJobHasFailed()) return CommandLineOutcome::NotStarted;
 
     const BatchStart start = FinishBatchCommandLine(state, diagnostics, command, batchLog);
     if (start == BatchStart::NotStarted) return CommandLineOutcome::NotStarted;
-    if (command.Record)
-        host.StartBatchRecord(ResolveInProblemFolder(state.Files, state.Flags.BatchRecordFile));
+    if (command.Record &&
+        !host.StartBatchRecord(ResolveInProblemFolder(state.Files, state.Flags.BatchRecordFile)))
+        return CommandLineOutcome::NotStarted;
     host.ShowBatchJob(command.ArgumentLine, command.MemoLines);
     if (start == BatchStart::Steady)
         host.StartSteadyRun();

@@ -26,8 +26,15 @@ public:
     virtual void ShowBatchJob(const std::string& argumentLine,
                               const std::vector<std::string>& memoLines) = 0;
     // Batch keyword "r": recording on, into the record file recordFile (loaded first when it
-    // exists, so that the run appends to it).
-    virtual void StartBatchRecord(const std::filesystem::path& recordFile) { (void)recordFile; }
+    // exists, so that the run appends to it). False when the file is there but cannot be read:
+    // the job has then failed with the reason and must not start.
+    virtual bool StartBatchRecord(const std::filesystem::path& recordFile) {
+        (void)recordFile;
+        return true;
+    }
+    // True once the job has failed (opening its problem or its field went wrong): nothing more
+    // is started.
+    virtual bool BatchJobHasFailed() const { return false; }
     virtual void StartSteadyRun() = 0;
     virtual void StartTransientRun() = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "core/Helpers.h"
 #include "core/NumberText.h"
+#include "core/SettingLimits.h"
 #include "platform/FileIO.h"
 #include "platform/TextCodec.h"
 #include "shell/GeneralNumber.h"
@@ -78,18 +79,16 @@ bool ReadOptionFloat(std::string_view text, std::string_view key, float& setting
     return true;
 }
 
-// Intervals the run divides by must be at least 1.
-void ReadOptionInterval(std::string_view text, std::string_view key, int& setting) {
-    int value = 0;
-    if (ReadOptionInt(text, key, value) && value >= 1) setting = value;
-}
+constexpr std::string_view FromOptions = "the options file";
 
-// A name read for the output file is kept as a bare file name in the problem's folder.
-std::string BareFileName(std::string_view name) {
-    const auto separator = name.find_last_of("/\\");
-    if (separator != std::string_view::npos) name = name.substr(separator + 1);
-    if (name == "." || name == "..") return {};
-    return std::string(Trim(name));
+// A number that the options dialogs keep within a range: a value outside it is named and the
+// setting takes its default. Intervals the run divides by are at least 1.
+void ReadOptionInRange(std::string_view text, std::string_view key, int low, int high, int fallback,
+                       std::string_view what, int& setting, platform::Diagnostics& diagnostics) {
+    int value = 0;
+    if (!ReadOptionInt(text, key, value)) return;
+    KeepInRange(value, low, high, fallback, what, FromOptions, diagnostics);
+    setting = value;
 }
 
 void ReadFunctionSettings(State& state, std::string_view text, OptionFileListener& listener,
@@ -100,6 +99,7 @@ void ReadFunctionSettings(State& state, std::string_view text, OptionFileListene
         function.FunctionType = static_cast<std::int16_t>(type);
     std::string name;
     if (ReadOptionString(text, "\\FUNCTION_FILENAME=", name)) {
+        name = BareFileName(name);
         state.Files.FunctionFileName = name;
         if (function.FunctionType == 2 || function.FunctionType == 3) {
             const std::filesystem::path path = ResolveInProblemFolder(state.Files, name);
@@ -185,7 +185,10 @@ void ApplyOptionText(State& state, std::string_view text, OptionFileListener& li
     ReadOptionFloat(text, "\\RELAXATION=", solver.RelaxationCoeff);
     ReadOptionFloat(text, "\\STOPCRIT_FLOW=", solver.FlowCriterion);
     ReadOptionFloat(text, "\\STOPCRIT_TEMP=", solver.TempCriterion);
-    ReadOptionReal(text, "\\STOPCRIT_TIME=", solver.StopTime);
+    const SolverSettings defaults;
+    if (ReadOptionReal(text, "\\STOPCRIT_TIME=", solver.StopTime))
+        KeepInRange(solver.StopTime, MinStopTime, MaxFileTime, defaults.StopTime, "stop time",
+                    FromOptions, diagnostics);
     ReadOptionInt(text, "\\STOPCRIT_ITER=", solver.MaxIterations);
     int number = 0;
     if (ReadOptionInt(text, "\\STOPCRIT_TYPE=", number)) {
@@ -196,9 +199,14 @@ void ApplyOptionText(State& state, std::string_view text, OptionFileListener& li
     }
     if (ReadOptionInt(text, "\\SCREENUPDATE_CPUCHOSEN=", number))
         solver.ScreenUpdateMode = number == 1 ? 1 : 0;
-    ReadOptionInterval(text, "\\SCREENUPDATE_STEP=", solver.ScreenUpdateIterations);
-    ReadOptionInterval(text, "\\SCREENUPDATE_CPUTIMESTEP=", solver.ScreenUpdateCpuSeconds);
-    ReadOptionInterval(text, "\\OUTPUT_STEP=", solver.OutputStep);
+    ReadOptionInRange(text, "\\SCREENUPDATE_STEP=", MinScreenUpdateIterations,
+                      MaxScreenUpdateIterations, defaults.ScreenUpdateIterations,
+                      "screen update step", solver.ScreenUpdateIterations, diagnostics);
+    ReadOptionInRange(text, "\\SCREENUPDATE_CPUTIMESTEP=", MinScreenUpdateCpuSeconds,
+                      MaxScreenUpdateCpuSeconds, defaults.ScreenUpdateCpuSeconds,
+                      "screen update time step", solver.ScreenUpdateCpuSeconds, diagnostics);
+    ReadOptionInRange(text, "\\OUTPUT_STEP=", 1, std::numeric_limits<int>::max(), defaults.OutputStep,
+                      "output step", solver.OutputStep, diagnostics);
     if (ReadOptionInt(text, "\\OUTPUT_WRITETOFILE=", number)) solver.WriteToFile = number == 1;
     if (ReadOptionInt(text, "\\OUTPUT_REWRITE=", number))
         solver.OutputFileAction = number == 1 ? 0 : 1;

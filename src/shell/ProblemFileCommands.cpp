@@ -72,7 +72,10 @@ void OfferTemperatureField(State& state, platform::Diagnostics& diagnostics,
                                    platform::ButtonYes) != platform::ButtonYes)
             return;
     }
-    host.ReadTemperatureFile(path);
+    // A batch job asked for this field: starting from the default temperatures instead would
+    // compute another problem and report it as done.
+    if (!host.ReadTemperatureFile(path) && state.Flags.BatchMode)
+        host.BatchJobFailed("The temperature field " + path.string() + " could not be read.");
 }
 
 bool NeedsVersionLine(const std::string& currentFileName, std::string_view text) {

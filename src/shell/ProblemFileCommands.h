@@ -66,7 +66,10 @@ public:
     // Reading options and temperature fields.
     virtual OptionFileListener& OptionListener() = 0;
     virtual bool ValidateInput() = 0;
-    virtual void ReadTemperatureFile(const std::filesystem::path& path) = 0;
+    // False when the field could not be used (the person was told why).
+    virtual bool ReadTemperatureFile(const std::filesystem::path& path) = 0;
+    // A batch job cannot do what it was asked: it fails with the reason.
+    virtual void BatchJobFailed(const std::string& reason) { (void)reason; }
 
     // Dialogs: the chosen path, or nothing when cancelled.
     virtual std::optional<std::string> ChooseFileToOpen(const FileDialogRequest& request) = 0;

@@ -62,6 +62,15 @@ std::filesystem::path EditorFilePath(const FileNames& files) {
     return CompanionFile(files, ".DAT");
 }
 
+std::string BareFileName(std::string_view name) {
+    const auto separator = name.find_last_of("/\\");
+    if (separator != std::string_view::npos) name = name.substr(separator + 1);
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+    if (name == "." || name == "..") return {};
+    return std::string(name);
+}
+
 std::filesystem::path ResolveInProblemFolder(const FileNames& files, std::string_view name) {
     std::filesystem::path path(std::string{name});
     if (path.is_relative()) path = ProblemFolder(files) / path;

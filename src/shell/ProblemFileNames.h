@@ -31,6 +31,11 @@ std::string UpperExtension(std::string_view path);
 // True when the file name of a path (not its folder) holds a dot.
 bool FileNameHasDot(std::string_view path);
 
+// A file name that a problem's settings name (output, function steps), kept as a bare file
+// name in the problem's folder: the part after the last '/' or '\\', trimmed; empty for "."
+// and "..". A project or options file thereby never directs a file elsewhere.
+std::string BareFileName(std::string_view name);
+
 // B for a current file name: its file name without extension, upper-cased.
 std::string ProblemBaseName(std::string_view currentFileName);
 

@@ -6,6 +6,7 @@
 #include "core/solver/AnalysisStart.h"
 #include "core/solver/FunctionSteps.h"
 #include "core/Helpers.h"
+#include "core/SettingLimits.h"
 #include "core/solver/ProblemReset.h"
 #include "core/results/RunReport.h"
 #include "platform/FileIO.h"
@@ -136,6 +137,7 @@ void RunControl::Starttransientanalysis1Click() {
     if (state_.Flags.BatchMode && state_.Shell.BatchStopTime > 0)
         state_.Solver.StopTime = state_.Shell.BatchStopTime;
     if (!CommonStartChecks(false)) return;
+    if (!TimesAllowStart()) return;
     if (state_.Run.LastAnalysisType == 1) {
         if (!state_.Flags.BatchMode) {
             if (!Confirm(diagnostics_, "Last simulation was for steady-state. Start transient now?"))
@@ -148,6 +150,19 @@ void RunControl::Starttransientanalysis1Click() {
     state_.Run.LastAnalysisType = 2;
     state_.Solver.AnalysisIsSteady = 0;
     RunCalculation();
+}
+
+bool RunControl::TimesAllowStart() {
+    // The run steps from the present time to the stop time: with either of them no number, or
+    // far beyond any run, it would never end (or end at once, having computed nothing).
+    const double current = state_.Run.CurrentTime, stop = state_.Solver.StopTime;
+    if (IsUsableTime(current) && IsUsableTime(stop)) return true;
+    const std::string text = "The simulated time (" + FormatValue(current, true) +
+                             " s) or the stop time (" + FormatValue(stop, true) +
+                             " s) is not a usable time. The calculation was not started.";
+    diagnostics_.Notify(MessageKind::Error, text);
+    if (state_.Flags.BatchMode) windows_.BatchRunFailed(text);
+    return false;
 }
 
 bool RunControl::CheckRecordColumns() {

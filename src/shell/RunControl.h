@@ -112,6 +112,9 @@ private:
     bool CommonStartChecks(bool steady);
     // CheckRecordColumns before a start: a start with a column that records nothing is refused.
     bool RecordColumnsAllowStart();
+    // A transient start needs a present time and a stop time that are usable times; otherwise
+    // it is refused with a message (a batch job fails).
+    bool TimesAllowStart();
     bool PrepareModel();
 
     State& state_;

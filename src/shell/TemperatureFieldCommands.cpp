@@ -41,16 +41,17 @@ void ReadTempijkClick(State& state, platform::Diagnostics& diagnostics, Temperat
     if (chosen) ReadTemperatureFieldFile(state, diagnostics, host, *chosen);
 }
 
-void ReadTemperatureFieldFile(State& state, platform::Diagnostics& diagnostics,
+bool ReadTemperatureFieldFile(State& state, platform::Diagnostics& diagnostics,
                               TemperatureFieldHost& host, const std::filesystem::path& path) {
     host.SetBusy(true);
     host.LetEventsRun();
     host.PrepareMeshAndConductances();
     host.LetEventsRun();
-    if (ReadTemperatureFile(state, path, diagnostics, [&](int) { host.LetEventsRun(); }))
-        host.UpdateCaption();
+    const bool read = ReadTemperatureFile(state, path, diagnostics, [&](int) { host.LetEventsRun(); });
+    if (read) host.UpdateCaption();
     host.SetBusy(false);
     host.RefreshResultWindows();
+    return read;
 }
 
 void WriteTempijkClick(State& state, platform::Diagnostics& diagnostics, TemperatureFieldHost& host) {

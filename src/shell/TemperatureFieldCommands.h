@@ -39,7 +39,8 @@ std::filesystem::path DefaultFieldFile(const FileNames& files);
 
 // "Load temperature field" and the reading that opening a problem also uses.
 void ReadTempijkClick(State& state, platform::Diagnostics& diagnostics, TemperatureFieldHost& host);
-void ReadTemperatureFieldFile(State& state, platform::Diagnostics& diagnostics,
+// False when the file could not be used.
+bool ReadTemperatureFieldFile(State& state, platform::Diagnostics& diagnostics,
                               TemperatureFieldHost& host, const std::filesystem::path& path);
 
 // "Save temperature field" (refused while a calculation runs) and the writing.

@@ -91,3 +91,35 @@ TEST_F(FileIO, FindsCompanionFilesWhateverTheCaseOfTheirNames) {
     EXPECT_FALSE(FindFileCaseInsensitive(folder, "WALL.IJK").has_value());
     EXPECT_FALSE(FindFileCaseInsensitive(folder / "nowhere", "WALL.DAT").has_value());
 }
+
+// A save renames a new file over the old one, which the folder allows even when the file itself
+// is write-protected: the save must look at the file first. Root passes every permission
+// check, so the mode bits decide for it.
+TEST_F(FileIO, SaveLeavesAWriteProtectedFileAsItIs) {
+    struct Case {
+        fs::perms mode;
+        bool saved;
+    };
+    const Case cases[] = {
+        {fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, false},
+        {fs::perms::owner_read, false},
+        {fs::perms::owner_read | fs::perms::owner_exec, false},
+        {fs::perms::owner_read | fs::perms::owner_write, true},
+        {fs::perms::owner_write, true},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = folder / "FENTO.DES";
+        fs::remove(file);
+        ASSERT_TRUE(SaveFileAtomically(file, "old"));
+        fs::permissions(file, c.mode);
+        const FileResult result = SaveFileAtomically(file, "new");
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        EXPECT_EQ(result.Ok, c.saved) << result.Error;
+        EXPECT_EQ(IsWriteProtected(file), false);
+        EXPECT_EQ(Read(file), c.saved ? "new" : "old");
+        if (!c.saved) EXPECT_NE(result.Error.find("write-protected"), std::string::npos);
+        EXPECT_EQ(EntryCount(), 1u);
+    }
+    EXPECT_FALSE(IsWriteProtected(folder / "NEW.DES"));
+}

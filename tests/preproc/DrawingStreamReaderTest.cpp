@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -304,4 +305,46 @@ TEST(DrawingStreamReader, PictureRecordReadsNothingAndIsDroppedOnSaving) {
     EXPECT_EQ(std::tuple(reference->X, reference->Y, reference->Text, reference->PointY, reference->PointZ),
               std::tuple(-5, 6, std::string("X"), 30, 40));
     EXPECT_EQ(StreamOf(*result.Content), stream(false));
+}
+
+// Every attachment is looked up when a drawing is read: a lookup that searched the drawing
+// made a file of many points and many attached labels load in a time that grew with their
+// product (tens of seconds here), with the program deaf to signals meanwhile.
+TEST(DrawingStreamReader, ManyAttachmentsResolveInLinearTime) {
+    constexpr int pointCount = 32000, labelCount = 100000;
+    DrawingDocument document;
+    std::vector<ObjectRef> points;
+    for (int n = 0; n < pointCount; ++n) {
+        auto& point = document.AddNew<TPointObj>(Creator::cdPoints1);
+        point.X = n, point.Y = -n;
+        points.push_back(point.Ref());
+    }
+    for (int n = 0; n < labelCount; ++n) {
+        auto& label = document.AddNew<TLabelObj>(Creator::cdLabelsBC1);
+        label.Flags = FlagFirstPointSlave;
+        label.FirstAttachment = points[static_cast<std::size_t>(pointCount - 1 - n % pointCount)];
+    }
+    const std::string stream = StreamOf(document.Content());
+
+    platform::RecordingDiagnostics diagnostics;
+    const auto start = std::chrono::steady_clock::now();
+    const DrawingReadResult result = ReadDrawingStream(stream, {}, diagnostics);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(result.Status, DrawingReadStatus::Loaded);
+    // A search per reference takes minutes here; the index well under a second in an optimised
+    // build, and some seconds with the sanitizers' checks.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(seconds, 5.0);
+#else
+    EXPECT_LT(seconds, 60.0);
+#endif
+    // Each label followed its point, the last point first.
+    int checked = 0;
+    result.Content->ForEachObject([&](TcdObject& object) {
+        if (object.Class() != ObjectClass::Label || checked >= 3) return;
+        EXPECT_EQ(std::tuple(object.X, object.Y), std::tuple(pointCount - 1 - checked, -(pointCount - 1 - checked)));
+        ++checked;
+    });
+    EXPECT_EQ(checked, 3);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 #include "preproc/PreprocMesh.h"
@@ -147,4 +148,37 @@ TEST(NumericalMesh, BisectionFindsTheSplitOfTwoProgressions) {
     EXPECT_NEAR(SplitResidual(x, 20, 1.2f, 300, 100), 0.0f, 0.05f);
     // No bracket: 2.
     EXPECT_EQ(FindSplitByBisection(20, 1.2f, 1, 1e9f), 2.0f);
+}
+
+// A project may hold cell counts below 1 (the dialog that refuses them is not in the way of a
+// file). The mesh built from them still gives every interval at least one cell, stays within N
+// and keeps finite expansion factors, in every way of meshing, with and without an expansion
+// point.
+TEST(NumericalMesh, CellCountsBelowOneStillGiveEveryIntervalACell) {
+    PreprocGeometry geometry;
+    // x has an interval outside the used range, as a boundary box beyond the material gives.
+    geometry.Mesh = {Axis({-20, 0, 30, 100}, 1, 3), Axis({80, 40, 0}, 0, 2), Axis({50, 0}, 0, 1)};
+    geometry.ExpansionPointI = 2, geometry.ExpansionPointJ = 1;
+    for (int count : {0, -1, -130, std::numeric_limits<int>::min()})
+        for (int useMesh : {0, 1})
+            for (int expGroup : {0, 1, 2})
+                for (int points : {0, 1}) {
+                    PreprocSettings settings;
+                    settings.CellsInXDir = settings.CellsInYDir = settings.CellsInZDir = count;
+                    settings.CellsInAllDir = count;
+                    settings.UseMesh = useMesh, settings.ExpGroup = expGroup;
+                    geometry.ExpansionPointCount = points;
+                    NumericalMeshInput input;
+                    input.Settings = &settings;
+                    input.Geometry = &geometry;
+                    const NumericalMesh mesh = BuildNumericalMesh(input);
+                    SCOPED_TRACE(::testing::Message() << count << " " << useMesh << " " << expGroup
+                                                      << " " << points);
+                    for (const AxisCells& axis : mesh.Axes) {
+                        EXPECT_LE(axis.Total(), input.MaxCells);
+                        for (int cells : Cells(axis)) EXPECT_GE(cells, 1);
+                        for (std::size_t i = 1; i < axis.Expansion.size(); ++i)
+                            EXPECT_TRUE(std::isfinite(axis.Expansion[i]) && axis.Expansion[i] > 0);
+                    }
+                }
 }

@@ -9,7 +9,9 @@
 #include "preproc/DrawingStreamReader.h"
 #include "preproc/GeometryUpdate.h"
 #include "preproc/MaterialFile.h"
+#include "preproc/NumMeshCheck.h"
 #include "preproc/ProjectFile.h"
+#include "shell/ProblemFileNames.h"
 
 using namespace fento;
 using namespace fento::test;
@@ -91,10 +93,19 @@ TEST_F(ProjectFile, RefusedFilesChangeNothing) {
         reader.Skip(2 * std::size_t{reader.ReadU16()});            // counters
         pastTheEnd.replace(reader.Position(), 4, "\xFF\xFF\xFF\x0F");
     }
+    // A transient run towards a stop time that is no number would never end.
+    const auto withStopTime = [&](double stopTime) {
+        Program program;
+        program.state.Solver.StopTime = stopTime;
+        return program.Bytes();
+    };
     const struct {
         const char* name;
         std::string bytes;
     } cases[] = {
+        {"nan-stop.q7p", withStopTime(std::numeric_limits<double>::quiet_NaN())},
+        {"infinite-stop.q7p", withStopTime(-std::numeric_limits<double>::infinity())},
+        {"absurd-stop.q7p", withStopTime(1e30)},
         {"empty.q7p", ""},
         {"text.Q7P", "% \\VERSION 6.03 (internal info)\r\n4\r\n2 12 6 2\r\n"},
         {"cut.q7p", valid.substr(0, valid.size() - 40)},
@@ -347,4 +358,97 @@ TEST_F(ProjectFile, CellCountsAboveTheGridLimitAreTheLimit) {
     ASSERT_EQ(opened.diagnostics.Boxes.size(), 1u);
     EXPECT_NE(opened.diagnostics.Boxes[0].Text.find("in each direction (" + std::to_string(MaxCells + 1)),
               std::string::npos);
+}
+
+// A count below 1 is no reason to refuse a project: it opens whole, keeps the count as stored,
+// and the numerical-mesh dialog names it when the person closes the dialog.
+TEST_F(ProjectFile, CellCountsBelowOneOpenAsStored) {
+    Program saved;
+    saved.model.Settings().CellsInAllDir = 0;
+    saved.model.Settings().CellsInYDir = -4;
+    saved.state.Solver.RelaxationCoeff = 1.3f;
+    const auto path = Put("few.Q7P", saved.Bytes());
+    Program opened(0);
+    ASSERT_EQ(LoadProjectFile(path, opened.state, opened.model, opened.host, opened.diagnostics),
+              ProjectLoadResult::Loaded);
+    EXPECT_EQ(opened.MaterialBoxCount(), 2);
+    EXPECT_FLOAT_EQ(opened.state.Solver.RelaxationCoeff, 1.3f);
+    const PreprocSettings& settings = opened.model.Settings();
+    EXPECT_EQ(settings.CellsInAllDir, 0);
+    EXPECT_EQ(settings.CellsInYDir, -4);
+    EXPECT_TRUE(opened.diagnostics.Boxes.empty());
+    const auto failure = CheckMeshCounts(settings.CellsInXDir, settings.CellsInYDir,
+                                         settings.CellsInZDir, settings.CellsInAllDir, MaxCells);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->Message, "Number of cells in y-dir must be greater than zero");
+    EXPECT_EQ(opened.Bytes(), Read(path));
+}
+
+// The steps file a project names is looked for beside the project under its bare name only.
+TEST_F(ProjectFile, StepsFileNamesWithAFolderAreTakenBesideTheProject) {
+    struct StepsHost : ProjectSettingsHost {
+        std::vector<std::filesystem::path> Loaded;
+        void LoadStepsFile(const std::filesystem::path& path) override { Loaded.push_back(path); }
+    };
+    std::filesystem::create_directories(folder / "job");
+    Put("OUTSIDE.FUN", "0 1\r\n");
+    Put("job/OUTSIDE.FUN", "0 2\r\n");
+    for (const std::string& name : {std::string("../OUTSIDE.FUN"), (folder / "OUTSIDE.FUN").string()}) {
+        Program saved;
+        saved.state.Problem.TimeFunction.FunctionType = 2;
+        saved.state.Files.FunctionFileName = name;
+        const auto path = Put("job/steps.Q7P", saved.Bytes());
+        Program opened(0);
+        SetCurrentFileName(opened.state.Files, path.string());
+        StepsHost host;
+        ASSERT_EQ(LoadProjectFile(path, opened.state, opened.model, host, opened.diagnostics),
+                  ProjectLoadResult::Loaded);
+        EXPECT_EQ(opened.state.Files.FunctionFileName, "OUTSIDE.FUN") << name;
+        EXPECT_EQ(host.Loaded, std::vector<std::filesystem::path>{folder / "job" / "OUTSIDE.FUN"}) << name;
+    }
+}
+
+// Settings that a dialog keeps within a range: a project's value outside it is named and the
+// default is used (a time step of 3,000,000 s overflowed the refresh timer's milliseconds, a
+// line number of 981668463 reached the line-curve window); the rest of the project is taken.
+TEST_F(ProjectFile, SettingsOutOfRangeAreNamedAndTakeTheirDefaults) {
+    Program saved;
+    SolverSettings& solver = saved.state.Solver;
+    solver.ScreenUpdateCpuSeconds = 3000000;
+    solver.ScreenUpdateIterations = 0;
+    solver.ScreenUpdateMode = 7;
+    solver.ScreenUpdateSimInterval = -1;
+    solver.StopTime = 0;
+    solver.RelaxationCoeff = 1.4f;
+    saved.state.Problem.ChartColumn = 26;
+    ProjectWindowSettings windows;
+    windows.TempLineNumber = 981668463, windows.TempLinePoints = 5, windows.Notes = "kept";
+    saved.host.ApplyWindowSettings(windows);
+    const auto path = Put("range.Q7P", saved.Bytes());
+
+    Program opened(0);
+    ASSERT_EQ(LoadProjectFile(path, opened.state, opened.model, opened.host, opened.diagnostics),
+              ProjectLoadResult::Loaded);
+    const SolverSettings defaults;
+    const SolverSettings& read = opened.state.Solver;
+    EXPECT_EQ(read.ScreenUpdateCpuSeconds, defaults.ScreenUpdateCpuSeconds);
+    EXPECT_EQ(read.ScreenUpdateIterations, defaults.ScreenUpdateIterations);
+    EXPECT_EQ(read.ScreenUpdateMode, defaults.ScreenUpdateMode);
+    EXPECT_EQ(read.ScreenUpdateSimInterval, defaults.ScreenUpdateSimInterval);
+    EXPECT_EQ(read.StopTime, defaults.StopTime);
+    EXPECT_FLOAT_EQ(read.RelaxationCoeff, 1.4f);
+    EXPECT_EQ(opened.state.Problem.ChartColumn, 1);
+    EXPECT_EQ(opened.host.WindowSettings().TempLineNumber, 1);
+    EXPECT_EQ(opened.host.WindowSettings().TempLinePoints, 50);
+    EXPECT_EQ(opened.host.WindowSettings().Notes, "kept");
+    const char* const named[] = {"stop time", "screen update step", "screen update time step",
+                                 "screen update mode", "screen update simulation time",
+                                 "chart column", "line number of the curve along a line",
+                                 "number of points of the curve along a line"};
+    ASSERT_EQ(opened.diagnostics.Boxes.size(), std::size(named));
+    for (std::size_t n = 0; n < std::size(named); ++n)
+        EXPECT_EQ(opened.diagnostics.Boxes[n].Text.find(std::string("The ") + named[n] + " in the project file ("), 0u)
+            << opened.diagnostics.Boxes[n].Text;
+    EXPECT_EQ(opened.diagnostics.Boxes[2].Text,
+              "The screen update time step in the project file (3000000) is outside 1..100. 5 is used instead.");
 }

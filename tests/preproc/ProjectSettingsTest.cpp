@@ -182,6 +182,7 @@ TEST(ProjectSettingsBlock, DamagedBlocksAreRefused) {
     };
     const std::size_t bcCount = 23, preproc = 24 + 9 + 13 + 1 + 1;
     const std::size_t record = preproc + 37 + 275 + 2 + 8 + 12 + 16;
+    const std::size_t notesText = valid.size() - 4 - 4 - 32 - 4 - 12 - 2 * 11 + 4;  // 3rd character
     const struct {
         const char* what;
         std::string bytes;
@@ -195,13 +196,16 @@ TEST(ProjectSettingsBlock, DamagedBlocksAreRefused) {
         {"eleven definitions", at(bcCount, "\x0B")},
         {"255 definitions", at(bcCount, "\xFF")},
         {"unknown kind letter", at(bcCount + 1, "E")},
-        {"negative cell count", at(preproc + 4 + 5, "\xFF\xFF\xFF\xFF")},
         {"mesh choice out of range", at(preproc + 4 + 5 + 16 + 4, "\x02")},
         {"26 record columns", at(record + 8, "\x1A")},
         {"record count past the end", at(record + 8, "\xFF\xFF\xFF\x7F")},
         {"unknown column kind", at(record + 12, "\x07")},
         {"cut in the middle", valid.substr(0, valid.size() / 2)},
         {"cut before the last value", valid.substr(0, valid.size() - 1)},
+        // Bytes added inside the notes leave the stored length short of them: every later item
+        // would be read from the wrong place.
+        {"bytes added inside the notes", valid.substr(0, notesText) + std::string("x\0y\0", 4) + valid.substr(notesText)},
+        {"a byte after the block", valid + '\0'},
     };
     for (const auto& c : cases) {
         platform::BinaryReader reader(c.bytes);
@@ -222,4 +226,15 @@ TEST(ProjectSettingsBlock, NotesLengthBeyondTheBytesIsRefused) {
         std::vector<std::string> echo;
         EXPECT_THROW(ReadProjectSettings(reader, settings, echo), std::runtime_error);
     }
+}
+
+// Cell counts below 1 are no damage of the block: the numerical mesh copes with them and the
+// numerical-mesh dialog asks for others. The block keeps them as stored.
+TEST(ProjectSettingsBlock, CellCountsBelowOneAreReadAsStored) {
+    ProjectSettings s = Sample();
+    s.CellsInXDir = 0, s.CellsInYDir = -3, s.CellsInAllDir = std::numeric_limits<std::int32_t>::min();
+    const std::string bytes = Written(s);
+    const ProjectSettings read = Read(bytes);
+    EXPECT_EQ(read, s);
+    EXPECT_EQ(Written(read), bytes);
 }

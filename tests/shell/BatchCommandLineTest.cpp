@@ -65,6 +65,12 @@ TEST_F(BatchCommandLines, ActionFlagsMemoAndLogOfEachCommandLine) {
           "t - Transient analysis. Stop time not good!!! Using input data...31536000   <=> 1y",
           "x - BAD! Input temperature field file not found: gone.ijk", "Log file: BatchLog.txt"},
          {"", "S T 0 X GONE.IJK"}, nullptr},
+        // A time that is no usable time would make the run endless: it is not good either.
+        {{"model", "t", "1e300"}, BatchAction::Run, BatchStart::Transient,
+         {"Input file: MODEL.Q7P",
+          "t - Transient analysis. Stop time not good!!! Using input data...31536000   <=> 1y",
+          "Log file: BatchLog.txt"},
+         {"", "MODEL T 1E300"}, nullptr},
         // "aut" is the record file's name and the automatic-mesh keyword at once.
         {{"model", "r", "aut"}, BatchAction::Run, BatchStart::Steady,
          {"Input file: MODEL.Q7P", "r - Record output file: AUT.REC", "aut - automatic mesh",

@@ -20,9 +20,12 @@ public:
     void ShowBatchJob(const std::string& line, const std::vector<std::string>&) override {
         Log.push_back("batch window " + line);
     }
-    void StartBatchRecord(const std::filesystem::path& file) override {
+    bool StartBatchRecord(const std::filesystem::path& file) override {
         Log.push_back("record " + file.parent_path().filename().string() + "/" + file.filename().string());
+        return RecordReadable;
     }
+    bool BatchJobHasFailed() const override { return FailedOnOpen; }
+    bool RecordReadable = true, FailedOnOpen = false;
     void StartSteadyRun() override { Log.push_back("steady"); }
     void StartTransientRun() override { Log.push_back("transient"); }
 
@@ -70,6 +73,25 @@ TEST_F(CommandLine, OpensThenAppliesKeywordsLogsAndStarts) {
     EXPECT_EQ(Read(folder / "problem" / BatchLogName),
               "\r\nPROBLEM/WALL.DAT W 1.8\r\n\r\nPROBLEM/WALL.DAT T 1D\r\n"
               "\r\nPROBLEM/WALL.DAT S NOWAIT R\r\n");
+}
+
+// A job that failed while opening its problem (its field could not be used), or whose record
+// file cannot be read, starts nothing.
+TEST_F(CommandLine, AJobThatFailedBeforeItsRunStartsNothing) {
+    Put("Wall.dat", "1\r\n");
+    for (const bool failedOnOpen : {true, false}) {
+        State state;
+        platform::RecordingDiagnostics diagnostics;
+        FakeCommandHost host(state);
+        host.FailedOnOpen = failedOnOpen;
+        host.RecordReadable = false;
+        EXPECT_EQ(ProcessCommandLine(state, diagnostics, host, {"Wall.dat", "s", "r"}, folder),
+                  CommandLineOutcome::NotStarted);
+        const std::vector<std::string> expected =
+            failedOnOpen ? std::vector<std::string>{"open text"}
+                         : std::vector<std::string>{"open text", "record " + folder.filename().string() + "/WALL.REC"};
+        EXPECT_EQ(host.Log, expected);
+    }
 }
 
 TEST(OffscreenPlatform, IsChosenForBatchJobsWithoutDisplay) {

@@ -141,6 +141,28 @@ TEST(OptionKeys, UnsafeOrUnusableValuesLeaveTheSettingsAlone) {
     EXPECT_EQ(state.Solver.ScreenUpdateMode, 0);  // only 1 chooses the CPU-time interval
 }
 
+// Values outside the ranges the dialogs keep are named and the settings take their defaults
+// (a CPU time step of 3,000,000 s overflowed the refresh timer's milliseconds).
+TEST(OptionKeys, ValuesOutOfRangeAreNamedAndTakeTheirDefaults) {
+    State state;
+    SetDistinctOptions(state);
+    OptionFileListener listener;
+    platform::RecordingDiagnostics diagnostics;
+    ApplyOptionText(state,
+                    "\\STOPCRIT_TIME=1e30 <=> x\n\\SCREENUPDATE_STEP=10001\n"
+                    "\\SCREENUPDATE_CPUTIMESTEP=3000000\n\\OUTPUT_STEP=0\n\\STOPCRIT_ITER=77",
+                    listener, diagnostics);
+    const SolverSettings defaults;
+    EXPECT_EQ(state.Solver.StopTime, defaults.StopTime);
+    EXPECT_EQ(state.Solver.ScreenUpdateIterations, defaults.ScreenUpdateIterations);
+    EXPECT_EQ(state.Solver.ScreenUpdateCpuSeconds, defaults.ScreenUpdateCpuSeconds);
+    EXPECT_EQ(state.Solver.OutputStep, defaults.OutputStep);
+    EXPECT_EQ(state.Solver.MaxIterations, 77);
+    ASSERT_EQ(diagnostics.Boxes.size(), 4u);
+    EXPECT_EQ(diagnostics.Boxes[2].Text,
+              "The screen update time step in the options file (3000000) is outside 1..100. 5 is used instead.");
+}
+
 TEST_F(OptionsFile, MissingFileIsCreatedFromTheSettingsAndSaysSo) {
     State state;
     SetCurrentFileName(state.Files, (folder / "Plate.dat").string());
@@ -174,6 +196,33 @@ TEST_F(OptionsFile, ExistingFileInAnyCaseIsReadAndNamesItsStepsFile) {
     ReadOptionFile(state, listener, diagnostics);
     ASSERT_EQ(diagnostics.Boxes.size(), 1u);
     EXPECT_EQ(diagnostics.Boxes[0].Text, "Function steps file (gone.fun) not found");
+}
+
+// A steps file named with a folder is looked for beside the problem under its bare name only:
+// the steps window saves back to the file it loaded.
+TEST_F(OptionsFile, StepsFileNamesWithAFolderAreTakenBesideTheProblem) {
+    std::filesystem::create_directories(folder / "job");
+    Put("OUTSIDE.FUN", "0 1\r\n");
+    const std::string names[] = {"../OUTSIDE.FUN", (folder / "OUTSIDE.FUN").string(),
+                                 "..\\OUTSIDE.FUN", " sub/../../OUTSIDE.FUN "};
+    for (const std::string& name : names) {
+        State state;
+        SetCurrentFileName(state.Files, (folder / "job" / "Plate.dat").string());
+        StepsListener listener;
+        platform::RecordingDiagnostics diagnostics;
+        ApplyOptionText(state, "\\FUNCTION_TYPE=2\n\\FUNCTION_FILENAME=" + name, listener, diagnostics);
+        EXPECT_EQ(state.Files.FunctionFileName, "OUTSIDE.FUN") << name;
+        EXPECT_TRUE(listener.Loaded.empty()) << name;
+        ASSERT_EQ(diagnostics.Boxes.size(), 1u) << name;
+        EXPECT_EQ(diagnostics.Boxes[0].Text, "Function steps file (OUTSIDE.FUN) not found");
+    }
+    Put("job/outside.fun", "0 2\r\n");
+    State state;
+    SetCurrentFileName(state.Files, (folder / "job" / "Plate.dat").string());
+    StepsListener listener;
+    platform::RecordingDiagnostics diagnostics;
+    ApplyOptionText(state, "\\FUNCTION_TYPE=3\n\\FUNCTION_FILENAME=../OUTSIDE.FUN", listener, diagnostics);
+    EXPECT_EQ(listener.Loaded, std::vector<std::filesystem::path>{folder / "job" / "outside.fun"});
 }
 
 TEST_F(OptionsFile, UntitledOrOptionFileNamesTakeNoOptionsFile) {

@@ -16,6 +16,7 @@ public:
     std::string Text = "old text\n";
     bool Modified = false;
     bool Valid = true;
+    bool FieldReadable = true;
     std::filesystem::path Templates;
     std::optional<std::string> OpenChoice, SaveChoice;
     FileDialogRequest LastSaveRequest;
@@ -59,9 +60,11 @@ public:
     }
     OptionFileListener& OptionListener() override { return Listener; }
     bool ValidateInput() override { return Valid; }
-    void ReadTemperatureFile(const std::filesystem::path& path) override {
+    bool ReadTemperatureFile(const std::filesystem::path& path) override {
         Log.push_back("read field " + path.filename().string());
+        return FieldReadable;
     }
+    void BatchJobFailed(const std::string& reason) override { Log.push_back("failed: " + reason); }
     std::optional<std::string> ChooseFileToOpen(const FileDialogRequest&) override {
         return OpenChoice;
     }
@@ -121,6 +124,25 @@ TEST_F(FileCommands, BatchRunReadsTheNamedFieldWithoutAsking) {
     EXPECT_TRUE(diagnostics.Boxes.empty());
     EXPECT_TRUE(host.Did("read field start.ijk"));
     EXPECT_FALSE(host.Did("read field WALL.IJK"));
+}
+
+// A field that a batch job names and that cannot be used fails the job; outside a batch job
+// the person has been told and goes on.
+TEST_F(FileCommands, UnreadableBatchFieldFailsTheJob) {
+    Put("wall.dat", "1\r\n");
+    Put("WALL.OPT", "\\VERSION=6.03");
+    const auto field = Put("start.ijk");
+    for (const bool batch : {true, false}) {
+        State state;
+        state.Flags.BatchMode = batch;
+        state.Flags.BatchInTemperatureFile = field.string();
+        platform::RecordingDiagnostics diagnostics;
+        FakeHost host;
+        host.FieldReadable = false;
+        if (!batch) Put("WALL.IJK");
+        OpenInputDataFile(state, diagnostics, host, (folder / "wall.dat").string());
+        EXPECT_EQ(host.Did("failed: The temperature field " + field.string() + " could not be read."), batch);
+    }
 }
 
 TEST_F(FileCommands, UnreadableTextChangesNothing) {

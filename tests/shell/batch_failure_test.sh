@@ -2,8 +2,9 @@
 # Batch jobs that cannot do what they were asked, run as a new user would without a display:
 #   a job that succeeds prints nothing on standard error, and a damaged window line in
 #   FENTO.DES neither fails it nor survives its close;
-#   a job whose batch log, output file or requested field cannot be written, or whose problem
-#   is refused, exits non-zero with the reason (and the problem's place) on standard error;
+#   a job whose batch log, output file or requested field cannot be written, whose problem is
+#   refused, or whose start field cannot be used, exits non-zero with the reason (and the
+#   problem's place) on standard error;
 #   SIGINT or SIGTERM stops a running job as the stop button does: the run writes its stop line
 #   and closes its output file with whole lines, the log says why, and the job exits non-zero.
 # Usage: batch_failure_test.sh <program> <sample .dat>
@@ -46,6 +47,15 @@ check_failure output \
 check_failure place \
     'sed "s/^1 2\r\$/1 7\r/" wall.dat > bad.dat' 'bad.dat:39: Allowed range is 1 - 2' bad.dat s nowait
 log | grep -q 'bad.dat:39: Allowed range is 1 - 2' || fail "place: not in the batch log"
+# A start field ("x") whose time is NaN would make the transient run go on for ever: the field
+# is refused and the job fails before any run.
+check_failure field-time \
+    '"$program" wall.dat s nowait y start.ijk 2>/dev/null
+     size=$(wc -c < start.ijk)
+     printf "\000\000\300\177" | dd of=start.ijk bs=1 seek=$((size - 12)) conv=notrunc 2>/dev/null' \
+    'temperature field .*start.ijk could not be read' wall.dat t 2h nowait x start.ijk
+log | grep -q 'holds no usable time' || fail "field-time: no reason in the batch log"
+test "$(log | grep -c '^    Calculation started at ')" = 1 || fail "field-time: a run started"
 
 # Signals stop a long transient run that writes its output file.
 for signal in INT TERM; do

@@ -4,6 +4,8 @@
 #   empty, line 2 the program line, line 3 the "% Iter" header, data lines with rising
 #   iteration counts;
 #   a second job appends a block (two empty lines, a header, data lines; no second program line);
+#   three jobs at once each append their block; a record file that cannot be read fails the job
+#   and stays as it was;
 #   a transient job records "% Time" with time strings from 1000 s on.
 # Usage: batch_record_test.sh <program> <sample .dat>
 set -eu
@@ -35,6 +37,29 @@ first=$(wc -c < WALL.REC)
 test "$(wc -c < WALL.REC)" -gt "$first" || fail "second job did not append"
 test "$(lines WALL.REC | grep -c '^% Iter')" = 2 || fail "no second header"
 test "$(lines WALL.REC | grep -c '^% FENTO')" = 1 || fail "a second program line"
+
+# Three jobs on the problem at once: each loads the record at its start and saves at its end;
+# every block is kept.
+blocks=$(lines WALL.REC | grep -c '^% Iter')
+"$program" wall.dat s nowait r 2>/dev/null & job1=$!
+"$program" wall.dat s nowait r 2>/dev/null & job2=$!
+"$program" wall.dat s nowait r 2>/dev/null & job3=$!
+for job in $job1 $job2 $job3; do wait $job || fail "a job of three at once exited with $?"; done
+test "$(lines WALL.REC | grep -c '^% Iter')" = $((blocks + 3)) || fail "three jobs at once lost blocks"
+
+# A record file that is there but cannot be read fails the job and is left as it is.
+mkdir DIR.REC
+if "$program" wall.dat s nowait r dir.rec 2> err.txt; then fail "a job with an unreadable record exited 0"; fi
+grep -q "record file .*DIR.REC could not be read" err.txt || fail "no reason on standard error"
+tr -d '\r' < BatchLog.txt | grep -q "record file .*DIR.REC could not be read" || fail "no reason in the batch log"
+test -d DIR.REC || fail "the unreadable record was replaced"
+if [ "$(id -u)" != 0 ]; then
+    cp WALL.REC LOCKED.REC
+    chmod 000 LOCKED.REC
+    if "$program" wall.dat s nowait r locked.rec 2> err.txt; then fail "a job with a locked record exited 0"; fi
+    chmod 600 LOCKED.REC
+    cmp -s WALL.REC LOCKED.REC || fail "the locked record was replaced"
+fi
 
 "$program" wall.dat t 2h nowait r trans.rec || fail "transient batch job exited with $?"
 test -f TRANS.REC || fail "TRANS.REC not written"

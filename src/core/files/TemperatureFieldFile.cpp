@@ -4,6 +4,8 @@
 #include <fstream>
 #include <limits>
 
+#include "core/Helpers.h"
+#include "core/SettingLimits.h"
 #include "platform/BinaryStream.h"
 #include "platform/FileIO.h"
 
@@ -117,6 +119,19 @@ bool ReadTemperatureFile(State& state, const std::filesystem::path& path,
         diagnostics.Notify(platform::MessageKind::Error,
                            "Could not read temperature file " + path.string() + ": " + result.Error);
         return false;
+    }
+
+    // A run would start from the stored time: one that is no number or lies far beyond any run
+    // would make a transient run go on for ever. Such a file is not used at all.
+    if (fileSize == fittingSize) {
+        platform::BinaryReader trailer(bytes);
+        trailer.Seek(static_cast<std::size_t>(RecordBytes * (static_cast<std::uintmax_t>(count) + 1)));
+        if (const double time = trailer.ReadF32(); !IsUsableTime(time)) {
+            diagnostics.Notify(platform::MessageKind::Error,
+                               "The temperature file " + path.string() + " holds no usable time (" +
+                                   FormatValue(time, true) + " s). The file was not used.");
+            return false;
+        }
     }
 
     diagnostics.StatusText(" Reading temperatures from file");

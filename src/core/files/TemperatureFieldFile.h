@@ -35,7 +35,8 @@ bool WriteTemperatureFile(const State& state, const std::filesystem::path& path,
 // TemperaturesValid. With exactly the records of the model, the trailer sets CurrentTime,
 // IterationCount and AccumulatedFlow. A file of another size fills the cells it can, takes
 // nothing from its trailer, warns (too few / too many temperatures) and sets CurrentTime to 0.
-// A file that cannot be read changes nothing and is reported; false then.
+// A file that cannot be read, or whose trailer holds a time that is no usable time (NaN, an
+// infinity, beyond MaxFileTime), changes nothing and is reported; false then.
 bool ReadTemperatureFile(State& state, const std::filesystem::path& path,
                          platform::Diagnostics& diagnostics, const ProgressPause& pause = {});
 

@@ -19,6 +19,7 @@
 
 #include "core/Helpers.h"
 #include "core/NumberText.h"
+#include "core/SettingLimits.h"
 #include "core/solver/SolveTexts.h"
 #include "core/gui/WindowDirectory.h"
 
@@ -356,7 +357,7 @@ void Tsolvefm::Refresh(State& state) {
 
 void Tsolvefm::RelaxationChanged(float coefficient) { lW_->setText(RelaxationText(coefficient)); }
 
-void Tsolvefm::StartUpdateTimer() { updateTimer_->start(state_.Solver.ScreenUpdateCpuSeconds * 1000); }
+void Tsolvefm::StartUpdateTimer() { updateTimer_->start(UpdateTimerMilliseconds(state_.Solver.ScreenUpdateCpuSeconds)); }
 
 void Tsolvefm::StopUpdateTimer() { updateTimer_->stop(); }
 

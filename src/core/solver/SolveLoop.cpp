@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/Helpers.h"
+#include "core/SettingLimits.h"
 #include "core/solver/Iteration.h"
 
 namespace fento {
@@ -42,7 +43,7 @@ void SolveLoop::PrepareDisplay() {
             window_.ShowTimeStep(state_);
         }
     }
-    window_.SetUpdateTimer(solver.ScreenUpdateMode == 1 ? solver.ScreenUpdateCpuSeconds * 1000 : 0);
+    window_.SetUpdateTimer(solver.ScreenUpdateMode == 1 ? UpdateTimerMilliseconds(solver.ScreenUpdateCpuSeconds) : 0);
     if (solver.ScreenUpdateMode == 2) {
         const double interval = solver.ScreenUpdateSimInterval;
         solver.NextUpdateTime = std::trunc(run.CurrentTime / interval) * interval;

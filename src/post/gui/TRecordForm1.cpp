@@ -575,10 +575,17 @@ bool TRecordForm1::QuerySaveRecord() {
     if (state_.Flags.BatchMode) {
         // A batch run saves its record without asking; a failure is reported (to the batch
         // log) and does not keep an unattended program open.
-        std::filesystem::path path = batchRecordPath_;
-        if (path.empty())
-            path = state_.Flags.BatchRecordFile.empty() ? DefaultRecordPath(".rec")
-                                                        : ProblemFolder(state_.Files) / state_.Flags.BatchRecordFile;
+        if (batchRecord_.Begun()) {
+            // Other jobs may have appended to the file meanwhile: their blocks stay.
+            if (const platform::FileResult saved = batchRecord_.Save(recorder_.Text()); !saved)
+                diagnostics_.Notify(platform::MessageKind::Error,
+                                    "The record was not saved to " + batchRecord_.Path().string() +
+                                        ": " + saved.Error);
+            return true;
+        }
+        const std::filesystem::path path =
+            state_.Flags.BatchRecordFile.empty() ? DefaultRecordPath(".rec")
+                                                 : ProblemFolder(state_.Files) / state_.Flags.BatchRecordFile;
         if (WriteRecord(path)) SetRecordFileName(path.string());
         return true;
     }
@@ -593,15 +600,16 @@ bool TRecordForm1::QuerySaveRecord() {
     return SaveAs1Click();
 }
 
-void TRecordForm1::StartBatchRecord(const std::filesystem::path& recordFile) {
-    batchRecordPath_ = recordFile;
-    std::error_code error;
-    if (std::filesystem::exists(recordFile, error)) {
-        const platform::FileResult result = LoadRecordFile(recordFile, recorder_.Text());
-        if (!result) diagnostics_.InfoLogLine("Could not read the record file " + recordFile.string() + ": " + result.Error);
+bool TRecordForm1::StartBatchRecord(const std::filesystem::path& recordFile, std::string& reason) {
+    if (const platform::FileResult begun = batchRecord_.Begin(recordFile, recorder_.Text()); !begun) {
+        // Recording into it would write over blocks that could not be read.
+        reason = "The record file " + recordFile.string() + " could not be read (" + begun.Error +
+                 "). It was left as it is.";
+        return false;
     }
     SetRecordFileName(recordFile.string());
     SetRecordEnabled(true);
+    return true;
 }
 
 // ---- Chart ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "core/gui/Tsolvefm.h"
 #include "core/State.h"
 #include "platform/Diagnostics.h"
+#include "post/BatchRecordFile.h"
 #include "post/Recorder.h"
 #include "shell/gui/RecordWindowLink.h"
 
@@ -58,7 +59,7 @@ public:
     // A reading error of the chart: " Error: " and the message in the status bar.
     void ShowReadingError(const QString& message);
     // Batch keyword "r": recording on into recordFile, loaded first when it exists.
-    void StartBatchRecord(const std::filesystem::path& recordFile) override;
+    bool StartBatchRecord(const std::filesystem::path& recordFile, std::string& reason) override;
     // Columns of kind 1 whose list gives no valid surface (1-based); the window shows itself
     // and says so for the first.
     std::vector<int> ColumnsWithoutSurfaces() override;
@@ -113,7 +114,7 @@ private:
     WindowRegistry& registry_;
     Recorder recorder_;
     bool syncing_ = false;
-    std::filesystem::path batchRecordPath_;
+    BatchRecordFile batchRecord_;
 
     QPlainTextEdit* editor_;
     QCheckBox* enabled_;

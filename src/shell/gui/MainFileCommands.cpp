@@ -377,9 +377,11 @@ void MainFileCommands::OpenProjectFile(const std::filesystem::path& path) {
 
 bool MainFileCommands::ValidateInput() { return main_.ValidateInput(); }
 
-void MainFileCommands::ReadTemperatureFile(const std::filesystem::path& path) {
-    ReadTemperatureFieldFile(state_, diagnostics_, *this, path);
+bool MainFileCommands::ReadTemperatureFile(const std::filesystem::path& path) {
+    return ReadTemperatureFieldFile(state_, diagnostics_, *this, path);
 }
+
+void MainFileCommands::BatchJobFailed(const std::string& reason) { main_.BatchRunFailed(reason); }
 
 std::optional<std::string> MainFileCommands::ChooseFileToOpen(const FileDialogRequest& request) {
     return AskOpenFileName(request);
@@ -438,8 +440,14 @@ void MainFileCommands::ShowBatchJob(const std::string& argumentLine,
     batch->raise();
 }
 
-void MainFileCommands::StartBatchRecord(const std::filesystem::path& recordFile) {
-    if (RecordWindowLink* record = FindRecordWindow(registry_)) record->StartBatchRecord(recordFile);
+bool MainFileCommands::BatchJobHasFailed() const { return main_.BatchHasFailed(); }
+
+bool MainFileCommands::StartBatchRecord(const std::filesystem::path& recordFile) {
+    RecordWindowLink* record = FindRecordWindow(registry_);
+    std::string reason;
+    if (!record || record->StartBatchRecord(recordFile, reason)) return true;
+    main_.BatchRunFailed(reason);
+    return false;
 }
 
 void MainFileCommands::StartSteadyRun() {

@@ -110,7 +110,8 @@ public:
     void OpenProjectFile(const std::filesystem::path& path) override;
     OptionFileListener& OptionListener() override { return *this; }
     bool ValidateInput() override;
-    void ReadTemperatureFile(const std::filesystem::path& path) override;
+    bool ReadTemperatureFile(const std::filesystem::path& path) override;
+    void BatchJobFailed(const std::string& reason) override;
     std::optional<std::string> ChooseFileToOpen(const FileDialogRequest& request) override;
     std::optional<std::string> ChooseFileToSave(const FileDialogRequest& request) override;
     TRecentFileList& RecentFiles() override { return recentList_; }
@@ -127,7 +128,8 @@ public:
     void OpenProjectFile(const std::string& path) override;
     void ShowBatchJob(const std::string& argumentLine,
                       const std::vector<std::string>& memoLines) override;
-    void StartBatchRecord(const std::filesystem::path& recordFile) override;
+    bool StartBatchRecord(const std::filesystem::path& recordFile) override;
+    bool BatchJobHasFailed() const override;
     // A steady batch start with "aut" runs the automatic mesh through starter.
     void SetAutoMeshStarter(std::function<void()> starter) { autoMeshStarter_ = std::move(starter); }
     void StartSteadyRun() override;

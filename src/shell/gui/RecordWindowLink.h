@@ -19,8 +19,9 @@ public:
     virtual void ClearRecord(bool ask) = 0;
     // May the program close? (Asks to save a modified record.)
     virtual bool QuerySaveRecord() = 0;
-    // Batch keyword "r": recording on into recordFile.
-    virtual void StartBatchRecord(const std::filesystem::path& recordFile) = 0;
+    // Batch keyword "r": recording on into recordFile. False (with reason set) when the file is
+    // there but cannot be read; nothing is then recorded or written.
+    virtual bool StartBatchRecord(const std::filesystem::path& recordFile, std::string& reason) = 0;
     // Columns of kind 1 without a valid surface (1-based).
     virtual std::vector<int> ColumnsWithoutSurfaces() = 0;
 };

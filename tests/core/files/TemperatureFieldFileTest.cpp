@@ -1,6 +1,7 @@
 #include "core/files/TemperatureFieldFile.h"
 
 #include <cstring>
+#include <limits>
 
 #include "../../ScratchFolder.h"
 #include "platform/BinaryStream.h"
@@ -132,6 +133,38 @@ TEST_F(TemperatureField, IterationCountThatIsNoIntegerIsIgnored) {
     ASSERT_TRUE(ReadTemperatureFile(state, path, diagnostics));
     EXPECT_EQ(state.Run.CurrentTime, 100);
     EXPECT_EQ(state.Run.IterationCount, 5);
+}
+
+// A run would start from the stored time: NaN, an infinity or a time far beyond any run would
+// make a transient run go on for ever (or end at once). Such a file is refused whole; usable
+// times, negative ones included, are taken.
+TEST_F(TemperatureField, FieldWithAnUnusableTimeIsRefusedWhole) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float time;
+        bool taken;
+    } cases[] = {{nan, false}, {inf, false}, {-inf, false}, {-1e30f, false}, {2e15f, false},
+                 {0, true},    {-3600, true}, {1e9f, true}};
+    for (const auto& c : cases) {
+        State state;
+        MakeGrid(state, 1, 1, 2);
+        state.Run.CurrentTime = 60;
+        const auto path = Put("t.ijk", Records({4, 20, 21, c.time, 7, 1}));
+        platform::RecordingDiagnostics diagnostics;
+        EXPECT_EQ(ReadTemperatureFile(state, path, diagnostics), c.taken) << c.time;
+        if (c.taken) {
+            EXPECT_EQ(state.Run.CurrentTime, c.time);
+            EXPECT_EQ(state.Grid.CellTemp(1, 1, 2), 21);
+            continue;
+        }
+        EXPECT_EQ(state.Run.CurrentTime, 60) << c.time;
+        EXPECT_EQ(state.Grid.CellTemp(1, 1, 1), 0.5) << c.time;
+        EXPECT_EQ(state.Run.IterationCount, 0);
+        EXPECT_EQ(state.Flags.TemperaturesFromFile, 0);
+        ASSERT_EQ(diagnostics.Boxes.size(), 1u);
+        EXPECT_NE(diagnostics.Boxes[0].Text.find("holds no usable time"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -111,6 +111,27 @@ private slots:
         QVERIFY(ReadAll(folder.filePath("FENTO.DES")).contains("\r\n700 30 0  Solveform\r\n"));
     }
 
+    // A write-protected desktop file is not replaced at the close (a save renames a new file
+    // over it, which the folder would allow): the person is told, and the file stays as it was.
+    void AWriteProtectedDesktopFileIsLeftAndSaysSo() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("FENTO.DES");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray text = "FENTO 6.03 \r\n3921\r\n0 (Read file at startup: 1=yes 0=no)\r\n";
+        file.write(text);
+        file.close();
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        Program program(folder.path());
+        program.main->show();
+        program.main->FirstActivation();
+        QVERIFY(program.main->close());
+        QVERIFY(program.Asked("Could not save file FENTO.DES. Make sure it is not write-protected!"));
+        QCOMPARE(ReadAll(path), text);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter("FENTO.DES"),
+                 QStringList{"FENTO.DES"});
+    }
+
     // A bad window line is reported in the message window; the windows before it keep their
     // values, and a batch job goes on.
     void AMalformedWindowLineIsReportedAndTheProgramGoesOn() {

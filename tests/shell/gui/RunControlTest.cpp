@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -318,6 +319,36 @@ private slots:
         program.Press("Start1");
         QVERIFY(FileText(output).contains(banner));
         QCOMPARE(program.state.Run.StopCriterionHits, 30);
+    }
+
+    // A transient run steps from the present time to the stop time: with either of them NaN,
+    // infinite or absurd it would never end (or end at once with nothing computed). Such a
+    // start is refused and says why; the next start with usable times runs.
+    void UnusableTimesStartNoTransientRun() {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        const struct {
+            double current, stop;
+        } cases[] = {{0, nan}, {0, inf}, {0, -inf}, {0, 1e30}, {nan, 3600}, {-inf, 3600}, {-1e30, 3600}};
+        QTemporaryDir folder;
+        WallProgram program(folder);
+        for (const auto& c : cases) {
+            program.boxes.clear();
+            program.state.Run.CurrentTime = c.current;
+            program.state.Solver.StopTime = c.stop;
+            program.Press("Starttransientanalysis1");
+            QVERIFY(!program.state.Run.TransientInProgress);
+            QVERIFY(!program.state.Flags.CalculationRunning);
+            QCOMPARE(program.state.Run.IterationCount, 0);
+            QCOMPARE(program.boxes.size(), std::size_t(1));
+            QVERIFY2(program.boxes[0].Text.find(") is not a usable time. The calculation was not started.") !=
+                         std::string::npos,
+                     program.boxes[0].Text.c_str());
+        }
+        program.state.Run.CurrentTime = 0;
+        program.state.Solver.StopTime = 3600;
+        program.Press("Starttransientanalysis1");
+        QCOMPARE(program.state.Run.CurrentTime, 3600.0);
     }
 
     void NothingToSolveAndInvalidInputStartNothing() {

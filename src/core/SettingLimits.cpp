@@ -1,0 +1,49 @@
+#include "core/SettingLimits.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Helpers.h"
+
+namespace fento {
+
+namespace {
+
+std::string Number(double value) { return FormatValue(value, true); }
+
+void TellReplaced(std::string_view what, std::string_view source, const std::string& value,
+                  const std::string& low, const std::string& high, const std::string& fallback,
+                  platform::Diagnostics& diagnostics) {
+    diagnostics.Notify(platform::MessageKind::Information,
+                       "The " + std::string(what) + " in " + std::string(source) + " (" + value +
+                           ") is outside " + low + ".." + high + ". " + fallback +
+                           " is used instead.");
+}
+
+}  // namespace
+
+bool IsUsableTime(double seconds) { return std::isfinite(seconds) && std::abs(seconds) <= MaxFileTime; }
+
+bool KeepInRange(int& value, int low, int high, int fallback, std::string_view what,
+                 std::string_view source, platform::Diagnostics& diagnostics) {
+    if (value >= low && value <= high) return true;
+    TellReplaced(what, source, std::to_string(value), std::to_string(low), std::to_string(high),
+                 std::to_string(fallback), diagnostics);
+    value = fallback;
+    return false;
+}
+
+bool KeepInRange(double& value, double low, double high, double fallback, std::string_view what,
+                 std::string_view source, platform::Diagnostics& diagnostics) {
+    if (value >= low && value <= high) return true;  // false for NaN
+    TellReplaced(what, source, Number(value), Number(low), Number(high), Number(fallback),
+                 diagnostics);
+    value = fallback;
+    return false;
+}
+
+int UpdateTimerMilliseconds(int cpuSeconds) {
+    return std::clamp(cpuSeconds, MinScreenUpdateCpuSeconds, MaxScreenUpdateCpuSeconds) * 1000;
+}
+
+}  // namespace fento
