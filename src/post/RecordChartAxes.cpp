@@ -1,6 +1,7 @@
 #include "post/RecordChartAxes.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/ProblemTables.h"
 
@@ -15,6 +16,33 @@ const std::array<ChartTimeUnit, 7> ChartTimeUnits = {{
     {"Use months", 2628000, "t [months]"},
     {"use years", 3.1536e7, "t [years]"},
 }};
+
+std::vector<double> TimeAxisTicks(double first, double last, int maxLabels) {
+    constexpr double Minute = 60, Hour = 3600, Day = 86400, Month = 2628000, Year = 3.1536e7;
+    static const double shortSteps[] = {1, 2, 5, 10, 15, 30, Minute, 2 * Minute, 5 * Minute, 10 * Minute,
+                                        15 * Minute, 30 * Minute, Hour, 2 * Hour, 3 * Hour, 6 * Hour,
+                                        12 * Hour, Day, 2 * Day, 5 * Day, 10 * Day};
+    static const double monthSteps[] = {Month, 2 * Month, 3 * Month, 6 * Month, Year, 2 * Year, 5 * Year};
+    std::vector<double> ticks;
+    if (!(last >= first) || !std::isfinite(first) || !std::isfinite(last)) return ticks;
+    maxLabels = std::max(maxLabels, 1);
+    const auto tryStep = [&](double step) {
+        const double start = std::ceil(first / step - 1e-9) * step;
+        if ((last - start) / step + 1 > maxLabels) return false;
+        ticks.clear();
+        for (double t = start; t <= last + step * 1e-9; t += step) ticks.push_back(t);
+        return true;
+    };
+    // Day, hour and minute steps beyond a month would give labels such as "1q9d14h".
+    if (last - first < Month)
+        for (double step : shortSteps)
+            if (tryStep(step)) return ticks;
+    for (double step : monthSteps)
+        if (tryStep(step)) return ticks;
+    for (double decade = 10 * Year;; decade *= 10)
+        for (double step : {decade, 2 * decade, 5 * decade})
+            if (tryStep(step)) return ticks;
+}
 
 namespace {
 

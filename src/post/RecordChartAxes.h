@@ -21,6 +21,13 @@ extern const std::array<ChartTimeUnit, 7> ChartTimeUnits;
 // The left axis title of a column kind: "Heat flow [W]", "Temperature [ºC]", "Heat flow [W/m²]".
 std::string ChartTitleOfKind(int kind);
 
+// Positions (s) of the labels of the time-string axis over [first, last]: the whole multiples
+// of the smallest step that gives at most maxLabels of them. Steps are 1, 2, 5, 10, 15, 30
+// seconds or minutes, 1, 2, 3, 6, 12 hours, 1, 2, 5, 10 days, and over a range of a month or
+// more only 1, 2, 3, 6 months (q) and 1, 2, 5, 10, 20, 50 ... years, so that every label is a
+// short time string ("12h", "3q", "1y").
+std::vector<double> TimeAxisTicks(double first, double last, int maxLabels);
+
 struct ChartAxes {
     bool XIsIterations = false;
     std::string LeftTitle;

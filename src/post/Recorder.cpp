@@ -20,7 +20,7 @@ std::string UpperAscii(std::string text) {
     return text;
 }
 
-// The time with ten significant digits: distinct times of a run stay distinct.
+// The time with ten significant digits.
 std::string PreciseNumber(double seconds) {
     char buffer[64];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::general, 10);
@@ -41,13 +41,12 @@ std::string RecordHeaderLabel(int kind) {
 
 std::string RecordTimeField(double seconds, bool timeString) {
     if (timeString && seconds >= 1000) return SecondsToTimeStr(seconds);
-    // The short form where it reads back as the same time; it rounds to 3 significant digits
-    // from 1e5 s on, where successive times of a record would come out equal.
+    // FormatValue keeps 5 significant digits, but only 3 from 1e5 s on (written with an
+    // exponent): there the lines of a long run would all get the same few times, and the record
+    // could be neither charted nor validated. Those times keep the digits that tell them apart.
     const std::string shortForm = FormatValue(seconds, true);
-    double back = 0;
-    if (TryParseReal(shortForm, back) && std::fabs(back - seconds) <= 1e-7 * std::max(1.0, std::fabs(seconds)))
-        return shortForm;
-    return PreciseNumber(seconds);
+    if (std::fabs(seconds) >= 1 && shortForm.find('E') != std::string::npos) return PreciseNumber(seconds);
+    return shortForm;
 }
 
 void Recorder::AddRecordHeader(const State& state) {

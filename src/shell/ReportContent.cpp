@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "core/Helpers.h"
-#include "core/model/MeshGeometry.h"
 #include "core/results/BCTypeText.h"
+#include "shell/ProblemFileNames.h"
 
 namespace fento {
 
@@ -20,25 +20,18 @@ std::string UpperFileName(const std::string& path) {
     return name;
 }
 
-// Cells between the lowest and the highest input-mesh line that a box uses along one axis
-// (lines of the box's first and second index).
-int UsedCells(const ProblemTables& problem, const MeshMapArray& map, int segments, int TBoxRecord::*first,
-              int TBoxRecord::*second) {
-    int low = 10000, high = 0;
-    for (int b = 1; b <= std::min(problem.BoxCount, MaxBoxes); ++b) {
-        low = std::min(low, problem.Boxes[b].*first);
-        high = std::max(high, problem.Boxes[b].*second);
-    }
-    if (high < low) return 0;
-    return MeshCell(map, segments, high) - MeshCell(map, segments, low);
-}
-
 std::string LeftAligned(std::string text, std::size_t width) {
     if (text.size() < width) text.append(width - text.size(), ' ');
     return text;
 }
 
 }  // namespace
+
+std::string ReportedFileName(const State& state) {
+    const std::string& current = state.Files.CurrentFileName;
+    if (state.Flags.DrawingHasObjects && UpperExtension(current) != ".Q7P") return UntitledProjectName;
+    return current;
+}
 
 std::string ReportTitle(const std::string& currentFileName) {
     std::string title = "FENTO report: " + UpperFileName(currentFileName) + " ";
@@ -48,8 +41,6 @@ std::string ReportTitle(const std::string& currentFileName) {
 
 std::vector<std::string> CalculationLines(const State& state) {
     const RunState& run = state.Run;
-    const ProblemTables& problem = state.Problem;
-    const InputMesh& mesh = state.Mesh;
     std::string step = "Stable time step: " + FormatValue(run.TimeStep, true) + " s";
     if (run.TimeStep > 60) step += " <=> " + SecondsToTimeStr(run.TimeStep);
     return {
@@ -57,9 +48,8 @@ std::vector<std::string> CalculationLines(const State& state) {
             std::to_string(run.IterationCount) + " iterations",
         step,
         "Number of computational cells=" + std::to_string(run.ComputationalCellCount) +
-            ", Nx=" + std::to_string(UsedCells(problem, mesh.MeshMapX, mesh.SegmentCountX, &TBoxRecord::I1, &TBoxRecord::I2)) +
-            " Ny=" + std::to_string(UsedCells(problem, mesh.MeshMapY, mesh.SegmentCountY, &TBoxRecord::J1, &TBoxRecord::J2)) +
-            " Nz=" + std::to_string(UsedCells(problem, mesh.MeshMapZ, mesh.SegmentCountZ, &TBoxRecord::K1, &TBoxRecord::K2)),
+            ", Nx=" + std::to_string(state.Grid.Nx) + " Ny=" + std::to_string(state.Grid.Ny) +
+            " Nz=" + std::to_string(state.Grid.Nz),
     };
 }
 
@@ -102,14 +92,15 @@ std::vector<std::string> ProblemMaterialTable(const ProblemTables& problem) {
 ReportContent BuildReportContent(const State& state, const ReportOptions& options,
                                  const ReportSources& sources) {
     ReportContent report;
-    report.Title = ReportTitle(state.Files.CurrentFileName);
+    const std::string file = ReportedFileName(state);
+    report.Title = ReportTitle(file);
     report.FooterLabel = state.Shell.ProgramTag + " version " + ProgramVersion;
     const auto text = [&report](std::string caption, std::vector<std::string> lines) {
         report.Sections.push_back({ReportSectionKind::Text, std::move(caption), std::move(lines), 0, false});
     };
     if (options.ProjectInfo) {
         if (!sources.SavedTimeText.empty())
-            report.InputFileLine = UpperFileName(state.Files.CurrentFileName) + ", last saved on " + sources.SavedTimeText;
+            report.InputFileLine = UpperFileName(file) + ", last saved on " + sources.SavedTimeText;
         text("Input file:", {report.InputFileLine});
         text("Project info:", sources.Notes);
     }

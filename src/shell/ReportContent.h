@@ -29,8 +29,8 @@ struct ReportOptions {
 
 // Texts and facts that the report takes from elsewhere at preview time.
 struct ReportSources {
-    // "<NAME>, last saved on <time>" needs the file on disk and its modification time; empty
-    // when the file does not exist.
+    // "<NAME>, last saved on <time>" needs the reported file on disk and its modification time;
+    // empty when the file does not exist.
     std::string SavedTimeText;
     std::vector<std::string> Notes;
     std::vector<std::string> SetsText;
@@ -57,11 +57,16 @@ struct ReportContent {
     std::vector<ReportSection> Sections;
 };
 
+// The file the report names: the current file, except when a drawing of the pre-processor
+// made the problem while the current file is input-data text (a drawing made over an opened
+// sample): that problem has no file yet and is reported as the untitled project.
+std::string ReportedFileName(const State& state);
+
 // "FENTO report: %s " with the file name (no folder, upper case), cut before its first '.'.
 std::string ReportTitle(const std::string& currentFileName);
 
-// The three lines of the calculation section; the cell counts along the axes are those between
-// the lowest and the highest input-mesh line that any box uses.
+// The three lines of the calculation section; the cell counts along the axes are those of the
+// numerical mesh that was solved (the grid in force).
 std::vector<std::string> CalculationLines(const State& state);
 
 // The count line and one line per boundary-condition type of the problem in force.

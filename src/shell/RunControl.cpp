@@ -223,7 +223,6 @@ void RunControl::RunCalculation() {
     run.PreparationFailed = 0;
     state_.Flags.ResultsAvailable = 1;
     windows_.LockUserInterface();
-    windows_.SetApplicationTitle("Solving...");
     if (!state_.Flags.AutoMeshRunning)
         windows_.SetCaption(SolvingCaptionText(state_.Files.CurrentFileName));
     StartCalcClock(state_, batchLog_);

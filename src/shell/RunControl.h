@@ -70,7 +70,6 @@ public:
     virtual void ClearInfoLog() {}
     virtual void LockUserInterface() {}
     virtual void UnlockUserInterface() {}
-    virtual void SetApplicationTitle(const std::string& title) { (void)title; }
     virtual void SetCaption(const std::string& caption) { (void)caption; }
     virtual void UpdateCaption() {}
     virtual std::string StatusText() const { return {}; }

@@ -5,6 +5,7 @@
 
 #include "../core/ModelBuilder.h"
 #include "../ScratchFolder.h"
+#include "core/Helpers.h"
 #include "core/solver/AnalysisStart.h"
 #include "core/solver/FunctionSteps.h"
 #include "core/solver/ProblemReset.h"
@@ -133,7 +134,8 @@ TEST(Record, TransientTimesAreNumbersBelow1000SecondsAndTimeStringsFromThereOn) 
     const Case cases[] = {
         {999, true, "999"}, {1000, true, "16m40s"}, {86400, true, "1d"},
         {1000, false, "1000"}, {86400, false, "86400"}, {100500, false, "100500"},
-        {123456.5, false, "123456.5"},
+        {123456.5, false, "123456.5"}, {39.33148575, false, "39.331"}, {39.33148575, true, "39.331"},
+        {99999.9, false, "99999.9"},
     };
     for (const Case& c : cases) EXPECT_EQ(RecordTimeField(c.seconds, c.timeString), c.field) << c.seconds;
 }
@@ -272,4 +274,27 @@ TEST(PointProbe, ShowsTheResultsOfThePresentInputOrWhyNot) {
     EXPECT_EQ(lines, (std::array<std::string, 4>{"Nothing yet calculated!", "At least one iteration ", "must be made.", ""}));
     bar.state.Flags.CalculationRunning = 1;
     EXPECT_EQ(PointProbeLines(bar.state, 0.25f, 0.05f, 0.05f)[0], "T = 0.25  \u00B0C");
+}
+
+// The time-string axis labels round times whose strings stay short: a year in quarters of
+// months, a day in hours, never a day count beyond a month.
+TEST(RecordChart, TimeAxisTicksAreRoundShortTimes) {
+    struct Case {
+        double first, last;
+        int most;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {0, 3.1536e7, 5, {"0s", "3q", "6q", "9q", "1y"}},
+        {0, 3.1536e7, 7, {"0s", "2q", "4q", "6q", "8q", "10q", "1y"}},
+        {0, 86400, 5, {"0s", "6h", "12h", "18h", "1d"}},
+        {100, 700, 3, {"5m", "10m"}},
+        {0, 6e6, 4, {"0s", "1q", "2q"}},
+        {0, 3e9, 4, {"0s", "50y"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> labels;
+        for (double t : TimeAxisTicks(c.first, c.last, c.most)) labels.push_back(SecondsToTimeStr(t));
+        EXPECT_EQ(labels, c.labels) << c.first << ".." << c.last << " in " << c.most;
+    }
 }

@@ -23,20 +23,44 @@ TEST(ReportContent, TitleFromTheFileName) {
     for (const Case& c : cases) EXPECT_EQ(ReportTitle(c.file), c.title) << c.file;
 }
 
+// A drawing made over an opened input-data text is what was solved, not that text's file: the
+// report names it as the untitled project, without the file's save time.
+TEST(ReportContent, NamesWhatWasSolved) {
+    struct Case {
+        const char* file;
+        bool drawing;
+        const char* title;
+        const char* inputLine;
+    } const cases[] = {
+        {"/data/wall.dat", false, "FENTO report: WALL", "WALL.DAT, last saved on 14.12.2026 01:40:00"},
+        {"/data/wall.dat", true, "FENTO report: UNTITLED", ""},
+        {"/data/house.q7p", true, "FENTO report: HOUSE", "HOUSE.Q7P, last saved on 14.12.2026 01:40:00"},
+    };
+    for (const Case& c : cases) {
+        State state;
+        state.Files.CurrentFileName = c.file;
+        state.Flags.DrawingHasObjects = c.drawing;
+        ReportSources sources;
+        if (ReportedFileName(state) == state.Files.CurrentFileName) sources.SavedTimeText = "14.12.2026 01:40:00";
+        const ReportContent report = BuildReportContent(state, ReportOptions{}, sources);
+        EXPECT_EQ(report.Title, c.title) << c.file << c.drawing;
+        EXPECT_EQ(report.InputFileLine, c.inputLine) << c.file << c.drawing;
+    }
+}
+
 TEST(ReportContent, CalculationLines) {
     State state;
     state.Run.IterationCount = 1234;
     state.Run.ComputationalCellCount = 1980;
+    // The mesh that was solved: 24 x 30 x 3 cells, of which the boxes drawn now use fewer.
+    state.Grid.Nx = 24, state.Grid.Ny = 30, state.Grid.Nz = 3;
     state.Mesh.MeshMapX[0] = 0, state.Mesh.MeshMapX[4] = 22;
     state.Mesh.MeshMapY[1] = 5, state.Mesh.MeshMapY[3] = 30;
     state.Mesh.MeshMapZ[0] = 0, state.Mesh.MeshMapZ[1] = 3;
     state.Mesh.SegmentCountX = 4, state.Mesh.SegmentCountY = 3, state.Mesh.SegmentCountZ = 1;
-    // Two boxes use x lines 0..4, y lines 1..3 and z lines 0..1.
-    state.Problem.BoxCount = 2;
-    TBoxRecord& first = state.Problem.Boxes[1];
-    first.I1 = 0, first.I2 = 2, first.J1 = 1, first.J2 = 2, first.K1 = 0, first.K2 = 1;
-    TBoxRecord& second = state.Problem.Boxes[2];
-    second.I1 = 2, second.I2 = 4, second.J1 = 2, second.J2 = 3, second.K1 = 0, second.K2 = 1;
+    state.Problem.BoxCount = 1;
+    TBoxRecord& box = state.Problem.Boxes[1];
+    box.I1 = 0, box.I2 = 4, box.J1 = 1, box.J2 = 3, box.K1 = 0, box.K2 = 1;
     struct Case {
         int analysis;
         float step;
@@ -51,9 +75,9 @@ TEST(ReportContent, CalculationLines) {
         state.Run.LastAnalysisType = static_cast<std::uint8_t>(c.analysis);
         state.Run.TimeStep = c.step;
         EXPECT_EQ(CalculationLines(state),
-                  (std::vector<std::string>{c.first, c.second, "Number of computational cells=1980, Nx=22 Ny=25 Nz=3"}));
+                  (std::vector<std::string>{c.first, c.second, "Number of computational cells=1980, Nx=24 Ny=30 Nz=3"}));
     }
-    state.Problem.BoxCount = 0;
+    state.Grid.Nx = state.Grid.Ny = state.Grid.Nz = 0;  // nothing prepared yet
     EXPECT_EQ(CalculationLines(state)[2], "Number of computational cells=1980, Nx=0 Ny=0 Nz=0");
 }
 

@@ -22,6 +22,7 @@
 #include "core/SettingLimits.h"
 #include "core/solver/SolveTexts.h"
 #include "core/gui/WindowDirectory.h"
+#include "core/results/DisplaySetFlows.h"
 
 namespace fento::gui {
 
@@ -272,7 +273,7 @@ void Tsolvefm::ShowRunStart(const State& state) {
         funcBox_->setVisible(state.Run.TimeFunctionUsed);
         ShowTimeStep(state);
         groupBox3_->setTitle(QStringLiteral("Iterations and current time"));
-        setWindowTitle(QStringLiteral("Transient calculation"));
+        runCaption_ = QStringLiteral("Transient calculation");
         labelPercent_->show();
         lStrStopCrit_->setText(QStringLiteral("t = ") + Value(state.Solver.StopTime) + QStringLiteral(" s"));
         lStopCrit_->setText(QStringLiteral("t=") + TimeText(state.Run.CurrentTime, 16));
@@ -280,10 +281,11 @@ void Tsolvefm::ShowRunStart(const State& state) {
     } else {
         relaxBox_->show();
         groupBox3_->setTitle(QStringLiteral("Iterations"));
-        setWindowTitle(QStringLiteral("Steady-state calculation"));
+        runCaption_ = QStringLiteral("Steady-state calculation");
         labelPercent_->hide();
         lStrStopCrit_->setText(Q(StopCriterionText(state.Solver)));
     }
+    setWindowTitle(runCaption_);
     lW_->setText(RelaxationText(state.Solver.RelaxationCoeff));
     lIter_->clear();
     button1_->setText(QStringLiteral("Stop calculation"));
@@ -332,10 +334,15 @@ void Tsolvefm::Refresh(State& state) {
         lStopCrit_->setText(QStringLiteral("t=") + TimeText(run.CurrentTime, 16));
         labelPercent_->setText(Q(TransientProgressText(run.CurrentTime, state.Solver.StopTime, true)));
     }
+    // The flows at this refresh: a transient run evaluates its sets only after its first
+    // iteration, and a steady run only every few iterations.
+    const SetFlowReading flows = ReadSetFlowsForDisplay(state);
     lRelDiff_->setText(Value(run.MaxRelTempChange * 100.0) + QStringLiteral("%"));
-    lCrit_->setText(Value(run.HeatBalanceError * 100.0) + QStringLiteral("%"));
-    QApplication::setApplicationDisplayName(steady ? lCrit_->text() : labelPercent_->text());
-    ShowMeter(meter1_, lMet1Percent_, run.HeatBalanceError);
+    lCrit_->setText(Value(flows.HeatBalanceError * 100.0) + QStringLiteral("%"));
+    // The progress goes into this window's own caption, which a minimised program shows in
+    // the task bar; the other windows keep theirs.
+    setWindowTitle(runCaption_ + QStringLiteral(" - ") + (steady ? lCrit_->text() : labelPercent_->text()).trimmed());
+    ShowMeter(meter1_, lMet1Percent_, flows.HeatBalanceError);
     ShowMeter(meter2_, lMet2Percent_, run.MaxRelTempChange);
     if (steady) {
         lStopCrit_->setText(QStringLiteral("(Stopcrit no.=") + QString::number(run.StopCriterionHits) +
@@ -345,8 +352,8 @@ void Tsolvefm::Refresh(State& state) {
                                    QStringLiteral(" < ") +
                                    Value(state.Solver.InternalFlowSumCriterion) + QStringLiteral(" W"));
     }
-    lSumPosQ_->setText(Value(run.PositiveSetFlow) + QStringLiteral(" W"));
-    lSumQ_->setText(Value(run.NetSetFlow) + QStringLiteral(" W"));
+    lSumPosQ_->setText(Value(flows.PositiveSetFlow) + QStringLiteral(" W"));
+    lSumQ_->setText(Value(flows.NetSetFlow) + QStringLiteral(" W"));
     for (RunRefreshListener* listener : listeners_) listener->RunRefresh(state);
     // The final refresh brings the window back in front of the windows that followed the run.
     if (!state.Flags.CalculationRunning) {

@@ -119,6 +119,7 @@ private:
     std::unique_ptr<SolveLoop> loop_;
     IterationServices* services_ = nullptr;
     std::vector<RunRefreshListener*> listeners_;
+    QString runCaption_;  // "Transient calculation" or "Steady-state calculation"
     std::function<void()> stopBatchJob_;
     std::function<void(int)> batchCountdown_;
     int batchSecondsLeft_ = 0;

@@ -9,6 +9,8 @@
 #include <QPrinter>
 #include <QSvgGenerator>
 
+#include <algorithm>
+
 #include "core/DialogOpenScope.h"
 #include "core/State.h"
 
@@ -39,6 +41,16 @@ void SaveWidgetAsSvg(QWidget& owner, QWidget& view, State& state) {
     view.render(&painter);
 }
 
+void PaintWidgetOnPage(QPainter& painter, QWidget& view, const QRectF& page) {
+    if (view.width() <= 0 || view.height() <= 0 || page.isEmpty()) return;
+    const double scale = std::min(page.width() / view.width(), page.height() / view.height());
+    painter.save();
+    painter.translate(page.left() + (page.width() - view.width() * scale) / 2, page.top());
+    painter.scale(scale, scale);
+    view.render(&painter);
+    painter.restore();
+}
+
 void PreviewWidgetPrint(QWidget& owner, QWidget& view, State& state, QPageLayout::Orientation orientation,
                         const std::function<void(bool)>& whitePanel) {
     const DialogOpenScope dialog(state);
@@ -48,7 +60,7 @@ void PreviewWidgetPrint(QWidget& owner, QWidget& view, State& state, QPageLayout
     QPrintPreviewDialog preview(&printer, &owner);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &owner, [&view](QPrinter* target) {
         QPainter painter(target);
-        view.render(&painter);
+        PaintWidgetOnPage(painter, view, QRectF(0, 0, target->width(), target->height()));
     });
     preview.exec();
     whitePanel(false);

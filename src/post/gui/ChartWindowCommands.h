@@ -10,6 +10,8 @@
 
 class QAction;
 class QMenu;
+class QPainter;
+class QRectF;
 class QWidget;
 
 namespace fento {
@@ -26,7 +28,11 @@ QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption, bool
 // when the name has no such extension).
 void SaveWidgetAsSvg(QWidget& owner, QWidget& view, State& state);
 
-// Shows the print preview of view. Before the preview, whitePanel(true) gives the chart a white
+// Paints view scaled to fit into page (device pixels of painter's device), keeping its
+// proportions, at the top of the page and centred across it.
+void PaintWidgetOnPage(QPainter& painter, QWidget& view, const QRectF& page);
+
+// Shows the print preview of view, scaled to the page. Before the preview, whitePanel(true) gives the chart a white
 // panel for paper; whitePanel(false) puts the window's own panel back afterwards.
 void PreviewWidgetPrint(QWidget& owner, QWidget& view, State& state, QPageLayout::Orientation orientation,
                         const std::function<void(bool)>& whitePanel);

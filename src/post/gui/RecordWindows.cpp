@@ -48,10 +48,10 @@ void RegisterRecordWindows(WindowRegistry& registry, State& state, platform::Dia
     registry.Register(OrderChart1form, QStringLiteral("Chart1form"), [&](QWidget* main) {
         auto* record = registry.Get<TRecordForm1>(QStringLiteral("RecordForm1"));
         auto* chart = new TChart1form(state, record->recorder(), main);
+        // First showing: beside the record window as it is then, level with its top.
+        chart->FirstPlacement = [record] { return QPoint(record->x() + record->frameGeometry().width(), record->y()); };
         // The first reading error of a refresh shows in the record window at its line.
-        QObject::connect(chart, &TChart1form::ReadingError, record, [record](const QString& message, int) {
-            record->ShowReadingError(message);
-        });
+        QObject::connect(chart, &TChart1form::ReadingError, record, &TRecordForm1::ShowReadingError);
         return chart;
     });
     registry.Register(OrderGetRecForm1, QStringLiteral("GetRecForm1"),

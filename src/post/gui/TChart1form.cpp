@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/Helpers.h"
 #include "post/RecordChartAxes.h"
@@ -60,6 +61,7 @@ TChart1form::TChart1form(State& state, const Recorder& recorder, QWidget* parent
     timeAxis->setVisible(false);
     auto* axisY = new QValueAxis;
     axisY->setObjectName(QStringLiteral("LeftAxis"));
+    axisY->setLabelFormat(QStringLiteral("%.6g"));  // no trailing digits beyond the record's
     chart_->addAxis(axisX, Qt::AlignBottom);
     chart_->addAxis(timeAxis, Qt::AlignBottom);
     chart_->addAxis(axisY, Qt::AlignLeft);
@@ -75,6 +77,8 @@ TChart1form::TChart1form(State& state, const Recorder& recorder, QWidget* parent
     default_->attachAxis(timeAxis);
     default_->attachAxis(axisY);
 
+    // The number of time labels follows the width of the plot.
+    connect(chart_, &QChart::plotAreaChanged, this, [this] { LabelTimeAxis(); }, Qt::QueuedConnection);
     view_ = new QChartView(chart_, this);
     view_->setObjectName(QStringLiteral("Chart1"));
     view_->setRubberBand(QChartView::RectangleRubberBand);
@@ -166,6 +170,7 @@ QString TChart1form::BottomTitle() const {
 QString TChart1form::LeftTitle() const { return chart_->axes(Qt::Vertical).first()->titleText(); }
 
 void TChart1form::showEvent(QShowEvent* event) {
+    if (!std::exchange(shownOnce_, true) && !testAttribute(Qt::WA_Moved) && FirstPlacement) move(FirstPlacement());
     QWidget::showEvent(event);
     RefreshChart();
 }
@@ -234,9 +239,13 @@ void TChart1form::FitAxes() {
             yMin = std::min(yMin, point.y()), yMax = std::max(yMax, point.y());
         }
     if (xMax <= xMin) xMax = xMin + 1;
-    if (yMax <= yMin) {
-        const double pad = std::max(std::fabs(yMin) * 0.01, 1e-6);
-        yMin -= pad, yMax += pad;
+    // The record holds values with 5 significant digits: a signal that moves by less than a
+    // thousandth of its size is flat to the eye, and gets the span of a flat one rather than
+    // ticks of its last digits.
+    if (yMax - yMin <= std::max(std::fabs(yMin), std::fabs(yMax)) * 1e-3) {
+        const double middle = (yMin + yMax) / 2;
+        const double pad = std::max(std::fabs(middle) * 0.01, 1e-6);
+        yMin = middle - pad, yMax = middle + pad;
     }
     auto* axisX = static_cast<QValueAxis*>(chart_->axes(Qt::Horizontal).at(0));
     auto* timeAxis = static_cast<QCategoryAxis*>(chart_->axes(Qt::Horizontal).at(1));
@@ -246,28 +255,51 @@ void TChart1form::FitAxes() {
     axisY->applyNiceNumbers();
     UseTimeStringAxis(!xIsIterations_ && timeUnit_ == 0);
     timeAxis->setRange(xMin, xMax);
-    if (timeAxis->isVisible()) {
-        for (const QString& label : timeAxis->categoriesLabels()) timeAxis->remove(label);
-        timeAxis->setStartValue(xMin);
-        // Each label names the time string of its position; at most six along the axis.
-        const int ticks = 5;
-        QString previous;
-        for (int t = 0; t <= ticks; ++t) {
-            const double x = xMin + (xMax - xMin) * t / ticks;
-            QString label = QString::fromStdString(SecondsToTimeStr(x));
-            if (label == previous) continue;
-            previous = label;
-            // Category labels must differ: a blank per repeat keeps equal texts apart.
-            while (timeAxis->categoriesLabels().contains(label)) label += QLatin1Char(' ');
-            timeAxis->append(label, x);
+    LabelTimeAxis();
+}
+
+void TChart1form::LabelTimeAxis() {
+    auto* timeAxis = static_cast<QCategoryAxis*>(chart_->axes(Qt::Horizontal).at(1));
+    if (!timeAxis->isVisible()) return;
+    const double xMin = timeAxis->min(), xMax = timeAxis->max();
+    // Each label names the time string of its position: round times, at most seven along the
+    // axis, and no more than stand side by side with a gap at the present width of the plot.
+    const QFontMetrics metrics(timeAxis->labelsFont());
+    const double width = chart_->plotArea().width();
+    std::vector<std::pair<QString, double>> labels;
+    for (int most = 7; most >= 1; --most) {
+        labels.clear();
+        int widest = 0;
+        std::vector<double> ticks = TimeAxisTicks(xMin, xMax, most);
+        if (ticks.empty()) ticks.push_back(xMin);
+        for (double x : ticks) {
+            labels.emplace_back(QString::fromStdString(SecondsToTimeStr(x)), x);
+            widest = std::max(widest, metrics.horizontalAdvance(labels.back().first));
         }
+        const double room = labels.size() > 1 ? width * (ticks[1] - ticks[0]) / (xMax - xMin) : width;
+        if (width <= 0 || room > widest + 2 * metrics.averageCharWidth()) break;
+    }
+    QStringList present = timeAxis->categoriesLabels();
+    bool same = present.size() == static_cast<qsizetype>(labels.size());
+    for (std::size_t n = 0; same && n < labels.size(); ++n)
+        same = present[static_cast<qsizetype>(n)].trimmed() == labels[n].first &&
+               timeAxis->endValue(present[static_cast<qsizetype>(n)]) == labels[n].second;
+    if (same) return;  // a change of the plot's size that keeps the labels
+    for (const QString& label : present) timeAxis->remove(label);
+    timeAxis->setStartValue(xMin);
+    for (auto& [label, x] : labels) {
+        // Category labels must differ: a blank per repeat keeps equal texts apart.
+        while (timeAxis->categoriesLabels().contains(label)) label += QLatin1Char(' ');
+        timeAxis->append(label, x);
     }
 }
 
 void TChart1form::UseTimeStringAxis(bool on) {
+    // One bottom axis shows, with the title: the time-string axis or the value axis.
     auto* axisX = chart_->axes(Qt::Horizontal).at(0);
     auto* timeAxis = chart_->axes(Qt::Horizontal).at(1);
-    axisX->setLabelsVisible(!on);
+    timeAxis->setTitleText(axisX->titleText());
+    axisX->setVisible(!on);
     timeAxis->setVisible(on);
 }
 

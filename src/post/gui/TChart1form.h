@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 #include "core/State.h"
@@ -37,6 +38,10 @@ public:
     void AddColumnSeries();
     void AddAllColumnSeries();
 
+    // Where the window goes when it is first shown, unless it was placed before (by the
+    // desktop file).
+    std::function<QPoint()> FirstPlacement;
+
     QChart* Chart() const { return chart_; }
     QLineSeries* DefaultSeries() const { return default_; }
     QAction* Action(const QString& name) const;
@@ -57,6 +62,8 @@ private:
     // X of a point in the present unit.
     double XOf(double x) const;
     void UseTimeStringAxis(bool on);
+    // The labels of the time-string axis for its range and the plot's width.
+    void LabelTimeAxis();
 
     State& state_;
     const Recorder& recorder_;
@@ -66,6 +73,7 @@ private:
     std::vector<QLineSeries*> columnSeries_;  // [0..24], null until added
     int timeUnit_ = 0;                        // index into ChartTimeUnits
     bool xIsIterations_ = true;
+    bool shownOnce_ = false;
     std::vector<double> xValues_;             // of the default series, in seconds or iterations
     QAction *showLast_, *showPoints_, *hidePoints_, *showLegends_, *bluePanel_;
 };

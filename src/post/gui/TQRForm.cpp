@@ -107,8 +107,10 @@ TQRForm::TQRForm(State& state, PreprocModel& preproc, platform::Diagnostics& dia
 
 ReportSources TQRForm::CollectSources() const {
     ReportSources sources;
+    // A problem drawn over an opened text file is not that file: no save time of it is shown.
+    const bool reportsCurrentFile = ReportedFileName(state_) == state_.Files.CurrentFileName;
     const QFileInfo file(QString::fromStdString(state_.Files.CurrentFileName));
-    if (file.exists()) {
+    if (reportsCurrentFile && file.exists()) {
         const QDateTime saved = file.lastModified();
         sources.SavedTimeText = (QLocale().toString(saved.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
                                  QLocale().toString(saved.time(), QLocale::LongFormat))
@@ -147,6 +149,8 @@ QImage TQRForm::Post2DWindowImage() {
     const QImage& view = form->Area()->Image;
     TempLegend2D* legend = form->Legend();
     if (!legend || !legend->isVisible()) return view;
+    // The scale's range buttons are for the screen, not for paper.
+    const HiddenForPicture hidden(form, {"Increasebtn", "Decreasebtn", "scaleupbtn", "ScaleDownBtn", "pilpanel"});
     const QImage scale = legend->grab().toImage();
     QImage image(view.width() + scale.width(), std::max(view.height(), scale.height()), QImage::Format_RGB32);
     image.fill(Qt::white);

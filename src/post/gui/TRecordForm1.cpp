@@ -410,7 +410,10 @@ bool TRecordForm1::ValidateRecord() {
     return result.Ok;
 }
 
-void TRecordForm1::ShowReadingError(const QString& message) { ShowStatus(QStringLiteral(" Error: ") + message); }
+void TRecordForm1::ShowReadingError(const QString& message, int line) {
+    ShowStatus(QStringLiteral(" Error: ") + message);
+    if (line > 0 && editor_->textCursor().blockNumber() != line - 1) MarkLine(line);
+}
 
 // ---- Recording -----------------------------------------------------------------------
 
@@ -455,6 +458,12 @@ void TRecordForm1::LockRecordEditing() {
     fileMenu_->setEnabled(false);
     validate_->setEnabled(false);
     editor_->setReadOnly(true);
+    // The columns are those of the header the run is about to write: what was being typed is
+    // taken now, and nothing can change them until the run ends.
+    columnCount_->interpretText();
+    table_->setCurrentIndex(QModelIndex());  // ends a cell edit, keeping the typed value
+    table_->setEnabled(false);
+    columnCount_->setEnabled(false);
 }
 
 void TRecordForm1::UnlockRecordEditing() {
@@ -462,6 +471,8 @@ void TRecordForm1::UnlockRecordEditing() {
     validate_->setEnabled(true);
     editor_->setReadOnly(false);
     editor_->viewport()->update();
+    table_->setEnabled(true);
+    columnCount_->setEnabled(true);
 }
 
 std::vector<int> TRecordForm1::ColumnsWithoutSurfaces() {

@@ -41,6 +41,7 @@ public:
     // "Record enabled": ticking it clears ProjectSaved, shows the main window's "Rec" bar and,
     // during a run, appends a header at once.
     bool RecordEnabled() const override;
+    bool RecordHasLines() const override { return !recorder_.Text().Empty(); }
     void SetRecordEnabled(bool enabled);
 
     void AddRecordHeader();
@@ -56,8 +57,9 @@ public:
     // "&Chart": shows or hides the chart.
     void Graphics1Click();
     bool ValidateRecord();
-    // A reading error of the chart: " Error: " and the message in the status bar.
-    void ShowReadingError(const QString& message);
+    // A reading error of the chart: " Error: " and the message in the status bar, and the
+    // caret at the end of the line (1-based) where it was found.
+    void ShowReadingError(const QString& message, int line);
     // Batch keyword "r": recording on into recordFile, loaded first when it exists.
     bool StartBatchRecord(const std::filesystem::path& recordFile, std::string& reason) override;
     // Columns of kind 1 whose list gives no valid surface (1-based); the window shows itself

@@ -117,10 +117,6 @@ void MainRunWindows::LockUserInterface() { main_.LockUserInterface(); }
 
 void MainRunWindows::UnlockUserInterface() { main_.UnlockUserInterface(); }
 
-void MainRunWindows::SetApplicationTitle(const std::string& title) {
-    QApplication::setApplicationDisplayName(Q(title));
-}
-
 void MainRunWindows::SetCaption(const std::string& caption) { main_.setWindowTitle(Q(caption)); }
 
 void MainRunWindows::UpdateCaption() { main_.UpdateCaption(); }

@@ -42,7 +42,6 @@ public:
     void ClearInfoLog() override;
     void LockUserInterface() override;
     void UnlockUserInterface() override;
-    void SetApplicationTitle(const std::string& title) override;
     void SetCaption(const std::string& caption) override;
     void UpdateCaption() override;
     std::string StatusText() const override;

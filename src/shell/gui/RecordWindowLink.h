@@ -15,6 +15,8 @@ public:
     virtual ~RecordWindowLink() = default;
     // "Record enabled".
     virtual bool RecordEnabled() const = 0;
+    // The record holds text: more than one line, or one line that is not empty.
+    virtual bool RecordHasLines() const = 0;
     // Empties the record, after asking when ask is set.
     virtual void ClearRecord(bool ask) = 0;
     // May the program close? (Asks to save a modified record.)

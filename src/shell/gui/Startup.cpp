@@ -24,6 +24,7 @@
 #include "shell/gui/TDefaultmtlform.h"
 #include "shell/gui/TMemoLogForm1.h"
 #include "shell/gui/TNotesForm.h"
+#include "shell/gui/RecordWindowLink.h"
 #include "shell/gui/TPrintDlg.h"
 #include "shell/gui/TResetForm.h"
 #include "shell/gui/TSplashScreen.h"
@@ -133,8 +134,14 @@ void RegisterShellWindows(WindowRegistry& registry, State& state, QtDiagnostics&
                       [&](QWidget* main) { return new TPrintDlg(state, main); });
     registry.Register(OrderWarningForm, QStringLiteral("WarningForm"),
                       [&](QWidget* main) { return new TWarningForm(state, main); });
-    registry.Register(OrderResetForm, QStringLiteral("ResetForm"),
-                      [](QWidget* main) { return new TResetForm(main); });
+    registry.Register(OrderResetForm, QStringLiteral("ResetForm"), [&registry](QWidget* main) {
+        auto* form = new TResetForm(main);
+        form->SetRecordHasLines([&registry] {
+            const RecordWindowLink* record = FindRecordWindow(registry);
+            return record && record->RecordEnabled() && record->RecordHasLines();
+        });
+        return form;
+    });
     registry.Register(OrderNotesForm, QStringLiteral("NotesForm"),
                       [&](QWidget* main) { return new TNotesForm(state, main); });
     // The export dialogs show their box or plane in the 3-D view, which is reached by name.

@@ -496,7 +496,6 @@ void TMainForm::LockUserInterface() {
 
 void TMainForm::UnlockUserInterface() {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-    QApplication::setApplicationDisplayName(QStringLiteral("FENTO"));
     UpdateCaption();
     file2_->menuAction()->setEnabled(true);
     solve1_->menuAction()->setEnabled(true);

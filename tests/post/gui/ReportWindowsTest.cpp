@@ -25,6 +25,7 @@
 #include "post/gui/TReportOptionsForm.h"
 #include "post/gui/RecordWindows.h"
 #include "post/gui/TSetsform.h"
+#include "post/gui/TempLegend2D.h"
 #include "preproc/PreprocModel.h"
 #include "shell/gui/QtDiagnostics.h"
 #include "shell/gui/Startup.h"
@@ -112,6 +113,8 @@ private slots:
         auto* post2d = program.registry.Get<TQ7post2dForm>("Q7post2dForm");
         post2d->show();
         QVERIFY(QTest::qWaitForWindowExposed(post2d));
+        if (!post2d->Button("Tempbtn")->isChecked()) post2d->Button("Tempbtn")->click();
+        QVERIFY(post2d->Legend()->isVisible());
         QTest::qWait(50);
         program.Options()->Box("post3d")->setChecked(true);
         program.Options()->Box("post2d")->setChecked(true);
@@ -148,6 +151,18 @@ private slots:
         QCOMPARE(ItemsOfKind(report->Pages(), ReportItemKind::Picture2D), 1);
         // The 3-D window got its controls back.
         QVERIFY(post3d->findChild<QWidget*>("Increasebtn")->isVisible());
+        // The 2-D picture has its temperature scale without the scale's four buttons, which
+        // are still there on screen.
+        const QImage& picture2d = report->Picture2D();
+        TempLegend2D* legend = post2d->Legend();
+        for (const char* name : {"Increasebtn", "Decreasebtn", "scaleupbtn", "ScaleDownBtn"}) {
+            auto* button = legend->findChild<QWidget*>(QString::fromLatin1(name));
+            QVERIFY2(button->isVisible(), name);
+            const QRect place(button->mapTo(legend, QPoint(0, 0)) + QPoint(picture2d.width() - legend->width(), 0),
+                              button->size());
+            QVERIFY(picture2d.rect().contains(place));
+            QVERIFY2(picture2d.copy(place) != button->grab().toImage().convertToFormat(picture2d.format()), name);
+        }
 
         const QString pdf = folder.filePath("report.pdf");
         QVERIFY(report->ExportPdf(pdf));

@@ -1,0 +1,270 @@
+// What a person sees of a run while it goes on and after it: the solve window's flows and
+// error at each refresh of a transient run (the same as the record line written then), its
+// progress in its own caption while every other window keeps its own, the record columns
+// locked for the run, and F8 offering to clear a record that holds lines.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "../../shell/gui/ShellTestSupport.h"
+#include "core/gui/Tsolvefm.h"
+#include "post/RecordText.h"
+#include "post/gui/PostWindows.h"
+#include "post/gui/TPostform.h"
+#include "post/gui/TQ7post2dForm.h"
+#include "post/gui/TRecordForm1.h"
+#include "shell/MainFrame.h"
+#include "shell/gui/TResetForm.h"
+
+using namespace fento;
+using namespace fento::gui;
+using fento::gui::test::Program;
+
+namespace {
+
+QString ExampleText() {
+    QFile file(QStringLiteral(FENTO_TEST_DATA_DIR "/../../examples/wall-with-thermal-bridge.dat"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(file.readAll()).remove('\r');
+}
+
+const QTemporaryDir& WithDesktopFile(const QTemporaryDir& folder) {
+    QFile file(folder.filePath("FENTO.DES"));
+    if (file.open(QIODevice::WriteOnly)) file.write("FENTO 6.03 \r\n3921\r\n0 (x)\r\n");
+    return folder;
+}
+
+// The sample wall (every box at 10 °C at the start) with the post-processors, refreshing every
+// 20 iterations, recording the net flow through all sets in one column.
+struct WallProgram : Program {
+    explicit WallProgram(const QTemporaryDir& folder)
+        : Program(WithDesktopFile(folder).path(), [](WindowRegistry& registry, State& state, QtDiagnostics& diagnostics) {
+              RegisterPostWindows(registry, state, diagnostics);
+          }) {
+        main->show();
+        main->FirstActivation();
+        main->Editor1()->setPlainText(ExampleText());
+        state.Solver.ScreenUpdateMode = 0;
+        state.Solver.ScreenUpdateIterations = 20;
+        state.Problem.RecordColumnCount = 1;
+        state.Problem.RecordColumns[1].Kind = RecordKindFlowAll;
+    }
+    Tsolvefm* Solve() { return registry.Get<Tsolvefm>("solvefm"); }
+    TRecordForm1* Record() { return registry.Get<TRecordForm1>("RecordForm1"); }
+    void Press(const char* item) { main->Action(item)->trigger(); }
+    // A transient run of stopTime seconds; after a steady run, the switch is confirmed.
+    void RunTransient(double stopTime) {
+        state.Solver.StopTime = stopTime;
+        answers = {platform::ButtonYes};
+        Press("Starttransientanalysis1");
+    }
+};
+
+// Calls see at every display refresh of a run, after the windows that follow it.
+struct AtEachRefresh : RunRefreshListener {
+    std::function<void()> see;
+    void RunRefresh(State&) override {
+        if (see) see();
+    }
+};
+
+// The values of the last data line of a record.
+std::vector<std::string> LastDataValues(const std::vector<std::string>& lines) {
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        if (IsRecordCommentLine(*line)) continue;
+        std::istringstream words(*line);
+        std::vector<std::string> values;
+        for (std::string word; words >> word;) values.push_back(word);
+        values.erase(values.begin());  // the time
+        return values;
+    }
+    return {};
+}
+
+}  // namespace
+
+class RunDisplaysTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QGuiApplication::setApplicationName(QStringLiteral("fento-test")); }
+
+    // At every refresh of a transient run the solve window shows the flows of that moment (the
+    // record line written at the same refresh holds the same net flow), and its caption names
+    // the progress.
+    void TransientRunShowsTheFlowsOfEachRefresh() {
+        QTemporaryDir folder;
+        WallProgram program(folder);
+        program.Record()->SetRecordEnabled(true);
+        Tsolvefm* solve = program.Solve();
+        std::set<QString> netFlows, positiveFlows, errors;
+        QStringList mismatches, captions;
+        AtEachRefresh watch;
+        watch.see = [&] {
+            if (program.state.Solver.AnalysisIsSteady) return;
+            const QString net = solve->LabelText("L_sumQ");
+            const std::vector<std::string> recorded = LastDataValues(program.Record()->recorder().Text().Lines());
+            if (recorded.size() != 1 || net != QString::fromStdString(recorded[0]) + QStringLiteral(" W"))
+                mismatches << net;
+            netFlows.insert(net);
+            positiveFlows.insert(solve->LabelText("L_sumposQ"));
+            errors.insert(solve->LabelText("L_Crit"));
+            captions << solve->windowTitle();
+            const QString percent = solve->LabelText("LabelPercent").trimmed();
+            if (solve->windowTitle() != QStringLiteral("Transient calculation - ") + percent)
+                mismatches << solve->windowTitle() + QStringLiteral(" / ") + percent;
+        };
+        solve->AddRefreshListener(&watch);
+        program.state.Solver.ScreenUpdateIterations = 40;
+        program.RunTransient(30 * 86400.0);
+        QVERIFY(program.state.Run.TransientInProgress);
+        QCOMPARE(mismatches, QStringList{});
+        QVERIFY2(captions.size() > 5, qPrintable(captions.join(' ')));
+        // The wall goes from 10 °C towards its steady state: the flows move.
+        QVERIFY(netFlows.size() > 3);
+        QVERIFY(positiveFlows.size() > 3);
+        QVERIFY(errors.size() > 3);
+        QVERIFY(captions.contains(QStringLiteral("Transient calculation - 100%")));
+        QCOMPARE(solve->windowTitle(), QStringLiteral("Calculation stopped"));
+    }
+
+    // The progress stays in the solve window: the main window and the post-processors keep
+    // their own captions during and after a run, with nothing of the run added by the program.
+    void OtherWindowsKeepTheirOwnCaptions() {
+        QTemporaryDir folder;
+        WallProgram program(folder);
+        program.Press("Start1");
+        auto* post3d = program.registry.Get<TPostform>("Postform");
+        post3d->resize(700, 500);
+        post3d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(post3d));
+        post3d->Tool("Tempbtn")->click();
+        auto* post2d = program.registry.Get<TQ7post2dForm>("Q7post2dForm");
+        post2d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(post2d));
+        QVERIFY(post3d->windowTitle().startsWith(QStringLiteral("Post-3D")));
+        QVERIFY(post2d->windowTitle().startsWith(QStringLiteral("Post-2D")));
+
+        QStringList during;
+        AtEachRefresh watch;
+        watch.see = [&] { during << QGuiApplication::applicationDisplayName() << post3d->windowTitle(); };
+        program.Solve()->AddRefreshListener(&watch);
+        const int iterations = program.state.Run.IterationCount;
+        program.Press("Start1");  // the steady run goes on
+        QVERIFY(program.state.Run.IterationCount > iterations);
+        QVERIFY(!during.isEmpty());
+        QVERIFY(program.Solve()->windowTitle().startsWith(QStringLiteral("Steady-state calculation - ")) ||
+                program.Solve()->windowTitle() == QStringLiteral("Calculation stopped"));
+        for (const QString& seen : during) QVERIFY2(!seen.contains(QLatin1Char('%')), qPrintable(seen));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
+        QCOMPARE(program.main->windowTitle().toStdString(), CaptionText(program.state.Files.CurrentFileName));
+        for (const QString& title : {post3d->windowTitle(), post2d->windowTitle()})
+            QVERIFY2(title.startsWith(QStringLiteral("Post-")) && !title.contains(QLatin1Char('%')), qPrintable(title));
+    }
+
+    // The columns of the header stay the columns of every line: what was being typed into the
+    // table is taken at the start, and the person can change nothing until the run ends.
+    void RecordColumnsAreLockedDuringARun() {
+        QTemporaryDir folder;
+        WallProgram program(folder);
+        TRecordForm1* record = program.Record();
+        program.Press("Record1");
+        QVERIFY(QTest::qWaitForWindowExposed(record));
+        program.state.Problem.RecordColumns[1].Kind = RecordKindTempPoint;
+        record->SetColumnCount(1);
+        record->SetRecordEnabled(true);
+        QTableWidget* table = record->Table();
+        auto* count = record->findChild<QSpinBox*>("L_NumOfAreas");
+        // x of the point typed, not yet confirmed, when F9 is pressed.
+        record->activateWindow();
+        table->setCurrentCell(0, 3);
+        table->editItem(table->item(0, 3));
+        auto* cellEditor = table->viewport()->findChild<QLineEdit*>();
+        QVERIFY(cellEditor);
+        cellEditor->selectAll();
+        QTest::keyClicks(cellEditor, QStringLiteral("0.05"));
+
+        bool lockedDuringRun = false, tried = false;
+        AtEachRefresh watch;
+        watch.see = [&] {
+            if (std::exchange(tried, true)) return;
+            lockedDuringRun = !table->isEnabled() && !count->isEnabled();
+            // The person tries all the same: three columns, and another kind for the first.
+            QTest::keyClick(count, Qt::Key_Up);
+            count->selectAll();
+            QTest::keyClicks(count, QStringLiteral("3"));
+            QTest::keyClick(count, Qt::Key_Return);
+            auto* kind = qobject_cast<QComboBox*>(table->cellWidget(0, 1));
+            QTest::keyClick(kind, Qt::Key_Down);
+        };
+        program.Solve()->AddRefreshListener(&watch);
+        program.Press("Start1");
+        QVERIFY(program.state.Run.SteadyInProgress);
+        QVERIFY(lockedDuringRun);
+        QCOMPARE(program.state.Problem.RecordColumns[1].PointX, 0.05f);
+        QCOMPARE(program.state.Problem.RecordColumnCount, 1);
+        QCOMPARE(program.state.Problem.RecordColumns[1].Kind, RecordKindTempPoint);
+        int dataLines = 0;
+        for (const std::string& line : record->recorder().Text().Lines()) {
+            if (IsRecordCommentLine(line)) continue;
+            ++dataLines;
+            std::istringstream words(line);
+            int fields = 0;
+            for (std::string word; words >> word;) ++fields;
+            QCOMPARE(fields, 2);  // the iteration and one value
+        }
+        QVERIFY(dataLines > 2);
+        // Unlocked again after the run.
+        QVERIFY(table->isEnabled());
+        QVERIFY(count->isEnabled());
+    }
+
+    // F8 offers "Clear recorder list", ticked, while recording is on and the record holds lines;
+    // otherwise the box is hidden and the record stays.
+    void ResetDialogOffersToClearARecordThatHoldsLines_data() {
+        QTest::addColumn<bool>("recording");
+        QTest::newRow("recording on") << true;
+        QTest::newRow("recording off") << false;
+    }
+    void ResetDialogOffersToClearARecordThatHoldsLines() {
+        QFETCH(bool, recording);
+        QTemporaryDir folder;
+        WallProgram program(folder);
+        TRecordForm1* record = program.Record();
+        record->SetRecordEnabled(true);
+        program.Press("Start1");
+        QVERIFY(!record->recorder().Text().Empty());
+        record->SetRecordEnabled(recording);
+
+        auto* reset = program.registry.Get<TResetForm>("ResetForm");
+        bool offered = false, ticked = false;
+        QTimer::singleShot(0, reset, [&] {
+            auto* box = reset->findChild<QCheckBox*>("ResetRecorder");
+            offered = box->isVisible();
+            ticked = box->isChecked();
+            reset->accept();
+        });
+        program.Press("ResetAll");
+        QCOMPARE(offered, recording);
+        QCOMPARE(ticked, recording);
+        QCOMPARE(record->recorder().Text().Empty(), recording);
+        QCOMPARE(program.state.Run.IterationCount, 0);
+    }
+};
+
+QTEST_MAIN(RunDisplaysTest)
+#include "RunDisplaysTest.moc"
