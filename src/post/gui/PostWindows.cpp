@@ -18,6 +18,7 @@
 #include "post/gui/TSolidForm.h"
 #include "post/gui/TTempform1.h"
 #include "preproc/gui/TPreprocForm.h"
+#include "preproc/gui/TcdDrawbox.h"
 #include "shell/gui/TMainForm.h"
 #include "shell/gui/WindowRegistry.h"
 
@@ -43,6 +44,20 @@ void FollowRuns(WindowRegistry& registry, Form* form) {
         QObject::connect(form, &QObject::destroyed, [refresh] { delete refresh; });
         solve->AddRefreshListener(refresh);
     }
+}
+
+// The material database while the pre-processor is in use, not while the person works in the
+// input-data text: the legends then take the colours of the drawing's materials.
+std::function<const MaterialList*()> MaterialListInUse(WindowRegistry& registry, PreprocModel* preproc,
+                                                       QWidget* main) {
+    if (!preproc) return {};
+    return [&registry, preproc, main]() -> const MaterialList* {
+        const QWidget* drawing = registry.Find(QStringLiteral("PreprocForm"));
+        if (!drawing || !drawing->isVisible()) return nullptr;
+        if (auto* mainForm = qobject_cast<TMainForm*>(main))
+            if (mainForm->EditorPanelVisible() && mainForm->Editor1()->hasFocus()) return nullptr;
+        return &preproc->Materials();
+    };
 }
 
 }  // namespace
@@ -76,22 +91,20 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
         });
         if (auto* mainForm = qobject_cast<TMainForm*>(main))
             QObject::connect(mainForm, &TMainForm::InputValidated, form, &TPostform::InputValidated);
+        form->View().MaterialSource = MaterialListInUse(registry, preproc, main);
+        form->SetBCTypesShower([&registry] { registry.ShowAndRaise(QStringLiteral("BCform")); });
+        form->SetCutOutHighlighter([&registry](bool on) {
+            auto* drawing = registry.Get<TPreprocForm>(QStringLiteral("PreprocForm"));
+            if (!drawing || !drawing->cdDrawbox1 || drawing->cdDrawbox1->Options().CutOutHighlight == on) return;
+            drawing->cdDrawbox1->Options().CutOutHighlight = on;
+            drawing->cdDrawbox1->Redraw();
+        });
         return form;
     });
     registry.Register(OrderQ7post2dForm, QStringLiteral("Q7post2dForm"), [&](QWidget* main) {
         auto* form = new TQ7post2dForm(state, diagnostics, main);
         FollowRuns<TQ7post2dForm, &TQ7post2dForm::RunRefresh>(registry, form);
-        if (preproc) {
-            form->SetMaterialSource([&registry, preproc, main]() -> const MaterialList* {
-                // The database colours while the pre-processor is in use, not while the person
-                // works in the input-data text.
-                const QWidget* drawing = registry.Find(QStringLiteral("PreprocForm"));
-                if (!drawing || !drawing->isVisible()) return nullptr;
-                if (auto* mainForm = qobject_cast<TMainForm*>(main))
-                    if (mainForm->EditorPanelVisible() && mainForm->Editor1()->hasFocus()) return nullptr;
-                return &preproc->Materials();
-            });
-        }
+        if (preproc) form->SetMaterialSource(MaterialListInUse(registry, preproc, main));
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QWidget* pickList = registry.Find(QStringLiteral("MatListForm"));
             const QRect available = screen->availableGeometry();
