@@ -357,6 +357,7 @@ QWidget* TPostform::CreateLegends() {
     widthRow->addStretch(1);
     for (const auto& [name, text, step] : {std::tuple{"larger", "<", 10}, std::tuple{"smaller", ">", -10}}) {
         QToolButton* tool = smallButton(solidBox_, name, text);
+        tool->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         tool->setFixedWidth(24);
         widthRow->addWidget(tool);
         const int change = step;

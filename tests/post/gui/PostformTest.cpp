@@ -294,7 +294,7 @@ private slots:
 
     // Switching the fill mode swaps the legends beside the view: the picture is drawn for the
     // view's new width at once (a redraw changes nothing), and so after the material legend
-    // was made wider or narrower.
+    // was made wider or narrower by its buttons, which lie inside the window.
     void FillModeAndLegendWidthDrawForTheNewViewWidth() {
         ShownWall shown;
         QWidget* area = shown.form.ViewArea();
@@ -315,7 +315,11 @@ private slots:
         } steps[] = {{"larger", 10}, {"smaller", -10}, {"smaller", -10}};
         int expected = legendWidth;
         for (const auto& step : steps) {
-            shown.form.findChild<QToolButton*>(QString::fromLatin1(step.button))->click();
+            auto* button = shown.form.findChild<QToolButton*>(QString::fromLatin1(step.button));
+            QVERIFY2(button->isVisible(), step.button);
+            QVERIFY2(shown.form.rect().contains(QRect(button->mapTo(&shown.form, QPoint(0, 0)), button->size())),
+                     step.button);
+            button->click();
             expected += step.change;
             QCOMPARE(legend->width(), expected);
             QVERIFY2(drawnForTheView(), step.button);
