@@ -72,7 +72,8 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
                       [&](QWidget* main) { return new TBoxForm(state, diagnostics, main); });
     registry.Register(OrderShortcutsform, QStringLiteral("Shortcutsform"),
                       [](QWidget* main) { return new TShortcutsform(main); });
-    registry.Register(OrderPostform, QStringLiteral("Postform"), [&](QWidget* main) {
+    // preproc is a copy: the factories run after this function has returned.
+    registry.Register(OrderPostform, QStringLiteral("Postform"), [&, preproc](QWidget* main) {
         auto* form = new TPostform(state, diagnostics, registry.Get<TTempform1>(QStringLiteral("Tempform1")),
                                    registry.Get<TSolidForm>(QStringLiteral("SolidForm")), main);
         FollowRuns<TPostform, &TPostform::RunRefresh>(registry, form);
@@ -101,7 +102,7 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
         });
         return form;
     });
-    registry.Register(OrderQ7post2dForm, QStringLiteral("Q7post2dForm"), [&](QWidget* main) {
+    registry.Register(OrderQ7post2dForm, QStringLiteral("Q7post2dForm"), [&, preproc](QWidget* main) {
         auto* form = new TQ7post2dForm(state, diagnostics, main);
         FollowRuns<TQ7post2dForm, &TQ7post2dForm::RunRefresh>(registry, form);
         if (preproc) form->SetMaterialSource(MaterialListInUse(registry, preproc, main));

@@ -100,11 +100,7 @@ TPostform::TPostform(State& state, platform::Diagnostics& diagnostics, TTempform
     SyncControls();
 }
 
-TPostform::~TPostform() {
-    // The dialogs go back to whoever made them, which deletes them.
-    for (const auto& [dialog, owner] : adopted_)
-        if (dialog) dialog->setParent(owner, dialog->windowFlags());
-}
+TPostform::~TPostform() = default;
 
 int TPostform::CommandOfKey(int qtKey) {
     switch (qtKey) {
@@ -280,7 +276,6 @@ void TPostform::FormActivate() {
 
 void TPostform::AdoptDialog(QWidget* dialog) {
     if (!dialog || dialog->parentWidget() == this) return;
-    adopted_.emplace_back(dialog, dialog->parentWidget());
     dialog->setParent(this, dialog->windowFlags());
     dialog->installEventFilter(this);
 }

@@ -15,8 +15,6 @@
 #include <QPointer>
 
 #include <functional>
-#include <utility>
-#include <vector>
 
 #include "core/State.h"
 #include "platform/Diagnostics.h"
@@ -57,8 +55,8 @@ public:
     void InputValidated();
 
     // The cut-out box dialog and the shortcuts window that the menus show.
-    // The window's dialogs (these two, the scale and material dialogs) become its own: they
-    // open over it, stay-on-top as it is, and give the focus back to it.
+    // The window's dialogs (these two, the scale and material dialogs) become its own, deleted
+    // with it: they open over it, stay-on-top as it is, and give the focus back to it.
     void SetBoxForm(TBoxForm* boxForm);
     void SetShortcutsForm(QWidget* shortcuts);
     // Shows the boundary-condition types window (a press on the BC legend).
@@ -129,7 +127,7 @@ private:
     void AnimationTick();
     bool LeftButtonDownAndActive() const;
     bool CaptionsAllowed() const;
-    // Makes a dialog the window's own (its flags kept) until the window is deleted.
+    // Makes a dialog the window's own (its flags kept): the window deletes it.
     void AdoptDialog(QWidget* dialog);
     // A dialog of the window closed: the window becomes the active one again.
     void TakeFocusBack();
@@ -166,8 +164,6 @@ private:
     QWidget *legends_ = nullptr, *tempBox_ = nullptr, *solidBox_ = nullptr;
     std::function<void()> bcTypesShower_;
     std::function<void(bool)> cutOutHighlighter_;
-    // The dialogs made the window's own, with the parent each had before.
-    std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> adopted_;
     QTimer* animateTimer_ = nullptr;
 };
 

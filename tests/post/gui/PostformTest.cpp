@@ -30,9 +30,10 @@ namespace {
 
 struct ShownWall {
     SampleWall wall;
-    TTempform1 scale{wall.diagnostics};
-    TSolidForm material;
-    TPostform form{wall.state, wall.diagnostics, &scale, &material};
+    // The window takes its dialogs over and deletes them.
+    TTempform1* scale = new TTempform1(wall.diagnostics);
+    TSolidForm* material = new TSolidForm;
+    TPostform form{wall.state, wall.diagnostics, scale, material};
 
     ShownWall() {
         wall.Solve();
@@ -142,7 +143,7 @@ private slots:
 
     void ScaleDialogRefusesMinNotBelowMax() {
         ShownWall shown;
-        TTempform1& dialog = shown.scale;
+        TTempform1& dialog = *shown.scale;
         dialog.Load(shown.form.View());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Temp 3D"));
         dialog.Temp_Min->setText(QStringLiteral("5"));
