@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Helpers.h"
+#include "preproc/MaterialList.h"
 
 namespace fento {
 
@@ -25,7 +26,9 @@ void BuildMaterialLegend(const State& state, MaterialLegend& legend) {
         legend.LegendNames[entry] = box.MaterialName;
         if (legend.LegendMode == 1) legend.LegendValues[entry] = box.Conductivity;
         else if (legend.LegendMode == 3) legend.LegendValues[entry] = box.Capacity;
-        legend.LegendColors[entry] = BoxIndexColor[static_cast<std::size_t>(std::clamp(box.ColorIndex, 0, 15))];
+        // The colour the solid shows the box in: its own (a drawn box takes its material's),
+        // else that of its colour index.
+        legend.LegendColors[entry] = BoxViewColour(box);
     };
     add(1);
     for (int b = 1; b <= problem.BoxCount && count < MaxLegendEntries; ++b) {
@@ -35,6 +38,15 @@ void BuildMaterialLegend(const State& state, MaterialLegend& legend) {
         if (!known) add(b);
     }
     legend.LegendCount = count;
+}
+
+void TakeMaterialListColors(const MaterialList& materials, MaterialLegend& legend) {
+    const int count = std::clamp(legend.LegendCount, 0, MaxLegendEntries);
+    for (int e = 1; e <= count; ++e) {
+        const auto entry = static_cast<std::size_t>(e);
+        const int index = materials.IndexOfText(legend.LegendNames[entry]);
+        if (index >= 0) legend.LegendColors[entry] = static_cast<Colour>(materials[index].Color) & 0xFFFFFFu;
+    }
 }
 
 void FillBCLegendColors(const State& state, MaterialLegend& legend) {

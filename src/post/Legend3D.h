@@ -14,6 +14,8 @@
 
 namespace fento {
 
+class MaterialList;
+
 inline constexpr int MaxLegendEntries = 15;
 
 // One bar of a legend: its colour, place (pixels in its panel), caption and labels.
@@ -46,8 +48,12 @@ struct MaterialLegend {
     int LegendCount = 1;
     int LegendMode = 4;
 };
-// The distinct material names of the boxes (at most 15) with their value and colour.
+// The distinct material names of the boxes (at most 15) with their value and colour: the
+// colour the solid shows the first box of the name in.
 void BuildMaterialLegend(const State& state, MaterialLegend& legend);
+// Each entry whose name the material database holds takes that material's colour (while the
+// drawing is in use, its colours are the ones the person chose).
+void TakeMaterialListColors(const MaterialList& materials, MaterialLegend& legend);
 // LegendCount := BCTypeCount and LegendColors[n] := the colour of type n.
 void FillBCLegendColors(const State& state, MaterialLegend& legend);
 // A colour step (background, mesh, axis colour): the index wraps to 0 above 15.

@@ -45,8 +45,13 @@ void Post3DView::PrepareData(State& state, platform::Diagnostics& diagnostics) {
 }
 
 void Post3DView::FillLegendData(State& state) {
-    if (Fill == FillMode::BCType) FillBCLegendColors(state, Materials);
-    else BuildMaterialLegend(state, Materials);
+    if (Fill == FillMode::BCType) {
+        FillBCLegendColors(state, Materials);
+        return;
+    }
+    BuildMaterialLegend(state, Materials);
+    if (MaterialSource)
+        if (const MaterialList* materials = MaterialSource()) TakeMaterialListColors(*materials, Materials);
 }
 
 void Post3DView::ResetDisplayOptions() {
@@ -136,17 +141,19 @@ CommandEffects Post3DView::ApplyCommand(State& state, platform::Diagnostics& dia
         BackgroundColor = WhiteBackground ? 0xFFFFFF : 0;
         break;
     case 53:
-        SolidMode = false;
         Maximize = !Maximize;
         View.ComputeExtents(state.Grid, Maximize);
-        [[fallthrough]];
-    case 82:
-        MeshButton = false;
-        InputMeshTicks = false;
-        ResetDisplayOptions();
-        ResetViewSettings();
+        RestoreDefaults(state);
         effects.ResetScrollBars = true;
-        RestoreView(state);
+        // The frame of the new extents alone, once.
+        SolidMode = false;
+        break;
+    case 82:
+        RestoreDefaults(state);
+        effects.ResetScrollBars = true;
+        // The reset switched the material and BC fills off: the picture follows the fill
+        // mode that is left, as after any other command.
+        SolidMode = Fill != FillMode::None;
         break;
     case 66:
         WhiteBackground = false;
@@ -188,6 +195,14 @@ CommandEffects Post3DView::ApplyCommand(State& state, platform::Diagnostics& dia
     return effects;
 }
 
+void Post3DView::RestoreDefaults(const State& state) {
+    MeshButton = false;
+    InputMeshTicks = false;
+    ResetDisplayOptions();
+    ResetViewSettings();
+    RestoreView(state);
+}
+
 void Post3DView::ToggleLabels(SurfaceLabels labels) {
     if (LabelsShown && Labels == labels) {
         LabelsShown = false;
@@ -204,6 +219,7 @@ bool Post3DView::ClearsBackground(const State& state) const {
 bool Post3DView::Redraw(State& state, platform::Diagnostics& diagnostics, Canvas3D& canvas,
                         SolidProgress& progress, bool leftDragPreview) {
     const auto aborted = [this] { return MouseDownFlag || KeyDownFlag; };
+    SolidDrawn = false;
     if (ClearsBackground(state)) canvas.FillBackground(BackgroundColor);
     int tilted = 0;
     for (int row = 0; row < 3; ++row)
@@ -263,7 +279,10 @@ bool Post3DView::Redraw(State& state, platform::Diagnostics& diagnostics, Canvas
         Fill == FillMode::BCType ? state.Grid.CellKind : state.Grid.PostCellKind;
     const SolidResult result = Solid.BuildSolid(state, diagnostics, map, View, Scale, settings, canvas, progress);
     if (!result.Completed) return false;
+    SolidDrawn = true;
     CaptionPrefix = std::to_string(result.PolygonCount) + " polygons ";
+    // A cut-out box beside the model leaves no cell to draw: the caption says why.
+    if (cutOut && result.PolygonCount == 0) CaptionPrefix = " Cut-out box is outside region...";
     if (axesAgain) overlays.DrawAxes(state, Button, AxisColor, LabelColor);
     return true;
 }

@@ -7,6 +7,7 @@
 // Commands are the virtual-key codes of their keys (27 Esc redraw, 37–40 arrows, 48–57
 // digits, 65–90 letters) and 256/257 for the "Surfaces" and "Sets" labels.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,8 @@
 #include "post/ViewTransform.h"
 
 namespace fento {
+
+class MaterialList;
 
 // Modifier bits of ShiftState.
 inline constexpr int ShiftBit = 1, AltBit = 2, CtrlBit = 4;
@@ -72,6 +75,7 @@ public:
     bool SolvingRedraw = false;
     bool SolidMode = false;
     bool MeshBusy = false;  // the mesh drawing runs (a nested redraw draws no second mesh)
+    bool SolidDrawn = false;  // the last redraw drew the whole solid
     MeshProjections Projections;
     std::string CaptionPrefix, GridSizeText;
 
@@ -82,8 +86,10 @@ public:
     void ResetViewSettings();
     // The view of a first showing or "Restore": mapping, extents, default orientation.
     void RestoreView(const State& state);
-    // The legend data of the chosen fill mode (BC colours, or the material legend).
+    // The legend data of the chosen fill mode (BC colours, or the material legend, coloured
+    // from the material database that MaterialSource gives, when it gives one).
     void FillLegendData(State& state);
+    std::function<const MaterialList*()> MaterialSource;
 
     // Applies command `code` (steps before the redraw). Commands 48–51 and 72 are ignored
     // when they repeat the previous command or come first after a view reset.
@@ -121,6 +127,8 @@ public:
     int LastScrollPos[7]{};  // 1..6
 
 private:
+    // Display options and view back to their defaults (commands 53 and 82).
+    void RestoreDefaults(const State& state);
     void ToggleLabels(SurfaceLabels labels);
     void DrawMesh(const State& state, Overlays3D& overlays, SolidProgress& progress);
 };

@@ -292,6 +292,21 @@ void SnapPlaneToCell(State& state, platform::Diagnostics& diagnostics, bool clos
     d.PlaneCut = centres[m];
 }
 
+std::filesystem::path MatlabScriptPath(const std::filesystem::path& chosen) {
+    std::filesystem::path path = chosen;
+    if (path.extension() == ".M") path.replace_extension(".m");
+    return path;
+}
+
+std::vector<std::filesystem::path> PlaneFilePaths(const std::filesystem::path& zPath, bool script) {
+    const std::string name = PlaneFileBaseName(zPath);
+    const std::filesystem::path folder = zPath.parent_path();
+    std::vector<std::filesystem::path> paths;
+    if (script) paths.push_back(folder / (name + ".m"));
+    for (const char* extension : {".z", ".x", ".y"}) paths.push_back(folder / (name + extension));
+    return paths;
+}
+
 std::string PlaneFileBaseName(const std::filesystem::path& zPath) {
     std::string name = zPath.stem().string();
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -338,8 +353,9 @@ MatlabExportResult WritePlaneFiles(State& state, platform::Diagnostics& diagnost
                                                 "x=load(" + Quoted(name + ".x") + ");",
                                                 "y=load(" + Quoted(name + ".y") + ");",
                                                 "mesh(x,y,z)"};
-        if (platform::FileResult written = WriteLines(folder / (name + ".M"), lines); !written) return fail(written);
-        state.Files.AuxFileName = (folder / (name + ".M")).string();
+        // A lower-case extension: the script runs by its name where case matters.
+        if (platform::FileResult written = WriteLines(folder / (name + ".m"), lines); !written) return fail(written);
+        state.Files.AuxFileName = (folder / (name + ".m")).string();
     }
     const int normal = std::clamp(d.PlaneNormal, 1, 3);
     const int m = d.PlaneCellIndex;

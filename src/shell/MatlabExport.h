@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/State.h"
 #include "platform/Diagnostics.h"
@@ -46,7 +47,7 @@ MatlabExportResult WriteMatlabFile(State& state, platform::Diagnostics& diagnost
 // moves by 1e-5 m or more).
 void SnapPlaneToCell(State& state, platform::Diagnostics& diagnostics, bool closestCell);
 
-// The plane files NAME.z, NAME.x, NAME.y (and first, with script, NAME.M) in the folder of
+// The plane files NAME.z, NAME.x, NAME.y (and first, with script, NAME.m) in the folder of
 // zPath, NAME being its file name without extension in upper case. The matrix holds cell
 // temperatures (closest cell) or temperatures interpolated at PlaneCut, " NAN " for cells
 // that are not material and " NaN " for points that cannot be evaluated.
@@ -55,5 +56,11 @@ MatlabExportResult WritePlaneFiles(State& state, platform::Diagnostics& diagnost
 
 // NAME of a chosen plane file: its name without directory and extension, in upper case.
 std::string PlaneFileBaseName(const std::filesystem::path& zPath);
+// Every file that WritePlaneFiles writes for zPath, the script (when asked for) first.
+std::vector<std::filesystem::path> PlaneFilePaths(const std::filesystem::path& zPath, bool script);
+
+// The file a 3-D script chosen as `chosen` is written to: an ".M" extension in lower case (a
+// script runs by its name only as NAME.m where case matters); the rest as chosen.
+std::filesystem::path MatlabScriptPath(const std::filesystem::path& chosen);
 
 }  // namespace fento

@@ -252,18 +252,32 @@ TEST_F(MatlabExport, TemperaturePlaneFilesAndScript) {
     ASSERT_EQ(y.size(), 30u);
     EXPECT_EQ(x[0], MatlabFixed(wall.state.Grid.CellXC[1]));
     EXPECT_EQ(y.back(), "  1.179");
-    EXPECT_EQ(Read(folder / "WALL.M"),
+    EXPECT_EQ(Read(folder / "WALL.m"),
               "figure\r\nz=load('WALL.z');\r\nx=load('WALL.x');\r\ny=load('WALL.y');\r\nmesh(x,y,z)\r\n");
 
     // Void cells are " NAN "; with interpolation a point beyond the body is " NaN ".
     wall.state.Grid.CellKind(1, 1, 2) = CellVoid;
     WritePlaneFiles(wall.state, wall.diagnostics, folder / "void.z", false);
     EXPECT_EQ(Lines(Read(folder / "VOID.z"))[0].substr(0, 5), " NAN ");
-    EXPECT_FALSE(std::filesystem::exists(folder / "VOID.M"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "VOID.m"));
     d.MatlabInterpolate = 1;
     d.PlaneCut = 5;
     WritePlaneFiles(wall.state, wall.diagnostics, folder / "out.z", false);
     EXPECT_EQ(Lines(Read(folder / "OUT.z"))[0].substr(0, 10), " NAN  NaN ");
+}
+
+// A script is written with a lower-case ".m", which a file system that tells case apart needs
+// to run it by its name; the base name and the folders keep the case chosen.
+TEST(MatlabScriptPath, LowersOnlyAnMExtension) {
+    const struct {
+        const char* chosen;
+        const char* written;
+    } cases[] = {{"/data/WALL.M", "/data/WALL.m"},
+                 {"/data/Wall.m", "/data/Wall.m"},
+                 {"/DATA.M/wall.M", "/DATA.M/wall.m"},
+                 {"/data/WALL", "/data/WALL"},
+                 {"/data/wall.MAT", "/data/wall.MAT"}};
+    for (const auto& c : cases) EXPECT_EQ(MatlabScriptPath(c.chosen), std::filesystem::path(c.written)) << c.chosen;
 }
 
 // The plane script runs under GNU Octave where it is installed.
@@ -278,7 +292,7 @@ TEST_F(MatlabExport, PlaneScriptLoadsUnderOctave) {
     ASSERT_TRUE(WritePlaneFiles(wall.state, wall.diagnostics, folder / "Wall-Plane.z", true).Ok);
     const std::string command = "cd '" + folder.string() +
                                 "' && octave-cli --no-gui --eval \""
-                                "s = fileread('WALL-PLANE.M'); s = strrep(s, 'mesh(x,y,z)', ''); "
+                                "s = fileread('WALL-PLANE.m'); s = strrep(s, 'mesh(x,y,z)', ''); "
                                 "eval(strrep(s, 'figure', '')); "
                                 "assert(size(z), [30 22]); assert(numel(x), 22); assert(numel(y), 30);\" "
                                 ">/dev/null 2>&1";

@@ -19,6 +19,7 @@
 #include "post/gui/TSolidForm.h"
 #include "post/gui/TTempform1.h"
 #include "preproc/gui/TPreprocForm.h"
+#include "preproc/gui/TcdDrawbox.h"
 #include "shell/gui/TMainForm.h"
 #include "shell/gui/WindowRegistry.h"
 
@@ -46,6 +47,20 @@ void FollowRuns(WindowRegistry& registry, Form* form) {
     }
 }
 
+// The material database while the pre-processor is in use, not while the person works in the
+// input-data text: the legends then take the colours of the drawing's materials.
+std::function<const MaterialList*()> MaterialListInUse(WindowRegistry& registry, PreprocModel* preproc,
+                                                       QWidget* main) {
+    if (!preproc) return {};
+    return [&registry, preproc, main]() -> const MaterialList* {
+        const QWidget* drawing = registry.Find(QStringLiteral("PreprocForm"));
+        if (!drawing || !drawing->isVisible()) return nullptr;
+        if (auto* mainForm = qobject_cast<TMainForm*>(main))
+            if (mainForm->EditorPanelVisible() && mainForm->Editor1()->hasFocus()) return nullptr;
+        return &preproc->Materials();
+    };
+}
+
 }  // namespace
 
 void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagnostics& diagnostics,
@@ -58,7 +73,8 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
                       [&](QWidget* main) { return new TBoxForm(state, diagnostics, main); });
     registry.Register(OrderShortcutsform, QStringLiteral("Shortcutsform"),
                       [](QWidget* main) { return new TShortcutsform(main); });
-    registry.Register(OrderPostform, QStringLiteral("Postform"), [&](QWidget* main) {
+    // preproc is a copy: the factories run after this function has returned.
+    registry.Register(OrderPostform, QStringLiteral("Postform"), [&, preproc](QWidget* main) {
         auto* form = new TPostform(state, diagnostics, registry.Get<TTempform1>(QStringLiteral("Tempform1")),
                                    registry.Get<TSolidForm>(QStringLiteral("SolidForm")), main);
         FollowRuns<TPostform, &TPostform::RunRefresh>(registry, form);
@@ -77,9 +93,17 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
         });
         if (auto* mainForm = qobject_cast<TMainForm*>(main))
             QObject::connect(mainForm, &TMainForm::InputValidated, form, &TPostform::InputValidated);
+        form->View().MaterialSource = MaterialListInUse(registry, preproc, main);
+        form->SetBCTypesShower([&registry] { registry.ShowAndRaise(QStringLiteral("BCform")); });
+        form->SetCutOutHighlighter([&registry](bool on) {
+            auto* drawing = registry.Get<TPreprocForm>(QStringLiteral("PreprocForm"));
+            if (!drawing || !drawing->cdDrawbox1 || drawing->cdDrawbox1->Options().CutOutHighlight == on) return;
+            drawing->cdDrawbox1->Options().CutOutHighlight = on;
+            drawing->cdDrawbox1->Redraw();
+        });
         return form;
     });
-    registry.Register(OrderQ7post2dForm, QStringLiteral("Q7post2dForm"), [&](QWidget* main) {
+    registry.Register(OrderQ7post2dForm, QStringLiteral("Q7post2dForm"), [&, preproc](QWidget* main) {
         auto* form = new TQ7post2dForm(state, diagnostics, main);
         FollowRuns<TQ7post2dForm, &TQ7post2dForm::RunRefresh>(registry, form);
         // Every validated model (a typed text, an export of the drawing after an edit, a
@@ -87,17 +111,7 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
         if (auto* mainForm = qobject_cast<TMainForm*>(main))
             QObject::connect(mainForm, &TMainForm::InputValidated, form, &TQ7post2dForm::ModelChanged);
         form->SetShortcutsForm(registry.Find(QStringLiteral("Shortcutsform")));
-        if (preproc) {
-            form->SetMaterialSource([&registry, preproc, main]() -> const MaterialList* {
-                // The database colours while the pre-processor is in use, not while the person
-                // works in the input-data text.
-                const QWidget* drawing = registry.Find(QStringLiteral("PreprocForm"));
-                if (!drawing || !drawing->isVisible()) return nullptr;
-                if (auto* mainForm = qobject_cast<TMainForm*>(main))
-                    if (mainForm->EditorPanelVisible() && mainForm->Editor1()->hasFocus()) return nullptr;
-                return &preproc->Materials();
-            });
-        }
+        if (preproc) form->SetMaterialSource(MaterialListInUse(registry, preproc, main));
         // The post-processors follow the cut-out box of the drawing.
         if (auto* drawing = registry.Get<TPreprocForm>(QStringLiteral("PreprocForm")))
             drawing->SetCutOutFollower([&registry, &state, view2D = QPointer<TQ7post2dForm>(form)](bool deleted) {

@@ -55,7 +55,11 @@ void RegisterRecordWindows(WindowRegistry& registry, State& state, platform::Dia
         return chart;
     });
     registry.Register(OrderGetRecForm1, QStringLiteral("GetRecForm1"),
-                      [&](QWidget* main) { return new TGetRecForm1(state, main); });
+                      [&](QWidget* main) {
+                          // The record window opens it: it closes back onto the record window.
+                          QWidget* record = registry.Find(QStringLiteral("RecordForm1"));
+                          return new TGetRecForm1(state, record ? record : main);
+                      });
 }
 
 }  // namespace fento::gui

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "post/Recorder.h"
+#include "shell/gui/WindowDiagnostics.h"
 
 namespace fento::gui {
 
@@ -48,6 +49,7 @@ void TGetRecForm1::SetColumn(int n) {
 void TGetRecForm1::EditColumnSurfaceList(int n) {
     SetColumn(n);
     exec();
+    HandFocusBack(parentWidget());
     state_.Problem.RecordColumns[column_].SurfaceText = field_->text().toStdString();
 }
 

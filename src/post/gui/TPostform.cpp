@@ -56,9 +56,11 @@ TPostform::TPostform(State& state, platform::Diagnostics& diagnostics, TTempform
                      TSolidForm* materialDialog, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint),
       state_(state),
-      diagnostics_(diagnostics),
+      diagnostics_(diagnostics, this),
       scaleDialog_(scaleDialog),
       materialDialog_(materialDialog) {
+    AdoptDialog(scaleDialog);
+    AdoptDialog(materialDialog);
     setWindowTitle(QStringLiteral("FENTO"));
     font_ = QFont(QStringLiteral("Times New Roman"));
     font_.setPixelSize(15);
@@ -153,6 +155,7 @@ void TPostform::ApplyEffects(const CommandEffects& effects) {
         bool ok = false;
         const QFont chosen = QFontDialog::getFont(&ok, font_, this);
         state_.Flags.DialogOpen = 0;
+        TakeFocusBack();
         if (ok) font_ = chosen;
     }
 }
@@ -174,6 +177,10 @@ void TPostform::DrawPicture() {
             resizePending_ = false;
             view_.PrepareData(state_, diagnostics_);
         }
+        // The legends of the fill mode now in force take their place first, so that the
+        // picture is drawn for the width they leave.
+        BuildLegends();
+        LayOutNow();
         drawing_ = true;
         ++drawingCount_;
         const QSize size = area_->size().expandedTo(QSize(1, 1));
@@ -200,6 +207,7 @@ void TPostform::DrawPicture() {
             image_ = back;
             area_->update();
         }
+        if (view_.SolidDrawn && cutOutHighlighter_) cutOutHighlighter_(false);
         BuildLegends();
         const bool leftDown = QGuiApplication::mouseButtons() & Qt::LeftButton;
         if (CaptionsAllowed())
@@ -266,9 +274,23 @@ void TPostform::FormActivate() {
     state_.Flags.PostDataReady = 1;
 }
 
+void TPostform::AdoptDialog(QWidget* dialog) {
+    if (!dialog || dialog->parentWidget() == this) return;
+    dialog->setParent(this, dialog->windowFlags());
+    dialog->installEventFilter(this);
+}
+
+void TPostform::TakeFocusBack() { HandFocusBack(this); }
+
+void TPostform::SetShortcutsForm(QWidget* shortcuts) {
+    shortcutsForm_ = shortcuts;
+    AdoptDialog(shortcuts);
+}
+
 void TPostform::SetBoxForm(TBoxForm* boxForm) {
     boxForm_ = boxForm;
     if (!boxForm) return;
+    AdoptDialog(boxForm);
     connect(boxForm, &TBoxForm::BoxChanged, this, [this] {
         view_.ShowCutOutBox = boxForm_->ShowCutOutBox->isChecked();
         FormResize();
@@ -379,7 +401,27 @@ void TPostform::MouseEvent(QEvent* event) {
     }
 }
 
+void TPostform::EndScroll() {
+    view_.MouseDownFlag = false;
+    RunCommand(27);
+}
+
 bool TPostform::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() &&
+        static_cast<QWidget*>(watched)->parentWidget() == this) {
+        // One of the window's dialogs closed: the focus comes back here once it is gone.
+        QTimer::singleShot(0, this, &TPostform::TakeFocusBack);
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (qobject_cast<QScrollBar*>(watched)) {
+        if (event->type() == QEvent::MouseButtonPress) scrollBarPressed_ = true;
+        if (event->type() == QEvent::MouseButtonRelease && scrollBarPressed_) {
+            scrollBarPressed_ = false;
+            // After the bar has handled the release (its arrow stops repeating).
+            QTimer::singleShot(0, this, &TPostform::EndScroll);
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (watched != area_) return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Paint: {
@@ -419,11 +461,16 @@ void TPostform::SaveImageAsBitmapClick() {
                                         platform::ButtonYes | platform::ButtonNo,
                                         platform::ButtonYes) == platform::ButtonYes;
     state_.Flags.DialogOpen = 1;
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save image as bitmap"), QString(),
-                                                QStringLiteral("Bitmaps (*.bmp)"));
+    // The dialog adds the extension itself, so that its overwrite question is about the file
+    // that is written.
+    QFileDialog dialog(this, QStringLiteral("Save image as bitmap"), QString(), QStringLiteral("Bitmaps (*.bmp)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("bmp"));
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     state_.Flags.DialogOpen = 0;
-    if (path.isEmpty()) return;
-    if (!path.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive)) path += QStringLiteral(".bmp");
+    TakeFocusBack();
+    if (!chosen) return;
+    const QString path = dialog.selectedFiles().first();
     RunCommand(white ? 52 : 27);
     SaveImage(path);
 }

@@ -19,6 +19,7 @@
 #include "core/State.h"
 #include "platform/Diagnostics.h"
 #include "post/Post3DView.h"
+#include "shell/gui/WindowDiagnostics.h"
 
 class QScrollBar;
 class QTimer;
@@ -35,6 +36,9 @@ class TTempform1;
 class TPostform : public QMainWindow {
     Q_OBJECT
 public:
+    // The material legend can be made narrower down to this width (pixels).
+    static constexpr int MinSolidLegendWidth = 30;
+
     TPostform(State& state, platform::Diagnostics& diagnostics, TTempform1* scaleDialog,
               TSolidForm* materialDialog, QWidget* parent = nullptr);
     ~TPostform() override;
@@ -51,8 +55,15 @@ public:
     void InputValidated();
 
     // The cut-out box dialog and the shortcuts window that the menus show.
+    // The window's dialogs (these two, the scale and material dialogs) become its own, deleted
+    // with it: they open over it, stay-on-top as it is, and give the focus back to it.
     void SetBoxForm(TBoxForm* boxForm);
-    void SetShortcutsForm(QWidget* shortcuts) { shortcutsForm_ = shortcuts; }
+    void SetShortcutsForm(QWidget* shortcuts);
+    // Shows the boundary-condition types window (a press on the BC legend).
+    void SetBCTypesShower(std::function<void()> shower) { bcTypesShower_ = std::move(shower); }
+    // Marks the drawing's cut-out box (true) or shows it plain (false); every drawn solid
+    // shows it plain.
+    void SetCutOutHighlighter(std::function<void(bool)> highlighter) { cutOutHighlighter_ = std::move(highlighter); }
     // The place of the first showing (unless a desktop file placed the window): right of
     // the pre-processor, below the material pick list, down to above the main window's
     // message bar; a null rectangle leaves the window where it is.
@@ -98,6 +109,9 @@ private:
     void CreateToolBar();
     QWidget* CreateToolPanel();
     QWidget* CreateLegends();
+    // Lays the window out at once, so that a drawing gets the view area's size after a legend
+    // was shown, hidden or made wider.
+    void LayOutNow();
     void FormActivate();
     void DrawPicture();
     void ApplyEffects(const CommandEffects& effects);
@@ -113,10 +127,17 @@ private:
     void AnimationTick();
     bool LeftButtonDownAndActive() const;
     bool CaptionsAllowed() const;
+    // Makes a dialog the window's own (its flags kept): the window deletes it.
+    void AdoptDialog(QWidget* dialog);
+    // A dialog of the window closed: the window becomes the active one again.
+    void TakeFocusBack();
     void MouseEvent(QEvent* event);
+    // The end of a scroll on the tool panel's bars: the full picture again.
+    void EndScroll();
 
     State& state_;
-    platform::Diagnostics& diagnostics_;
+    // Message boxes asked through the window open over it.
+    WindowDiagnostics diagnostics_;
     QPointer<TTempform1> scaleDialog_;
     QPointer<TSolidForm> materialDialog_;
     QPointer<TBoxForm> boxForm_;
@@ -132,13 +153,17 @@ private:
     Qt::MouseButton mouseButton_ = Qt::NoButton;
     QPoint lastMouse_;
     bool mouseMoved_ = false;
+    // A mouse button is held on one of the tool panel's scroll bars.
+    bool scrollBarPressed_ = false;
 
     QWidget* area_ = nullptr;
     QWidget* toolPanel_ = nullptr;
     QToolBar* toolBar1_ = nullptr;
     QScrollBar* scrollBars_[7]{};
     LegendPanel *tempPanel_ = nullptr, *solidPanel_ = nullptr, *bcPanel_ = nullptr;
-    QWidget *tempBox_ = nullptr;
+    QWidget *legends_ = nullptr, *tempBox_ = nullptr, *solidBox_ = nullptr;
+    std::function<void()> bcTypesShower_;
+    std::function<void(bool)> cutOutHighlighter_;
     QTimer* animateTimer_ = nullptr;
 };
 

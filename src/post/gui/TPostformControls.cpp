@@ -17,6 +17,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <tuple>
+
 #include "post/gui/ChartWindowCommands.h"
 #include "post/gui/LegendPanel.h"
 #include "post/gui/TBoxForm.h"
@@ -244,15 +247,16 @@ QWidget* TPostform::CreateToolPanel() {
         if (bars[n].orientation == Qt::Horizontal) bar->setMinimumWidth(120);
         scrollBars_[n] = bar;
         (n <= 3 ? static_cast<QBoxLayout*>(rotateLayout) : n <= 5 ? static_cast<QBoxLayout*>(moveLayout) : static_cast<QBoxLayout*>(zoomLayout))->addWidget(bar);
-        connect(bar, &QScrollBar::valueChanged, this, [this, n](int position) {
-            view_.MouseDownFlag = true;
+        // While a button is held on the bar (arrow, track or slider) each step draws the
+        // wireframe; the release ends the scroll with the full picture. A step without a held
+        // button (the wheel) is a whole scroll by itself.
+        bar->installEventFilter(this);
+        connect(bar, &QScrollBar::valueChanged, this, [this, n, bar](int position) {
+            const bool held = scrollBarPressed_ || bar->isSliderDown();
+            view_.MouseDownFlag = held;
             view_.ScrollChanged(n, position);
             RunCommand(27);
             view_.MouseDownFlag = false;
-        });
-        connect(bar, &QScrollBar::sliderReleased, this, [this] {
-            view_.MouseDownFlag = false;
-            RunCommand(27);
         });
     }
     QGroupBox* views = group(QStringLiteral("View "));
@@ -287,12 +291,28 @@ QWidget* TPostform::CreateToolPanel() {
 }
 
 QWidget* TPostform::CreateLegends() {
-    auto* legends = new QWidget(this);
-    auto* row = new QHBoxLayout(legends);
+    legends_ = new QWidget(this);
+    auto* row = new QHBoxLayout(legends_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(1);
+    // A small button under a legend, no wider than a quarter of the temperature legend.
+    const auto smallButton = [](QWidget* parent, const char* name, const char* text) {
+        auto* tool = new QToolButton(parent);
+        tool->setObjectName(QString::fromLatin1(name));
+        tool->setText(QString::fromLatin1(text));
+        tool->setFocusPolicy(Qt::NoFocus);
+        tool->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        tool->setMinimumWidth(QFontMetrics(tool->font()).horizontalAdvance(tool->text()) + 6);
+        return tool;
+    };
+    const auto buttonRow = [] {
+        auto* buttons = new QHBoxLayout;
+        buttons->setContentsMargins(0, 0, 0, 0);
+        buttons->setSpacing(1);
+        return buttons;
+    };
 
-    tempBox_ = new QWidget(legends);
+    tempBox_ = new QWidget(legends_);
     auto* tempColumn = new QVBoxLayout(tempBox_);
     tempColumn->setContentsMargins(0, 0, 0, 0);
     tempPanel_ = new LegendPanel(tempBox_);
@@ -300,9 +320,8 @@ QWidget* TPostform::CreateLegends() {
     tempPanel_->setToolTip(QStringLiteral("Click for options"));
     tempPanel_->Title()->setObjectName(QStringLiteral("TempLabelbtn"));
     tempPanel_->Title()->setToolTip(QStringLiteral("Pick current range"));
-    tempPanel_->setFixedWidth(95);
     tempColumn->addWidget(tempPanel_, 1);
-    auto* rangeRow = new QHBoxLayout;
+    auto* rangeRow = buttonRow();
     const struct {
         const char* name;
         const char* text;
@@ -312,10 +331,7 @@ QWidget* TPostform::CreateLegends() {
                   {"ScaleupBtn", "+", RangeButton::ScaleUp},
                   {"Scaledownbtn", "-", RangeButton::ScaleDown}};
     for (const auto& r : ranges) {
-        auto* tool = new QToolButton(tempBox_);
-        tool->setObjectName(QString::fromLatin1(r.name));
-        tool->setText(QString::fromLatin1(r.text));
-        tool->setFocusPolicy(Qt::NoFocus);
+        QToolButton* tool = smallButton(tempBox_, r.name, r.text);
         rangeRow->addWidget(tool);
         const RangeButton button = r.button;
         connect(tool, &QToolButton::clicked, this, [this, button] {
@@ -325,19 +341,43 @@ QWidget* TPostform::CreateLegends() {
         });
     }
     tempColumn->addLayout(rangeRow);
+    // The four range buttons share the legend's width.
+    tempBox_->setFixedWidth(95);
     row->addWidget(tempBox_);
 
-    solidPanel_ = new LegendPanel(legends);
+    solidBox_ = new QWidget(legends_);
+    auto* solidColumn = new QVBoxLayout(solidBox_);
+    solidColumn->setContentsMargins(0, 0, 0, 0);
+    solidPanel_ = new LegendPanel(solidBox_);
     solidPanel_->setObjectName(QStringLiteral("SolidScalePanel"));
     solidPanel_->setToolTip(QStringLiteral("Click for options"));
     solidPanel_->setFixedWidth(140);
-    row->addWidget(solidPanel_);
-    bcPanel_ = new LegendPanel(legends);
+    solidColumn->addWidget(solidPanel_, 1);
+    auto* widthRow = buttonRow();
+    widthRow->addStretch(1);
+    for (const auto& [name, text, step] : {std::tuple{"larger", "<", 10}, std::tuple{"smaller", ">", -10}}) {
+        QToolButton* tool = smallButton(solidBox_, name, text);
+        tool->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        tool->setFixedWidth(24);
+        widthRow->addWidget(tool);
+        const int change = step;
+        connect(tool, &QToolButton::clicked, this, [this, change] {
+            // Never narrower than a bar and its bevel.
+            solidPanel_->setFixedWidth(std::max(solidPanel_->width() + change, MinSolidLegendWidth));
+            BuildLegends();
+            RunCommand(27);
+        });
+    }
+    solidColumn->addLayout(widthRow);
+    row->addWidget(solidBox_);
+
+    bcPanel_ = new LegendPanel(legends_);
     bcPanel_->setObjectName(QStringLiteral("BCScalePanel"));
     bcPanel_->setFixedWidth(95);
     row->addWidget(bcPanel_);
     for (LegendPanel* panel : {tempPanel_, solidPanel_, bcPanel_}) panel->hide();
     tempBox_->hide();
+    solidBox_->hide();
 
     connect(tempPanel_->Title(), &QPushButton::clicked, this, &TPostform::PickRangeClick);
     connect(tempPanel_, &LegendPanel::PanelPressed, this, &TPostform::ShowScaleDialog);
@@ -350,7 +390,20 @@ QWidget* TPostform::CreateLegends() {
     connect(solidPanel_, &LegendPanel::PanelPressed, this, &TPostform::ShowMaterialDialog);
     connect(solidPanel_, &LegendPanel::BarPressed, this, &TPostform::ShowMaterialDialog);
     connect(solidPanel_->Title(), &QPushButton::clicked, this, &TPostform::ShowMaterialDialog);
-    return legends;
+    // A press anywhere on the BC legend shows the boundary-condition types.
+    const auto showBCTypes = [this] {
+        if (bcTypesShower_) bcTypesShower_();
+    };
+    connect(bcPanel_, &LegendPanel::PanelPressed, this, showBCTypes);
+    connect(bcPanel_, &LegendPanel::BarPressed, this, showBCTypes);
+    connect(bcPanel_->Title(), &QPushButton::pressed, this, showBCTypes);
+    return legends_;
+}
+
+void TPostform::LayOutNow() {
+    // Innermost first: each layout passes its new size on to the one around it.
+    for (QWidget* widget : {tempBox_, solidBox_, legends_, centralWidget()})
+        if (widget && widget->layout()) widget->layout()->activate();
 }
 
 void TPostform::SyncControls() {
@@ -415,7 +468,9 @@ void TPostform::BuildLegends() {
         tempPanel_->SetLayout(BuildScaleLegend(view_.Scale, kind, view_.MaxBars, tempPanel_->height(),
                                                tempPanel_->TitleHeight(), view_.Bands));
     }
-    if (view_.Fill == FillMode::Material && view_.ShowSolidScale)
+    const bool solidShown = view_.Fill == FillMode::Material && view_.ShowSolidScale;
+    solidBox_->setVisible(solidShown);
+    if (solidShown)
         solidPanel_->SetLayout(BuildSolidLegend(state_, view_.Materials, solidPanel_->height(),
                                                 solidPanel_->TitleHeight()));
     else solidPanel_->hide();

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "shell/gui/WindowDiagnostics.h"
+
 namespace fento::gui {
 
 namespace {
@@ -89,9 +91,12 @@ platform::Button QtDiagnostics::MessageBox(platform::MessageKind kind, std::stri
 
 platform::Button QtDiagnostics::AskWithMessageBox(platform::MessageKind kind, std::string_view text,
                                                   unsigned buttons, platform::Button defaultButton) {
-    // Above every window, the always-on-top option windows included: a question hidden behind
-    // one of them would make the program look hung.
+    // Over the window that asks, and above every window, the always-on-top ones included: a
+    // question hidden behind one of them would make the program look hung. Without a window
+    // that names itself, the active one asks (just after a file dialog closed there may be
+    // none yet).
     QWidget* over = QApplication::activeModalWidget();
+    if (!over) over = MessageBoxOpener::Current();
     if (!over) over = QApplication::activeWindow();
     if (!over) over = parent_;
     QMessageBox box(over);
@@ -112,6 +117,7 @@ platform::Button QtDiagnostics::AskWithMessageBox(platform::MessageKind kind, st
     for (const auto& [ours, theirs] : ButtonMap)
         if (ours == defaultButton) box.setDefaultButton(theirs);
     const int answer = box.exec();
+    HandFocusBack(over);
     for (const auto& [ours, theirs] : ButtonMap)
         if (answer == theirs) return ours;
     // Closed without a button (Escape, window close): the cancelling answer where there is one.

@@ -11,6 +11,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/Helpers.h"
 #include "core/gui/NumberField.h"
 #include "shell/MatlabExport.h"
@@ -143,26 +146,46 @@ void TMatlab2dForm::WriteFilesClick(bool script) {
     state_.Flags.DialogOpen = 0;
 }
 
+bool TMatlab2dForm::OverwriteAllowed(const std::filesystem::path& chosen, bool script) {
+    // The files are written under the upper-case name, which on Linux may differ from the
+    // name chosen, and the script may have the name of a 3-D script written before: any of
+    // them that exists is asked about.
+    const std::vector<std::filesystem::path> files = PlaneFilePaths(chosen, script);
+    const std::filesystem::path& matrix = files[script ? 1 : 0];
+    const auto names = [](const std::vector<std::filesystem::path>& paths) {
+        std::string text;
+        for (std::size_t n = 0; n < paths.size(); ++n)
+            text += (n == 0 ? "" : n + 1 == paths.size() ? ", and " : ", ") + paths[n].filename().string();
+        return text;
+    };
+    std::string shown;
+    std::vector<std::filesystem::path> others;
+    if (std::filesystem::exists(chosen) || std::filesystem::exists(matrix)) {
+        shown = chosen.filename().string();
+        for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const auto& file : files)
+            if (file != matrix) others.push_back(file);
+    } else {
+        const auto existing = std::find_if(files.begin(), files.end(),
+                                           [](const std::filesystem::path& file) { return std::filesystem::exists(file); });
+        if (existing == files.end()) return true;
+        shown = existing->filename().string();
+        for (const auto& file : files)
+            if (file != *existing) others.push_back(file);
+    }
+    return diagnostics_.MessageBox(platform::MessageKind::Confirmation,
+                                   shown + " already exists. Do you want to overwrite the file (and also " +
+                                       names(others) + ") ?",
+                                   platform::ButtonYes | platform::ButtonCancel,
+                                   platform::ButtonYes) == platform::ButtonYes;
+}
+
 bool TMatlab2dForm::WriteFiles(const QString& path, bool script) {
     DisplaySettings& d = state_.Display;
     d.MatlabInterpolate = Opt1->checkedId() == 0 ? 1 : 0;
     CutFieldExit();
     const std::filesystem::path chosen(path.toStdString());
-    const std::string name = PlaneFileBaseName(chosen);
-    // The files are written under the upper-case name, which on Linux may differ from the
-    // name chosen: either existing is asked about.
-    if (std::filesystem::exists(chosen) || std::filesystem::exists(chosen.parent_path() / (name + ".z"))) {
-        const std::string companions = script ? name + ".m, " + name + ".x, and " + name + ".y"
-                                              : name + ".x, and " + name + ".y";
-        std::string shown = chosen.filename().string();
-        for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (diagnostics_.MessageBox(platform::MessageKind::Confirmation,
-                                    shown + " already exists. Do you want to overwrite the file (and also " +
-                                        companions + ") ?",
-                                    platform::ButtonYes | platform::ButtonCancel,
-                                    platform::ButtonYes) != platform::ButtonYes)
-            return false;
-    }
+    if (!OverwriteAllowed(chosen, script)) return false;
     SnapPlaneToCell(state_, diagnostics_, d.MatlabInterpolate == 0);
     ShowCut();
     helppanel->show();

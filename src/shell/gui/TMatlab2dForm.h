@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -52,6 +53,8 @@ protected:
 private:
     void NormalChanged(int id);
     void ShowCut();
+    // False when a file to be written exists and the person cancels the overwrite.
+    bool OverwriteAllowed(const std::filesystem::path& chosen, bool script);
 
     State& state_;
     platform::Diagnostics& diagnostics_;

@@ -122,9 +122,10 @@ TMatlabform::TMatlabform(State& state, platform::Diagnostics& diagnostics, QWidg
     });
     ChooseFile = [this](const QString& startName) -> std::optional<QString> {
         state_.Flags.DialogOpen = 1;
-        QFileDialog dialog(this, QStringLiteral("Write Matlab 3D"), QString(), QStringLiteral("Matlab M-file (*.M)"));
+        QFileDialog dialog(this, QStringLiteral("Write Matlab 3D"), QString(),
+                           QStringLiteral("Matlab M-file (*.m *.M)"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("M"));
+        dialog.setDefaultSuffix(QStringLiteral("m"));
         dialog.selectFile(startName);
         const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
         state_.Flags.DialogOpen = 0;
@@ -214,10 +215,18 @@ void TMatlabform::StoreBoxFields() {
 void TMatlabform::BitBtn1Click() {
     StoreSettings();
     const QString start = QFileInfo(QString::fromStdString(state_.Files.CurrentFileName)).completeBaseName().toUpper() +
-                          QStringLiteral(".M");
-    const std::optional<QString> path = ChooseFile ? ChooseFile(start) : std::nullopt;
-    if (!path || path->isEmpty()) return;
-    WriteMatlabFile(*path);
+                          QStringLiteral(".m");
+    const std::optional<QString> chosen = ChooseFile ? ChooseFile(start) : std::nullopt;
+    if (!chosen || chosen->isEmpty()) return;
+    // The save dialog asked about the name chosen; the file written may differ from it in the
+    // case of its extension, and is asked about in the same words.
+    const std::filesystem::path written = MatlabScriptPath(std::filesystem::path(chosen->toStdString()));
+    if (written != std::filesystem::path(chosen->toStdString()) && std::filesystem::exists(written) &&
+        diagnostics_.MessageBox(platform::MessageKind::Confirmation,
+                                written.filename().string() + " already exists.\nDo you want to replace it?",
+                                platform::ButtonYes | platform::ButtonNo, platform::ButtonNo) != platform::ButtonYes)
+        return;
+    WriteMatlabFile(QString::fromStdString(written.string()));
 }
 
 bool TMatlabform::WriteMatlabFile(const QString& path) {

@@ -4,10 +4,13 @@
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "../Post3DTestSupport.h"
 #include "post/gui/LegendPanel.h"
@@ -27,9 +30,10 @@ namespace {
 
 struct ShownWall {
     SampleWall wall;
-    TTempform1 scale{wall.diagnostics};
-    TSolidForm material;
-    TPostform form{wall.state, wall.diagnostics, &scale, &material};
+    // The window takes its dialogs over and deletes them.
+    TTempform1* scale = new TTempform1(wall.diagnostics);
+    TSolidForm* material = new TSolidForm;
+    TPostform form{wall.state, wall.diagnostics, scale, material};
 
     ShownWall() {
         wall.Solve();
@@ -139,7 +143,7 @@ private slots:
 
     void ScaleDialogRefusesMinNotBelowMax() {
         ShownWall shown;
-        TTempform1& dialog = shown.scale;
+        TTempform1& dialog = *shown.scale;
         dialog.Load(shown.form.View());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Temp 3D"));
         dialog.Temp_Min->setText(QStringLiteral("5"));
@@ -241,6 +245,159 @@ private slots:
         QVERIFY(shown.form.DrawingCount() > drawings);
         box.ShowCutOutBox->click();
         QVERIFY(!shown.form.View().ShowCutOutBox);
+    }
+
+    // Restore by the R key, by Tools, Restore and by the button: the rotated temperature solid
+    // gives way to the start view's wireframe, the legend goes and the caption says so; a
+    // redraw afterwards changes nothing.
+    void RestoreShowsTheRestoredView_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("R key") << "R";
+        QTest::newRow("Tools, Restore") << "Restore";
+        QTest::newRow("Restore button") << "Restorebtn";
+    }
+    void RestoreShowsTheRestoredView() {
+        QFETCH(QString, how);
+        ShownWall shown;
+        SendKey(&shown.form, QEvent::KeyPress, Qt::Key_E);
+        SendKey(&shown.form, QEvent::KeyRelease, Qt::Key_E);
+        QVERIFY(shown.Colours() > 50);
+        if (how == "R") {
+            SendKey(&shown.form, QEvent::KeyPress, Qt::Key_R);
+            SendKey(&shown.form, QEvent::KeyRelease, Qt::Key_R);
+        } else if (how == "Restore") {
+            shown.form.Action("Restore")->trigger();
+        } else {
+            shown.form.Tool("Restorebtn")->click();
+        }
+        QCOMPARE(shown.form.windowTitle(), QStringLiteral("Post-3D Nx=22 Ny=30 Nz=3"));
+        QVERIFY(!shown.form.TempScalePanel()->isVisible());
+        QVERIFY(shown.Colours() < 20);
+        const QImage restored = shown.form.ViewArea()->grab().toImage();
+        shown.form.Action("Redraw1")->trigger();
+        QCOMPARE(shown.form.ViewArea()->grab().toImage(), restored);
+    }
+
+    // A click on an arrow of a scroll bar in the upper tool panel turns the view a step and
+    // draws the solid again once the button is released.
+    void ScrollBarArrowTurnsTheSolid() {
+        ShownWall shown;
+        shown.form.Tool("HideTool")->click();
+        auto* bar = shown.form.findChild<QScrollBar*>(QStringLiteral("ScrollBar2"));
+        QVERIFY(bar->isVisible());
+        const QImage before = shown.form.Image();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 4, bar->height() / 2));
+        QCOMPARE(bar->value(), 1);
+        QTRY_VERIFY(shown.Colours() > 50);
+        QVERIFY(shown.form.Image() != before);
+        QCOMPARE(shown.form.windowTitle(), QStringLiteral("Post-3D 1632 polygons  -T"));
+    }
+
+    // Switching the fill mode swaps the legends beside the view: the picture is drawn for the
+    // view's new width at once (a redraw changes nothing), and so after the material legend
+    // was made wider or narrower by its buttons, which lie inside the window.
+    void FillModeAndLegendWidthDrawForTheNewViewWidth() {
+        ShownWall shown;
+        QWidget* area = shown.form.ViewArea();
+        const int width = area->width();
+        const auto drawnForTheView = [&] {
+            const QImage now = area->grab().toImage();
+            shown.form.Action("Redraw1")->trigger();
+            return shown.form.Image().size() == area->size() && area->grab().toImage() == now;
+        };
+        shown.form.Tool("Solidbtn")->click();
+        QVERIFY(area->width() != width);
+        QVERIFY(drawnForTheView());
+        auto* legend = shown.form.findChild<LegendPanel*>(QStringLiteral("SolidScalePanel"));
+        const int legendWidth = legend->width();
+        const struct {
+            const char* button;
+            int change;
+        } steps[] = {{"larger", 10}, {"smaller", -10}, {"smaller", -10}};
+        int expected = legendWidth;
+        for (const auto& step : steps) {
+            auto* button = shown.form.findChild<QToolButton*>(QString::fromLatin1(step.button));
+            QVERIFY2(button->isVisible(), step.button);
+            QVERIFY2(shown.form.rect().contains(QRect(button->mapTo(&shown.form, QPoint(0, 0)), button->size())),
+                     step.button);
+            button->click();
+            expected += step.change;
+            QCOMPARE(legend->width(), expected);
+            QVERIFY2(drawnForTheView(), step.button);
+        }
+        shown.form.Tool("Tempbtn")->click();
+        QVERIFY(drawnForTheView());
+    }
+
+    // The range buttons under the temperature legend lie inside the window and show their
+    // whole text.
+    void RangeButtonsFitUnderTheLegend() {
+        ShownWall shown;
+        for (const char* name : {"Increasebtn", "Decreasebtn", "ScaleupBtn", "Scaledownbtn"}) {
+            auto* button = shown.form.findChild<QToolButton*>(QString::fromLatin1(name));
+            QVERIFY2(button->isVisible(), name);
+            const QRect inWindow(button->mapTo(&shown.form, QPoint(0, 0)), button->size());
+            QVERIFY2(shown.form.rect().contains(inWindow), name);
+            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) < button->width(), name);
+        }
+    }
+
+    // A model drawn in the pre-processor gives its boxes their materials' colours: the
+    // material legend shows exactly the colours of the picture.
+    void MaterialLegendShowsThePicturesColours() {
+        ShownWall shown;
+        const Colour own[] = {0x606060, 0x707070, 0x808080, 0x909090, 0xA0A0A0};
+        for (int b = 1; b <= 5; ++b) shown.wall.state.Problem.Boxes[b].Color = static_cast<int>(own[b - 1]);
+        shown.form.Tool("Solidbtn")->click();
+        const QImage picture = shown.form.ViewArea()->grab().toImage();
+        std::set<QRgb> pictureColours;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) pictureColours.insert(picture.pixel(x, y) & 0xFFFFFF);
+        auto* legend = shown.form.findChild<LegendPanel*>(QStringLiteral("SolidScalePanel"));
+        QVERIFY(legend->isVisible());
+        const QImage shownLegend = legend->grab().toImage();
+        QCOMPARE(static_cast<int>(legend->Layout().Bars.size()), 5);
+        for (const LegendBar& bar : legend->Layout().Bars) {
+            const QRgb colour = shownLegend.pixel(bar.Left + bar.Width / 2, bar.Top + bar.Height / 2) & 0xFFFFFF;
+            QVERIFY2(pictureColours.count(colour), bar.Label.c_str());
+        }
+        // Colours the boxes have not: the standard colours of their colour indices.
+        QVERIFY(!pictureColours.count(ColourOf(BoxIndexColor[2]).rgb() & 0xFFFFFF));
+    }
+
+    // A cut-out box beside the model leaves no cell to draw: the caption says so, and the
+    // drawing's cut-out box is shown plain.
+    void CutOutBoxOutsideTheModelIsNamedInTheCaption() {
+        ShownWall shown;
+        std::vector<bool> highlights;
+        shown.form.SetCutOutHighlighter([&](bool on) { highlights.push_back(on); });
+        DisplaySettings& d = shown.wall.state.Display;
+        d.CutOutMode = 2;
+        d.CutOutXMin = 5, d.CutOutXMax = 6;
+        d.CutOutYMin = 0, d.CutOutYMax = 1;
+        d.CutOutZMin = 0, d.CutOutZMax = 1;
+        shown.form.Tool("Solidbtn")->click();
+        QCOMPARE(shown.form.windowTitle(), QStringLiteral("Post-3D  Cut-out box is outside region... -Mat"));
+        QVERIFY(!highlights.empty());
+        QVERIFY(std::all_of(highlights.begin(), highlights.end(), [](bool on) { return !on; }));
+        d.CutOutXMin = 0, d.CutOutXMax = 0.2f;
+        shown.form.Action("Redraw1")->trigger();
+        QVERIFY(shown.form.windowTitle().startsWith(QStringLiteral("Post-3D ")));
+        QVERIFY(!shown.form.windowTitle().contains(QStringLiteral("outside")));
+    }
+
+    // A press on the BC legend, on a bar or beside the bars, shows the boundary-condition types.
+    void PressOnTheBCLegendShowsTheBCTypes() {
+        ShownWall shown;
+        int shows = 0;
+        shown.form.SetBCTypesShower([&] { ++shows; });
+        shown.form.Tool("BCBtn")->click();
+        auto* legend = shown.form.findChild<LegendPanel*>(QStringLiteral("BCScalePanel"));
+        const LegendBar& bar = legend->Layout().Bars.front();
+        QTest::mouseClick(legend, Qt::LeftButton, {}, QPoint(bar.Left + 5, bar.Top + 2));
+        QCOMPARE(shows, 1);
+        QTest::mouseClick(legend, Qt::LeftButton, {}, QPoint(legend->width() - 5, legend->height() - 5));
+        QCOMPARE(shows, 2);
     }
 
     // The first place: right of the pre-processor, below the pick list, above the message bar;

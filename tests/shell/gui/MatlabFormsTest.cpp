@@ -35,14 +35,66 @@ private slots:
         };
         wall.state.Files.CurrentFileName = "/some/where/wall.dat";
         form.BitBtn1->click();
-        QCOMPARE(asked, QStringLiteral("WALL.M"));
+        QCOMPARE(asked, QStringLiteral("WALL.m"));
         QCOMPARE(wall.diagnostics.Boxes.back().Text, std::string("1632 polygons written"));
-        QVERIFY(QFile::exists(folder.filePath(QStringLiteral("WALL.M"))));
+        // Written with a lower-case extension, so that the script runs by its name.
+        QVERIFY(QDir(folder.path()).entryList(QDir::Files) == QStringList{QStringLiteral("WALL.m")});
         QVERIFY(form.BitBtn1->isEnabled());
         QVERIFY(form.helppanel->isHidden());
         // A folder that does not exist: nothing is written, and the person is told.
         QVERIFY(!form.WriteMatlabFile(folder.filePath(QStringLiteral("missing/WALL.M"))));
         QCOMPARE(wall.diagnostics.Boxes.back().Kind, platform::MessageKind::Error);
+    }
+
+    // The plane files and the 3-D script start from the same name: neither replaces the other's
+    // script unasked, and Cancel (or No) keeps it.
+    void ExportsAskBeforeReplacingTheOthersScript() {
+        SampleWall wall;
+        wall.Solve();
+        wall.state.Files.CurrentFileName = "/some/where/wall.dat";
+        wall.state.Display.PlaneNormal = 3;
+        wall.state.Display.PlaneCut = 0.5f;
+        QTemporaryDir folder;
+        const QString script = folder.filePath(QStringLiteral("WALL.m"));
+        TMatlabform solid(wall.state, wall.diagnostics);
+        solid.show();
+        solid.ChooseFile = [&](const QString& start) -> std::optional<QString> { return folder.filePath(start); };
+        solid.BitBtn1->click();
+        const auto read = [](const QString& path) {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            return file.readAll();
+        };
+        const QByteArray solidScript = read(script);
+        QVERIFY(solidScript.startsWith("clear;"));
+
+        TMatlab2dForm plane(wall.state, wall.diagnostics);
+        plane.show();
+        wall.diagnostics.ScriptedAnswers.push_back(platform::ButtonCancel);
+        QVERIFY(!plane.WriteFiles(folder.filePath(QStringLiteral("WALL.z")), true));
+        QCOMPARE(wall.diagnostics.Boxes.back().Text,
+                 std::string("WALL.m already exists. Do you want to overwrite the file (and also WALL.z, WALL.x, "
+                             "and WALL.y) ?"));
+        QCOMPARE(read(script), solidScript);
+        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("WALL.z"))));
+        // Without the script nothing of the 3-D export is touched: nothing to ask.
+        const std::size_t asked = wall.diagnostics.Boxes.size();
+        QVERIFY(plane.WriteFiles(folder.filePath(QStringLiteral("WALL.z")), false));
+        QCOMPARE(wall.diagnostics.Boxes[asked].Text.find("already exists"), std::string::npos);
+        QCOMPARE(read(script), solidScript);
+
+        // The plane's script now takes the name (Yes); the 3-D export chosen as WALL.M would
+        // write WALL.m and asks first.
+        wall.diagnostics.ScriptedAnswers.push_back(platform::ButtonYes);
+        QVERIFY(plane.WriteFiles(folder.filePath(QStringLiteral("WALL.z")), true));
+        QVERIFY(read(script).startsWith("figure"));
+        solid.ChooseFile = [&](const QString&) -> std::optional<QString> {
+            return folder.filePath(QStringLiteral("WALL.M"));
+        };
+        wall.diagnostics.ScriptedAnswers.push_back(platform::ButtonNo);
+        solid.BitBtn1->click();
+        QCOMPARE(wall.diagnostics.Boxes.back().Text, std::string("WALL.m already exists.\nDo you want to replace it?"));
+        QVERIFY(read(script).startsWith("figure"));
     }
 
     void BoxFieldsRefuseALowerAboveTheUpperAndBeyondTheModel() {
@@ -82,7 +134,7 @@ private slots:
         QCOMPARE(wall.diagnostics.Boxes[0].Text, std::string("Plane is changed to middle of cell 0.5 from 0.45"));
         QCOMPARE(wall.diagnostics.Boxes.back().Text, std::string("660 temperatures written"));
         QCOMPARE(form.L_cutat->text(), QStringLiteral("0.5"));
-        for (const char* name : {"WALL.z", "WALL.x", "WALL.y", "WALL.M"})
+        for (const char* name : {"WALL.z", "WALL.x", "WALL.y", "WALL.m"})
             QVERIFY2(QFile::exists(folder.filePath(QString::fromLatin1(name))), name);
         // The chosen file exists now: Cancel keeps every file as it is.
         QFile(path).open(QIODevice::WriteOnly);
