@@ -19,20 +19,10 @@
 using namespace fento;
 using namespace fento::gui;
 using fento::gui::test::Program;
+using fento::gui::test::SampleWallText;
+using fento::gui::test::WithQuietDesktopFile;
 
 namespace {
-
-QString ExampleText() {
-    QFile file(QStringLiteral(FENTO_TEST_DATA_DIR "/../../examples/wall-with-thermal-bridge.dat"));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QString::fromLatin1(file.readAll()).remove('\r');
-}
-
-// A desktop file that is not applied: the first start asks nothing.
-void WriteDesktopFile(const QTemporaryDir& folder) {
-    QFile file(folder.filePath("FENTO.DES"));
-    if (file.open(QIODevice::WriteOnly)) file.write("FENTO 6.03 \r\n3921\r\n0 (x)\r\n");
-}
 
 struct WallProgram : Program {
     explicit WallProgram(const QTemporaryDir& folder)
@@ -65,10 +55,10 @@ private slots:
     void ChangedMeshAndF9ShowTheNewCut() {
         for (const bool validateOnChange : {true, false}) {
             QTemporaryDir folder;
-            WriteDesktopFile(folder);
+            WithQuietDesktopFile(folder);
             WallProgram program(folder);
             program.state.Input.ValidateAndUpdateGraphicsOnChange = validateOnChange;
-            QString text = ExampleText();
+            QString text = SampleWallText();
             program.Type(text);
             program.Press("Start1");
             program.Press("N2D1");
@@ -94,11 +84,11 @@ private slots:
     // view shows the new cut when it comes to the front.
     void ActivationShowsTheCutOfAModelChangedMeanwhile() {
         QTemporaryDir folder;
-        WriteDesktopFile(folder);
+        WithQuietDesktopFile(folder);
         WallProgram program(folder);
         program.state.Input.ValidateAndUpdateGraphicsOnChange = 0;
         program.state.Input.ValidateOnChange = 1;
-        QString text = ExampleText();
+        QString text = SampleWallText();
         program.Type(text);
         program.Press("N2D1");
         TQ7post2dForm* view = program.View2D();
@@ -119,9 +109,9 @@ private slots:
     // The cut at the upper z face: a model of half the height is cut at its new upper face.
     void ValidatedModelPutsThePlaneAtItsDefaultCoordinate() {
         QTemporaryDir folder;
-        WriteDesktopFile(folder);
+        WithQuietDesktopFile(folder);
         WallProgram program(folder);
-        QString text = ExampleText();
+        QString text = SampleWallText();
         program.Type(text);
         program.Press("N2D1");
         TQ7post2dForm* view = program.View2D();

@@ -28,17 +28,12 @@
 using namespace fento;
 using namespace fento::gui;
 using fento::gui::test::Program;
+using fento::gui::test::WithQuietDesktopFile;
 
 namespace {
 
-const QTemporaryDir& WithDesktopFile(const QTemporaryDir& folder) {
-    QFile file(folder.filePath("FENTO.DES"));
-    if (file.open(QIODevice::WriteOnly)) file.write("FENTO 6.03 \r\n3921\r\n0 (x)\r\n");
-    return folder;
-}
-
 struct ChartProgram : Program {
-    explicit ChartProgram(const QTemporaryDir& folder) : Program(WithDesktopFile(folder).path()) {
+    explicit ChartProgram(const QTemporaryDir& folder) : Program(WithQuietDesktopFile(folder).path()) {
         main->show();
         main->FirstActivation();
     }

@@ -31,26 +31,16 @@
 using namespace fento;
 using namespace fento::gui;
 using fento::gui::test::Program;
+using fento::gui::test::SampleWallText;
+using fento::gui::test::WithQuietDesktopFile;
 
 namespace {
 
-QString ExampleText() {
-    QFile file(QStringLiteral(FENTO_TEST_DATA_DIR "/../../examples/wall-with-thermal-bridge.dat"));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QString::fromLatin1(file.readAll()).remove('\r');
-}
-
-const QTemporaryDir& WithDesktopFile(const QTemporaryDir& folder) {
-    QFile file(folder.filePath("FENTO.DES"));
-    if (file.open(QIODevice::WriteOnly)) file.write("FENTO 6.03 \r\n3921\r\n0 (x)\r\n");
-    return folder;
-}
-
 struct WallProgram : Program {
-    explicit WallProgram(const QTemporaryDir& folder) : Program(WithDesktopFile(folder).path()) {
+    explicit WallProgram(const QTemporaryDir& folder) : Program(WithQuietDesktopFile(folder).path()) {
         main->show();
         main->FirstActivation();
-        main->Editor1()->setPlainText(ExampleText());
+        main->Editor1()->setPlainText(SampleWallText());
         state.Solver.ScreenUpdateMode = 0;
         state.Solver.ScreenUpdateIterations = 20;
     }

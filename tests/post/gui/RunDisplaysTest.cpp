@@ -34,31 +34,21 @@
 using namespace fento;
 using namespace fento::gui;
 using fento::gui::test::Program;
+using fento::gui::test::SampleWallText;
+using fento::gui::test::WithQuietDesktopFile;
 
 namespace {
-
-QString ExampleText() {
-    QFile file(QStringLiteral(FENTO_TEST_DATA_DIR "/../../examples/wall-with-thermal-bridge.dat"));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QString::fromLatin1(file.readAll()).remove('\r');
-}
-
-const QTemporaryDir& WithDesktopFile(const QTemporaryDir& folder) {
-    QFile file(folder.filePath("FENTO.DES"));
-    if (file.open(QIODevice::WriteOnly)) file.write("FENTO 6.03 \r\n3921\r\n0 (x)\r\n");
-    return folder;
-}
 
 // The sample wall (every box at 10 °C at the start) with the post-processors, refreshing every
 // 20 iterations, recording the net flow through all sets in one column.
 struct WallProgram : Program {
     explicit WallProgram(const QTemporaryDir& folder)
-        : Program(WithDesktopFile(folder).path(), [](WindowRegistry& registry, State& state, QtDiagnostics& diagnostics) {
+        : Program(WithQuietDesktopFile(folder).path(), [](WindowRegistry& registry, State& state, QtDiagnostics& diagnostics) {
               RegisterPostWindows(registry, state, diagnostics);
           }) {
         main->show();
         main->FirstActivation();
-        main->Editor1()->setPlainText(ExampleText());
+        main->Editor1()->setPlainText(SampleWallText());
         state.Solver.ScreenUpdateMode = 0;
         state.Solver.ScreenUpdateIterations = 20;
         state.Problem.RecordColumnCount = 1;

@@ -23,14 +23,9 @@
 using namespace fento;
 using namespace fento::gui;
 using fento::gui::test::Program;
+using fento::gui::test::SampleWallText;
 
 namespace {
-
-QString ExampleText() {
-    QFile file(QStringLiteral(FENTO_TEST_DATA_DIR "/../../examples/wall-with-thermal-bridge.dat"));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QString::fromLatin1(file.readAll()).remove('\r');
-}
 
 QByteArray FileBytes(const QString& path) {
     QFile file(path);
@@ -75,7 +70,7 @@ private slots:
     void TextsAreSavedRenewedAndReopenedFromTheMenus() {
         QTemporaryDir folder;
         FileProgram program(folder);
-        program.main->Editor1()->setPlainText(ExampleText());
+        program.main->Editor1()->setPlainText(SampleWallText());
         const QString wall = folder.filePath("Wall.dat");
         program.chosen.push_back(wall.toStdString());
         program.Press("SavetextfileDAT1");  // not yet named: asks where
@@ -103,7 +98,7 @@ private slots:
         const QString wall = folder.filePath("wall.dat");
         QFile file(wall);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(ExampleText().section('\n', 1).toLatin1());  // without its version line
+        file.write(SampleWallText().section('\n', 1).toLatin1());  // without its version line
         file.close();
         FileProgram program(folder);
         program.main->fileCommands().OpenInputDataFile(wall.toStdString());
@@ -139,7 +134,7 @@ private slots:
         const QString wall = folder.filePath("wall.dat");
         QFile file(wall);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(ExampleText().toLatin1());
+        file.write(SampleWallText().toLatin1());
         file.close();
         FileProgram program(folder);
         program.main->fileCommands().OpenInputDataFile(wall.toStdString());
@@ -158,7 +153,7 @@ private slots:
     void TemperatureFieldsAreSavedResetAndLoadedFromTheMenus() {
         QTemporaryDir folder;
         FileProgram program(folder);
-        program.main->Editor1()->setPlainText(ExampleText());
+        program.main->Editor1()->setPlainText(SampleWallText());
         program.Press("Start1");
         QVERIFY(program.state.Run.SteadyInProgress);
         program.registry.Find("solvefm")->close();
@@ -196,7 +191,7 @@ private slots:
         QTemporaryDir folder;
         QFile file(folder.filePath("wall.dat"));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(ExampleText().toLatin1());
+        file.write(SampleWallText().toLatin1());
         file.close();
         FileProgram program(folder);
         const auto outcome = ProcessCommandLine(program.state, program.diagnostics,

@@ -35,20 +35,15 @@
 using namespace fento;
 using namespace fento::gui;
 using fento::gui::test::Program;
+using fento::gui::test::WithQuietDesktopFile;
 
 namespace {
-
-const QTemporaryDir& WithDesktopFile(const QTemporaryDir& folder) {
-    QFile file(folder.filePath("FENTO.DES"));
-    if (file.open(QIODevice::WriteOnly)) file.write("FENTO 6.03 \r\n3921\r\n0 (x)\r\n");
-    return folder;
-}
 
 // The whole program's windows, started as a person starts it.
 struct FullProgram {
     PreprocModel model;
     QTemporaryDir folder;
-    Program program{WithDesktopFile(folder).path(), [this](WindowRegistry& registry, State& state,
+    Program program{WithQuietDesktopFile(folder).path(), [this](WindowRegistry& registry, State& state,
                                                            QtDiagnostics& diagnostics) {
                         RegisterPreprocWindows(registry, model, state, diagnostics);
                         RegisterPostWindows(registry, state, diagnostics);

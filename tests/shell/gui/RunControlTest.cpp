@@ -26,25 +26,14 @@
 using namespace fento;
 using namespace fento::gui;
 using fento::gui::test::Program;
+using fento::gui::test::SampleWallText;
+using fento::gui::test::WithQuietDesktopFile;
 
 namespace {
 
-QString ExampleText() {
-    QFile file(QStringLiteral(FENTO_TEST_DATA_DIR "/../../examples/wall-with-thermal-bridge.dat"));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QString::fromLatin1(file.readAll()).remove('\r');
-}
-
-// A desktop file that is not applied: the first start asks nothing.
-const QTemporaryDir& WithDesktopFile(const QTemporaryDir& folder) {
-    QFile file(folder.filePath("FENTO.DES"));
-    if (file.open(QIODevice::WriteOnly)) file.write("FENTO 6.03 \r\n3921\r\n0 (x)\r\n");
-    return folder;
-}
-
 // The sample wall whose outside boundary follows the time function.
 QString WallWithFunctionText() {
-    QString text = ExampleText();
+    QString text = SampleWallText();
     text.replace(QStringLiteral("1  -10 0.04 outside"), QStringLiteral("3  0.04 outside"));
     return text;
 }
@@ -69,8 +58,8 @@ QString FileText(const QString& path) {
 
 // A program with the sample wall typed in, writing its output file into folder.
 struct WallProgram : Program {
-    explicit WallProgram(const QTemporaryDir& folder, const QString& text = ExampleText())
-        : Program(WithDesktopFile(folder).path()) {
+    explicit WallProgram(const QTemporaryDir& folder, const QString& text = SampleWallText())
+        : Program(WithQuietDesktopFile(folder).path()) {
         main->show();
         main->FirstActivation();
         main->Editor1()->setPlainText(text);
@@ -314,7 +303,7 @@ private slots:
         QVERIFY(!FileText(output).contains(banner));
         QTRY_VERIFY(!program.Solve()->isVisible());
 
-        program.main->Editor1()->setPlainText(ExampleText().replace("0.60 1.6e6", "0.65 1.6e6"));
+        program.main->Editor1()->setPlainText(SampleWallText().replace("0.60 1.6e6", "0.65 1.6e6"));
         QVERIFY(program.state.Flags.InputChanged);
         program.Press("Start1");
         QVERIFY(FileText(output).contains(banner));
@@ -353,7 +342,7 @@ private slots:
 
     void NothingToSolveAndInvalidInputStartNothing() {
         QTemporaryDir folder;
-        Program program(WithDesktopFile(folder).path());
+        Program program(WithQuietDesktopFile(folder).path());
         program.main->show();
         program.main->FirstActivation();
         program.main->Action("Start1")->trigger();

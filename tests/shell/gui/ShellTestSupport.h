@@ -3,6 +3,7 @@
 // and diagnostics in a fresh start-up directory, with message boxes answered from a script.
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <deque>
@@ -70,5 +71,19 @@ struct Program {
         return false;
     }
 };
+
+// The sample wall's input-data text, with LF line ends as the editor holds it.
+inline QString SampleWallText() {
+    QFile file(QStringLiteral(FENTO_TEST_DATA_DIR "/../../examples/wall-with-thermal-bridge.dat"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(file.readAll()).remove('\r');
+}
+
+// Puts a desktop file that is not applied into folder, so that the first start asks nothing.
+inline const QTemporaryDir& WithQuietDesktopFile(const QTemporaryDir& folder) {
+    QFile file(folder.filePath("FENTO.DES"));
+    if (file.open(QIODevice::WriteOnly)) file.write("FENTO 6.03 \r\n3921\r\n0 (x)\r\n");
+    return folder;
+}
 
 }  // namespace fento::gui::test
