@@ -121,7 +121,7 @@ std::string NamedInitialFile(const fs::path& startDir) {
     return {};
 }
 
-std::string Upper(std::string text) {
+std::string UpperCaseName(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return text;
@@ -141,7 +141,7 @@ void LoadInitialMaterials(MaterialList& list, FileNames& files, Diagnostics& dia
     const std::string named = NamedInitialFile(startDir);
     if (!named.empty()) {
         files.InitialMaterialFile = named;
-        if (Upper(named) != "DEFAULT.MTL" &&
+        if (UpperCaseName(named) != "DEFAULT.MTL" &&
             !platform::FindFileCaseInsensitive(startDir, named)) {
             diagnostics.Notify(MessageKind::Information,
                                "Could not find initial material file \"" + named +

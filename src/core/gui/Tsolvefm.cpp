@@ -23,11 +23,11 @@
 #include "core/solver/SolveTexts.h"
 #include "core/gui/WindowDirectory.h"
 #include "core/results/DisplaySetFlows.h"
+#include "core/gui/GuiText.h"
 
 namespace fento::gui {
 
 namespace {
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString Value(double x) { return Q(FormatValue(x, true)); }
 QString RelaxationText(float value) { return QString::number(value, 'f', 4); }
 // SecondsToTimeStr cut to a number of characters.

@@ -10,7 +10,6 @@ namespace fento {
 
 namespace {
 
-bool IsMaterial(std::uint8_t kind) { return kind == CellInterior || kind == CellSurface; }
 
 double StartTemperature(const State& state, const TBoxRecord& box) {
     if (state.Flags.UseOldTemperatures && state.Flags.AutoMeshRunning) return state.Run.MeanBCTemp;

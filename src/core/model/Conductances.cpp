@@ -12,7 +12,6 @@ namespace fento {
 
 namespace {
 
-bool IsMaterial(std::uint8_t kind) { return kind == CellInterior || kind == CellSurface; }
 
 }  // namespace
 

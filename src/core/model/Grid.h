@@ -37,6 +37,9 @@ inline constexpr std::uint8_t CellFluxBoundary = 4;
 inline constexpr std::uint8_t CellFunctionBoundary = 11;
 inline constexpr std::uint8_t CellInternalCorner = 100;
 
+// A cell of material: inside the object or on its surface.
+inline constexpr bool IsMaterial(std::uint8_t kind) { return kind == CellInterior || kind == CellSurface; }
+
 using SegmentInts = IndexedArray<int, 1, MaxSegments>;
 using SegmentFloats = IndexedArray<float, 1, MaxSegments>;
 using MeshMapArray = IndexedArray<int, 0, MaxSegments>;

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/gui/NumberField.h"
+#include "core/gui/GuiText.h"
 
 namespace fento::gui {
 
@@ -17,7 +18,6 @@ float* Limit(DisplaySettings& d, int axis, bool upper) {
     return limits[axis][upper ? 1 : 0];
 }
 
-constexpr const char* AxisNames[3] = {"x", "y", "z"};
 
 }  // namespace
 

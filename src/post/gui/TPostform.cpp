@@ -22,6 +22,7 @@
 #include "post/gui/QtCanvas3D.h"
 #include "post/gui/TSolidForm.h"
 #include "post/gui/TTempform1.h"
+#include "post/gui/KeyState.h"
 
 namespace fento::gui {
 
@@ -124,10 +125,6 @@ int TPostform::CommandOfKey(int qtKey) {
 namespace {
 bool IsModifierCommand(int code) { return code == 16 || code == 17 || code == 18 || code == 112 || code == 113; }
 
-int ShiftStateOf(Qt::KeyboardModifiers modifiers) {
-    return (modifiers & Qt::ShiftModifier ? ShiftBit : 0) | (modifiers & Qt::AltModifier ? AltBit : 0) |
-           (modifiers & Qt::ControlModifier ? CtrlBit : 0);
-}
 }  // namespace
 
 // ---- Commands and drawing ----------------------------------------------------------------

@@ -33,12 +33,12 @@
 #include "post/gui/TempLegend2D.h"
 #include "post/gui/Tisoform.h"
 #include "post/gui/ViewArea2D.h"
+#include "post/gui/KeyState.h"
 
 namespace fento::gui {
 
 namespace {
 
-constexpr int RedrawCode = 27;
 
 // The virtual-key code of a key; 0 for keys without one of ours.
 int KeyCode(int key) {
@@ -57,10 +57,6 @@ bool IsModifierKey(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta;
 }
 
-int ShiftStateOf(Qt::KeyboardModifiers modifiers) {
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::AltModifier ? 2 : 0) |
-           (modifiers & Qt::ControlModifier ? 4 : 0);
-}
 
 }  // namespace
 

@@ -49,6 +49,9 @@ class ViewArea2D;
 class TQ7post2dForm : public QWidget {
     Q_OBJECT
 public:
+    // The command code of a plain redraw of the view.
+    static constexpr int RedrawCode = 27;
+
     TQ7post2dForm(State& state, platform::Diagnostics& diagnostics, QWidget* parent = nullptr);
     ~TQ7post2dForm() override;
 

@@ -23,7 +23,6 @@ namespace fento::gui {
 
 namespace {
 
-constexpr int RedrawCode = 27;
 
 }  // namespace
 

@@ -28,7 +28,6 @@ namespace fento::gui {
 
 namespace {
 
-constexpr int RedrawCode = 27;
 
 }  // namespace
 

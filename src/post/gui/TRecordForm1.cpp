@@ -33,12 +33,12 @@
 #include "post/gui/TGetRecForm1.h"
 #include "shell/ProblemFileNames.h"
 #include "shell/gui/WindowRegistry.h"
+#include "core/gui/GuiText.h"
 
 namespace fento::gui {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 const char* const KindTexts[4] = {"Q, all BC surfaces [W]", "Q, BC surfaces i1, i2,.. [W]", "T, point (x,y,z)",
                                   "q, point (x,y,z)  [W/m?]"};

@@ -28,6 +28,7 @@
 
 #include "core/Helpers.h"
 #include "preproc/MaterialTextMerge.h"
+#include "core/gui/GuiText.h"
 
 namespace fento::gui {
 
@@ -35,7 +36,6 @@ using platform::MessageKind;
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
 
 QColor MaterialColor(std::int32_t color) {

@@ -12,12 +12,12 @@
 
 #include "core/Helpers.h"
 #include "core/NumberText.h"
+#include "core/gui/GuiText.h"
 
 namespace fento::gui {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // A numeric entry field of single precision: -100000 to 100000, at most 14 characters.
 QLineEdit* NumberField(QWidget* parent, const char* name) {

@@ -28,12 +28,12 @@
 #include "preproc/gui/TPreNumMeshForm.h"
 #include "preproc/gui/TPrescalefactform.h"
 #include "preproc/gui/TcdDrawbox.h"
+#include "core/gui/GuiText.h"
 
 namespace fento::gui {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QString ViewCaption(DrawingView view) {
     return view == DrawingView::XY ? QStringLiteral("(x,y)") : QStringLiteral("(x,z)");

@@ -27,12 +27,12 @@
 #include "preproc/DrawingTools.h"
 #include "preproc/gui/TPreprocForm.h"
 #include "preproc/gui/TcdDrawbox.h"
+#include "core/gui/GuiText.h"
 
 namespace fento::gui {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 struct ToolButtonEntry {
     const char* Name;

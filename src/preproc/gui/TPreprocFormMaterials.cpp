@@ -20,12 +20,12 @@
 #include "preproc/gui/TObjEditor.h"
 #include "preproc/gui/TPreprocForm.h"
 #include "preproc/gui/TcdDrawbox.h"
+#include "core/gui/GuiText.h"
 
 namespace fento::gui {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // Runs a function after every mouse-button release on the watched widget, once the widget has
 // handled the release itself.

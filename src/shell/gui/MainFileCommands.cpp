@@ -24,12 +24,12 @@
 #include "shell/gui/TMainForm.h"
 #include "shell/gui/TNotesForm.h"
 #include "shell/gui/WindowRegistry.h"
+#include "core/gui/GuiText.h"
 
 namespace fento::gui {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogRequest& request,
                                          QFileDialog::AcceptMode mode) {

@@ -18,11 +18,11 @@
 #include "shell/gui/TResetForm.h"
 #include "shell/gui/TWarningForm.h"
 #include "shell/gui/WindowRegistry.h"
+#include "core/gui/GuiText.h"
 
 namespace fento::gui {
 
 namespace {
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 MainRunWindows::MainRunWindows(TMainForm& main, State& state, QtDiagnostics& diagnostics,

@@ -13,11 +13,11 @@
 #include <filesystem>
 
 #include "platform/FileIO.h"
+#include "core/gui/GuiText.h"
 
 namespace fento::gui {
 
 namespace {
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 TDefaultmtlform::TDefaultmtlform(State& state, platform::Diagnostics& diagnostics, QWidget* parent)

@@ -45,11 +45,11 @@
 #include "shell/gui/TDefaultmtlform.h"
 #include "shell/gui/TSplashScreen.h"
 #include "shell/gui/TUpdateForm.h"
+#include "core/gui/GuiText.h"
 
 namespace fento::gui {
 
 namespace {
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 const QColor ErrorRed(255, 0, 0);
 }  // namespace
 

@@ -17,12 +17,12 @@
 #include "core/Helpers.h"
 #include "core/gui/NumberField.h"
 #include "shell/MatlabExport.h"
+#include "core/gui/GuiText.h"
 
 namespace fento::gui {
 
 namespace {
 
-constexpr const char* AxisNames[3] = {"x", "y", "z"};
 
 QButtonGroup* RadioGroup(QWidget* parent, QVBoxLayout* layout, std::initializer_list<const char*> items) {
     auto* box = new QGroupBox(parent);

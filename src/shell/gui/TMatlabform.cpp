@@ -15,12 +15,12 @@
 #include "core/Helpers.h"
 #include "core/gui/NumberField.h"
 #include "shell/MatlabExport.h"
+#include "core/gui/GuiText.h"
 
 namespace fento::gui {
 
 namespace {
 
-constexpr const char* AxisNames[3] = {"x", "y", "z"};
 
 float* BoxLimit(DisplaySettings& d, int axis, bool upper) {
     float* limits[3][2] = {{&d.MatlabXMin, &d.MatlabXMax}, {&d.MatlabYMin, &d.MatlabYMax}, {&d.MatlabZMin, &d.MatlabZMax}};
