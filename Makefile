@@ -27,8 +27,10 @@ $(BUILD)/n370/build.ninja: | deps
 	cmake -S . -B $(BUILD)/n370 $(CMAKE_FLAGS) -DFENTO_MAX_CELLS=370 -DFENTO_BUILD_GUI_TESTS=OFF \
 	      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 
+# The sanitizer build optimises lightly (-O1, as the sanitizers' authors advise): its programs
+# are half the size, start faster and run the solver tests several times faster than at -O0.
 $(BUILD)/asan/build.ninja: | deps
-	cmake -S . -B $(BUILD)/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+	cmake -S . -B $(BUILD)/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
 	      -DFENTO_MAX_CELLS=130 \
 	      -DFENTO_SANITIZE=ON -DFENTO_BUILD_GUI=OFF -DFENTO_BUILD_BENCH=OFF
 

@@ -22,7 +22,7 @@ namespace {
 
 // Flips, overwrites, inserts, removes or cuts a few bytes; the values favour lengths, counts and
 // the bytes of NaN and infinities.
-std::string Mutate(std::string bytes, std::mt19937& random) {
+std::string Damage(std::string bytes, std::mt19937& random) {
     const int edits = 1 + static_cast<int>(random() % 3);
     for (int edit = 0; edit < edits && !bytes.empty(); ++edit) {
         const std::size_t at = random() % bytes.size();
@@ -67,7 +67,7 @@ TEST_F(DamagedFiles, ProjectsAreReadWholeWithUsableSettingsOrRefused) {
     std::mt19937 random(45);
     int loaded = 0, refused = 0;
     for (int trial = 0; trial < 1500; ++trial) {
-        Put("damaged.q7p", Mutate(valid, random));
+        Put("damaged.q7p", Damage(valid, random));
         Project project;
         const std::string before = project.Bytes();
         if (LoadProjectFile(path, project.state, project.model, project.host, project.diagnostics) ==
@@ -122,7 +122,7 @@ TEST_F(DamagedFiles, FieldsAreReadWithAUsableTimeOrRefused) {
     for (int trial = 0; trial < 1500; ++trial) {
         // Every other file is damaged in its trailer (time, iterations, flow) only.
         const std::size_t keep = trial % 2 ? valid.size() - 12 : 0;
-        const auto path = Put("damaged.ijk", valid.substr(0, keep) + Mutate(valid.substr(keep), random));
+        const auto path = Put("damaged.ijk", valid.substr(0, keep) + Damage(valid.substr(keep), random));
         State state;
         makeGrid(state);
         platform::RecordingDiagnostics diagnostics;
@@ -148,7 +148,7 @@ TEST_F(DamagedFiles, RecordsAreReadAndSavedWithEveryBlock) {
     std::mt19937 random(454545);
     int saved = 0;
     for (int trial = 0; trial < 1500; ++trial) {
-        const auto path = Put("DAMAGED.REC", Mutate(valid, random));
+        const auto path = Put("DAMAGED.REC", Damage(valid, random));
         RecordText record;
         BatchRecordFile file;
         ASSERT_TRUE(file.Begin(path, record)) << trial;

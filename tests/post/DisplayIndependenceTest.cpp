@@ -15,14 +15,11 @@
 #include "post/DisplayEvaluation.h"
 #include "post/Recorder.h"
 #include "shell/InputDataReader.h"
+#include "../core/BatchLogs.h"
 
 using namespace fento;
 
 namespace {
-
-struct NoBatchLog : BatchLog {
-    void AppendBatchLog(std::string_view) override {}
-};
 
 // The run's window side: pending events fire the solve window's refresh timer (as they may
 // inside a sweep or an evaluation); with displays, every refresh records a line, builds the
@@ -98,7 +95,7 @@ RunResult RunWall(bool steady, bool withDisplays, int updateMode) {
     EXPECT_FALSE(state.Run.PreparationFailed);
     state.Shell.FirstDisplayPending = 1;
 
-    NoBatchLog log;
+    test::SilentBatchLog log;
     Displays displays;
     displays.withDisplays = withDisplays;
     displays.recorder.Enabled = true;

@@ -27,7 +27,7 @@ struct SolvedWall : SampleWall {
     }
 };
 
-SolvedWall& Wall() {
+SolvedWall& CurveWall() {
     static SolvedWall wall;
     return wall;
 }
@@ -35,7 +35,7 @@ SolvedWall& Wall() {
 }  // namespace
 
 TEST(LineCurve, TypedLineThroughTheWallEndsAtTheProbesValues) {
-    SolvedWall& wall = Wall();
+    SolvedWall& wall = CurveWall();
     ASSERT_TRUE(LineCurveResultsAvailable(wall.state));
     const LineEnds ends{0, 0.1f, 0.5f, 0.365f, 0.1f, 0.5f};
     const int iterations = wall.state.Run.IterationCount;
@@ -59,7 +59,7 @@ TEST(LineCurve, TypedLineThroughTheWallEndsAtTheProbesValues) {
 }
 
 TEST(LineCurve, NetFlowAlongTheInsideSurfaceIsTheSetFlowPerMetreOfHeight) {
-    SolvedWall& wall = Wall();
+    SolvedWall& wall = CurveWall();
     // Set 1 is the inside surface, 1.2 m long and 1 m high; the wall is the same at every height.
     const float setFlow = wall.state.Problem.Sets[1].Q;
     const LineCurve curve =
@@ -72,7 +72,7 @@ TEST(LineCurve, NetFlowAlongTheInsideSurfaceIsTheSetFlowPerMetreOfHeight) {
 }
 
 TEST(LineCurve, ComponentsNeedALineAcrossThemAndOnlyPlaneLinesShowAFlow) {
-    SolvedWall& wall = Wall();
+    SolvedWall& wall = CurveWall();
     struct Case {
         LineEnds ends;
         LineCurveDisplay display;

@@ -12,13 +12,13 @@ using namespace fento::testing;
 namespace {
 
 // Texts drawn, by text, with their pixel positions.
-std::multimap<std::string, std::pair<int, int>> Texts(const RecordingCanvas& canvas) {
+std::multimap<std::string, std::pair<int, int>> TextPlaces(const RecordingCanvas& canvas) {
     std::multimap<std::string, std::pair<int, int>> texts;
     for (const auto& t : canvas.Texts) texts.insert({t.Text, {t.X, t.Y}});
     return texts;
 }
 
-std::pair<int, int> PixelOf(ViewTransform& view, double x, double y, double z) {
+std::pair<int, int> ScreenPointOf(ViewTransform& view, double x, double y, double z) {
     const ViewPoint p = view.Transform(x * view.ScaleX, y * view.ScaleY, z * view.ScaleZ);
     return {view.PixelX(p.X), view.PixelY(p.Y)};
 }
@@ -44,7 +44,7 @@ TEST(Overlays3D, SurfaceLabelsStandAtTheFaceCentres) {
     Post3DView& view = shown.view;
     view.ShowRotationCentre = false;
     ViewTransform& t = view.View;
-    const auto inner = PixelOf(t, 0, 0.6, 0.5), outer = PixelOf(t, 0.365, 0.6, 0.5);
+    const auto inner = ScreenPointOf(t, 0, 0.6, 0.5), outer = ScreenPointOf(t, 0.365, 0.6, 0.5);
     const struct {
         int command;
         const char* first;
@@ -52,7 +52,7 @@ TEST(Overlays3D, SurfaceLabelsStandAtTheFaceCentres) {
     } cases[] = {{256, "1", "2"}, {74, "2", "3"}, {71, "T=20", "T=-10"}, {257, "1", "2"}};
     for (const auto& c : cases) {
         shown.Command(c.command);
-        const auto texts = Texts(shown.canvas);
+        const auto texts = TextPlaces(shown.canvas);
         ASSERT_EQ(texts.count(c.first), 1u) << c.command;
         ASSERT_EQ(texts.count(c.second), 1u) << c.command;
         EXPECT_EQ(texts.find(c.first)->second, inner) << c.command;
@@ -79,7 +79,7 @@ TEST(Overlays3D, InputMeshTicksNumberTheMeshLines) {
     std::multiset<std::string> twice = ticks;
     twice.insert(ticks.begin(), ticks.end());
     EXPECT_EQ(texts, twice);
-    EXPECT_EQ(Texts(shown.canvas).find("4")->second, PixelOf(shown.view.View, 0.365, 0, 0));
+    EXPECT_EQ(TextPlaces(shown.canvas).find("4")->second, ScreenPointOf(shown.view.View, 0.365, 0, 0));
 }
 
 // The temperature plane lies at the cut, lowered to the model extent and kept there.

@@ -65,13 +65,13 @@ struct SolvedWall2D {
     }
 };
 
-SolvedWall2D& Wall() {
+SolvedWall2D& Wall2D() {
     static std::unique_ptr<SolvedWall2D> wall = std::make_unique<SolvedWall2D>();
     return *wall;
 }
 
 TEST(Post2DView, CellByCellTemperatureCutOfTheWallDrawsEveryCellAndSaysSo) {
-    SolvedWall2D& w = Wall();
+    SolvedWall2D& w = Wall2D();
     w.Cut(0, 0.5f);
     EXPECT_EQ(w.view.Cut.D2Nx, 22);
     EXPECT_EQ(w.view.Cut.D2Ny, 30);
@@ -91,7 +91,7 @@ TEST(Post2DView, PlaneAtTheModelExtentDrawsAndJustBeyondItOnlyTheAxes) {
     };
     for (const Case c : {Case{1.0f, true}, Case{1.00002f, false}, Case{-0.001f, false}, Case{0.0f, true}}) {
         SCOPED_TRACE(c.z);
-        SolvedWall2D& w = Wall();
+        SolvedWall2D& w = Wall2D();
         w.Cut(1, c.z);
         w.view.OutlineMaterials = false;
         const RecordingCanvas2D canvas = w.Draw(DrawMethod2D::CellByCell);
@@ -104,7 +104,7 @@ TEST(Post2DView, PlaneAtTheModelExtentDrawsAndJustBeyondItOnlyTheAxes) {
 }
 
 TEST(Post2DView, EachPixelHasThePaletteEntryOfTheReadoutAtItsCentre) {
-    SolvedWall2D& w = Wall();
+    SolvedWall2D& w = Wall2D();
     w.Cut(0, 0.5f);
     const RecordingCanvas2D canvas = w.Draw(DrawMethod2D::PixelByPixel);
     ASSERT_EQ(w.view.Caption(w.wall.state).rfind("Post-2D (x,y) ", 0), 0u);
@@ -130,7 +130,7 @@ TEST(Post2DView, EachPixelHasThePaletteEntryOfTheReadoutAtItsCentre) {
 }
 
 TEST(Post2DView, ReadoutAgreesWithTheProbeAndTheFieldAlsoWhenTheModelDoesNotStartAtLineZero) {
-    SolvedWall2D& w = Wall();
+    SolvedWall2D& w = Wall2D();
     w.Cut(0, 0.5f);
     const Cut2D& cut = w.view.Cut;
     // The point (0.320, 0.1) of the model.
@@ -210,7 +210,7 @@ TEST(Post2DView, SwitchedOffBandsLeaveTheirRangeBlank) {
     bands.ToggleAll();
     EXPECT_TRUE(bands.Visible(0.5));
 
-    SolvedWall2D& w = Wall();
+    SolvedWall2D& w = Wall2D();
     w.Cut(0, 0.5f);
     w.view.Field.Bands.BarCount2D = 21;
     w.view.Field.Bands.Toggle(1);  // the coldest band: the outer layers
@@ -227,7 +227,7 @@ TEST(Post2DView, SwitchedOffBandsLeaveTheirRangeBlank) {
 }
 
 TEST(Post2DView, MaterialFieldShowsEveryBoxInTheColourOfItsLegendEntry) {
-    SolvedWall2D& w = Wall();
+    SolvedWall2D& w = Wall2D();
     w.Cut(0, 0.5f, Display2D::Material);
     w.view.CollectMaterialLegend(w.wall.state, nullptr);
     const RecordingCanvas2D canvas = w.Draw(DrawMethod2D::CellByCell);
@@ -240,7 +240,7 @@ TEST(Post2DView, MaterialFieldShowsEveryBoxInTheColourOfItsLegendEntry) {
 }
 
 TEST(Post2DView, LeftButtonHeldElsewhereGivesTheCellPictureUntilTheReleaseAndHeldHereOnlyTheQuickLayers) {
-    SolvedWall2D& w = Wall();
+    SolvedWall2D& w = Wall2D();
     w.Cut(0, 0.5f);
     Post2DView& view = w.view;
     view.LeftButtonDown2D = true;
@@ -341,7 +341,7 @@ TEST(View2D, FramingZoomLimitAndDragZoomStayUsable) {
 }
 
 TEST(Cut2D, FindCutCellAtTheEdgesAndTheZeroPlane) {
-    SolvedWall2D& w = Wall();
+    SolvedWall2D& w = Wall2D();
     w.Cut(0, 0.0f);
     const Cut2D& cut = w.view.Cut;
     EXPECT_FLOAT_EQ(cut.Refval, 1e-6f);

@@ -16,12 +16,6 @@ using namespace fento::testing;
 
 namespace {
 
-std::string StreamOf(const DrawingContent& content, bool q6pMode = false) {
-    platform::BinaryWriter writer;
-    WriteDrawingStream(content, q6pMode, writer);
-    return writer.TakeBytes();
-}
-
 const char* const GeneratorNames[] = {
     "cdLines1", "Matlabels", "reflabel", "cdPointsPic", "cdLines2", "cdLines3", "cdLinesBC",
     "cdLabelsBC1", "expLabel", "cdLinesCutOut", "cdPoints1", "LineDependsTemp1",
@@ -76,15 +70,6 @@ std::string OldStream(int v, bool utf16, int pipeId = 112, int refId = 120, int 
     b.I32(30).I32(40);
     id(-32767);
     return b.Data;
-}
-
-template <class T>
-const T* FirstOf(const DrawingContent& content) {
-    const T* found = nullptr;
-    content.ForEachObject([&](TcdObject& object) {
-        if (!found) found = dynamic_cast<const T*>(&object);
-    });
-    return found;
 }
 
 std::filesystem::path TempFile(const std::string& name, const std::string& bytes) {

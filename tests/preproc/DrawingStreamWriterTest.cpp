@@ -24,12 +24,6 @@ std::string RecordBytes(const TcdObject& object, bool q6pMode) {
     return writer.TakeBytes();
 }
 
-std::string StreamOf(const DrawingContent& content, bool q6pMode = false) {
-    platform::BinaryWriter writer;
-    WriteDrawingStream(content, q6pMode, writer);
-    return writer.TakeBytes();
-}
-
 // Kit part of a line record: creator, number, flags, first point, rotation 0, second point.
 std::string LineHead(int creator, int number, int flags, int x, int y, int x2, int y2) {
     return Bytes().I16(creator).I16(number).I16(flags).I32(x).I32(y).I16(0).I32(x2).I32(y2).Data;
@@ -150,17 +144,7 @@ TEST(DrawingStreamWriter, ObjectRecordsInFullAndReducedForm) {
 
 namespace {
 
-template <class T>
-const T* FirstOf(const DrawingContent& content) {
-    const T* found = nullptr;
-    content.ForEachObject([&](TcdObject& object) {
-        if (!found) found = dynamic_cast<const T*>(&object);
-    });
-    return found;
-}
-
 }  // namespace
-
 
 TEST(DrawingStream, DrawingWithEveryClassReadsBackAndWritesTheSameBytes) {
     DrawingDocument document;

@@ -13,7 +13,7 @@ MaterialList Names(std::initializer_list<const char*> names) {
     return list;
 }
 
-std::vector<std::string> Texts(const RecordingDiagnostics& diagnostics) {
+std::vector<std::string> BoxTexts(const RecordingDiagnostics& diagnostics) {
     std::vector<std::string> texts;
     for (const auto& box : diagnostics.Boxes) texts.push_back(box.Text);
     return texts;
@@ -50,7 +50,7 @@ TEST(MaterialEditRules, StoringTheFieldsTrimsCutsAndReplacesWhatIsNotAPositiveNu
         EXPECT_EQ(record.Capacity.Text(), c.StoredC);
         EXPECT_EQ(record.Color, 0x123456);
         EXPECT_EQ(record.BrushStyle, 3);
-        EXPECT_EQ(Texts(diagnostics), c.Messages);
+        EXPECT_EQ(BoxTexts(diagnostics), c.Messages);
     }
     RecordingDiagnostics diagnostics;
     const std::string longName(60, 'n');

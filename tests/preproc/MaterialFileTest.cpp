@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A record as the material file holds it, with texts of ASCII characters.
-std::string RecordBytes(std::string_view name, std::string_view kx, std::string_view ky,
+std::string MaterialRecordBytes(std::string_view name, std::string_view kx, std::string_view ky,
                         std::string_view capacity, std::int32_t colour) {
     Bytes b;
     const auto text = [&](std::string_view value, std::size_t capacityBytes) {
@@ -44,9 +44,9 @@ struct TempDir {
     }
 };
 
-const std::string Steel = RecordBytes("Steel", "50", "50", "3.51", 0x4682B4);
-const std::string SteelUpper = RecordBytes("STEEL", "45", "45", "3.6", 1);
-const std::string Air = RecordBytes("Air", "0.025", "0.025", "0.0012", 0xFFFFFF);
+const std::string Steel = MaterialRecordBytes("Steel", "50", "50", "3.51", 0x4682B4);
+const std::string SteelUpper = MaterialRecordBytes("STEEL", "45", "45", "3.6", 1);
+const std::string Air = MaterialRecordBytes("Air", "0.025", "0.025", "0.0012", 0xFFFFFF);
 
 }  // namespace
 
@@ -72,7 +72,7 @@ TEST(MaterialFile, BytesAfterEachTextAreWrittenAsZeros) {
 
 TEST(MaterialFile, LoadKeepsTheFirstOfNamesEqualButForCaseAndAddsReservedEntriesOnce) {
     TempDir dir;
-    const fs::path file = dir.Write("TWO.MTL", Steel + SteelUpper + RecordBytes("empty box (fento)", "1", "1", "1", 7));
+    const fs::path file = dir.Write("TWO.MTL", Steel + SteelUpper + MaterialRecordBytes("empty box (fento)", "1", "1", "1", 7));
     MaterialList list;
     list.Add(MakeMaterialRecord("Old", "1", "1", "1", 0));
     FileNames files;
@@ -149,7 +149,7 @@ TEST(MaterialFile, InitialLoadFallsBackToDefaultThenToSampleMaterials) {
     for (const Case& c : cases) {
         TempDir dir;
         if (!c.listFile.empty()) dir.Write("Default_MTL_Filename.txt", c.listFile);
-        if (c.mine) dir.Write("MINE.MTL", RecordBytes("Mine", "1", "1", "1", 0));
+        if (c.mine) dir.Write("MINE.MTL", MaterialRecordBytes("Mine", "1", "1", "1", 0));
         if (c.defaults) dir.Write("DEFAULT.MTL", Steel);
         MaterialList list;
         FileNames files;

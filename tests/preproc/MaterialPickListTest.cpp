@@ -7,7 +7,7 @@ using namespace fento;
 
 namespace {
 
-MaterialList Names(std::initializer_list<const char*> names) {
+MaterialList ListOfNames(std::initializer_list<const char*> names) {
     MaterialList list;
     for (const char* name : names) list.Add(MakeMaterialRecord(name, "1", "1", "1", 0));
     return list;
@@ -42,7 +42,7 @@ TEST(MaterialPickList, TheCaptionNamesTheFileUpperCasedAndTheCount) {
 }
 
 TEST(MaterialPickList, SearchFindsNamesContainingTheTextAndWraps) {
-    const MaterialList list = Names({"Aluminium", "Brick", "Cast aluminium", "Concrete", "Steel"});
+    const MaterialList list = ListOfNames({"Aluminium", "Brick", "Cast aluminium", "Concrete", "Steel"});
     MaterialNameSearch search;
     // Typing selects the first name containing the text, letters compared without case.
     EXPECT_EQ(search.TextChanged(list, "alu"), 0);
@@ -63,7 +63,7 @@ TEST(MaterialPickList, SearchFindsNamesContainingTheTextAndWraps) {
     search.SearchStart = 4;
     EXPECT_EQ(search.NextHit(list, "e"), 3);
     // Only a to z are compared without case.
-    const MaterialList accented = Names({"ÄRMEL", "ärmel x"});
+    const MaterialList accented = ListOfNames({"ÄRMEL", "ärmel x"});
     search.SearchStart = 0;
     EXPECT_EQ(search.TextChanged(accented, platform::Utf8ToCp1252("ärmel")), 1);
 }
@@ -95,7 +95,7 @@ TEST(MaterialPickList, KeywordsAreSortedOnceEachAndKeysFindTheirPlace) {
     EXPECT_EQ(SortedPlace(keywords, "Alu "), 1);
     EXPECT_EQ(SortedPlace(keywords, "Bric"), 2);
     EXPECT_EQ(SortedPlace(keywords, "Zinc"), -1);
-    const MaterialList list = Names({"_Database", "Alu alloy", "Aluminium", "Alumina", "Brick"});
+    const MaterialList list = ListOfNames({"_Database", "Alu alloy", "Aluminium", "Alumina", "Brick"});
     EXPECT_EQ(SortedPlace(list, KeywordKey("Aluminium")), 1);
     EXPECT_EQ(SortedPlace(list, "Zz"), -1);
 }

@@ -10,14 +10,14 @@ using platform::RecordingDiagnostics;
 
 namespace {
 
-struct Drawing {
+struct SelectionDrawing {
     State state;
     PreprocModel model;
     DrawingBuilder draw{model};
     RecordingDiagnostics diagnostics;
     std::uint8_t projectSaved = 1;
 
-    Drawing() {
+    SelectionDrawing() {
         draw.Material("Brick", "0.6", "1.4");
         draw.Material("Concrete", "2.1", "2");
         draw.Material("Foam", "", "");
@@ -38,24 +38,24 @@ struct Drawing {
 TEST(MaterialSelection, TheSummaryCountsKindsAndAgreements) {
     struct Case {
         const char* Title;
-        std::function<void(Drawing&)> Select;
+        std::function<void(SelectionDrawing&)> Select;
         int Boxes, HeatSources, Empty, Visible, Hidden;
         bool SameMaterial, SameT, SameQ;
         const char* Current;
     };
     const Case cases[] = {
-        {"nothing", [](Drawing&) {}, 0, 0, 0, 0, 0, true, true, true, ""},
+        {"nothing", [](SelectionDrawing&) {}, 0, 0, 0, 0, 0, true, true, true, ""},
         {"two equal boxes",
-         [](Drawing& d) { d.model.Document().Select(d.Box("Brick", 0, 20)), d.model.Document().Select(d.Box("brick", 1, 20)); },
+         [](SelectionDrawing& d) { d.model.Document().Select(d.Box("Brick", 0, 20)), d.model.Document().Select(d.Box("brick", 1, 20)); },
          2, 0, 0, 2, 0, true, true, true, "brick"},
         {"different materials and temperatures, one hidden",
-         [](Drawing& d) {
+         [](SelectionDrawing& d) {
              d.model.Document().Select(d.Box("Brick", 0, 20));
              d.model.Document().Select(d.Box("Concrete", 1, 5, true));
          },
          2, 0, 0, 1, 1, false, false, true, "Concrete"},
         {"heat sources with different power, an empty box and a boundary box",
-         [](Drawing& d) {
+         [](SelectionDrawing& d) {
              d.model.Document().Select(d.draw.HeatSource({0, 10, 0, 10, 0, 10}, 5));
              d.model.Document().Select(d.Box("EMPTY BOX (FENTO)", 2));
              d.model.Document().Select(d.draw.BC({0, 10, 0, 10, 0, 10}, 1));
@@ -65,7 +65,7 @@ TEST(MaterialSelection, TheSummaryCountsKindsAndAgreements) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Title);
-        Drawing d;
+        SelectionDrawing d;
         c.Select(d);
         const MaterialSelectionSummary s = SummarizeMaterialSelection(d.model.Document());
         EXPECT_EQ(s.Boxes, c.Boxes);
@@ -84,23 +84,23 @@ TEST(MaterialSelection, TheSummaryCountsKindsAndAgreements) {
 TEST(MaterialSelection, TheInspectorShowsTheSummary) {
     struct Case {
         const char* Title;
-        std::function<void(Drawing&)> Select;
+        std::function<void(SelectionDrawing&)> Select;
         const char *Caption, *PanelCaption, *MatLab, *LambX, *Cap, *NumStr, *HSCaption;
         bool Panel, Values, HSPanel, Grayed, Checked;
     };
     const Case cases[] = {
-        {"empty", [](Drawing&) {}, "Object inspector", "Material:", "", "", "", "", "Heat source",
+        {"empty", [](SelectionDrawing&) {}, "Object inspector", "Material:", "", "", "", "", "Heat source",
          false, false, false, false, false},
         {"one box",
-         [](Drawing& d) { d.model.Document().Select(d.Box("Brick", 0)); },
+         [](SelectionDrawing& d) { d.model.Document().Select(d.Box("Brick", 0)); },
          "Object inspector  (1 marked)", "Material:", "\"Brick\"", "0.6 W/(m·K)", "1.4 MJ/(m³·K)", "",
          "Heat source", true, true, false, false, true},
         {"two boxes of one material",
-         [](Drawing& d) { d.model.Document().Select(d.Box("Brick", 0)), d.model.Document().Select(d.Box("Brick", 1)); },
+         [](SelectionDrawing& d) { d.model.Document().Select(d.Box("Brick", 0)), d.model.Document().Select(d.Box("Brick", 1)); },
          "Object inspector  (2 marked)", "Materials (2 rectangles marked):", "\"Brick\"", "0.6 W/(m·K)",
          "1.4 MJ/(m³·K)", "", "Heat source", true, true, false, false, true},
         {"three boxes, one hidden, different materials",
-         [](Drawing& d) {
+         [](SelectionDrawing& d) {
              d.model.Document().Select(d.Box("Brick", 0));
              d.model.Document().Select(d.Box("Concrete", 1, 0, true));
              d.model.Document().Select(d.Box("Brick", 2));
@@ -108,11 +108,11 @@ TEST(MaterialSelection, TheInspectorShowsTheSummary) {
          "Object inspector  (3 marked)", "Materials (3 rectangles marked):", "Different materials", "", "",
          "(2 visible)", "Heat source", true, false, false, true, false},
         {"a hidden box of a material without values",
-         [](Drawing& d) { d.model.Document().Select(d.Box("Foam", 0, 0, true)); },
+         [](SelectionDrawing& d) { d.model.Document().Select(d.Box("Foam", 0, 0, true)); },
          "Object inspector  (1 marked)", "Material:", "\"Foam\"", "", "", "", "Heat source", true, false, false,
          false, false},
         {"a box whose material is not in the list",
-         [](Drawing& d) {
+         [](SelectionDrawing& d) {
              TPipeObj& box = d.Box("Brick", 0);
              box.Name.SetText("Granite");
              d.model.Document().Select(box);
@@ -120,11 +120,11 @@ TEST(MaterialSelection, TheInspectorShowsTheSummary) {
          "Object inspector  (1 marked)", "Material:", "INVALID: \"Granite\"", " Not ok!", " Not ok!", "",
          "Heat source", true, true, false, false, true},
         {"one heat source",
-         [](Drawing& d) { d.model.Document().Select(d.draw.HeatSource({0, 10, 0, 10, 0, 10}, 5)); },
+         [](SelectionDrawing& d) { d.model.Document().Select(d.draw.HeatSource({0, 10, 0, 10, 0, 10}, 5)); },
          "Object inspector  (1 marked)", "Material:", "\"HEAT SOURCE (FENTO)\"", "", "", "", "Heat source", false,
          false, true, false, true},
         {"a box and three heat sources",
-         [](Drawing& d) {
+         [](SelectionDrawing& d) {
              d.model.Document().Select(d.Box("Brick", 0));
              for (int n = 0; n < 3; ++n) d.model.Document().Select(d.draw.HeatSource({0, 10, 0, 10, 0, 10}, 5));
          },
@@ -133,7 +133,7 @@ TEST(MaterialSelection, TheInspectorShowsTheSummary) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Title);
-        Drawing d;
+        SelectionDrawing d;
         c.Select(d);
         const ObjectInspectorView v = d.View();
         EXPECT_EQ(v.Caption, c.Caption);
@@ -155,7 +155,7 @@ TEST(MaterialSelection, TheInspectorShowsTheSummary) {
 }
 
 TEST(MaterialSelection, TheInspectorTellsDifferentTemperaturesAndPowers) {
-    Drawing d;
+    SelectionDrawing d;
     d.model.Document().Select(d.Box("Brick", 0, 20));
     d.model.Document().Select(d.Box("Brick", 1, 25));
     d.model.Document().Select(d.draw.HeatSource({0, 10, 0, 10, 0, 10}, 5));
@@ -173,7 +173,7 @@ TEST(MaterialSelection, TheInspectorTellsDifferentTemperaturesAndPowers) {
 }
 
 TEST(MaterialSelection, ApplyingAMaterialChangesTheSelectedBoxesAndTheExport) {
-    Drawing d;
+    SelectionDrawing d;
     TPipeObj& a = d.Box("Concrete", 0);
     TPipeObj& b = d.Box("Foam", 1);
     TPipeObj& untouched = d.Box("Concrete", 2);
@@ -223,7 +223,7 @@ TEST(MaterialSelection, ApplyingAMaterialChangesTheSelectedBoxesAndTheExport) {
 }
 
 TEST(MaterialSelection, TheInspectorsSettersChangeOnlySelectedMaterialBoxes) {
-    Drawing d;
+    SelectionDrawing d;
     TPipeObj& a = d.Box("Brick", 0);
     TPipeObj& other = d.Box("Brick", 1);
     d.model.Document().Select(a);
@@ -272,7 +272,7 @@ TEST(MaterialSelection, ApplyButtonsAskAsTheCountsSay) {
 }
 
 TEST(MaterialSelection, RebindingFollowsNamesAfterTheListChanged) {
-    Drawing d;
+    SelectionDrawing d;
     TPipeObj& brick = d.Box("Brick", 0);
     TPipeObj& foam = d.Box("Foam", 1);
     d.model.Materials().Remove(d.model.Materials().IndexOfText("Foam"));

@@ -59,7 +59,7 @@ std::string Written(const ProjectSettings& s) {
     return writer.TakeBytes();
 }
 
-ProjectSettings Read(std::string_view bytes, ProjectSettings start = {}) {
+ProjectSettings ReadSettings(std::string_view bytes, ProjectSettings start = {}) {
     platform::BinaryReader reader(bytes);
     std::vector<std::string> echo;
     ReadProjectSettings(reader, start, echo);
@@ -125,7 +125,7 @@ TEST(ProjectSettingsBlock, StartsWithVersionTagAndDefinitions) {
 TEST(ProjectSettingsBlock, WrittenReadAndWrittenAgainIsTheSame) {
     const ProjectSettings sample = Sample();
     const std::string bytes = Written(sample);
-    const ProjectSettings read = Read(bytes);
+    const ProjectSettings read = ReadSettings(bytes);
     EXPECT_EQ(read, sample);
     EXPECT_EQ(Written(read), bytes);
 }
@@ -141,7 +141,7 @@ TEST(ProjectSettingsBlock, NotesAreUtf16WithAClosingZero) {
 // Older blocks fill the groups they hold; the items of later groups keep their values.
 TEST(ProjectSettingsBlock, OlderVersionsReadTheirGroupsOnly) {
     const ProjectSettings present = Sample();
-    const ProjectSettings v3901 = Read(OldBlock(3901), present);
+    const ProjectSettings v3901 = ReadSettings(OldBlock(3901), present);
     EXPECT_FLOAT_EQ(v3901.RelaxationCoeff, 1.7f);
     EXPECT_EQ(v3901.BCTypeDefCount, 2);
     EXPECT_EQ(v3901.BCTypeDefs[0].KindLetter, 'A');
@@ -153,7 +153,7 @@ TEST(ProjectSettingsBlock, OlderVersionsReadTheirGroupsOnly) {
     EXPECT_EQ(v3901.CellsInXDir, present.CellsInXDir);
     EXPECT_EQ(v3901.Notes, present.Notes);
 
-    const ProjectSettings v3912 = Read(OldBlock(3912), present);
+    const ProjectSettings v3912 = ReadSettings(OldBlock(3912), present);
     EXPECT_EQ(v3912.ProgramTag, "OLD");
     EXPECT_EQ(v3912.CellsInXDir, 11);
     EXPECT_EQ(v3912.StopCriterion, 3);
@@ -165,7 +165,7 @@ TEST(ProjectSettingsBlock, OlderVersionsReadTheirGroupsOnly) {
     EXPECT_EQ(v3912.LastAnalysisType, 1);
     EXPECT_EQ(v3912.MaterialFileName, present.MaterialFileName);
 
-    const ProjectSettings v3919 = Read(OldBlock(3919), present);
+    const ProjectSettings v3919 = ReadSettings(OldBlock(3919), present);
     EXPECT_EQ(v3919.Notes, "ab");
     EXPECT_EQ(v3919.TempLineNumber, 3);
     EXPECT_EQ(v3919.OptimizeRelaxation, 0);
@@ -234,7 +234,7 @@ TEST(ProjectSettingsBlock, CellCountsBelowOneAreReadAsStored) {
     ProjectSettings s = Sample();
     s.CellsInXDir = 0, s.CellsInYDir = -3, s.CellsInAllDir = std::numeric_limits<std::int32_t>::min();
     const std::string bytes = Written(s);
-    const ProjectSettings read = Read(bytes);
+    const ProjectSettings read = ReadSettings(bytes);
     EXPECT_EQ(read, s);
     EXPECT_EQ(Written(read), bytes);
 }

@@ -3,7 +3,11 @@
 // reference point, a boundary-condition box with its type label, an expansion point, the
 // cut-out box, and a temperature line attached to its two end circles with its label.
 
+#include <string>
+
+#include "platform/BinaryStream.h"
 #include "preproc/DrawingDocument.h"
+#include "preproc/DrawingStreamWriter.h"
 #include "preproc/Generators.h"
 #include "preproc/ProgramObjects.h"
 
@@ -49,6 +53,23 @@ inline void FillSampleDrawing(DrawingDocument& document) {
     lineLabel.Flags = FlagFirstPointSlave, lineLabel.FirstAttachment = line.Ref();
     lineLabel.Text = "T1";
     FollowAttachments(document.Content());
+}
+
+// The drawing stream the program writes of a drawing's content.
+inline std::string StreamOf(const DrawingContent& content, bool q6pMode = false) {
+    platform::BinaryWriter writer;
+    WriteDrawingStream(content, q6pMode, writer);
+    return writer.TakeBytes();
+}
+
+// The first object of class T in drawing order, or null.
+template <typename T>
+const T* FirstOf(const DrawingContent& content) {
+    const T* found = nullptr;
+    content.ForEachObject([&](TcdObject& object) {
+        if (!found) found = dynamic_cast<const T*>(&object);
+    });
+    return found;
 }
 
 }  // namespace fento::testing

@@ -18,21 +18,18 @@
 #include "preproc/MaterialFile.h"
 #include "preproc/ProjectFile.h"
 #include "shell/InputDataReader.h"
+#include "../core/BatchLogs.h"
 
 using namespace fento;
 using namespace fento::test;
 
 namespace {
 
-struct NoBatchLog : BatchLog {
-    void AppendBatchLog(std::string_view) override {}
-};
-
 // Solves the problem in state to the steady state, headless, with a tight flow criterion.
 void SolveSteady(State& state) {
     FunctionSteps steps{state.Problem.FunctionStepLines, state.Run.Steps};
     platform::RecordingDiagnostics diagnostics;
-    NoBatchLog batchLog;
+    test::SilentBatchLog batchLog;
     ModelIterationServices services{batchLog, nullptr};
     state.Solver.AnalysisIsSteady = 1;
     state.Solver.FlowCriterion = 1e-6f;

@@ -10,16 +10,16 @@ using namespace fento;
 
 namespace {
 
-struct TempFolder {
+struct MaterialFolder {
     std::filesystem::path Path;
-    TempFolder() {
+    MaterialFolder() {
         Path = std::filesystem::temp_directory_path() /
                ("fento-mtl-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(Path);
         std::filesystem::create_directories(Path);
     }
-    ~TempFolder() { std::filesystem::remove_all(Path); }
+    ~MaterialFolder() { std::filesystem::remove_all(Path); }
     void Write(const std::string& name, std::size_t bytes) const {
         std::ofstream(Path / name, std::ios::binary) << std::string(bytes, 'x');
     }
@@ -28,7 +28,7 @@ struct TempFolder {
 }  // namespace
 
 TEST(DefaultMaterialList, ListsMaterialFilesOfAnyCase) {
-    TempFolder folder;
+    MaterialFolder folder;
     folder.Write("en_din.mtl", 1536);     // 1.5 kb: ties to even, 2
     folder.Write("Default.MTL", 2560);    // 2.5 kb: ties to even, 2
     folder.Write("notes.txt", 10);
@@ -47,7 +47,7 @@ TEST(DefaultMaterialList, ListsMaterialFilesOfAnyCase) {
 }
 
 TEST(DefaultMaterialList, ListsTheShippedFilesOnlyWhenTheStartFolderHasNone) {
-    TempFolder start;
+    MaterialFolder start;
     const std::filesystem::path shipped = start.Path / "program";
     std::filesystem::create_directories(shipped);
     std::ofstream(shipped / "DEFAULT.MTL", std::ios::binary) << "x";
@@ -62,7 +62,7 @@ TEST(DefaultMaterialList, ListsTheShippedFilesOnlyWhenTheStartFolderHasNone) {
 }
 
 TEST(DefaultMaterialList, WritesTheChoiceThatTheEditorReadsAtStart) {
-    TempFolder folder;
+    MaterialFolder folder;
     EXPECT_EQ(ReadInitialMaterialFile(folder.Path), "DEFAULT.MTL");
     folder.Write("A.MTL", 89);
     folder.Write("B.MTL", 89);
@@ -79,7 +79,7 @@ TEST(DefaultMaterialList, WritesTheChoiceThatTheEditorReadsAtStart) {
 }
 
 TEST(DefaultMaterialList, SkipsLeadingEmptyLinesWhenReading) {
-    TempFolder folder;
+    MaterialFolder folder;
     std::ofstream(folder.Path / DefaultMaterialListName, std::ios::binary) << "\r\n  \r\n  EN.MTL \r\n";
     EXPECT_EQ(ReadInitialMaterialFile(folder.Path), "EN.MTL");
 }

@@ -43,7 +43,7 @@ const char* const TwoCellText = R"(% \VERSION 6.03 (internal info)
 0 heat sources
 )";
 
-std::vector<std::string> Lines(const std::string& bytes) {
+std::vector<std::string> LinesOf(const std::string& bytes) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < bytes.size()) {
@@ -99,7 +99,7 @@ TEST_F(MatlabExport, WholeSampleWallWritesEveryOuterFace) {
     ASSERT_TRUE(result.Ok) << result.Error;
     EXPECT_EQ(result.Count, 1632);
     const std::string bytes = Read(path);
-    const std::vector<std::string> lines = Lines(bytes);
+    const std::vector<std::string> lines = LinesOf(bytes);
     const std::string full = std::filesystem::absolute(path).string();
     ASSERT_GT(lines.size(), 30u);
     EXPECT_EQ(lines[0], "clear;");
@@ -186,14 +186,14 @@ TEST_F(MatlabExport, BoxExportSnapsToCellsAndSetsTheOrigin) {
     ASSERT_TRUE(result.Ok);
     EXPECT_FLOAT_EQ(d.MatlabXMin, 0.015f);
     EXPECT_FLOAT_EQ(d.MatlabXMax, 0.255f);
-    const std::vector<std::string> lines = Lines(Read(folder / "B.M"));
+    const std::vector<std::string> lines = LinesOf(Read(folder / "B.M"));
     // 12 x-cells of brick, 12 y-cells, 3 z-cells: 432 of 1980 cells; 2·(12·12 + 12·3 + 12·3).
     EXPECT_EQ(lines[4].rfind("set(figp,'name','FENTO : Therm. cond.  N=432 (1980)", 0), 0u) << lines[4];
     EXPECT_EQ(result.Count, 432);
     EXPECT_EQ(lines[29].substr(0, 27), "x=[ 0.00000000000000E+0000 ");
     d.MatlabVolume = 1;
     WriteMatlabFile(wall.state, wall.diagnostics, folder / "W.M", progress);
-    const std::vector<std::string> whole = Lines(Read(folder / "W.M"));
+    const std::vector<std::string> whole = LinesOf(Read(folder / "W.M"));
     const std::string x = MatlabReal(-d.MatlabXMin);
     EXPECT_EQ(whole[29], "x=[" + x + " " + x + " " + x + " " + x + "];");
 }
@@ -243,11 +243,11 @@ TEST_F(MatlabExport, TemperaturePlaneFilesAndScript) {
     const MatlabExportResult result = WritePlaneFiles(wall.state, wall.diagnostics, folder / "wall.z", true);
     ASSERT_TRUE(result.Ok) << result.Error;
     EXPECT_EQ(result.Count, 660);
-    const std::vector<std::string> rows = Lines(Read(folder / "WALL.z"));
+    const std::vector<std::string> rows = LinesOf(Read(folder / "WALL.z"));
     ASSERT_EQ(rows.size(), 30u);
     for (const std::string& row : rows) ASSERT_EQ(row.size(), 22u * 24) << row;
     EXPECT_EQ(rows[0].substr(0, 24), MatlabReal(wall.state.Grid.CellTemp(1, 1, 2)) + " ");
-    const std::vector<std::string> x = Lines(Read(folder / "WALL.x")), y = Lines(Read(folder / "WALL.y"));
+    const std::vector<std::string> x = LinesOf(Read(folder / "WALL.x")), y = LinesOf(Read(folder / "WALL.y"));
     ASSERT_EQ(x.size(), 22u);
     ASSERT_EQ(y.size(), 30u);
     EXPECT_EQ(x[0], MatlabFixed(wall.state.Grid.CellXC[1]));
@@ -258,12 +258,12 @@ TEST_F(MatlabExport, TemperaturePlaneFilesAndScript) {
     // Void cells are " NAN "; with interpolation a point beyond the body is " NaN ".
     wall.state.Grid.CellKind(1, 1, 2) = CellVoid;
     WritePlaneFiles(wall.state, wall.diagnostics, folder / "void.z", false);
-    EXPECT_EQ(Lines(Read(folder / "VOID.z"))[0].substr(0, 5), " NAN ");
+    EXPECT_EQ(LinesOf(Read(folder / "VOID.z"))[0].substr(0, 5), " NAN ");
     EXPECT_FALSE(std::filesystem::exists(folder / "VOID.m"));
     d.MatlabInterpolate = 1;
     d.PlaneCut = 5;
     WritePlaneFiles(wall.state, wall.diagnostics, folder / "out.z", false);
-    EXPECT_EQ(Lines(Read(folder / "OUT.z"))[0].substr(0, 10), " NAN  NaN ");
+    EXPECT_EQ(LinesOf(Read(folder / "OUT.z"))[0].substr(0, 10), " NAN  NaN ");
 }
 
 // A script is written with a lower-case ".m", which a file system that tells case apart needs

@@ -16,7 +16,7 @@ void Prepare(State& state) {
     ASSERT_EQ(state.Run.PreparationFailed, 0);
 }
 
-bool Material(std::uint8_t kind) { return kind == CellInterior || kind == CellSurface; }
+bool IsMaterialKind(std::uint8_t kind) { return kind == CellInterior || kind == CellSurface; }
 
 // A bar of two cells (x 2..3) inside a 4 × 3 × 3 grid of 0.1 m cells, conductivity 2.
 void MakeBar(State& state) {
@@ -46,14 +46,14 @@ TEST(SetDefaultGhosts, GivesEveryExposedFaceTypeOne) {
     for (int i = 0; i <= 5; ++i)
         for (int j = 0; j <= 5; ++j)
             for (int k = 0; k <= 5; ++k) {
-                if (Material(g.CellKind(i, j, k))) continue;
+                if (IsMaterialKind(g.CellKind(i, j, k))) continue;
                 int touching = 0;
                 const int steps[6][3] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0},
                                          {0, 1, 0},  {0, 0, -1}, {0, 0, 1}};
                 for (const auto& d : steps) {
                     const int a = i + d[0], b = j + d[1], c = k + d[2];
                     if (a >= 0 && a <= 5 && b >= 0 && b <= 5 && c >= 0 && c <= 5 &&
-                        Material(g.CellKind(a, b, c)))
+                        IsMaterialKind(g.CellKind(a, b, c)))
                         ++touching;
                 }
                 EXPECT_EQ(g.CellKind(i, j, k), touching ? CellFluxBoundary : CellVoid)

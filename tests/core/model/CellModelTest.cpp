@@ -17,7 +17,7 @@ void PlaceBoxes(State& state) {
     BoxesIntoCells(state);
 }
 
-bool Material(const State& state, int i, int j, int k) {
+bool IsMaterialCell(const State& state, int i, int j, int k) {
     const auto kind = state.Grid.CellKind(i, j, k);
     return kind == CellInterior || kind == CellSurface;
 }
@@ -52,7 +52,7 @@ TEST(BoxesIntoCells, FillsOnlyTheShapeButGivesTheWholeRangeItsStartTemperature) 
         EXPECT_FLOAT_EQ(box.CentreX, 4.5f);
         EXPECT_FLOAT_EQ(box.HalfZ, 4.5f);
         for (const Probe& p : c.probes) {
-            EXPECT_EQ(Material(state, p.i, p.j, p.k), p.inside)
+            EXPECT_EQ(IsMaterialCell(state, p.i, p.j, p.k), p.inside)
                 << c.name << " (" << p.i << "," << p.j << "," << p.k << ")";
             EXPECT_EQ(state.Grid.CellTemp(p.i, p.j, p.k), 20.0) << c.name;
         }
@@ -124,7 +124,7 @@ TEST(BuildPostCellMap, ShowsBoxesOfColourIndexZeroAsVoidOverTheirWholeRange) {
     PlaceBoxes(state);
     BuildPostCellMap(state);
     for (int i = 1; i <= 4; ++i) {
-        EXPECT_TRUE(Material(state, i, 2, 2)) << i;
+        EXPECT_TRUE(IsMaterialCell(state, i, 2, 2)) << i;
         EXPECT_EQ(state.Grid.PostCellKind(i, 2, 2) != CellVoid, i > 2) << i;
     }
     EXPECT_EQ(state.Grid.PostCellKind(3, 2, 2), CellSurface);

@@ -7,6 +7,7 @@
 #include "../PreparedModelFixture.h"
 #include "core/results/RunReport.h"
 #include "platform/FileIO.h"
+#include "../BatchLogs.h"
 
 using namespace fento;
 using fento::testing::PreparedModel;
@@ -22,12 +23,6 @@ public:
     double CpuSeconds() const override { return 0; }
     std::string DateText() const override { return Date; }
     std::string TimeText() const override { return Time; }
-};
-
-class RecordingBatchLog : public BatchLog {
-public:
-    std::vector<std::string> Lines;
-    void AppendBatchLog(std::string_view line) override { Lines.emplace_back(line); }
 };
 
 // Runs in a fresh temporary folder, so that the file names written into the output stay short.
@@ -80,7 +75,7 @@ void BuildBar(State& state) {
 }
 
 // One run as the run driver and the iteration write it: header, start, two reports, stop.
-void WriteRun(State& state, FixedClock& clock, RecordingBatchLog& batchLog) {
+void WriteRun(State& state, FixedClock& clock, test::RecordingBatchLog& batchLog) {
     platform::RecordingDiagnostics diagnostics;
     ComputeSetAreas(state, diagnostics);
     ASSERT_TRUE(OpenOutputFile(state, diagnostics));
@@ -113,7 +108,7 @@ TEST_F(OutputFileGolden, SteadyAndTransientRunsWriteTheReferenceBytes) {
         state.Solver.AnalysisIsSteady = c.steady;
         state.Solver.StopTime = 86400;
         auto clock = UseFixedClock(state);
-        RecordingBatchLog batchLog;
+        test::RecordingBatchLog batchLog;
         WriteRun(state, *clock, batchLog);
         EXPECT_EQ(Read("BAR.OUT"), Read(fs::path(FENTO_TEST_DATA_DIR) / c.reference)) << c.reference;
     }
@@ -130,7 +125,7 @@ TEST_F(OutputFileGolden, AppendsToTheExistingFileWhateverItsCase) {
     state.Solver.OutputFileAction = 1;
     platform::RecordingDiagnostics diagnostics;
     ASSERT_TRUE(OpenOutputFile(state, diagnostics));
-    RecordingBatchLog batchLog;
+    test::RecordingBatchLog batchLog;
     StopCalcClock(state, diagnostics, batchLog);
     EXPECT_TRUE(diagnostics.Boxes.empty());
     const std::string expected = "old run\r\n\r\nInput file=BAR.DAT\r\nOutput file=BAR.OUT\r\n";
@@ -153,7 +148,7 @@ TEST(OutputFile, ReportsAFailedWriteWhenTheRunStops) {
     state.Files.OutputFileName = "/dev/full";
     platform::RecordingDiagnostics diagnostics;
     ASSERT_TRUE(OpenOutputFile(state, diagnostics));
-    RecordingBatchLog batchLog;
+    test::RecordingBatchLog batchLog;
     UseFixedClock(state);
     StartCalcClock(state, batchLog);
     EXPECT_FALSE(StopCalcClock(state, diagnostics, batchLog));
@@ -180,7 +175,7 @@ TEST(RunClock, MeasuresElapsedTimeAndCellIterationRate) {
         State state;
         auto clock = UseFixedClock(state);
         state.Run.ComputationalCellCount = c.cells;
-        RecordingBatchLog batchLog;
+        test::RecordingBatchLog batchLog;
         platform::RecordingDiagnostics diagnostics;
         clock->Monotonic = c.start;
         StartCalcClock(state, batchLog);
@@ -198,7 +193,7 @@ TEST(RunClock, WritesBatchLogLinesAndNoDurationWithoutAStart) {
     state.Flags.BatchMode = 1;
     state.Run.ComputationalCellCount = 10;
     state.Run.IterationCount = 42;
-    RecordingBatchLog batchLog;
+    test::RecordingBatchLog batchLog;
     platform::RecordingDiagnostics diagnostics;
 
     StopCalcClock(state, diagnostics, batchLog);  // a failed preparation: no start

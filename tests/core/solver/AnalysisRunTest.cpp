@@ -14,16 +14,12 @@
 #include "core/solver/ModelIterationServices.h"
 #include "core/solver/ProblemReset.h"
 #include "core/State.h"
+#include "../BatchLogs.h"
 
 using namespace fento;
 using namespace fento::test;
 
 namespace {
-
-struct RecordingBatchLog : BatchLog {
-    std::vector<std::string> lines;
-    void AppendBatchLog(std::string_view line) override { lines.emplace_back(line); }
-};
 
 // A bar along x of `cells` cells over `length` metres with a 0.1 m × 0.1 m section, λ = 1 W/(m·K),
 // ρc = 1e6 J/(m³·K), start 0 °C; its end x = 0 held at `left` °C, the end x = length at
@@ -176,8 +172,8 @@ TEST(StartAnalysis, HeatFlowCriterionWithoutASetWarnsAndRunsOnOrStopsABatchRunAt
         EXPECT_EQ(bar.diagnostics.ShownWindows,
                   batch ? std::vector<std::string>{} : std::vector<std::string>{"Debug"}) << name;
         EXPECT_EQ(bar.state.Run.IterationCount, batch ? 20 : 60) << name;
-        EXPECT_EQ(!bar.batchLog.lines.empty() &&
-                      bar.batchLog.lines.back().starts_with("Heat-flow stop criterion cannot be evaluated"),
+        EXPECT_EQ(!bar.batchLog.Lines.empty() &&
+                      bar.batchLog.Lines.back().starts_with("Heat-flow stop criterion cannot be evaluated"),
                   batch) << name;
     }
 }

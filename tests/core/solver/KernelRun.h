@@ -20,12 +20,9 @@
 #include "core/solver/SolverThreads.h"
 #include "core/State.h"
 #include "platform/Diagnostics.h"
+#include "../BatchLogs.h"
 
 namespace fento::test {
-
-struct SilentBatchLog : BatchLog {
-    void AppendBatchLog(std::string_view) override {}
-};
 
 struct KernelRun {
     State state;
@@ -109,6 +106,25 @@ void ExpectStopAsTheSerialRun(Make make, Seed seed, Compare compare) {
             compare(serial.state, parallel.state);
         });
     }
+}
+
+// Two runs of the same problem (serial and parallel kernels) left the same state bit for bit.
+inline void ExpectSameRun(const State& serial, const State& parallel) {
+    EXPECT_TRUE(SameBytes(serial.Grid.CellTemp, parallel.Grid.CellTemp));
+    EXPECT_TRUE(SameBytes(serial.Grid.CellFlow, parallel.Grid.CellFlow));
+    const RunState& a = serial.Run;
+    const RunState& b = parallel.Run;
+    EXPECT_EQ(a.IterationCount, b.IterationCount);
+    EXPECT_EQ(a.StopCalculation, b.StopCalculation);
+    EXPECT_EQ(a.CurrentTime, b.CurrentTime);
+    EXPECT_EQ(a.SumInternalFlow, b.SumInternalFlow);
+    EXPECT_EQ(a.MaxRelTempChange, b.MaxRelTempChange);
+    EXPECT_EQ(a.MinCellTemp, b.MinCellTemp);
+    EXPECT_EQ(a.MaxCellTemp, b.MaxCellTemp);
+    EXPECT_EQ(a.HeatBalanceError, b.HeatBalanceError);
+    EXPECT_EQ(serial.Solver.RelaxationCoeff, parallel.Solver.RelaxationCoeff);
+    for (int s = 1; s <= serial.Problem.SetCount; ++s)
+        EXPECT_TRUE(serial.Problem.Sets[s] == parallel.Problem.Sets[s]) << "set " << s;
 }
 
 }  // namespace fento::test

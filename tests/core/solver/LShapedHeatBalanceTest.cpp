@@ -13,15 +13,12 @@
 #include "core/solver/ModelIterationServices.h"
 #include "core/solver/ProblemReset.h"
 #include "core/State.h"
+#include "../BatchLogs.h"
 
 using namespace fento;
 using namespace fento::test;
 
 namespace {
-
-struct SilentBatchLog : BatchLog {
-    void AppendBatchLog(std::string_view) override {}
-};
 
 constexpr float LambdaA = 1.5f, LambdaB = 0.8f;      // W/(m·K)
 constexpr float InsideT = 20, InsideR = 0.13f;      // °C, m²·K/W
@@ -38,7 +35,7 @@ struct LShapedBody {
     State state;
     FunctionSteps steps{state.Problem.FunctionStepLines, state.Run.Steps};
     platform::RecordingDiagnostics diagnostics;
-    SilentBatchLog batchLog;
+    test::SilentBatchLog batchLog;
     ModelIterationServices services{batchLog, nullptr};
 
     LShapedBody() {

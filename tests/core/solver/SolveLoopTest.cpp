@@ -9,15 +9,12 @@
 #include "core/solver/ModelIterationServices.h"
 #include "core/solver/ProblemReset.h"
 #include "core/solver/SolveLoop.h"
+#include "../BatchLogs.h"
 
 using namespace fento;
 using namespace fento::test;
 
 namespace {
-
-struct NoBatchLog : BatchLog {
-    void AppendBatchLog(std::string_view) override {}
-};
 
 // Records the iteration count of every refresh, whether the run was still running at it, the
 // time step shown at the start and the iteration counts of the timer's own evaluations.
@@ -45,7 +42,7 @@ struct PreparedBar {
     State state;
     FunctionSteps steps{state.Problem.FunctionStepLines, state.Run.Steps};
     platform::RecordingDiagnostics diagnostics;
-    NoBatchLog batchLog;
+    test::SilentBatchLog batchLog;
     ModelIterationServices services{batchLog, nullptr};
     RecordingWindow window;
 

@@ -73,24 +73,6 @@ struct LShapedProblem : KernelRun {
     }
 };
 
-void ExpectSameRun(const State& serial, const State& parallel) {
-    EXPECT_TRUE(SameBytes(serial.Grid.CellTemp, parallel.Grid.CellTemp));
-    EXPECT_TRUE(SameBytes(serial.Grid.CellFlow, parallel.Grid.CellFlow));
-    const RunState& a = serial.Run;
-    const RunState& b = parallel.Run;
-    EXPECT_EQ(a.IterationCount, b.IterationCount);
-    EXPECT_EQ(a.StopCalculation, b.StopCalculation);
-    EXPECT_EQ(a.CurrentTime, b.CurrentTime);
-    EXPECT_EQ(a.SumInternalFlow, b.SumInternalFlow);
-    EXPECT_EQ(a.MaxRelTempChange, b.MaxRelTempChange);
-    EXPECT_EQ(a.MinCellTemp, b.MinCellTemp);
-    EXPECT_EQ(a.MaxCellTemp, b.MaxCellTemp);
-    EXPECT_EQ(a.HeatBalanceError, b.HeatBalanceError);
-    EXPECT_EQ(serial.Solver.RelaxationCoeff, parallel.Solver.RelaxationCoeff);
-    for (int s = 1; s <= serial.Problem.SetCount; ++s)
-        EXPECT_TRUE(serial.Problem.Sets[s] == parallel.Problem.Sets[s]) << "set " << s;
-}
-
 // Notes a first call in which thread 0 went far slower than the others, so that the kernels cut
 // their slabs unevenly from the first sweep or step on (the times of the calls move them on).
 void SkewPaces(const State& state, int threads) {

@@ -119,21 +119,6 @@ void ChooseWay(const State& state, int way) {
     }
 }
 
-void ExpectSameRun(const State& serial, const State& parallel) {
-    EXPECT_TRUE(SameBytes(serial.Grid.CellTemp, parallel.Grid.CellTemp));
-    EXPECT_TRUE(SameBytes(serial.Grid.CellFlow, parallel.Grid.CellFlow));
-    const RunState& x = serial.Run;
-    const RunState& y = parallel.Run;
-    EXPECT_EQ(x.IterationCount, y.IterationCount);
-    EXPECT_EQ(x.CurrentTime, y.CurrentTime);
-    EXPECT_EQ(x.SumInternalFlow, y.SumInternalFlow);
-    EXPECT_EQ(x.MaxRelTempChange, y.MaxRelTempChange);
-    EXPECT_EQ(x.MinCellTemp, y.MinCellTemp);
-    EXPECT_EQ(x.MaxCellTemp, y.MaxCellTemp);
-    EXPECT_EQ(x.HeatBalanceError, y.HeatBalanceError);
-    EXPECT_EQ(serial.Solver.RelaxationCoeff, parallel.Solver.RelaxationCoeff);
-}
-
 // Odd counts along the lines' axis leave a line alone at the end of a plane or of the grid; on a
 // grid one cell thick along z, 40 or 41 planes leave one or two planes for the last lines, and the
 // wavefront's strips of 8 or 4 planes end with a part of a strip (9 planes: one plane alone; 3:
