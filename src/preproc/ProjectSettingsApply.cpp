@@ -24,12 +24,7 @@ std::string PlainFileName(std::string_view name) {
     return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
 }
 
-bool FileExists(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
-std::string UpperFileName(const std::string& path) {
+std::string UpperPlainFileName(const std::string& path) {
     return UpperCaseAscii(PlainFileName(path));
 }
 
@@ -142,7 +137,7 @@ void ApplyRecordColumns(const ProjectSettings& s, ProblemTables& problem) {
 void ApplyMaterialFile(const ProjectSettings& s, State& state, PreprocModel& model,
                        ProjectSettingsHost& host, const std::filesystem::path& projectFolder,
                        platform::Diagnostics& diagnostics) {
-    const std::string present = UpperFileName(state.Files.MaterialFileName);
+    const std::string present = UpperPlainFileName(state.Files.MaterialFileName);
     const std::string name = PlainFileName(s.MaterialFileName);
     state.Files.MaterialFileName = name;
     if (UpperCaseAscii(name) == present) return;
@@ -222,7 +217,7 @@ ProjectSettings GatherProjectSettings(const State& state, const PreprocModel& mo
         s.RecordColumns.push_back(stored);
     }
     s.LastAnalysisType = state.Run.LastAnalysisType;
-    s.MaterialFileName = UpperFileName(state.Files.MaterialFileName);
+    s.MaterialFileName = UpperPlainFileName(state.Files.MaterialFileName);
     s.Notes = windows.Notes;
     s.ProbePoint = windows.ProbePoint;
     s.InternalFlowSumCriterion = solver.InternalFlowSumCriterion;

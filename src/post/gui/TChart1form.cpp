@@ -25,15 +25,12 @@ namespace fento::gui {
 
 namespace {
 
-QColor FromBgr(int color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
-
 // Colours of the column series (0x00BBGGRR); columns from 9 on are black.
 int ColumnColor(int column) {
     static const int colors[8] = {255, 0x8000, 0x800080, 0xFFFF00, 0, 0xFF00FF, 0x808000, 0xFFFF};
     return column >= 1 && column <= 8 ? colors[column - 1] : 0;
 }
 
-constexpr int PanelColor = 16744448;  // the background gradient's end colour, 0x00BBGGRR
 constexpr int LastPoints = 20;
 constexpr int ManyPoints = 100;
 

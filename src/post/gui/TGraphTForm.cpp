@@ -24,14 +24,6 @@
 
 namespace fento::gui {
 
-namespace {
-
-constexpr int PanelColor = 16744448;  // end colour of the background gradient, 0x00BBGGRR
-
-QColor FromBgr(int color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
-
-}  // namespace
-
 TGraphTForm::TGraphTForm(State& state, PreprocModel& preproc, platform::Diagnostics& diagnostics, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), state_(state), preproc_(preproc),
       diagnostics_(diagnostics) {

@@ -11,18 +11,9 @@
 #include "platform/Diagnostics.h"
 #include "post/PointReadout2D.h"
 #include "post/Post2DView.h"
+#include "post/gui/DialogFields2D.h"
 
 namespace fento::gui {
-
-namespace {
-
-bool ReadNumber(const QLineEdit* field, double min, double max, double& value) {
-    return TryParseReal(field->text().trimmed().toStdString(), value) && value >= min && value <= max;
-}
-
-QString NumberQText(double value) { return QString::fromStdString(NumberText2D(value)); }
-
-}  // namespace
 
 TTempform2D::TTempform2D(Post2DView& view, platform::Diagnostics& diagnostics, QWidget* parent)
     : QDialog(parent), view_(view), diagnostics_(diagnostics) {

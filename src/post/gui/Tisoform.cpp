@@ -14,18 +14,9 @@
 #include "platform/Diagnostics.h"
 #include "post/Isotherms2D.h"
 #include "post/PointReadout2D.h"
+#include "post/gui/DialogFields2D.h"
 
 namespace fento::gui {
-
-namespace {
-
-bool ReadNumber(const QLineEdit* field, double min, double max, double& value) {
-    return TryParseReal(field->text().trimmed().toStdString(), value) && value >= min && value <= max;
-}
-
-QString NumberQText(double value) { return QString::fromStdString(NumberText2D(value)); }
-
-}  // namespace
 
 Tisoform::Tisoform(platform::Diagnostics& diagnostics, QWidget* parent)
     : QDialog(parent), diagnostics_(diagnostics) {
