@@ -16,16 +16,16 @@
 #include <QToolBar>
 
 #include "core/gui/WindowDirectory.h"
-#include "post/gui/TPostform.h"
-#include "post/gui/TQ7post2dForm.h"
+#include "post/view3d/gui/TPostform.h"
+#include "post/view2d/gui/TQ7post2dForm.h"
 #include "post/gui/TReportOptionsForm.h"
-#include "post/gui/TSetsform.h"
-#include "post/gui/TempLegend2D.h"
-#include "post/gui/ViewArea2D.h"
-#include "preproc/DrawingRenderer.h"
-#include "preproc/MaterialTableMemo.h"
-#include "preproc/ViewSwitch.h"
-#include "preproc/gui/QtDrawingPainter.h"
+#include "post/probes/gui/TSetsform.h"
+#include "post/view2d/gui/TempLegend2D.h"
+#include "post/view2d/gui/ViewArea2D.h"
+#include "preproc/drawing/DrawingRenderer.h"
+#include "preproc/materials/MaterialTableMemo.h"
+#include "preproc/drawing/ViewSwitch.h"
+#include "preproc/drawing/gui/QtDrawingPainter.h"
 #include "shell/gui/TNotesForm.h"
 
 namespace fento::gui {

@@ -20,14 +20,14 @@
 
 #include <cmath>
 
-#include "preproc/DisplayUnits.h"
-#include "preproc/DrawingRenderer.h"
-#include "preproc/ViewSwitch.h"
-#include "preproc/gui/QtDrawingPainter.h"
-#include "preproc/gui/TMatListForm.h"
-#include "preproc/gui/TPreNumMeshForm.h"
-#include "preproc/gui/TPrescalefactform.h"
-#include "preproc/gui/TcdDrawbox.h"
+#include "preproc/drawing/DisplayUnits.h"
+#include "preproc/drawing/DrawingRenderer.h"
+#include "preproc/drawing/ViewSwitch.h"
+#include "preproc/drawing/gui/QtDrawingPainter.h"
+#include "preproc/materials/gui/TMatListForm.h"
+#include "preproc/model/gui/TPreNumMeshForm.h"
+#include "preproc/drawing/gui/TPrescalefactform.h"
+#include "preproc/drawing/gui/TcdDrawbox.h"
 #include "core/gui/GuiText.h"
 
 namespace fento::gui {

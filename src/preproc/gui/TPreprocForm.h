@@ -15,9 +15,9 @@
 
 #include "core/State.h"
 #include "platform/Diagnostics.h"
-#include "preproc/CanvasTool.h"
-#include "preproc/DrawingEditor.h"
-#include "preproc/DrawingViewport.h"
+#include "preproc/drawing/CanvasTool.h"
+#include "preproc/drawing/DrawingEditor.h"
+#include "preproc/drawing/DrawingViewport.h"
 #include "preproc/PreprocModel.h"
 
 class QAction;

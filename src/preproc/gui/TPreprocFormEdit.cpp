@@ -23,10 +23,10 @@
 
 #include <cmath>
 
-#include "preproc/DisplayUnits.h"
-#include "preproc/DrawingTools.h"
+#include "preproc/drawing/DisplayUnits.h"
+#include "preproc/drawing/DrawingTools.h"
 #include "preproc/gui/TPreprocForm.h"
-#include "preproc/gui/TcdDrawbox.h"
+#include "preproc/drawing/gui/TcdDrawbox.h"
 #include "core/gui/GuiText.h"
 
 namespace fento::gui {

@@ -10,8 +10,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "preproc/PreprocFileCommands.h"
-#include "preproc/gui/TcdDrawbox.h"
+#include "preproc/project/PreprocFileCommands.h"
+#include "preproc/drawing/gui/TcdDrawbox.h"
 
 namespace fento::gui {
 

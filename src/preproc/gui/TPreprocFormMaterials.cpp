@@ -13,13 +13,13 @@
 #include <QToolButton>
 
 #include "core/NumberText.h"
-#include "preproc/MaterialSelection.h"
-#include "preproc/ProgramObjects.h"
-#include "preproc/gui/TMatEditForm.h"
-#include "preproc/gui/TMatListForm.h"
-#include "preproc/gui/TObjEditor.h"
+#include "preproc/materials/MaterialSelection.h"
+#include "preproc/drawing/ProgramObjects.h"
+#include "preproc/materials/gui/TMatEditForm.h"
+#include "preproc/materials/gui/TMatListForm.h"
+#include "preproc/drawing/gui/TObjEditor.h"
 #include "preproc/gui/TPreprocForm.h"
-#include "preproc/gui/TcdDrawbox.h"
+#include "preproc/drawing/gui/TcdDrawbox.h"
 #include "core/gui/GuiText.h"
 
 namespace fento::gui {

@@ -19,13 +19,13 @@
 #include <QtTest>
 
 #include "post/gui/PostWindows.h"
-#include "post/gui/TPostform.h"
-#include "post/gui/TQ7post2dForm.h"
+#include "post/view3d/gui/TPostform.h"
+#include "post/view2d/gui/TQ7post2dForm.h"
 #include "post/gui/TQRForm.h"
 #include "post/gui/TReportOptionsForm.h"
-#include "post/gui/RecordWindows.h"
-#include "post/gui/TSetsform.h"
-#include "post/gui/TempLegend2D.h"
+#include "post/records/gui/RecordWindows.h"
+#include "post/probes/gui/TSetsform.h"
+#include "post/view2d/gui/TempLegend2D.h"
 #include "preproc/PreprocModel.h"
 #include "shell/gui/QtDiagnostics.h"
 #include "shell/gui/Startup.h"

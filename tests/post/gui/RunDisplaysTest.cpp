@@ -23,11 +23,11 @@
 
 #include "../../shell/gui/ShellTestSupport.h"
 #include "core/gui/Tsolvefm.h"
-#include "post/RecordText.h"
+#include "post/records/RecordText.h"
 #include "post/gui/PostWindows.h"
-#include "post/gui/TPostform.h"
-#include "post/gui/TQ7post2dForm.h"
-#include "post/gui/TRecordForm1.h"
+#include "post/view3d/gui/TPostform.h"
+#include "post/view2d/gui/TQ7post2dForm.h"
+#include "post/records/gui/TRecordForm1.h"
 #include "shell/MainFrame.h"
 #include "shell/gui/TResetForm.h"
 

@@ -15,10 +15,10 @@
 #include <cmath>
 
 #include "../../shell/gui/ShellTestSupport.h"
-#include "post/gui/RecordWindows.h"
+#include "post/records/gui/RecordWindows.h"
 #include "preproc/gui/PreprocWindows.h"
 #include "preproc/gui/TPreprocForm.h"
-#include "preproc/gui/TcdDrawbox.h"
+#include "preproc/drawing/gui/TcdDrawbox.h"
 
 using namespace fento;
 using namespace fento::gui;

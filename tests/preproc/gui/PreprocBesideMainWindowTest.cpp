@@ -18,11 +18,11 @@
 #include "../../shell/gui/ShellTestSupport.h"
 #include "../DrawingBuilder.h"
 #include "preproc/gui/PreprocWindows.h"
-#include "preproc/gui/TBCform.h"
-#include "preproc/gui/TMatListForm.h"
-#include "preproc/gui/TPreNumMeshForm.h"
+#include "preproc/model/gui/TBCform.h"
+#include "preproc/materials/gui/TMatListForm.h"
+#include "preproc/model/gui/TPreNumMeshForm.h"
 #include "preproc/gui/TPreprocForm.h"
-#include "preproc/gui/TcdDrawbox.h"
+#include "preproc/drawing/gui/TcdDrawbox.h"
 
 using namespace fento;
 using namespace fento::gui;

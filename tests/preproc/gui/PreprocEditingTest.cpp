@@ -14,7 +14,7 @@
 #include "../../shell/FakeInputEditor.h"
 #include "../DrawingBuilder.h"
 #include "preproc/gui/TPreprocForm.h"
-#include "preproc/gui/TcdDrawbox.h"
+#include "preproc/drawing/gui/TcdDrawbox.h"
 #include "shell/InputDataReader.h"
 
 using namespace fento;

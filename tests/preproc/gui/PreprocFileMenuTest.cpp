@@ -18,13 +18,13 @@
 #include "../../shell/gui/ShellTestSupport.h"
 #include "../DrawingBuilder.h"
 #include "post/gui/ProjectWindowLink.h"
-#include "preproc/DrawingRenderer.h"
-#include "preproc/PreprocFileCommands.h"
+#include "preproc/drawing/DrawingRenderer.h"
+#include "preproc/project/PreprocFileCommands.h"
 #include "preproc/gui/PreprocWindows.h"
-#include "preproc/gui/TMatListForm.h"
-#include "preproc/gui/TObjEditor.h"
+#include "preproc/materials/gui/TMatListForm.h"
+#include "preproc/drawing/gui/TObjEditor.h"
 #include "preproc/gui/TPreprocForm.h"
-#include "preproc/gui/TcdDrawbox.h"
+#include "preproc/drawing/gui/TcdDrawbox.h"
 #include "shell/gui/MainFileCommands.h"
 
 using namespace fento;

@@ -10,10 +10,10 @@
 #include <QtTest>
 
 #include "../DrawingBuilder.h"
-#include "preproc/gui/QtDrawingPainter.h"
+#include "preproc/drawing/gui/QtDrawingPainter.h"
 #include "preproc/gui/TPreprocForm.h"
-#include "preproc/gui/TPrescalefactform.h"
-#include "preproc/gui/TcdDrawbox.h"
+#include "preproc/drawing/gui/TPrescalefactform.h"
+#include "preproc/drawing/gui/TcdDrawbox.h"
 
 using namespace fento;
 using namespace fento::gui;

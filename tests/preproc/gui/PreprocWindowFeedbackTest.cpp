@@ -18,7 +18,7 @@
 #include "../DrawingBuilder.h"
 #include "core/State.h"
 #include "preproc/gui/TPreprocForm.h"
-#include "preproc/gui/TcdDrawbox.h"
+#include "preproc/drawing/gui/TcdDrawbox.h"
 
 using namespace fento;
 using namespace fento::gui;

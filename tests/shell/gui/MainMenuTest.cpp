@@ -24,10 +24,10 @@
 
 #include "ShellTestSupport.h"
 #include "post/gui/PostWindows.h"
-#include "post/gui/TRecordForm1.h"
+#include "post/records/gui/TRecordForm1.h"
 #include "preproc/gui/PreprocWindows.h"
 #include "preproc/gui/TPreprocForm.h"
-#include "preproc/gui/TcdDrawbox.h"
+#include "preproc/drawing/gui/TcdDrawbox.h"
 #include "shell/gui/MainEditorCommands.h"
 #include "shell/gui/TFindDlg.h"
 #include "shell/gui/TReplDlg.h"
