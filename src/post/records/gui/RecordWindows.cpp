@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/gui/Tsolvefm.h"
-#include "post/probes/gui/TAskTempForm.h"
-#include "post/records/gui/TChart1form.h"
-#include "post/records/gui/TGetRecForm1.h"
-#include "post/records/gui/TRecordForm1.h"
-#include "post/probes/gui/TSetsform.h"
+#include "post/probes/gui/PointProbeWindow.h"
+#include "post/records/gui/RecordChartWindow.h"
+#include "post/records/gui/SurfaceListDialog.h"
+#include "post/records/gui/RecordWindow.h"
+#include "post/probes/gui/SetsWindow.h"
 #include "shell/gui/TMainForm.h"
 #include "shell/gui/WindowRegistry.h"
 
@@ -26,11 +26,11 @@ Window* FollowRuns(WindowRegistry& registry, Window* window) {
 
 void RegisterRecordWindows(WindowRegistry& registry, State& state, platform::Diagnostics& diagnostics) {
     registry.Register(OrderSetsform, QStringLiteral("Setsform"),
-                      [&](QWidget* main) { return FollowRuns(registry, new TSetsform(state, main)); });
+                      [&](QWidget* main) { return FollowRuns(registry, new SetsWindow(state, main)); });
     registry.Register(OrderAskTempForm, QStringLiteral("AskTempForm"),
-                      [&](QWidget* main) { return FollowRuns(registry, new TAskTempForm(state, main)); });
+                      [&](QWidget* main) { return FollowRuns(registry, new PointProbeWindow(state, main)); });
     registry.Register(OrderRecordForm1, QStringLiteral("RecordForm1"), [&](QWidget* main) {
-        auto* record = FollowRuns(registry, new TRecordForm1(state, diagnostics, registry, main));
+        auto* record = FollowRuns(registry, new RecordWindow(state, diagnostics, registry, main));
         // First placement: at the left edge, from a third of the main window's client height
         // down to its bottom (the desktop file may place it again later).
         if (main) {
@@ -46,19 +46,19 @@ void RegisterRecordWindows(WindowRegistry& registry, State& state, platform::Dia
         return record;
     });
     registry.Register(OrderChart1form, QStringLiteral("Chart1form"), [&](QWidget* main) {
-        auto* record = registry.Get<TRecordForm1>(QStringLiteral("RecordForm1"));
-        auto* chart = new TChart1form(state, record->recorder(), main);
+        auto* record = registry.Get<RecordWindow>(QStringLiteral("RecordForm1"));
+        auto* chart = new RecordChartWindow(state, record->recorder(), main);
         // First showing: beside the record window as it is then, level with its top.
         chart->FirstPlacement = [record] { return QPoint(record->x() + record->frameGeometry().width(), record->y()); };
         // The first reading error of a refresh shows in the record window at its line.
-        QObject::connect(chart, &TChart1form::ReadingError, record, &TRecordForm1::ShowReadingError);
+        QObject::connect(chart, &RecordChartWindow::ReadingError, record, &RecordWindow::ShowReadingError);
         return chart;
     });
     registry.Register(OrderGetRecForm1, QStringLiteral("GetRecForm1"),
                       [&](QWidget* main) {
                           // The record window opens it: it closes back onto the record window.
                           QWidget* record = registry.Find(QStringLiteral("RecordForm1"));
-                          return new TGetRecForm1(state, record ? record : main);
+                          return new SurfaceListDialog(state, record ? record : main);
                       });
 }
 

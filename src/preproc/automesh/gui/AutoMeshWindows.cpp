@@ -7,8 +7,8 @@
 #include "core/BatchLog.h"
 #include "preproc/automesh/AutoMesh.h"
 #include "preproc/automesh/gui/ProgramAutoMeshDriver.h"
-#include "preproc/automesh/gui/TCENForm.h"
-#include "preproc/automesh/gui/TGuessForm.h"
+#include "preproc/automesh/gui/AutoMeshWindow.h"
+#include "preproc/automesh/gui/GuessWindow.h"
 #include "shell/gui/TMainForm.h"
 #include "shell/gui/WindowRegistry.h"
 
@@ -35,10 +35,10 @@ void RegisterAutoMeshWindows(WindowRegistry& registry, PreprocModel& model, Stat
     registry.Register(OrderCENForm, QStringLiteral("CENForm"), [&](QWidget* main) -> QWidget* {
         auto* mainForm = qobject_cast<TMainForm*>(main);
         if (!mainForm) return nullptr;
-        return new TCENForm(state, model, diagnostics, *mainForm, registry, main);
+        return new AutoMeshWindow(state, model, diagnostics, *mainForm, registry, main);
     });
     registry.Register(OrderGuessForm, QStringLiteral("GuessForm"),
-                      [](QWidget* main) { return new TGuessForm(main); });
+                      [](QWidget* main) { return new GuessWindow(main); });
 }
 
 bool RunBatchAutoMesh(WindowRegistry& registry, PreprocModel& model, State& state,
@@ -46,7 +46,7 @@ bool RunBatchAutoMesh(WindowRegistry& registry, PreprocModel& model, State& stat
                       std::string& reason) {
     BatchAutoMeshDriver driver(state, main, registry);
     AutoMesh sequence(state, model.Settings(), diagnostics, driver);
-    if (auto* window = registry.Get<TCENForm>(QStringLiteral("CENForm"))) {
+    if (auto* window = registry.Get<AutoMeshWindow>(QStringLiteral("CENForm"))) {
         sequence.MaxDiff = window->Sequence().MaxDiff;
         sequence.MeshFactor = window->Sequence().MeshFactor;
         sequence.CalculateL3D = window->Sequence().CalculateL3D;

@@ -1,9 +1,9 @@
 #include "preproc/automesh/gui/ProgramAutoMeshDriver.h"
 
 #include "core/gui/Tsolvefm.h"
-#include "preproc/model/gui/TBCform.h"
-#include "preproc/model/gui/TPreNumMeshForm.h"
-#include "preproc/gui/TPreprocForm.h"
+#include "preproc/model/gui/BCTypesWindow.h"
+#include "preproc/model/gui/NumericalMeshDialog.h"
+#include "preproc/gui/PreprocessorWindow.h"
 #include "shell/gui/MainFileCommands.h"
 #include "shell/gui/TMainForm.h"
 #include "shell/gui/WindowRegistry.h"
@@ -15,7 +15,7 @@ ProgramAutoMeshDriver::ProgramAutoMeshDriver(State& state, TMainForm& main, Wind
     : QObject(parent), state_(state), main_(main), registry_(registry) {}
 
 void ProgramAutoMeshDriver::Update() {
-    if (auto* preprocessor = registry_.Get<TPreprocForm>(QStringLiteral("PreprocForm")))
+    if (auto* preprocessor = registry_.Get<PreprocessorWindow>(QStringLiteral("PreprocForm")))
         preprocessor->export1Click();
 }
 
@@ -42,7 +42,7 @@ int ProgramAutoMeshDriver::InputLineCount() const { return main_.LineCount(); }
 void ProgramAutoMeshDriver::PrepareCellMap() { main_.fileCommands().PrepareCellMap(); }
 
 void ProgramAutoMeshDriver::ShowMeshDialog(bool show) {
-    auto* dialog = registry_.Get<TPreNumMeshForm>(QStringLiteral("PreNumMeshForm"));
+    auto* dialog = registry_.Get<NumericalMeshDialog>(QStringLiteral("PreNumMeshForm"));
     if (!dialog) return;
     if (show)
         dialog->show();

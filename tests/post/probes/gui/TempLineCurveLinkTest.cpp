@@ -12,10 +12,10 @@
 #include "../../../preproc/DrawingBuilder.h"
 #include "../../../shell/gui/ShellTestSupport.h"
 #include "post/gui/PostWindows.h"
-#include "post/probes/gui/TGraphTForm.h"
+#include "post/probes/gui/LineCurveWindow.h"
 #include "preproc/gui/PreprocWindows.h"
-#include "preproc/gui/TPreprocForm.h"
-#include "preproc/drawing/gui/TcdDrawbox.h"
+#include "preproc/gui/PreprocessorWindow.h"
+#include "preproc/drawing/gui/DrawingArea.h"
 
 using namespace fento;
 using namespace fento::gui;
@@ -30,8 +30,8 @@ struct DrawnWall {
     QTemporaryDir folder;
     PreprocModel model;
     std::unique_ptr<Program> program;
-    TPreprocForm* form = nullptr;
-    TGraphTForm* curve = nullptr;
+    PreprocessorWindow* form = nullptr;
+    LineCurveWindow* curve = nullptr;
 
     DrawnWall() {
         DrawingBuilder builder(model);
@@ -43,8 +43,8 @@ struct DrawnWall {
             RegisterPostWindows(registry, state, diagnostics);
             RegisterLineAndReportWindows(registry, state, model, diagnostics);
         });
-        form = program->registry.Get<TPreprocForm>(QStringLiteral("PreprocForm"));
-        curve = program->registry.Get<TGraphTForm>(QStringLiteral("GraphTForm"));
+        form = program->registry.Get<PreprocessorWindow>(QStringLiteral("PreprocForm"));
+        curve = program->registry.Get<LineCurveWindow>(QStringLiteral("GraphTForm"));
         form->resize(1000, 800);
         form->show();
         if (!QTest::qWaitForWindowExposed(form)) qWarning("window not exposed");

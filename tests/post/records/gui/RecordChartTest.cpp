@@ -22,8 +22,8 @@
 
 #include "../../../shell/gui/ShellTestSupport.h"
 #include "core/Helpers.h"
-#include "post/records/gui/TChart1form.h"
-#include "post/records/gui/TRecordForm1.h"
+#include "post/records/gui/RecordChartWindow.h"
+#include "post/records/gui/RecordWindow.h"
 
 using namespace fento;
 using namespace fento::gui;
@@ -37,8 +37,8 @@ struct ChartProgram : Program {
         main->show();
         main->FirstActivation();
     }
-    TRecordForm1* Record() { return registry.Get<TRecordForm1>("RecordForm1"); }
-    TChart1form* Chart() { return registry.Get<TChart1form>("Chart1form"); }
+    RecordWindow* Record() { return registry.Get<RecordWindow>("RecordForm1"); }
+    RecordChartWindow* Chart() { return registry.Get<RecordChartWindow>("Chart1form"); }
     // Types text into the record and opens the chart with "&Chart".
     void ShowRecord(const QString& text) {
         Record()->show();
@@ -79,11 +79,11 @@ private slots:
     void ChartOpensBesideTheRecordAndPointsOutAnUnreadableLine() {
         QTemporaryDir folder;
         ChartProgram program(folder);
-        TRecordForm1* record = program.Record();
+        RecordWindow* record = program.Record();
         record->show();
         const QPoint topRight(record->x() + record->frameGeometry().width(), record->y());
         program.ShowRecord(QStringLiteral("% Time\t\tQ [W]\n0\t\t1\n60\t\t2\n120 word\n180\t\t4\n"));
-        TChart1form* chart = program.Chart();
+        RecordChartWindow* chart = program.Chart();
         QVERIFY(chart->isVisible());
         QCOMPARE(chart->pos(), topRight);
         QCOMPARE(chart->DefaultSeries()->count(), 3);
@@ -99,7 +99,7 @@ private slots:
         QTemporaryDir folder;
         ChartProgram program(folder);
         program.ShowRecord(YearRecord([](double t) { return 18.492896 + 1e-7 * t / 3.1536e7; }));
-        TChart1form* chart = program.Chart();
+        RecordChartWindow* chart = program.Chart();
         QVERIFY(QTest::qWaitForWindowExposed(chart));
         QCOMPARE(chart->DefaultSeries()->count(), 37);
         QTest::qWait(50);
@@ -133,7 +133,7 @@ private slots:
         QTemporaryDir folder;
         ChartProgram program(folder);
         program.ShowRecord(YearRecord([](double t) { return 10 + 5 * t / 3.1536e7; }));
-        TChart1form* chart = program.Chart();
+        RecordChartWindow* chart = program.Chart();
         chart->resize(1100, 500);
         QVERIFY(QTest::qWaitForWindowExposed(chart));
         QTest::qWait(50);

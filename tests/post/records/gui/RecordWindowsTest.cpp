@@ -22,11 +22,11 @@
 #include "core/results/PointEvaluation.h"
 #include "post/records/RecordText.h"
 #include "core/results/SetsText.h"
-#include "post/probes/gui/TAskTempForm.h"
-#include "post/records/gui/TChart1form.h"
-#include "post/records/gui/TGetRecForm1.h"
-#include "post/records/gui/TRecordForm1.h"
-#include "post/probes/gui/TSetsform.h"
+#include "post/probes/gui/PointProbeWindow.h"
+#include "post/records/gui/RecordChartWindow.h"
+#include "post/records/gui/SurfaceListDialog.h"
+#include "post/records/gui/RecordWindow.h"
+#include "post/probes/gui/SetsWindow.h"
 
 using namespace fento;
 using namespace fento::gui;
@@ -44,7 +44,7 @@ struct WallProgram : Program {
         state.Solver.ScreenUpdateMode = 0;
         state.Solver.ScreenUpdateIterations = 20;
     }
-    TRecordForm1* Record() { return registry.Get<TRecordForm1>("RecordForm1"); }
+    RecordWindow* Record() { return registry.Get<RecordWindow>("RecordForm1"); }
     void Press(const char* item) { main->Action(item)->trigger(); }
 };
 
@@ -62,7 +62,7 @@ private slots:
     void RecordWindowRecordsARunAndReadsItBack() {
         QTemporaryDir folder;
         WallProgram program(folder);
-        TRecordForm1* record = program.Record();
+        RecordWindow* record = program.Record();
         // First placement, without a desktop entry: the lower two thirds at the left edge.
         const int client = program.main->height();
         QCOMPARE(record->pos(), QPoint(1, client / 3));
@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(record->StatusText(), QStringLiteral(" Validation OK. Number of steps=%1").arg(data));
 
         // The chart plots every data line against the iterations, the last included.
-        auto* chart = program.registry.Get<TChart1form>("Chart1form");
+        auto* chart = program.registry.Get<RecordChartWindow>("Chart1form");
         record->Graphics1Click();
         QVERIFY(chart->isVisible());
         QCOMPARE(chart->DefaultSeries()->count(), data);
@@ -131,14 +131,14 @@ private slots:
     void ColumnTableAndSurfaceList() {
         QTemporaryDir folder;
         WallProgram program(folder);
-        TRecordForm1* record = program.Record();
+        RecordWindow* record = program.Record();
         record->SetColumnCount(30);
         QVERIFY(program.Asked("Max number of columns is 25"));
         QCOMPARE(program.state.Problem.RecordColumnCount, 1);
         record->SetColumnCount(3);
         QCOMPARE(record->Table()->rowCount(), 3);
         program.state.Problem.RecordColumns[2].Kind = RecordKindFlowList;
-        auto* dialog = program.registry.Get<TGetRecForm1>("GetRecForm1");
+        auto* dialog = program.registry.Get<SurfaceListDialog>("GetRecForm1");
         dialog->SetColumn(2);
         dialog->Field()->setText(QStringLiteral("2 1-3 9"));
         QCOMPARE(dialog->CountText(), QStringLiteral("(2 valid)"));  // the wall has surfaces 1 and 2
@@ -153,7 +153,7 @@ private slots:
         WallProgram program(folder);
         program.Press("Start1");
         program.Press("TempAt");
-        auto* probe = program.registry.Get<TAskTempForm>("AskTempForm");
+        auto* probe = program.registry.Get<PointProbeWindow>("AskTempForm");
         QVERIFY(probe->isVisible());
         probe->Field(2)->setText(QStringLiteral("0.1"));
         probe->Field(3)->setText(QStringLiteral("0.5"));
@@ -167,7 +167,7 @@ private slots:
         QVERIFY2(line.startsWith(QStringLiteral("T = ")) && line.endsWith(QString::fromUtf8("  \u00B0C")),
                  qPrintable(line));
         QVERIFY(std::fabs(line.mid(4, line.size() - 8).toDouble() - t) < 0.1);
-        QVERIFY(program.registry.Get<TAskTempForm>("AskTempForm")->ResultLine(1).startsWith("qx = "));
+        QVERIFY(program.registry.Get<PointProbeWindow>("AskTempForm")->ResultLine(1).startsWith("qx = "));
 
         program.main->Editor1()->appendPlainText(QStringLiteral("; edited"));
         QVERIFY(program.state.Flags.InputChanged);
@@ -179,7 +179,7 @@ private slots:
     void F11ShowsTheSetsTextAndCopiesIt() {
         QTemporaryDir folder;
         WallProgram program(folder);
-        auto* sets = program.registry.Get<TSetsform>("Setsform");
+        auto* sets = program.registry.Get<SetsWindow>("Setsform");
         program.Press("ViewSets1");
         QVERIFY(sets->isVisible());
         QCOMPARE(sets->Text(), QStringLiteral("Nothing yet calculated"));

@@ -12,8 +12,8 @@
 
 #include "../../../shell/gui/ShellTestSupport.h"
 #include "post/gui/PostWindows.h"
-#include "post/view2d/gui/TBox2DForm.h"
-#include "post/view2d/gui/TQ7post2dForm.h"
+#include "post/view2d/gui/CutPlaneDialog.h"
+#include "post/view2d/gui/Post2DWindow.h"
 #include "post/view2d/gui/ViewArea2D.h"
 
 using namespace fento;
@@ -32,13 +32,13 @@ struct WallProgram : Program {
         main->show();
         main->FirstActivation();
     }
-    TQ7post2dForm* View2D() { return registry.Get<TQ7post2dForm>(QStringLiteral("Q7post2dForm")); }
+    Post2DWindow* View2D() { return registry.Get<Post2DWindow>(QStringLiteral("Q7post2dForm")); }
     void Press(const char* item) { main->Action(item)->trigger(); }
     void Type(const QString& text) { main->Editor1()->setPlainText(text); }
 };
 
 // The view's picture once more from a cut built afresh: what the present model looks like.
-QImage FreshPicture(State& state, TQ7post2dForm& view) {
+QImage FreshPicture(State& state, Post2DWindow& view) {
     state.Flags.Post2DDataReady = 0;
     view.FormResize();
     return view.Area()->Image.copy();
@@ -62,7 +62,7 @@ private slots:
             program.Type(text);
             program.Press("Start1");
             program.Press("N2D1");
-            TQ7post2dForm* view = program.View2D();
+            Post2DWindow* view = program.View2D();
             QVERIFY(QTest::qWaitForWindowExposed(view));
             view->Button("Tempbtn")->click();
             QCOMPARE(view->View().Cut.D2Nx, 22);
@@ -91,7 +91,7 @@ private slots:
         QString text = SampleWallText();
         program.Type(text);
         program.Press("N2D1");
-        TQ7post2dForm* view = program.View2D();
+        Post2DWindow* view = program.View2D();
         QVERIFY(QTest::qWaitForWindowExposed(view));
         QCOMPARE(view->View().Cut.D2Nx, 22);
         program.main->activateWindow();
@@ -114,7 +114,7 @@ private slots:
         QString text = SampleWallText();
         program.Type(text);
         program.Press("N2D1");
-        TQ7post2dForm* view = program.View2D();
+        Post2DWindow* view = program.View2D();
         QVERIFY(QTest::qWaitForWindowExposed(view));
         view->CutDialog()->CutItemClick(1);
         QCOMPARE(view->CutDialog()->Field(3)->text(), QStringLiteral("1"));

@@ -15,11 +15,11 @@
 
 #include "../../DrawingBuilder.h"
 #include "preproc/materials/MaterialFile.h"
-#include "preproc/materials/gui/TMatEditForm.h"
-#include "preproc/materials/gui/TMatListForm.h"
-#include "preproc/drawing/gui/TObjEditor.h"
-#include "preproc/gui/TPreprocForm.h"
-#include "preproc/drawing/gui/TcdDrawbox.h"
+#include "preproc/materials/gui/MaterialEditorWindow.h"
+#include "preproc/materials/gui/MaterialPickListWindow.h"
+#include "preproc/drawing/gui/ObjectInspector.h"
+#include "preproc/gui/PreprocessorWindow.h"
+#include "preproc/drawing/gui/DrawingArea.h"
 
 using namespace fento;
 using namespace fento::gui;
@@ -35,10 +35,10 @@ struct Windows {
     State state;
     RecordingDiagnostics diagnostics;
     PreprocModel model;
-    TObjEditor inspector{state, diagnostics};
-    TMatListForm pickList{model, state, diagnostics};
-    TMatEditForm editor{model, state, diagnostics};
-    TPreprocForm form{model, state, diagnostics};
+    ObjectInspector inspector{state, diagnostics};
+    MaterialPickListWindow pickList{model, state, diagnostics};
+    MaterialEditorWindow editor{model, state, diagnostics};
+    PreprocessorWindow form{model, state, diagnostics};
     int updates = 0;
 
     explicit Windows(const std::vector<TMaterialRecord>& materials) {
