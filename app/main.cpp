@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "preproc/PreprocModel.h"
-#include "preproc/gui/AutoMeshWindows.h"
+#include "preproc/automesh/gui/AutoMeshWindows.h"
 #include "preproc/gui/PreprocWindows.h"
 #include "core/State.h"
 #include "core/gui/Tsolvefm.h"
@@ -27,7 +27,7 @@
 #include "shell/gui/MainFileCommands.h"
 #include "shell/gui/QtDiagnostics.h"
 #include "post/gui/PostWindows.h"
-#include "post/gui/RecordWindows.h"
+#include "post/records/gui/RecordWindows.h"
 #include "post/gui/ProjectWindowLink.h"
 #include "shell/gui/Startup.h"
 #include "shell/gui/StopSignalNotifier.h"

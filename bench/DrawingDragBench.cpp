@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "platform/Diagnostics.h"
-#include "preproc/DrawingEditor.h"
-#include "preproc/DrawingTools.h"
-#include "preproc/Generators.h"
-#include "preproc/ViewSwitch.h"
-#include "preproc/gui/QtDrawingPainter.h"
+#include "preproc/drawing/DrawingEditor.h"
+#include "preproc/drawing/DrawingTools.h"
+#include "preproc/drawing/Generators.h"
+#include "preproc/drawing/ViewSwitch.h"
+#include "preproc/drawing/gui/QtDrawingPainter.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <string>
 
-#include "preproc/DrawingRenderer.h"
-#include "preproc/Generators.h"
+#include "preproc/drawing/DrawingRenderer.h"
+#include "preproc/drawing/Generators.h"
 #include "preproc/PreprocModel.h"
-#include "preproc/ProgramObjects.h"
-#include "preproc/ViewSwitch.h"
-#include "preproc/gui/QtDrawingPainter.h"
+#include "preproc/drawing/ProgramObjects.h"
+#include "preproc/drawing/ViewSwitch.h"
+#include "preproc/drawing/gui/QtDrawingPainter.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

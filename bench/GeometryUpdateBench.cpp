@@ -11,9 +11,9 @@
 
 #include "core/State.h"
 #include "platform/Diagnostics.h"
-#include "preproc/Generators.h"
-#include "preproc/GeometryUpdate.h"
-#include "preproc/ProgramObjects.h"
+#include "preproc/drawing/Generators.h"
+#include "preproc/model/GeometryUpdate.h"
+#include "preproc/drawing/ProgramObjects.h"
 
 namespace {
 

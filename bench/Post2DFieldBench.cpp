@@ -8,7 +8,7 @@
 #include "core/model/CellModel.h"
 #include "core/model/Preparation.h"
 #include "core/State.h"
-#include "post/Post2DView.h"
+#include "post/view2d/Post2DView.h"
 
 namespace {
 

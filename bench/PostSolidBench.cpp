@@ -10,14 +10,14 @@
 #include <memory>
 
 #include "platform/Diagnostics.h"
-#include "post/Post3DView.h"
+#include "post/view3d/Post3DView.h"
 
 #if FENTO_BENCH_WITH_QT
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
-#include "post/gui/QtCanvas3D.h"
+#include "post/view3d/gui/QtCanvas3D.h"
 #endif
 
 using namespace fento;

@@ -14,8 +14,8 @@
 #include "core/solver/ProblemReset.h"
 #include "core/solver/SolveLoop.h"
 #include "core/State.h"
-#include "post/DisplayEvaluation.h"
-#include "post/Recorder.h"
+#include "post/probes/DisplayEvaluation.h"
+#include "post/records/Recorder.h"
 
 namespace {
 

@@ -1,9 +1,26 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a header of a layer above its own. The layers, from the
-# bottom: platform, core, shell, preproc, post; a layer's gui/ folder belongs to the layer, and
-# model code (outside gui/) includes no gui/ header at all.
+# bottom: platform, core, shell, preproc, post; the folders inside a layer (and their gui/
+# folders) belong to it, and model code (outside gui/) includes no gui/ header at all.
 top=${1:-.}
 cd "$top/src" || exit 1
+
+# The folders of each layer, as the build's source lists name them; every part has its windows
+# in a gui/ folder beside it. A source file in any other folder would be left out of the build
+# without a word, so it fails here.
+folders='platform core core/model core/solver core/results core/files core/gui shell shell/gui
+  preproc preproc/gui preproc/drawing preproc/drawing/gui preproc/materials preproc/materials/gui
+  preproc/project preproc/model preproc/model/gui preproc/automesh preproc/automesh/gui
+  post post/gui post/view3d post/view3d/gui post/view2d post/view2d/gui post/records
+  post/records/gui post/probes post/probes/gui'
+unknown=$(find . -name '*.cpp' -o -name '*.h' | sed 's|^\./||' | while read -r file; do
+  case " $(echo $folders) " in *" $(dirname "$file") "*) ;; *) echo "$file" ;; esac
+done)
+if [ -n "$unknown" ]; then
+  echo "source files in a folder that no layer knows (the build leaves them out):"
+  echo "$unknown"
+  exit 1
+fi
 # Includes that still run upwards, each line "file -> header"; the list only shrinks (it is
 # empty: every window of a layer above is reached through the window registry).
 pending=''

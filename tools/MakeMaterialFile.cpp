@@ -7,8 +7,8 @@
 
 #include "platform/Diagnostics.h"
 #include "platform/FileIO.h"
-#include "preproc/MaterialFile.h"
-#include "preproc/MaterialSourceTable.h"
+#include "preproc/materials/MaterialFile.h"
+#include "preproc/materials/MaterialSourceTable.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -12,9 +12,9 @@
 
 #include <vector>
 
-#include "preproc/DrawingDocument.h"
-#include "preproc/MaterialList.h"
-#include "preproc/PreprocGeometry.h"
+#include "preproc/drawing/DrawingDocument.h"
+#include "preproc/materials/MaterialList.h"
+#include "preproc/model/PreprocGeometry.h"
 #include "preproc/PreprocSettings.h"
 
 namespace fento {

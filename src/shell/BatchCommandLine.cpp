@@ -31,11 +31,6 @@ std::filesystem::path InDirectory(const std::filesystem::path& directory, const 
     return path.is_relative() ? directory / path : path;
 }
 
-bool FileExists(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
 std::string TimeText(double seconds) {
     return FormatGeneralPadded(seconds, 10) + " <=> " + SecondsToTimeStr(seconds);
 }

@@ -1,4 +1,5 @@
 #include "shell/CloseQuery.h"
+#include "shell/ProblemFileNames.h"
 
 #include <filesystem>
 
@@ -10,13 +11,6 @@ namespace {
 
 using platform::Button;
 using platform::MessageKind;
-
-std::string UpperFileName(const std::string& path) {
-    std::string name = std::filesystem::path(path).filename().string();
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return name;
-}
 
 bool HasExtension(const std::string& path, const char* extension) {
     return platform::EqualsIgnoringCase(std::filesystem::path(path).extension().string(), extension);

@@ -1,4 +1,5 @@
 #include "shell/MainFrame.h"
+#include "shell/ProblemFileNames.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -32,14 +33,6 @@ std::string MemoryEstimateText(int gridLimit) {
     return std::to_string(megabytes) + " MB";
 }
 
-namespace {
-std::string UpperFileName(const std::string& path) {
-    std::string name = std::filesystem::path(path).filename().string();
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return name;
-}
-}  // namespace
 
 std::string CaptionText(const std::string& currentFileName, int gridLimit) {
     const std::string n = std::to_string(gridLimit);

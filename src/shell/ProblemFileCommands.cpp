@@ -14,11 +14,6 @@ const char* const TextFileFilter =
     "FENTO input data file (*.DAT *.dat);;FENTO input data backup file (*.BAK *.bak);;"
     "FENTO option file (*.OPT *.opt);;All files (*)";
 
-bool FileExists(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
 void SetFileName(State& state, ProblemFileHost& host, const std::string& name) {
     SetCurrentFileName(state.Files, name);
     host.UpdateCaption();

@@ -11,6 +11,15 @@ std::string UpperCaseAscii(std::string_view text) {
     return upper;
 }
 
+std::string UpperFileName(const std::string& path) {
+    return UpperCaseAscii(std::filesystem::path(path).filename().string());
+}
+
+bool FileExists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
 std::string_view FileNamePart(std::string_view path) {
     const auto slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);

@@ -21,6 +21,12 @@ inline constexpr const char* UntitledProjectName = "UNTITLED.Q7P";
 // Upper-cases the ASCII letters; other bytes stay as they are.
 std::string UpperCaseAscii(std::string_view text);
 
+// The file name of a path (without its folder), upper-cased.
+std::string UpperFileName(const std::string& path);
+
+// True when a regular file is found at path; false when none is or it cannot be looked at.
+bool FileExists(const std::filesystem::path& path);
+
 // The file name of a path: the part after the last '/'.
 std::string_view FileNamePart(std::string_view path);
 

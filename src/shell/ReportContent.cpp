@@ -13,12 +13,6 @@ namespace fento {
 namespace {
 
 // The file name without its folder, ASCII letters upper-cased.
-std::string UpperFileName(const std::string& path) {
-    std::string name = std::filesystem::path(path).filename().string();
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return name;
-}
 
 std::string LeftAligned(std::string text, std::size_t width) {
     if (text.size() < width) text.append(width - text.size(), ' ');

@@ -12,11 +12,6 @@ using platform::MessageKind;
 
 const char* const FieldFilter = "FENTO temperature field (*.ijk *.IJK)";
 
-bool FileExists(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
 }  // namespace
 
 std::filesystem::path DefaultFieldFile(const FileNames& files) {

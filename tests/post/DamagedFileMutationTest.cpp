@@ -13,9 +13,9 @@
 #include "../preproc/DrawingBuilder.h"
 #include "core/SettingLimits.h"
 #include "core/files/TemperatureFieldFile.h"
-#include "post/BatchRecordFile.h"
-#include "post/RecordReading.h"
-#include "preproc/ProjectFile.h"
+#include "post/records/BatchRecordFile.h"
+#include "post/records/RecordReading.h"
+#include "preproc/project/ProjectFile.h"
 
 namespace fento {
 namespace {

@@ -15,8 +15,8 @@
 #include "core/solver/ProblemReset.h"
 #include "platform/FileIO.h"
 #include "platform/TextCodec.h"
-#include "post/Canvas3D.h"
-#include "post/Post3DView.h"
+#include "post/view3d/Canvas3D.h"
+#include "post/view3d/Post3DView.h"
 #include "shell/InputDataReader.h"
 
 namespace fento::testing {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "preproc/Generators.h"
+#include "preproc/drawing/Generators.h"
 #include "preproc/PreprocModel.h"
-#include "preproc/ProgramObjects.h"
+#include "preproc/drawing/ProgramObjects.h"
 
 namespace fento::test {
 

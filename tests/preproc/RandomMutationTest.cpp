@@ -3,9 +3,9 @@
 #include <random>
 
 #include "SampleDrawing.h"
-#include "preproc/DrawingStreamReader.h"
-#include "preproc/DrawingStreamWriter.h"
-#include "preproc/MaterialFile.h"
+#include "preproc/drawing/DrawingStreamReader.h"
+#include "preproc/drawing/DrawingStreamWriter.h"
+#include "preproc/materials/MaterialFile.h"
 
 using namespace fento;
 

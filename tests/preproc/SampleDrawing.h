@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/BinaryStream.h"
-#include "preproc/DrawingDocument.h"
-#include "preproc/DrawingStreamWriter.h"
-#include "preproc/Generators.h"
-#include "preproc/ProgramObjects.h"
+#include "preproc/drawing/DrawingDocument.h"
+#include "preproc/drawing/DrawingStreamWriter.h"
+#include "preproc/drawing/Generators.h"
+#include "preproc/drawing/ProgramObjects.h"
 
 namespace fento::testing {
 

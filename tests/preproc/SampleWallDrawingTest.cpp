@@ -14,9 +14,9 @@
 #include "core/solver/ProblemReset.h"
 #include "platform/FileIO.h"
 #include "platform/TextCodec.h"
-#include "preproc/GeometryUpdate.h"
-#include "preproc/MaterialFile.h"
-#include "preproc/ProjectFile.h"
+#include "preproc/model/GeometryUpdate.h"
+#include "preproc/materials/MaterialFile.h"
+#include "preproc/project/ProjectFile.h"
 #include "shell/InputDataReader.h"
 #include "../core/BatchLogs.h"
 

@@ -11,8 +11,8 @@
 
 #include "../preproc/SampleWall.h"
 #include "platform/Diagnostics.h"
-#include "preproc/MaterialFile.h"
-#include "preproc/ProjectFile.h"
+#include "preproc/materials/MaterialFile.h"
+#include "preproc/project/ProjectFile.h"
 
 int main(int argc, char* argv[]) {
     int iterations = 0;

@@ -3,6 +3,7 @@
 // commands of the two chart windows (record chart, curve along a line): save as SVG, print
 // preview on a white panel, page setup.
 
+#include <QColor>
 #include <QPageLayout>
 #include <QString>
 
@@ -19,6 +20,12 @@ struct State;
 }
 
 namespace fento::gui {
+
+// A colour 0x00BBGGRR as Qt's.
+inline QColor FromBgr(int color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+
+// The end colour of the chart windows' background gradient, 0x00BBGGRR.
+inline constexpr int PanelColor = 16744448;
 
 // A menu item with the object name the window's tests and commands find it by.
 QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption, bool checkable = false,

@@ -3,7 +3,7 @@
 
 #include <Qt>
 
-#include "post/Post3DView.h"
+#include "post/view3d/Post3DView.h"
 
 namespace fento::gui {
 

@@ -8,18 +8,18 @@
 
 #include "core/gui/Tsolvefm.h"
 #include "preproc/PreprocModel.h"
-#include "post/gui/TBox2DForm.h"
-#include "post/gui/TBoxForm.h"
-#include "post/gui/TGraphTForm.h"
-#include "post/gui/TPostform.h"
-#include "post/gui/TQRForm.h"
-#include "post/gui/TShortcutsform.h"
-#include "post/gui/TQ7post2dForm.h"
-#include "post/gui/TReportOptionsForm.h"
-#include "post/gui/TSolidForm.h"
-#include "post/gui/TTempform1.h"
-#include "preproc/gui/TPreprocForm.h"
-#include "preproc/gui/TcdDrawbox.h"
+#include "post/view2d/gui/CutPlaneDialog.h"
+#include "post/view3d/gui/CutOutDialog.h"
+#include "post/probes/gui/LineCurveWindow.h"
+#include "post/view3d/gui/Post3DWindow.h"
+#include "post/gui/ReportWindow.h"
+#include "post/gui/ShortcutsWindow.h"
+#include "post/view2d/gui/Post2DWindow.h"
+#include "post/gui/ReportOptionsWindow.h"
+#include "post/view3d/gui/MaterialLegend3DDialog.h"
+#include "post/view3d/gui/ColourScale3DDialog.h"
+#include "preproc/gui/PreprocessorWindow.h"
+#include "preproc/drawing/gui/DrawingArea.h"
 #include "shell/gui/TMainForm.h"
 #include "shell/gui/WindowRegistry.h"
 
@@ -66,20 +66,20 @@ std::function<const MaterialList*()> MaterialListInUse(WindowRegistry& registry,
 void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagnostics& diagnostics,
                          PreprocModel* preproc) {
     registry.Register(OrderTempform1, QStringLiteral("Tempform1"),
-                      [&](QWidget* main) { return new TTempform1(diagnostics, main); });
+                      [&](QWidget* main) { return new ColourScale3DDialog(diagnostics, main); });
     registry.Register(OrderSolidForm, QStringLiteral("SolidForm"),
-                      [](QWidget* main) { return new TSolidForm(main); });
+                      [](QWidget* main) { return new MaterialLegend3DDialog(main); });
     registry.Register(OrderBoxForm, QStringLiteral("BoxForm"),
-                      [&](QWidget* main) { return new TBoxForm(state, diagnostics, main); });
+                      [&](QWidget* main) { return new CutOutDialog(state, diagnostics, main); });
     registry.Register(OrderShortcutsform, QStringLiteral("Shortcutsform"),
-                      [](QWidget* main) { return new TShortcutsform(main); });
+                      [](QWidget* main) { return new ShortcutsWindow(main); });
     // preproc is a copy: the factories run after this function has returned.
     registry.Register(OrderPostform, QStringLiteral("Postform"), [&, preproc](QWidget* main) {
-        auto* form = new TPostform(state, diagnostics, registry.Get<TTempform1>(QStringLiteral("Tempform1")),
-                                   registry.Get<TSolidForm>(QStringLiteral("SolidForm")), main);
-        FollowRuns<TPostform, &TPostform::RunRefresh>(registry, form);
-        form->SetBoxForm(registry.Get<TBoxForm>(QStringLiteral("BoxForm")));
-        form->SetShortcutsForm(registry.Find(QStringLiteral("Shortcutsform")));
+        auto* form = new Post3DWindow(state, diagnostics, registry.Get<ColourScale3DDialog>(QStringLiteral("Tempform1")),
+                                   registry.Get<MaterialLegend3DDialog>(QStringLiteral("SolidForm")), main);
+        FollowRuns<Post3DWindow, &Post3DWindow::RunRefresh>(registry, form);
+        form->SetCutOutDialog(registry.Get<CutOutDialog>(QStringLiteral("BoxForm")));
+        form->SetShortcutsWindow(registry.Find(QStringLiteral("Shortcutsform")));
         form->SetFirstPlacement([&registry, main] {
             const QScreen* screen = QGuiApplication::primaryScreen();
             if (!screen) return QRect();
@@ -88,15 +88,15 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
                 return window && window->isVisible() ? window->frameGeometry() : QRect();
             };
             const QWidget* bar = main ? main->findChild<QWidget*>(QStringLiteral("MessBar")) : nullptr;
-            return TPostform::FirstPlacement(screen->availableGeometry(), frame("PreprocForm"), frame("MatListForm"),
+            return Post3DWindow::FirstPlacement(screen->availableGeometry(), frame("PreprocForm"), frame("MatListForm"),
                                              bar ? bar->height() : 0);
         });
         if (auto* mainForm = qobject_cast<TMainForm*>(main))
-            QObject::connect(mainForm, &TMainForm::InputValidated, form, &TPostform::InputValidated);
+            QObject::connect(mainForm, &TMainForm::InputValidated, form, &Post3DWindow::InputValidated);
         form->View().MaterialSource = MaterialListInUse(registry, preproc, main);
         form->SetBCTypesShower([&registry] { registry.ShowAndRaise(QStringLiteral("BCform")); });
         form->SetCutOutHighlighter([&registry](bool on) {
-            auto* drawing = registry.Get<TPreprocForm>(QStringLiteral("PreprocForm"));
+            auto* drawing = registry.Get<PreprocessorWindow>(QStringLiteral("PreprocForm"));
             if (!drawing || !drawing->cdDrawbox1 || drawing->cdDrawbox1->Options().CutOutHighlight == on) return;
             drawing->cdDrawbox1->Options().CutOutHighlight = on;
             drawing->cdDrawbox1->Redraw();
@@ -104,21 +104,21 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
         return form;
     });
     registry.Register(OrderQ7post2dForm, QStringLiteral("Q7post2dForm"), [&, preproc](QWidget* main) {
-        auto* form = new TQ7post2dForm(state, diagnostics, main);
-        FollowRuns<TQ7post2dForm, &TQ7post2dForm::RunRefresh>(registry, form);
+        auto* form = new Post2DWindow(state, diagnostics, main);
+        FollowRuns<Post2DWindow, &Post2DWindow::RunRefresh>(registry, form);
         // Every validated model (a typed text, an export of the drawing after an edit, a
         // deletion or a change of the cut-out boxes) gets its own cut.
         if (auto* mainForm = qobject_cast<TMainForm*>(main))
-            QObject::connect(mainForm, &TMainForm::InputValidated, form, &TQ7post2dForm::ModelChanged);
-        form->SetShortcutsForm(registry.Find(QStringLiteral("Shortcutsform")));
+            QObject::connect(mainForm, &TMainForm::InputValidated, form, &Post2DWindow::ModelChanged);
+        form->SetShortcutsWindow(registry.Find(QStringLiteral("Shortcutsform")));
         if (preproc) form->SetMaterialSource(MaterialListInUse(registry, preproc, main));
         // The post-processors follow the cut-out box of the drawing.
-        if (auto* drawing = registry.Get<TPreprocForm>(QStringLiteral("PreprocForm")))
-            drawing->SetCutOutFollower([&registry, &state, view2D = QPointer<TQ7post2dForm>(form)](bool deleted) {
-                if (auto* box = registry.Get<TBoxForm>(QStringLiteral("BoxForm")); box && box->isVisible())
+        if (auto* drawing = registry.Get<PreprocessorWindow>(QStringLiteral("PreprocForm")))
+            drawing->SetCutOutFollower([&registry, &state, view2D = QPointer<Post2DWindow>(form)](bool deleted) {
+                if (auto* box = registry.Get<CutOutDialog>(QStringLiteral("BoxForm")); box && box->isVisible())
                     box->LoadCutOutBox();
                 if (!deleted && state.Display.CutOutCount <= 0) return;
-                auto* view3D = registry.Get<TPostform>(QStringLiteral("Postform"));
+                auto* view3D = registry.Get<Post3DWindow>(QStringLiteral("Postform"));
                 const auto defaultCut = [&] {
                     if (view2D && view2D->CutDialog()) view2D->CutDialog()->SetDefaultCutCoordinate();
                 };
@@ -134,7 +134,7 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
             const QWidget* pickList = registry.Find(QStringLiteral("MatListForm"));
             const QRect available = screen->availableGeometry();
             form->PlaceAtCreation(
-                TQ7post2dForm::FirstPlacement(available, pickList ? pickList->frameGeometry().top() : available.top()));
+                Post2DWindow::FirstPlacement(available, pickList ? pickList->frameGeometry().top() : available.top()));
         }
         return form;
     });
@@ -143,18 +143,18 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
 void RegisterLineAndReportWindows(WindowRegistry& registry, State& state, PreprocModel& preproc,
                                   platform::Diagnostics& diagnostics) {
     registry.Register(OrderReportOptionsForm, QStringLiteral("ReportOptionsForm"),
-                      [](QWidget* main) { return new TReportOptionsForm(main); });
+                      [](QWidget* main) { return new ReportOptionsWindow(main); });
     registry.Register(OrderQRForm, QStringLiteral("QRForm"), [&](QWidget* main) {
-        return new TQRForm(state, preproc, diagnostics, registry,
-                           registry.Get<TReportOptionsForm>(QStringLiteral("ReportOptionsForm")), main);
+        return new ReportWindow(state, preproc, diagnostics, registry,
+                           registry.Get<ReportOptionsWindow>(QStringLiteral("ReportOptionsForm")), main);
     });
     registry.Register(OrderGraphTForm, QStringLiteral("GraphTForm"), [&](QWidget* main) {
-        auto* form = new TGraphTForm(state, preproc, diagnostics, main);
+        auto* form = new LineCurveWindow(state, preproc, diagnostics, main);
         if (auto* solve = registry.Get<Tsolvefm>(QStringLiteral("solvefm"))) solve->AddRefreshListener(form);
         // A temperature line clicked in the drawing becomes the line shown; a double-click also
         // shows the window, whose showing draws the curve.
-        if (auto* drawing = registry.Get<TPreprocForm>(QStringLiteral("PreprocForm")))
-            drawing->SetTempLineViewer([curve = QPointer<TGraphTForm>(form)](int n, bool show) {
+        if (auto* drawing = registry.Get<PreprocessorWindow>(QStringLiteral("PreprocForm")))
+            drawing->SetTempLineViewer([curve = QPointer<LineCurveWindow>(form)](int n, bool show) {
                 if (!curve) return;
                 curve->ShowTempLine(n);
                 if (show && !curve->isVisible()) curve->show();

@@ -5,11 +5,11 @@
 
 #include "core/gui/NumberField.h"
 #include "core/gui/TStepsForm.h"
-#include "post/Recorder.h"
-#include "post/gui/TAskTempForm.h"
-#include "post/gui/TRecordForm1.h"
-#include "preproc/GeometryUpdate.h"
-#include "preproc/gui/TPreprocForm.h"
+#include "post/records/Recorder.h"
+#include "post/probes/gui/PointProbeWindow.h"
+#include "post/records/gui/RecordWindow.h"
+#include "preproc/model/GeometryUpdate.h"
+#include "preproc/gui/PreprocessorWindow.h"
 #include "shell/gui/MainFileCommands.h"
 #include "shell/gui/TMainForm.h"
 #include "shell/gui/TNotesForm.h"
@@ -80,7 +80,7 @@ void ProjectWindowLink::UpdatePreprocessor() {
 }
 
 void ProjectWindowLink::RedrawPreprocessor(bool fit) {
-    auto* form = registry_.Get<TPreprocForm>(QStringLiteral("PreprocForm"));
+    auto* form = registry_.Get<PreprocessorWindow>(QStringLiteral("PreprocForm"));
     if (!form) return;
     form->DrawingChanged();
     if (fit) form->Fitinwindow1Click();
@@ -90,11 +90,11 @@ void ProjectWindowLink::RedrawPreprocessor(bool fit) {
 
 ProjectWindowSettings ProjectWindowLink::WindowSettings() const {
     ProjectWindowSettings settings = ProjectSettingsHost::WindowSettings();
-    if (auto* record = registry_.Get<TRecordForm1>(QStringLiteral("RecordForm1")))
+    if (auto* record = registry_.Get<RecordWindow>(QStringLiteral("RecordForm1")))
         settings.RecordingOn = record->RecordEnabled();
     if (auto* notes = registry_.Get<TNotesForm>(QStringLiteral("NotesForm")))
         settings.Notes = notes->NotesText().toStdString();
-    if (auto* probe = registry_.Get<TAskTempForm>(QStringLiteral("AskTempForm")))
+    if (auto* probe = registry_.Get<PointProbeWindow>(QStringLiteral("AskTempForm")))
         for (int axis = 1; axis <= 3; ++axis)
             settings.ProbePoint[static_cast<std::size_t>(axis - 1)] =
                 static_cast<float>(probe->Field(axis)->Value());
@@ -103,11 +103,11 @@ ProjectWindowSettings ProjectWindowLink::WindowSettings() const {
 
 void ProjectWindowLink::ApplyWindowSettings(const ProjectWindowSettings& settings) {
     ProjectSettingsHost::ApplyWindowSettings(settings);
-    if (auto* record = registry_.Get<TRecordForm1>(QStringLiteral("RecordForm1")))
+    if (auto* record = registry_.Get<RecordWindow>(QStringLiteral("RecordForm1")))
         record->SetRecordEnabled(settings.RecordingOn);
     if (auto* notes = registry_.Get<TNotesForm>(QStringLiteral("NotesForm")))
         notes->SetNotesText(QString::fromStdString(settings.Notes));
-    if (auto* probe = registry_.Get<TAskTempForm>(QStringLiteral("AskTempForm")))
+    if (auto* probe = registry_.Get<PointProbeWindow>(QStringLiteral("AskTempForm")))
         for (int axis = 1; axis <= 3; ++axis)
             probe->Field(axis)->SetValue(settings.ProbePoint[static_cast<std::size_t>(axis - 1)]);
 }
@@ -121,7 +121,7 @@ void ProjectWindowLink::RecordColumnsRead() {
     for (int column = 1; column <= state_.Problem.RecordColumnCount; ++column)
         if (state_.Problem.RecordColumns[column].Kind == RecordKindFlowList)
             ParseColumnSurfaceList(state_.Problem, column);
-    auto* record = registry_.Get<TRecordForm1>(QStringLiteral("RecordForm1"));
+    auto* record = registry_.Get<RecordWindow>(QStringLiteral("RecordForm1"));
     if (!record) return;
     record->SetColumnCount(state_.Problem.RecordColumnCount);
     record->SetChartColumn(state_.Problem.ChartColumn);
@@ -133,7 +133,7 @@ void ProjectWindowLink::RecordColumnsRead() {
 
 void ProjectWindowLink::MaterialsReloaded() {
     // The pick list shows the new list, so that a click applies the material clicked.
-    if (auto* preproc = registry_.Get<TPreprocForm>(QStringLiteral("PreprocForm"))) preproc->RefreshMaterialPickList();
+    if (auto* preproc = registry_.Get<PreprocessorWindow>(QStringLiteral("PreprocForm"))) preproc->RefreshMaterialPickList();
     RedrawPreprocessor(false);
 }
 

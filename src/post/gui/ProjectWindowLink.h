@@ -10,7 +10,7 @@
 #include "core/State.h"
 #include "platform/Diagnostics.h"
 #include "preproc/PreprocModel.h"
-#include "preproc/ProjectFile.h"
+#include "preproc/project/ProjectFile.h"
 #include "shell/ProjectFileCommands.h"
 
 namespace fento::gui {

@@ -12,19 +12,19 @@
 #include <algorithm>
 
 #include "core/State.h"
-#include "preproc/GeometryUpdate.h"
-#include "preproc/ProgramObjects.h"
+#include "preproc/model/GeometryUpdate.h"
+#include "preproc/drawing/ProgramObjects.h"
 
-#include "preproc/gui/TMatEditForm.h"
-#include "preproc/gui/TMatListForm.h"
-#include "preproc/gui/TObjEditor.h"
-#include "preproc/gui/AutoMeshWindows.h"
-#include "preproc/gui/BCWindows.h"
-#include "preproc/gui/TBCEditor.h"
-#include "preproc/gui/TBCform.h"
-#include "preproc/gui/TPreNumMeshForm.h"
-#include "preproc/gui/TPreprocForm.h"
-#include "preproc/gui/TPrescalefactform.h"
+#include "preproc/materials/gui/MaterialEditorWindow.h"
+#include "preproc/materials/gui/MaterialPickListWindow.h"
+#include "preproc/drawing/gui/ObjectInspector.h"
+#include "preproc/automesh/gui/AutoMeshWindows.h"
+#include "preproc/model/gui/BCWindows.h"
+#include "preproc/model/gui/BCBoxWindow.h"
+#include "preproc/model/gui/BCTypesWindow.h"
+#include "preproc/model/gui/NumericalMeshDialog.h"
+#include "preproc/gui/PreprocessorWindow.h"
+#include "preproc/drawing/gui/ScaleFactorDialog.h"
 #include "shell/gui/MainFileCommands.h"
 #include "shell/gui/TDefaultmtlform.h"
 #include "shell/gui/TMainForm.h"
@@ -83,7 +83,7 @@ void PlacePreprocessorWindows(QWidget& form, const WindowRegistry& registry, con
     const int below = top + height;
     int messageTop = below;
     int besideInspector = left;
-    if (auto* inspector = registry.Get<TObjEditor>(QStringLiteral("ObjEditor"))) {
+    if (auto* inspector = registry.Get<ObjectInspector>(QStringLiteral("ObjEditor"))) {
         inspector->move(left, below);
         inspector->resize(inspector->width(), inspector->MaterialPanel->minimumHeight() + 2);
         messageTop = below + inspector->height();
@@ -97,7 +97,7 @@ void PlacePreprocessorWindows(QWidget& form, const WindowRegistry& registry, con
     if (QWidget* boxEditor = registry.Find(QStringLiteral("BCEditor"))) boxEditor->move(besideInspector, below);
 
     const QPoint right(left + width, top);
-    if (auto* pickList = registry.Get<TMatListForm>(QStringLiteral("MatListForm"))) {
+    if (auto* pickList = registry.Get<MaterialPickListWindow>(QStringLiteral("MatListForm"))) {
         const int pickWidth = std::max(1, screen.left() + screen.width() - right.x());
         pickList->move(right);
         pickList->resize(pickWidth, pickList->height());
@@ -116,35 +116,35 @@ void PlacePreprocessorWindows(QWidget& form, const WindowRegistry& registry, con
 void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State& state,
                             platform::Diagnostics& diagnostics) {
     registry.Register(OrderObjEditor, QStringLiteral("ObjEditor"), [&](QWidget* main) {
-        auto* inspector = new TObjEditor(state, diagnostics, main);
+        auto* inspector = new ObjectInspector(state, diagnostics, main);
         if (auto* mainForm = qobject_cast<TMainForm*>(main))
-            QObject::connect(mainForm, &TMainForm::UserInterfaceLocked, inspector, &TObjEditor::SetRunLock);
+            QObject::connect(mainForm, &TMainForm::UserInterfaceLocked, inspector, &ObjectInspector::SetRunLock);
         return inspector;
     });
     registry.Register(OrderMatListForm, QStringLiteral("MatListForm"), [&](QWidget* main) {
-        auto* pickList = new TMatListForm(model, state, diagnostics, main);
+        auto* pickList = new MaterialPickListWindow(model, state, diagnostics, main);
         if (auto* mainForm = qobject_cast<TMainForm*>(main))
-            QObject::connect(mainForm, &TMainForm::UserInterfaceLocked, pickList, &TMatListForm::SetRunLock);
+            QObject::connect(mainForm, &TMainForm::UserInterfaceLocked, pickList, &MaterialPickListWindow::SetRunLock);
         return pickList;
     });
     registry.Register(OrderMatEditForm, QStringLiteral("MatEditForm"), [&](QWidget* main) {
-        auto* editor = new TMatEditForm(model, state, diagnostics, main);
+        auto* editor = new MaterialEditorWindow(model, state, diagnostics, main);
         editor->LoadInitialMaterialFile();
         return editor;
     });
     registry.Register(OrderPreNumMeshForm, QStringLiteral("PreNumMeshForm"), [&](QWidget* main) {
-        return new TPreNumMeshForm(model.Settings(), state, diagnostics, main);
+        return new NumericalMeshDialog(model.Settings(), state, diagnostics, main);
     });
     registry.Register(OrderPreprocForm, QStringLiteral("PreprocForm"), [&](QWidget* main) {
-        auto* form = new TPreprocForm(model, state, diagnostics, main);
+        auto* form = new PreprocessorWindow(model, state, diagnostics, main);
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const auto [frame, status] = MainWindowBars(main);
             PlacePreprocessorWindows(*form, registry, screen->geometry(), frame, status);
         }
         // A double-click on a boundary-condition box loads it into the BC box window and shows
         // that window and the types table.
-        auto* bcEditor = registry.Get<TBCEditor>(QStringLiteral("BCEditor"));
-        auto* bcForm = registry.Get<TBCform>(QStringLiteral("BCform"));
+        auto* bcEditor = registry.Get<BCBoxWindow>(QStringLiteral("BCEditor"));
+        auto* bcForm = registry.Get<BCTypesWindow>(QStringLiteral("BCform"));
         form->SetObjectWindowOpener([bcEditor, bcForm](TcdObject& object) {
             auto* box = dynamic_cast<TBCObj*>(&object);
             if (!box) return;
@@ -184,11 +184,11 @@ void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State
                                             form->ActivateTool(ToolKind::BCBox);
                                     });
         }
-        form->SetMeshDialog(registry.Get<TPreNumMeshForm>(QStringLiteral("PreNumMeshForm")),
+        form->SetMeshDialog(registry.Get<NumericalMeshDialog>(QStringLiteral("PreNumMeshForm")),
                             &state.Flags.ProjectSaved);
         if (auto* mainForm = qobject_cast<TMainForm*>(main)) {
             QObject::connect(mainForm, &TMainForm::UserInterfaceLocked, form,
-                             &TPreprocForm::UpdateSimulationLock);
+                             &PreprocessorWindow::UpdateSimulationLock);
             // Tab shows and hides the material pick list; the other keys are the main window's.
             form->SetCommandKeyHandler([mainForm, form](int key) {
                 if (key == Qt::Key_Tab)
@@ -205,9 +205,9 @@ void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State
             form->SetFileCommands([mainForm]() -> ProblemFileHost* { return &mainForm->fileCommands(); },
                                   [mainForm] { return mainForm->fileCommands().ProjectFiles(); });
         }
-        auto* editor = registry.Get<TMatEditForm>(QStringLiteral("MatEditForm"));
-        form->SetMaterialWindows(editor, registry.Get<TMatListForm>(QStringLiteral("MatListForm")),
-                                 registry.Get<TObjEditor>(QStringLiteral("ObjEditor")), state, diagnostics);
+        auto* editor = registry.Get<MaterialEditorWindow>(QStringLiteral("MatEditForm"));
+        form->SetMaterialWindows(editor, registry.Get<MaterialPickListWindow>(QStringLiteral("MatListForm")),
+                                 registry.Get<ObjectInspector>(QStringLiteral("ObjEditor")), state, diagnostics);
         if (auto* defaults = registry.Get<TDefaultmtlform>(QStringLiteral("Defaultmtlform")); defaults && editor)
             defaults->SetMaterialFileLoader([editor, form](const std::string& path) {
                 if (editor->LoadMaterialFile(path, false)) form->MaterialListChanged();
@@ -215,8 +215,8 @@ void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State
         return form;
     });
     registry.Register(OrderPrescalefactform, QStringLiteral("Prescalefactform"), [&](QWidget* main) {
-        auto* dialog = new TPrescalefactform(model.Settings(), main);
-        if (auto* form = registry.Get<TPreprocForm>(QStringLiteral("PreprocForm"))) form->SetScaleDialog(dialog);
+        auto* dialog = new ScaleFactorDialog(model.Settings(), main);
+        if (auto* form = registry.Get<PreprocessorWindow>(QStringLiteral("PreprocForm"))) form->SetScaleDialog(dialog);
         return dialog;
     });
     RegisterBCWindows(registry, model, state, diagnostics);

@@ -10,9 +10,9 @@
 #include "../../preproc/DrawingBuilder.h"
 #include "../../shell/gui/ShellTestSupport.h"
 #include "post/gui/PostWindows.h"
-#include "post/gui/RecordWindows.h"
+#include "post/records/gui/RecordWindows.h"
 #include "post/gui/ProjectWindowLink.h"
-#include "post/gui/TRecordForm1.h"
+#include "post/records/gui/RecordWindow.h"
 #include "preproc/gui/PreprocWindows.h"
 #include "shell/gui/MainFileCommands.h"
 
@@ -73,7 +73,7 @@ struct ProjectProgram {
         });
         return count;
     }
-    TRecordForm1* Record() { return registry.Get<TRecordForm1>(QStringLiteral("RecordForm1")); }
+    RecordWindow* Record() { return registry.Get<RecordWindow>(QStringLiteral("RecordForm1")); }
 };
 
 }  // namespace

@@ -15,15 +15,15 @@
 #include "core/gui/NumberField.h"
 #include "post/gui/PostWindows.h"
 #include "post/gui/ProjectWindowLink.h"
-#include "post/gui/RecordWindows.h"
-#include "post/gui/TBoxForm.h"
-#include "preproc/MaterialFile.h"
-#include "preproc/MaterialList.h"
+#include "post/records/gui/RecordWindows.h"
+#include "post/view3d/gui/CutOutDialog.h"
+#include "preproc/materials/MaterialFile.h"
+#include "preproc/materials/MaterialList.h"
 #include "preproc/gui/PreprocWindows.h"
-#include "preproc/gui/TMatListForm.h"
-#include "preproc/gui/TPreNumMeshForm.h"
-#include "preproc/gui/TPreprocForm.h"
-#include "preproc/gui/TcdDrawbox.h"
+#include "preproc/materials/gui/MaterialPickListWindow.h"
+#include "preproc/model/gui/NumericalMeshDialog.h"
+#include "preproc/gui/PreprocessorWindow.h"
+#include "preproc/drawing/gui/DrawingArea.h"
 #include "shell/gui/MainFileCommands.h"
 
 using namespace fento;
@@ -83,8 +83,8 @@ struct ProjectProgram {
         QVERIFY(LoadMaterialFile(File(name), false, model.Materials(), state.Files, quiet));
         Preproc().MaterialListChanged();
     }
-    TPreprocForm& Preproc() { return *registry.Get<TPreprocForm>("PreprocForm"); }
-    TMatListForm& PickList() { return *registry.Get<TMatListForm>("MatListForm"); }
+    PreprocessorWindow& Preproc() { return *registry.Get<PreprocessorWindow>("PreprocForm"); }
+    MaterialPickListWindow& PickList() { return *registry.Get<MaterialPickListWindow>("MatListForm"); }
     QStringList PickListLines() {
         QStringList lines;
         for (int i = 0; i < PickList().ListBox1->count(); ++i) lines << PickList().ListBox1->item(i)->text();
@@ -120,7 +120,7 @@ private slots:
         // The person worked with the first file and other mesh choices meanwhile.
         p.UseMaterialFile("FIRST.MTL");
         mesh.UseMesh = 0, mesh.ExpGroup = 0;
-        auto* dialog = p.registry.Get<TPreNumMeshForm>("PreNumMeshForm");
+        auto* dialog = p.registry.Get<NumericalMeshDialog>("PreNumMeshForm");
         QTimer::singleShot(0, dialog, [dialog] { dialog->accept(); });
         dialog->exec();
         QCOMPARE(dialog->UseMesh->checkedId(), 0);
@@ -169,14 +169,14 @@ private slots:
     void TheCutOutBoxReachesThePostProcessors() {
         ProjectProgram p;
         TPipeObj& brick = fento::test::DrawingBuilder(p.model).Box({0, 1000, 0, 1000, 0, 1000}, "Brick");
-        TPreprocForm& preproc = p.Preproc();
+        PreprocessorWindow& preproc = p.Preproc();
         preproc.resize(800, 600);
         preproc.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preproc));
         preproc.TrackBar1->setValue(95);
         preproc.cdDrawbox1->Viewport().SetCentre({500, 500});
         preproc.cdDrawbox1->Redraw();
-        auto* boxForm = p.registry.Get<TBoxForm>("BoxForm");
+        auto* boxForm = p.registry.Get<CutOutDialog>("BoxForm");
         boxForm->show();
 
         preproc.ActivateTool(ToolKind::CutOut);

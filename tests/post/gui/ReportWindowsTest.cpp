@@ -19,13 +19,13 @@
 #include <QtTest>
 
 #include "post/gui/PostWindows.h"
-#include "post/gui/TPostform.h"
-#include "post/gui/TQ7post2dForm.h"
-#include "post/gui/TQRForm.h"
-#include "post/gui/TReportOptionsForm.h"
-#include "post/gui/RecordWindows.h"
-#include "post/gui/TSetsform.h"
-#include "post/gui/TempLegend2D.h"
+#include "post/view3d/gui/Post3DWindow.h"
+#include "post/view2d/gui/Post2DWindow.h"
+#include "post/gui/ReportWindow.h"
+#include "post/gui/ReportOptionsWindow.h"
+#include "post/records/gui/RecordWindows.h"
+#include "post/probes/gui/SetsWindow.h"
+#include "post/view2d/gui/TempLegend2D.h"
 #include "preproc/PreprocModel.h"
 #include "shell/gui/QtDiagnostics.h"
 #include "shell/gui/Startup.h"
@@ -77,8 +77,8 @@ struct ReportProgram {
         diagnostics.SetInfoLogSink({});
     }
     QAction* Item(const char* name) const { return main->findChild<QAction*>(QString::fromLatin1(name)); }
-    TQRForm* Report() const { return registry.Get<TQRForm>("QRForm"); }
-    TReportOptionsForm* Options() const { return registry.Get<TReportOptionsForm>("ReportOptionsForm"); }
+    ReportWindow* Report() const { return registry.Get<ReportWindow>("QRForm"); }
+    ReportOptionsWindow* Options() const { return registry.Get<ReportOptionsWindow>("ReportOptionsForm"); }
 };
 
 std::vector<std::string> SectionLines(const ReportContent& report, const std::string& caption) {
@@ -104,13 +104,13 @@ private slots:
         ReportProgram program(folder);
         program.Item("Start1")->trigger();
         QVERIFY(program.state.Run.SetFlowsAvailable);
-        auto* post3d = program.registry.Get<TPostform>("Postform");
+        auto* post3d = program.registry.Get<Post3DWindow>("Postform");
         post3d->resize(900, 600);
         post3d->show();
         QVERIFY(QTest::qWaitForWindowExposed(post3d));
         post3d->Tool("Tempbtn")->click();
         QVERIFY(post3d->findChild<QWidget*>("Increasebtn")->isVisible());
-        auto* post2d = program.registry.Get<TQ7post2dForm>("Q7post2dForm");
+        auto* post2d = program.registry.Get<Post2DWindow>("Q7post2dForm");
         post2d->show();
         QVERIFY(QTest::qWaitForWindowExposed(post2d));
         if (!post2d->Button("Tempbtn")->isChecked()) post2d->Button("Tempbtn")->click();
@@ -121,7 +121,7 @@ private slots:
 
         // F2: the preview opens on the report's pages; it is closed once they are there.
         int previewPages = -1;
-        QObject::connect(program.Report(), &TQRForm::PreviewOpened, [&](QPrintPreviewDialog* preview) {
+        QObject::connect(program.Report(), &ReportWindow::PreviewOpened, [&](QPrintPreviewDialog* preview) {
             QTimer::singleShot(300, preview, [&previewPages, preview] {
                 previewPages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
                 preview->reject();
@@ -130,14 +130,14 @@ private slots:
         QAction* f2 = program.Item("Previewreport1");
         QCOMPARE(f2->shortcut(), QKeySequence(Qt::Key_F2));
         f2->trigger();
-        TQRForm* report = program.Report();
+        ReportWindow* report = program.Report();
         QCOMPARE(previewPages, static_cast<int>(report->Pages().size()));
         QVERIFY(previewPages >= 2);
 
         const ReportContent& content = report->Content();
         QCOMPARE(content.Title, std::string("FENTO report: WALL"));
         QVERIFY(content.InputFileLine.rfind("WALL.DAT, last saved on ", 0) == 0);
-        auto* sets = program.registry.Get<TSetsform>("Setsform");
+        auto* sets = program.registry.Get<SetsWindow>("Setsform");
         QCOMPARE(QString::fromStdString(SectionLines(content, "Boundary flows:").front()),
                  sets->Text().split('\n').front());
         QCOMPARE(static_cast<qsizetype>(SectionLines(content, "Boundary flows:").size()), sets->Text().split('\n').size());
@@ -203,7 +203,7 @@ private slots:
     }
 
     void OptionsChooseTheSections() {
-        TReportOptionsForm options;
+        ReportOptionsWindow options;
         ReportOptions chosen = options.Options();
         QVERIFY(chosen.HeatFlows && chosen.Geometry && !chosen.Post3D && !chosen.Post2D);
         QCOMPARE(chosen.GeometrySize, 2);

@@ -23,11 +23,11 @@
 
 #include "../../shell/gui/ShellTestSupport.h"
 #include "core/gui/Tsolvefm.h"
-#include "post/RecordText.h"
+#include "post/records/RecordText.h"
 #include "post/gui/PostWindows.h"
-#include "post/gui/TPostform.h"
-#include "post/gui/TQ7post2dForm.h"
-#include "post/gui/TRecordForm1.h"
+#include "post/view3d/gui/Post3DWindow.h"
+#include "post/view2d/gui/Post2DWindow.h"
+#include "post/records/gui/RecordWindow.h"
 #include "shell/MainFrame.h"
 #include "shell/gui/TResetForm.h"
 
@@ -55,7 +55,7 @@ struct WallProgram : Program {
         state.Problem.RecordColumns[1].Kind = RecordKindFlowAll;
     }
     Tsolvefm* Solve() { return registry.Get<Tsolvefm>("solvefm"); }
-    TRecordForm1* Record() { return registry.Get<TRecordForm1>("RecordForm1"); }
+    RecordWindow* Record() { return registry.Get<RecordWindow>("RecordForm1"); }
     void Press(const char* item) { main->Action(item)->trigger(); }
     // A transient run of stopTime seconds; after a steady run, the switch is confirmed.
     void RunTransient(double stopTime) {
@@ -138,12 +138,12 @@ private slots:
         QTemporaryDir folder;
         WallProgram program(folder);
         program.Press("Start1");
-        auto* post3d = program.registry.Get<TPostform>("Postform");
+        auto* post3d = program.registry.Get<Post3DWindow>("Postform");
         post3d->resize(700, 500);
         post3d->show();
         QVERIFY(QTest::qWaitForWindowExposed(post3d));
         post3d->Tool("Tempbtn")->click();
-        auto* post2d = program.registry.Get<TQ7post2dForm>("Q7post2dForm");
+        auto* post2d = program.registry.Get<Post2DWindow>("Q7post2dForm");
         post2d->show();
         QVERIFY(QTest::qWaitForWindowExposed(post2d));
         QVERIFY(post3d->windowTitle().startsWith(QStringLiteral("Post-3D")));
@@ -171,7 +171,7 @@ private slots:
     void RecordColumnsAreLockedDuringARun() {
         QTemporaryDir folder;
         WallProgram program(folder);
-        TRecordForm1* record = program.Record();
+        RecordWindow* record = program.Record();
         program.Press("Record1");
         QVERIFY(QTest::qWaitForWindowExposed(record));
         program.state.Problem.RecordColumns[1].Kind = RecordKindTempPoint;
@@ -234,7 +234,7 @@ private slots:
         QFETCH(bool, recording);
         QTemporaryDir folder;
         WallProgram program(folder);
-        TRecordForm1* record = program.Record();
+        RecordWindow* record = program.Record();
         record->SetRecordEnabled(true);
         program.Press("Start1");
         QVERIFY(!record->recorder().Text().Empty());

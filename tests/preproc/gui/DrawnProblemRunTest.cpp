@@ -15,10 +15,10 @@
 #include <cmath>
 
 #include "../../shell/gui/ShellTestSupport.h"
-#include "post/gui/RecordWindows.h"
+#include "post/records/gui/RecordWindows.h"
 #include "preproc/gui/PreprocWindows.h"
-#include "preproc/gui/TPreprocForm.h"
-#include "preproc/gui/TcdDrawbox.h"
+#include "preproc/gui/PreprocessorWindow.h"
+#include "preproc/drawing/gui/DrawingArea.h"
 
 using namespace fento;
 using namespace fento::gui;
@@ -79,7 +79,7 @@ struct DrawingProgram {
         diagnostics.SetMessageSink({});
         diagnostics.SetInfoLogSink({});
     }
-    TPreprocForm* Form() { return registry.Get<TPreprocForm>(QStringLiteral("PreprocForm")); }
+    PreprocessorWindow* Form() { return registry.Get<PreprocessorWindow>(QStringLiteral("PreprocForm")); }
 };
 
 struct Flows {
@@ -105,7 +105,7 @@ private slots:
         }
 
         DrawingProgram program;
-        TPreprocForm& form = *program.Form();
+        PreprocessorWindow& form = *program.Form();
         PreprocModel& model = program.model;
         model.Materials().Add(MakeMaterialRecord("Brick", "0.6", "0.6", "1.6", 0x2040C0));
         model.Materials().Add(MakeMaterialRecord("Mineral wool", "0.035", "0.035", "0.05", 0x40E0E0));

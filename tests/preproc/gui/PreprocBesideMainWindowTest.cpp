@@ -18,11 +18,11 @@
 #include "../../shell/gui/ShellTestSupport.h"
 #include "../DrawingBuilder.h"
 #include "preproc/gui/PreprocWindows.h"
-#include "preproc/gui/TBCform.h"
-#include "preproc/gui/TMatListForm.h"
-#include "preproc/gui/TPreNumMeshForm.h"
-#include "preproc/gui/TPreprocForm.h"
-#include "preproc/gui/TcdDrawbox.h"
+#include "preproc/model/gui/BCTypesWindow.h"
+#include "preproc/materials/gui/MaterialPickListWindow.h"
+#include "preproc/model/gui/NumericalMeshDialog.h"
+#include "preproc/gui/PreprocessorWindow.h"
+#include "preproc/drawing/gui/DrawingArea.h"
 
 using namespace fento;
 using namespace fento::gui;
@@ -51,9 +51,9 @@ struct FreshProgram {
         draw.Material("Pine", "0.13", "0.8", 0x30A0E0);
         Preproc().MaterialListChanged();
     }
-    TPreprocForm& Preproc() { return *program->registry.Get<TPreprocForm>("PreprocForm"); }
-    TBCform& Types() { return *program->registry.Get<TBCform>("BCform"); }
-    TMatListForm& PickList() { return *program->registry.Get<TMatListForm>("MatListForm"); }
+    PreprocessorWindow& Preproc() { return *program->registry.Get<PreprocessorWindow>("PreprocForm"); }
+    BCTypesWindow& Types() { return *program->registry.Get<BCTypesWindow>("BCform"); }
+    MaterialPickListWindow& PickList() { return *program->registry.Get<MaterialPickListWindow>("MatListForm"); }
     TMainForm& Main() { return *program->main; }
     // The start as a person sees it: the main window, the drawing with its pick list in front.
     void ShowBoth() {
@@ -94,14 +94,14 @@ class PreprocBesideMainWindowTest : public QObject {
 private slots:
     void TheDrawingStaysInFrontAndTheMainMenuBringsItBack() {
         FreshProgram p;
-        TPreprocForm& preproc = p.Preproc();
+        PreprocessorWindow& preproc = p.Preproc();
         QVERIFY(preproc.windowFlags() & Qt::WindowStaysOnTopHint);
         p.ShowBoth();
         QVERIFY(QTest::qWaitForWindowActive(&preproc));
         QVERIFY(p.PickList().isVisible());
 
         // Covered by another window made active over it: the item brings it to the front.
-        TBCform& types = p.Types();
+        BCTypesWindow& types = p.Types();
         types.move(preproc.pos());
         types.show();
         FreshProgram::Activate(types);
@@ -120,7 +120,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&preproc));
 
         // "Mesh" → OK: the drawing, not the main window, is active again.
-        auto* mesh = p.program->registry.Get<TPreNumMeshForm>("PreNumMeshForm");
+        auto* mesh = p.program->registry.Get<NumericalMeshDialog>("PreNumMeshForm");
         QTimer::singleShot(0, mesh, [mesh] { mesh->accept(); });
         preproc.Numericalgrid1Click();
         QVERIFY(!mesh->isVisible());

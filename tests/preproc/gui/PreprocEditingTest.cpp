@@ -13,8 +13,8 @@
 
 #include "../../shell/FakeInputEditor.h"
 #include "../DrawingBuilder.h"
-#include "preproc/gui/TPreprocForm.h"
-#include "preproc/gui/TcdDrawbox.h"
+#include "preproc/gui/PreprocessorWindow.h"
+#include "preproc/drawing/gui/DrawingArea.h"
 #include "shell/InputDataReader.h"
 
 using namespace fento;
@@ -29,7 +29,7 @@ struct Window {
     State state;
     PreprocModel model;
     platform::RecordingDiagnostics diagnostics;
-    TPreprocForm form{model, state, diagnostics};
+    PreprocessorWindow form{model, state, diagnostics};
     DrawingBuilder draw{model};
 
     Window() {

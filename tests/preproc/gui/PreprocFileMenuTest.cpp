@@ -18,13 +18,13 @@
 #include "../../shell/gui/ShellTestSupport.h"
 #include "../DrawingBuilder.h"
 #include "post/gui/ProjectWindowLink.h"
-#include "preproc/DrawingRenderer.h"
-#include "preproc/PreprocFileCommands.h"
+#include "preproc/drawing/DrawingRenderer.h"
+#include "preproc/project/PreprocFileCommands.h"
 #include "preproc/gui/PreprocWindows.h"
-#include "preproc/gui/TMatListForm.h"
-#include "preproc/gui/TObjEditor.h"
-#include "preproc/gui/TPreprocForm.h"
-#include "preproc/gui/TcdDrawbox.h"
+#include "preproc/materials/gui/MaterialPickListWindow.h"
+#include "preproc/drawing/gui/ObjectInspector.h"
+#include "preproc/gui/PreprocessorWindow.h"
+#include "preproc/drawing/gui/DrawingArea.h"
 #include "shell/gui/MainFileCommands.h"
 
 using namespace fento;
@@ -61,7 +61,7 @@ struct PreprocProgram {
         program.main->fileCommands().AskOpenFileName = next;
         program.main->fileCommands().AskSaveFileName = next;
     }
-    TPreprocForm& Form() { return *program.registry.Get<TPreprocForm>(QStringLiteral("PreprocForm")); }
+    PreprocessorWindow& Form() { return *program.registry.Get<PreprocessorWindow>(QStringLiteral("PreprocForm")); }
     State& GetState() { return program.state; }
     QAction* Item(const char* name) { return Form().findChild<QAction*>(QString::fromLatin1(name)); }
     void Press(const char* name, const std::string& file = {}) {
@@ -258,7 +258,7 @@ private slots:
     void ClipboardImageAndHiddenLayersShowWhatIsVisible() {
         QTemporaryDir folder;
         PreprocProgram p(folder.path());
-        TPreprocForm& form = p.Form();
+        PreprocessorWindow& form = p.Form();
         form.resize(900, 700);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -314,7 +314,7 @@ private slots:
         QTemporaryDir folder;
         PreprocProgram p(folder.path(), true);
         const WindowRegistry& registry = p.program.registry;
-        auto* pickList = registry.Get<TMatListForm>(QStringLiteral("MatListForm"));
+        auto* pickList = registry.Get<MaterialPickListWindow>(QStringLiteral("MatListForm"));
         pickList->ListBox2->show();  // the list of keywords, shown when the material file has them
         pickList->show();
         QVERIFY(QTest::qWaitForWindowExposed(pickList));
@@ -325,7 +325,7 @@ private slots:
         QCOMPARE(p.Form().size(), QSize(std::max(770, least.width()), std::max(700, least.height())));
         const int right = 2 + p.Form().width(), below = 44 + p.Form().height();
         QVERIFY(right < 1200);
-        auto* inspector = registry.Get<TObjEditor>(QStringLiteral("ObjEditor"));
+        auto* inspector = registry.Get<ObjectInspector>(QStringLiteral("ObjEditor"));
         QCOMPARE(inspector->pos(), QPoint(2, below));
         QCOMPARE(inspector->height(), inspector->MaterialPanel->minimumHeight() + 2);
         QWidget* messages = registry.Find(QStringLiteral("Debug"));

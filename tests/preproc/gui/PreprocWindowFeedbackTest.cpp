@@ -17,8 +17,8 @@
 
 #include "../DrawingBuilder.h"
 #include "core/State.h"
-#include "preproc/gui/TPreprocForm.h"
-#include "preproc/gui/TcdDrawbox.h"
+#include "preproc/gui/PreprocessorWindow.h"
+#include "preproc/drawing/gui/DrawingArea.h"
 
 using namespace fento;
 using namespace fento::gui;
@@ -34,7 +34,7 @@ struct Window {
     State state;
     PreprocModel model;
     platform::RecordingDiagnostics diagnostics;
-    TPreprocForm form{model, state, diagnostics};
+    PreprocessorWindow form{model, state, diagnostics};
     DrawingBuilder draw{model};
 
     Window() {

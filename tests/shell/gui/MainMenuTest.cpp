@@ -24,10 +24,10 @@
 
 #include "ShellTestSupport.h"
 #include "post/gui/PostWindows.h"
-#include "post/gui/TRecordForm1.h"
+#include "post/records/gui/RecordWindow.h"
 #include "preproc/gui/PreprocWindows.h"
-#include "preproc/gui/TPreprocForm.h"
-#include "preproc/gui/TcdDrawbox.h"
+#include "preproc/gui/PreprocessorWindow.h"
+#include "preproc/drawing/gui/DrawingArea.h"
 #include "shell/gui/MainEditorCommands.h"
 #include "shell/gui/TFindDlg.h"
 #include "shell/gui/TReplDlg.h"
@@ -410,7 +410,7 @@ private slots:
         QCOMPARE(notes->toPlainText(), QStringLiteral("pasted"));
 
         // Over the drawing, with no text control focused: the pre-processor's own paste.
-        auto* preproc = qobject_cast<TPreprocForm*>(p.Window("PreprocForm"));
+        auto* preproc = qobject_cast<PreprocessorWindow*>(p.Window("PreprocForm"));
         preproc->show();
         int pastes = 0;
         auto* paste = new QAction(preproc);
@@ -426,7 +426,7 @@ private slots:
         // Without such a command the drawing gets the key.
         delete paste;
         int keys = 0;
-        connect(preproc->cdDrawbox1, &TcdDrawbox::KeyDown, [&](QKeyEvent* event) {
+        connect(preproc->cdDrawbox1, &DrawingArea::KeyDown, [&](QKeyEvent* event) {
             keys += event->key() == Qt::Key_V && (event->modifiers() & Qt::ControlModifier);
         });
         p.Editing().PasteRouter(nullptr, preproc->cdDrawbox1);
@@ -450,7 +450,7 @@ private slots:
         QFile example(QStringLiteral(FENTO_TEST_DATA_DIR "/../../examples/wall-with-thermal-bridge.dat"));
         QVERIFY(example.open(QIODevice::ReadOnly));
         p.Editor().setPlainText(QString::fromLatin1(example.readAll()).remove('\r'));
-        auto* record = qobject_cast<TRecordForm1*>(p.Window("RecordForm1"));
+        auto* record = qobject_cast<RecordWindow*>(p.Window("RecordForm1"));
         record->SetRecordEnabled(true);
         ProblemTables& problem = p.program.state.Problem;
         problem.RecordColumnCount = 1;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/State.h"
-#include "post/gui/RecordWindows.h"
+#include "post/records/gui/RecordWindows.h"
 #include "shell/gui/QtDiagnostics.h"
 #include "shell/gui/Startup.h"
 #include "shell/gui/TMainForm.h"

@@ -1,0 +1,22 @@
+#pragma once
+// The "Mouse and keyboard commands" window of the 3-D and 2-D views: their keys and mouse
+// actions in words.
+
+#include <QDialog>
+
+class QPlainTextEdit;
+
+namespace fento::gui {
+
+class ShortcutsWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit ShortcutsWindow(QWidget* parent = nullptr);
+
+    // The listed commands, one a line.
+    static QString CommandText();
+
+    QPlainTextEdit* Memo = nullptr;
+};
+
+}  // namespace fento::gui

@@ -1,0 +1,65 @@
+#include "post/records/gui/RecordWindows.h"
+
+#include <algorithm>
+
+#include "core/gui/Tsolvefm.h"
+#include "post/probes/gui/PointProbeWindow.h"
+#include "post/records/gui/RecordChartWindow.h"
+#include "post/records/gui/SurfaceListDialog.h"
+#include "post/records/gui/RecordWindow.h"
+#include "post/probes/gui/SetsWindow.h"
+#include "shell/gui/TMainForm.h"
+#include "shell/gui/WindowRegistry.h"
+
+namespace fento::gui {
+
+namespace {
+
+// Adds window to the solve window's refresh; the solve window is made before these windows.
+template <class Window>
+Window* FollowRuns(WindowRegistry& registry, Window* window) {
+    if (auto* solve = registry.Get<Tsolvefm>(QStringLiteral("solvefm"))) solve->AddRefreshListener(window);
+    return window;
+}
+
+}  // namespace
+
+void RegisterRecordWindows(WindowRegistry& registry, State& state, platform::Diagnostics& diagnostics) {
+    registry.Register(OrderSetsform, QStringLiteral("Setsform"),
+                      [&](QWidget* main) { return FollowRuns(registry, new SetsWindow(state, main)); });
+    registry.Register(OrderAskTempForm, QStringLiteral("AskTempForm"),
+                      [&](QWidget* main) { return FollowRuns(registry, new PointProbeWindow(state, main)); });
+    registry.Register(OrderRecordForm1, QStringLiteral("RecordForm1"), [&](QWidget* main) {
+        auto* record = FollowRuns(registry, new RecordWindow(state, diagnostics, registry, main));
+        // First placement: at the left edge, from a third of the main window's client height
+        // down to its bottom (the desktop file may place it again later).
+        if (main) {
+            const int client = main->height();
+            const int top = client / 3;
+            record->move(1, top);
+            record->resize(record->width(), std::max(1, client - top));
+        }
+        if (auto* mainForm = qobject_cast<TMainForm*>(main))
+            QObject::connect(mainForm, &TMainForm::UserInterfaceLocked, record, [record](bool locked) {
+                locked ? record->LockRecordEditing() : record->UnlockRecordEditing();
+            });
+        return record;
+    });
+    registry.Register(OrderChart1form, QStringLiteral("Chart1form"), [&](QWidget* main) {
+        auto* record = registry.Get<RecordWindow>(QStringLiteral("RecordForm1"));
+        auto* chart = new RecordChartWindow(state, record->recorder(), main);
+        // First showing: beside the record window as it is then, level with its top.
+        chart->FirstPlacement = [record] { return QPoint(record->x() + record->frameGeometry().width(), record->y()); };
+        // The first reading error of a refresh shows in the record window at its line.
+        QObject::connect(chart, &RecordChartWindow::ReadingError, record, &RecordWindow::ShowReadingError);
+        return chart;
+    });
+    registry.Register(OrderGetRecForm1, QStringLiteral("GetRecForm1"),
+                      [&](QWidget* main) {
+                          // The record window opens it: it closes back onto the record window.
+                          QWidget* record = registry.Find(QStringLiteral("RecordForm1"));
+                          return new SurfaceListDialog(state, record ? record : main);
+                      });
+}
+
+}  // namespace fento::gui

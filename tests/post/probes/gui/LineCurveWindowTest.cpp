@@ -1,0 +1,138 @@
+// The line-curve window on the solved sample wall: the typed line T0 without any drawing, a
+// drawn temperature line read from the drawing (the same line gives the same curve), a number
+// without a line, no drawing measured yet, and nothing calculated.
+
+#include <QAction>
+#include <QChart>
+#include <QLineSeries>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QtTest>
+
+#include "../../Post3DTestSupport.h"
+#include "core/gui/NumberField.h"
+#include "post/probes/gui/LineCurveWindow.h"
+#include "preproc/drawing/Generators.h"
+#include "preproc/drawing/ProgramObjects.h"
+
+using namespace fento;
+using namespace fento::gui;
+
+namespace {
+
+const LineEnds ThroughTheWall{0, 0.1f, 0.5f, 0.365f, 0.1f, 0.5f};
+
+struct CurveWindow {
+    testing::SampleWall wall;
+    PreprocModel preproc;
+    LineCurveWindow form{wall.state, preproc, wall.diagnostics};
+
+    explicit CurveWindow(bool solved = true) {
+        if (solved) {
+            wall.Solve();
+            wall.state.Run.SetFlowsAvailable = 1;  // as the solve window's loop has it
+        }
+        wall.state.LineCurve.TempLineNumber = 0;
+        for (int n = 0; n < 6; ++n) wall.state.LineCurve.ManualEnds[n] = ThroughTheWall[n];
+    }
+    void Show() {
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+    }
+    std::vector<QPointF> Points() const {
+        const QList<QPointF> list = form.Series1()->points();
+        return {list.begin(), list.end()};
+    }
+    // The wall drawn at 1 mm per drawing unit in the (x,y) view, with line n through it.
+    void DrawLine(int n) {
+        PreprocGeometry& geometry = preproc.Geometry();
+        geometry.DrawingMinX = 0, geometry.DrawingMaxX = 365;
+        geometry.DrawingMinY = 0, geometry.DrawingMaxY = 1200;
+        geometry.DrawingMinZ = 0, geometry.DrawingMaxZ = 1000;
+        geometry.Mesh[1].Lines = {1200, 0};
+        preproc.Settings().DrawingScaleFactor = 10;
+        auto& line = preproc.Document().AddNew<TTempLineObj>(Creator::LineDependsTemp1);
+        line.LineNumber = n;
+        line.X = 0, line.EndX = 365, line.Y = line.EndY = 1100;
+        line.Z1 = line.Z2 = 500;
+    }
+};
+
+}  // namespace
+
+class LineCurveWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void TypedLineIsSampledAndTheDisplayAndPointsFollowTheMenus() {
+        CurveWindow window;
+        window.Show();
+        LineCurveWindow& form = window.form;
+        QCOMPARE(form.LineLabelText(), QStringLiteral("Line T0"));
+        QCOMPARE(form.EndPointText(), QStringLiteral("Post-proc.:"));
+        QVERIFY(form.ManualField(0)->isVisible());
+        QVERIFY(form.SpeedButton1()->isVisible());
+        QCOMPARE(form.Series1()->count(), 51);
+        QCOMPARE(form.TitleLines().size(), std::size_t(2));
+        QCOMPARE(form.TitleLines()[0], QString::fromUtf8("TEMPERATURE ALONG LINE T0 [°C]"));
+        QVERIFY(form.TitleLines()[1].startsWith(QStringLiteral("Min: ")));
+        QVERIFY(qAbs(window.Points().back().x() - 0.365) < 1e-6);
+
+        form.Action("ShowQ")->trigger();
+        QCOMPARE(form.TitleLines()[0], QString::fromUtf8("HEAT FLOW abs(q) PERPENDICULAR TO LINE T0 [W/m²]"));
+        QVERIFY(form.TitleLines()[1].startsWith(QStringLiteral("Net heat flow through whole line: ")));
+        form.Action("Showqx")->trigger();  // a line along x does not cross qx
+        QCOMPARE(form.TitleLines().size(), std::size_t(1));
+        QCOMPARE(form.Series1()->count(), 0);
+
+        form.Action("ShowT")->trigger();
+        form.UpDown2()->setValue(100);
+        QCOMPARE(form.Series1()->count(), 101);
+        QCOMPARE(window.wall.state.LineCurve.Intervals, 100);
+
+        // A new typed end takes effect with Redraw.
+        form.ManualField(3)->setText(QStringLiteral("0.25"));
+        form.SpeedButton1()->click();
+        QVERIFY(qAbs(window.Points().back().x() - 0.25) < 1e-6);
+        QCOMPARE(window.wall.state.LineCurve.ManualEnds[3], 0.25f);
+    }
+
+    void DrawnLineIsReadFromTheDrawing() {
+        CurveWindow window;
+        window.Show();
+        const std::vector<QPointF> typed = window.Points();
+        LineCurveWindow& form = window.form;
+
+        form.UpDown1()->setValue(2);  // nothing measured yet
+        QCOMPARE(window.wall.diagnostics.MessageLines.back(), std::string("Cannot draw temp line"));
+
+        window.DrawLine(2);
+        form.ShowTempLine(2);
+        QCOMPARE(form.LineLabelText(), QStringLiteral("Line T2"));
+        QCOMPARE(form.EndPointText(), QStringLiteral("Post-proc.: x1,y1,z1=(0,0.1,0.5)   x2,y2,z2=(0.365,0.1,0.5)"));
+        QVERIFY(!form.ManualField(0)->isVisible());
+        QCOMPARE(form.TitleLines()[0], QString::fromUtf8("TEMPERATURE ALONG LINE T2 [°C]"));
+        const std::vector<QPointF> drawn = window.Points();
+        QCOMPARE(drawn.size(), typed.size());
+        for (std::size_t n = 0; n < drawn.size(); ++n) {
+            QCOMPARE(drawn[n].x(), typed[n].x());
+            QCOMPARE(drawn[n].y(), typed[n].y());
+        }
+
+        form.UpDown1()->setValue(5);  // no line 5
+        QCOMPARE(form.EndPointText(), QStringLiteral("not in use"));
+        QCOMPARE(form.LineLabelText(), QStringLiteral("Line T5"));
+        QCOMPARE(form.Series1()->count(), 0);
+        QVERIFY(form.TitleLines().empty());
+    }
+
+    void NothingCalculatedLeavesTheChartAlone() {
+        CurveWindow window(false);
+        window.Show();
+        QCOMPARE(window.wall.diagnostics.WrittenMessages.back(), std::string("Nothing calculated..."));
+        QCOMPARE(window.form.Series1()->count(), 0);
+        QCOMPARE(window.form.TitleLines()[0], QString::fromUtf8("TEMPERATURE ALONG LINE T0 [°C]"));
+    }
+};
+
+QTEST_MAIN(LineCurveWindowTest)
+#include "LineCurveWindowTest.moc"

@@ -1,0 +1,171 @@
+// The record chart as a person meets it: it opens beside the record window, an unreadable line
+// of the record is pointed out in the record, a year on the time-string axis and a flat signal
+// read plainly at the chart's first size, and its print preview holds the whole chart.
+
+#include <QAction>
+#include <QApplication>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QFile>
+#include <QLineSeries>
+#include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextBlock>
+#include <QTimer>
+#include <QValueAxis>
+#include <QtTest>
+
+#include "../../../shell/gui/ShellTestSupport.h"
+#include "core/Helpers.h"
+#include "post/records/gui/RecordChartWindow.h"
+#include "post/records/gui/RecordWindow.h"
+
+using namespace fento;
+using namespace fento::gui;
+using fento::gui::test::Program;
+using fento::gui::test::WithQuietDesktopFile;
+
+namespace {
+
+struct ChartProgram : Program {
+    explicit ChartProgram(const QTemporaryDir& folder) : Program(WithQuietDesktopFile(folder).path()) {
+        main->show();
+        main->FirstActivation();
+    }
+    RecordWindow* Record() { return registry.Get<RecordWindow>("RecordForm1"); }
+    RecordChartWindow* Chart() { return registry.Get<RecordChartWindow>("Chart1form"); }
+    // Types text into the record and opens the chart with "&Chart".
+    void ShowRecord(const QString& text) {
+        Record()->show();
+        Record()->Editor()->setPlainText(text);
+        Record()->Editor()->moveCursor(QTextCursor::Start);
+        Record()->Graphics1Click();
+    }
+};
+
+// A transient record of one year, one line every ten days, in time strings.
+QString YearRecord(double (*value)(double seconds)) {
+    QString text = QString::fromUtf8("% Time\t\tT [\u00BAC]\n");
+    for (double t = 0; t <= 3.1536e7; t += 864000)
+        text += QString::fromStdString(SecondsToTimeStr(t)) + QStringLiteral("\t") +
+                QString::number(value(t), 'g', 10) + QStringLiteral("\n");
+    return text;
+}
+
+// The box around the pixels of image darker than light grey.
+QRect InkBox(const QImage& image) {
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 160) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+}  // namespace
+
+class RecordChartTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The chart opens level with the record window's top, at its right edge; a line it cannot
+    // read is named in the record's status bar and the caret goes to the end of that line.
+    void ChartOpensBesideTheRecordAndPointsOutAnUnreadableLine() {
+        QTemporaryDir folder;
+        ChartProgram program(folder);
+        RecordWindow* record = program.Record();
+        record->show();
+        const QPoint topRight(record->x() + record->frameGeometry().width(), record->y());
+        program.ShowRecord(QStringLiteral("% Time\t\tQ [W]\n0\t\t1\n60\t\t2\n120 word\n180\t\t4\n"));
+        RecordChartWindow* chart = program.Chart();
+        QVERIFY(chart->isVisible());
+        QCOMPARE(chart->pos(), topRight);
+        QCOMPARE(chart->DefaultSeries()->count(), 3);
+        QCOMPARE(record->StatusText(), QStringLiteral(" Error: time and value(s) expected"));
+        const QTextCursor caret = record->Editor()->textCursor();
+        QCOMPARE(caret.blockNumber(), 3);
+        QVERIFY(caret.atBlockEnd());
+    }
+
+    // At the chart's first size a year on the time-string axis shows its title and whole
+    // labels side by side, and a flat temperature gets plain ticks, not its last digits.
+    void TimeAxisAndFlatSignalReadPlainly() {
+        QTemporaryDir folder;
+        ChartProgram program(folder);
+        program.ShowRecord(YearRecord([](double t) { return 18.492896 + 1e-7 * t / 3.1536e7; }));
+        RecordChartWindow* chart = program.Chart();
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        QCOMPARE(chart->DefaultSeries()->count(), 37);
+        QTest::qWait(50);
+        auto* timeAxis = qobject_cast<QCategoryAxis*>(chart->Chart()->axes(Qt::Horizontal).at(1));
+        QVERIFY(timeAxis->isVisible());
+        int shownBottomAxes = 0;
+        for (const QAbstractAxis* axis : chart->Chart()->axes(Qt::Horizontal))
+            if (axis->isVisible()) {
+                ++shownBottomAxes;
+                QCOMPARE(axis->titleText(), QStringLiteral("t"));
+            }
+        QCOMPARE(shownBottomAxes, 1);
+        const QStringList labels = timeAxis->categoriesLabels();
+        QVERIFY(labels.size() >= 2);
+        const QFontMetrics metrics(timeAxis->labelsFont());
+        for (int n = 1; n < labels.size(); ++n) {
+            const double room = chart->Chart()->mapToPosition(QPointF(timeAxis->endValue(labels[n]), 0)).x() -
+                                chart->Chart()->mapToPosition(QPointF(timeAxis->endValue(labels[n - 1]), 0)).x();
+            const int width = std::max(metrics.horizontalAdvance(labels[n]), metrics.horizontalAdvance(labels[n - 1]));
+            QVERIFY2(room > width, qPrintable(labels[n - 1] + " / " + labels[n]));
+        }
+        auto* left = qobject_cast<QValueAxis*>(chart->Chart()->axes(Qt::Vertical).first());
+        QVERIFY2(left->max() - left->min() > 0.01, qPrintable(QString::number(left->max() - left->min())));
+    }
+
+    // The print preview scales the chart to the page: a chart wider than the page keeps its
+    // proportions and its legend on paper.
+    void PrintPreviewHoldsTheWholeChart() {
+        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (pdftoppm.isEmpty()) QSKIP("pdftoppm is not installed");
+        QTemporaryDir folder;
+        ChartProgram program(folder);
+        program.ShowRecord(YearRecord([](double t) { return 10 + 5 * t / 3.1536e7; }));
+        RecordChartWindow* chart = program.Chart();
+        chart->resize(1100, 500);
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        QTest::qWait(50);
+        QImage onScreen;
+        const QString pdf = folder.filePath("chart.pdf");
+        QTimer::singleShot(300, chart, [&] {
+            auto* preview = chart->findChild<QPrintPreviewDialog*>();
+            QVERIFY(preview);
+            onScreen = chart->findChild<QChartView*>()->grab().toImage();  // with the white panel
+            QPrinter* printer = preview->printer();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            preview->findChild<QPrintPreviewWidget*>()->print();
+            preview->reject();
+        });
+        chart->Action(QStringLiteral("PrintPreview1"))->trigger();
+        QVERIFY(!onScreen.isNull());
+        QProcess render;
+        render.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"),
+                                QStringLiteral("-singlefile"), pdf, folder.filePath("page")});
+        QVERIFY(render.waitForFinished(60000));
+        const QImage page(folder.filePath("page.png"));
+        QVERIFY(!page.isNull());
+        const QRect screenInk = InkBox(onScreen), pageInk = InkBox(page);
+        QVERIFY(screenInk.isValid() && pageInk.isValid());
+        const double screenShape = double(screenInk.width()) / screenInk.height();
+        const double pageShape = double(pageInk.width()) / pageInk.height();
+        QVERIFY2(std::fabs(pageShape / screenShape - 1) < 0.05,
+                 qPrintable(QStringLiteral("%1 on screen, %2 on paper").arg(screenShape).arg(pageShape)));
+        QVERIFY(page.rect().contains(pageInk));
+    }
+};
+
+QTEST_MAIN(RecordChartTest)
+#include "RecordChartTest.moc"

@@ -1,0 +1,134 @@
+// The 2-D view follows the model as a person changes it: with the view open, a changed mesh
+// and F9 show the cut of the new model, never the old cut over the new temperatures, and a
+// validated model puts the cut plane at the default coordinate of the new model.
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include "../../../shell/gui/ShellTestSupport.h"
+#include "post/gui/PostWindows.h"
+#include "post/view2d/gui/CutPlaneDialog.h"
+#include "post/view2d/gui/Post2DWindow.h"
+#include "post/view2d/gui/ViewArea2D.h"
+
+using namespace fento;
+using namespace fento::gui;
+using fento::gui::test::Program;
+using fento::gui::test::SampleWallText;
+using fento::gui::test::WithQuietDesktopFile;
+
+namespace {
+
+struct WallProgram : Program {
+    explicit WallProgram(const QTemporaryDir& folder)
+        : Program(folder.path(), [](WindowRegistry& registry, State& state, QtDiagnostics& diagnostics) {
+              RegisterPostWindows(registry, state, diagnostics);
+          }) {
+        main->show();
+        main->FirstActivation();
+    }
+    Post2DWindow* View2D() { return registry.Get<Post2DWindow>(QStringLiteral("Q7post2dForm")); }
+    void Press(const char* item) { main->Action(item)->trigger(); }
+    void Type(const QString& text) { main->Editor1()->setPlainText(text); }
+};
+
+// The view's picture once more from a cut built afresh: what the present model looks like.
+QImage FreshPicture(State& state, Post2DWindow& view) {
+    state.Flags.Post2DDataReady = 0;
+    view.FormResize();
+    return view.Area()->Image.copy();
+}
+
+}  // namespace
+
+class Post2DFollowsTheModelTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The x mesh of the wall goes from 22 to 7 cells while the temperature field is shown; F9
+    // runs the new model. With "Validate and update graphics on change" the text is validated
+    // as it changes, without it only F9 reads it.
+    void ChangedMeshAndF9ShowTheNewCut() {
+        for (const bool validateOnChange : {true, false}) {
+            QTemporaryDir folder;
+            WithQuietDesktopFile(folder);
+            WallProgram program(folder);
+            program.state.Input.ValidateAndUpdateGraphicsOnChange = validateOnChange;
+            QString text = SampleWallText();
+            program.Type(text);
+            program.Press("Start1");
+            program.Press("N2D1");
+            Post2DWindow* view = program.View2D();
+            QVERIFY(QTest::qWaitForWindowExposed(view));
+            view->Button("Tempbtn")->click();
+            QCOMPARE(view->View().Cut.D2Nx, 22);
+            const QImage before = view->Area()->Image.copy();
+
+            text.replace(QStringLiteral("2 12 6 2"), QStringLiteral("1 3 2 1"));
+            program.Type(text);
+            program.Press("Start1");
+            QVERIFY(!program.state.Flags.CalculationRunning);
+            const QImage shown = view->Area()->Image.copy();
+            QCOMPARE(view->View().Cut.D2Nx, 7);
+            QVERIFY(shown != before);
+            QVERIFY2(shown == FreshPicture(program.state, *view), validateOnChange ? "validated on change" : "read by F9");
+            QVERIFY(view->windowTitle().contains(QStringLiteral(" pixels drawn (")));
+        }
+    }
+
+    // "Validate on change" alone reads the changed text without redrawing the views: the 2-D
+    // view shows the new cut when it comes to the front.
+    void ActivationShowsTheCutOfAModelChangedMeanwhile() {
+        QTemporaryDir folder;
+        WithQuietDesktopFile(folder);
+        WallProgram program(folder);
+        program.state.Input.ValidateAndUpdateGraphicsOnChange = 0;
+        program.state.Input.ValidateOnChange = 1;
+        QString text = SampleWallText();
+        program.Type(text);
+        program.Press("N2D1");
+        Post2DWindow* view = program.View2D();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QCOMPARE(view->View().Cut.D2Nx, 22);
+        program.main->activateWindow();
+        QTRY_VERIFY(program.main->isActiveWindow());
+        text.replace(QStringLiteral("2 12 6 2"), QStringLiteral("1 3 2 1"));
+        program.Type(text);
+        QCOMPARE(program.main->StatusText(), QStringLiteral(" Validation OK"));
+        view->activateWindow();
+        QTRY_VERIFY(view->isActiveWindow());
+        QCOMPARE(view->View().Cut.D2Nx, 7);
+        const QImage shown = view->Area()->Image.copy();
+        QVERIFY(shown == FreshPicture(program.state, *view));
+    }
+
+    // The cut at the upper z face: a model of half the height is cut at its new upper face.
+    void ValidatedModelPutsThePlaneAtItsDefaultCoordinate() {
+        QTemporaryDir folder;
+        WithQuietDesktopFile(folder);
+        WallProgram program(folder);
+        QString text = SampleWallText();
+        program.Type(text);
+        program.Press("N2D1");
+        Post2DWindow* view = program.View2D();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        view->CutDialog()->CutItemClick(1);
+        QCOMPARE(view->CutDialog()->Field(3)->text(), QStringLiteral("1"));
+
+        text.replace(QStringLiteral("1.0\n5 material boxes"), QStringLiteral("0.5\n5 material boxes"));
+        program.Type(text);
+        QCOMPARE(view->CutDialog()->Field(3)->text(), QStringLiteral("0.5"));
+        QVERIFY(view->View().Cut.Refcell >= 0);
+        // The material picture of the new model, not an empty page.
+        const QImage shown = view->Area()->Image.copy();
+        QVERIFY(shown == FreshPicture(program.state, *view));
+        QVERIFY(view->windowTitle().contains(QStringLiteral(" polygons drawn")));
+    }
+};
+
+QTEST_MAIN(Post2DFollowsTheModelTest)
+#include "Post2DFollowsTheModelTest.moc"
