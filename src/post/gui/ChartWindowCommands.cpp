@@ -1,7 +1,9 @@
 #include "post/gui/ChartWindowCommands.h"
 
 #include <QAction>
+#include <QChart>
 #include <QFileDialog>
+#include <QLinearGradient>
 #include <QMenu>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -15,6 +17,21 @@
 #include "core/State.h"
 
 namespace fento::gui {
+
+void PaintChartBackground(QChart& chart, bool bluePanel) {
+    constexpr int PanelColor = 16744448;  // the gradient's end colour, 0x00BBGGRR
+    if (bluePanel) {
+        QLinearGradient gradient(0, 0, 0, 1);
+        gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+        gradient.setColorAt(0, Qt::white);
+        gradient.setColorAt(1, FromBgr(PanelColor));
+        chart.setBackgroundBrush(gradient);
+    } else {
+        chart.setBackgroundBrush(Qt::white);
+    }
+    chart.setPlotAreaBackgroundBrush(Qt::white);
+    chart.setPlotAreaBackgroundVisible(true);
+}
 
 QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption, bool checkable, bool checked) {
     QAction* action = menu->addAction(caption);

@@ -19,13 +19,16 @@ namespace fento {
 struct State;
 }
 
+class QChart;
+
 namespace fento::gui {
 
 // A colour 0x00BBGGRR as Qt's.
 inline QColor FromBgr(int color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
 
-// The end colour of the chart windows' background gradient, 0x00BBGGRR.
-inline constexpr int PanelColor = 16744448;
+// The chart windows' background: with bluePanel a gradient from white at the top to blue at the
+// bottom, else white; the plot area is white either way.
+void PaintChartBackground(QChart& chart, bool bluePanel);
 
 // A menu item with the object name the window's tests and commands find it by.
 QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption, bool checkable = false,

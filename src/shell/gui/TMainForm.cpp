@@ -46,6 +46,7 @@
 #include "shell/gui/TSplashScreen.h"
 #include "shell/gui/TUpdateForm.h"
 #include "core/gui/GuiText.h"
+#include "core/gui/WidgetHelpers.h"
 
 namespace fento::gui {
 
@@ -253,12 +254,7 @@ void TMainForm::SetMarker1(int line) {
 int TMainForm::CaretLine() const { return editor_->textCursor().blockNumber() + 1; }
 
 void TMainForm::MoveCaretToLineEnd(int line) {
-    const QTextBlock block = editor_->document()->findBlockByNumber(line - 1);
-    if (!block.isValid()) return;
-    QTextCursor cursor(block);
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    editor_->setTextCursor(cursor);
-    editor_->ensureCursorVisible();
+    PutCaretAtLineEnd(*editor_, line);
 }
 
 void TMainForm::AppendLineBreak() {

@@ -18,26 +18,11 @@
 #include "core/gui/NumberField.h"
 #include "shell/MatlabExport.h"
 #include "core/gui/GuiText.h"
+#include "core/gui/WidgetHelpers.h"
 
 namespace fento::gui {
 
 namespace {
-
-
-QButtonGroup* RadioGroup(QWidget* parent, QVBoxLayout* layout, std::initializer_list<const char*> items) {
-    auto* box = new QGroupBox(parent);
-    auto* column = new QVBoxLayout(box);
-    auto* group = new QButtonGroup(parent);
-    int id = 0;
-    for (const char* item : items) {
-        auto* button = new QRadioButton(QString::fromLatin1(item), box);
-        group->addButton(button, id++);
-        column->addWidget(button);
-    }
-    group->button(0)->setChecked(true);
-    layout->addWidget(box);
-    return group;
-}
 
 float NormalExtent(const State& state) {
     const NumericalGrid& g = state.Grid;
@@ -56,10 +41,10 @@ TMatlab2dForm::TMatlab2dForm(State& state, platform::Diagnostics& diagnostics, Q
     setWindowTitle(QStringLiteral("Temperature plane"));
     setModal(false);
     auto* layout = new QVBoxLayout(this);
-    Opt1 = RadioGroup(this, layout, {"Interpolation", "Closest cell"});
-    Opt2 = RadioGroup(this, layout,
-                      {"Plane with normal in x-direction", "Plane with normal in y-direction",
-                       "Plane with normal in z-direction"});
+    Opt1 = AddRadioGroup(this, layout, {"Interpolation", "Closest cell"});
+    Opt2 = AddRadioGroup(this, layout,
+                         {"Plane with normal in x-direction", "Plane with normal in y-direction",
+                          "Plane with normal in z-direction"});
     auto* cut = new QHBoxLayout;
     CutLabel = new QLabel(QStringLiteral("Cut at x="), this);
     L_cutat = new NumberField(NumberField::Kind::Real, -1e7, 3.4e38, 6, this);

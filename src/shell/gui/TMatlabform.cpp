@@ -16,11 +16,11 @@
 #include "core/gui/NumberField.h"
 #include "shell/MatlabExport.h"
 #include "core/gui/GuiText.h"
+#include "core/gui/WidgetHelpers.h"
 
 namespace fento::gui {
 
 namespace {
-
 
 float* BoxLimit(DisplaySettings& d, int axis, bool upper) {
     float* limits[3][2] = {{&d.MatlabXMin, &d.MatlabXMax}, {&d.MatlabYMin, &d.MatlabYMax}, {&d.MatlabZMin, &d.MatlabZMax}};
@@ -44,21 +44,6 @@ private:
     QLabel* label_;
 };
 
-QButtonGroup* RadioGroup(QWidget* parent, QVBoxLayout* layout, const char* title, std::initializer_list<const char*> items) {
-    auto* box = new QGroupBox(QString::fromLatin1(title), parent);
-    auto* column = new QVBoxLayout(box);
-    auto* group = new QButtonGroup(parent);
-    int id = 0;
-    for (const char* item : items) {
-        auto* button = new QRadioButton(QString::fromLatin1(item), box);
-        group->addButton(button, id++);
-        column->addWidget(button);
-    }
-    group->button(0)->setChecked(true);
-    layout->addWidget(box);
-    return group;
-}
-
 }  // namespace
 
 TMatlabform::TMatlabform(State& state, platform::Diagnostics& diagnostics, QWidget* parent)
@@ -67,13 +52,13 @@ TMatlabform::TMatlabform(State& state, platform::Diagnostics& diagnostics, QWidg
     setWindowTitle(QStringLiteral("Matlab 3D"));
     setModal(false);
     auto* layout = new QVBoxLayout(this);
-    Opt1 = RadioGroup(this, layout, "",
-                      {"Interpolated temperatures", "Non-interpolated temperatures", "Thermal conductivities"});
+    Opt1 = AddRadioGroup(this, layout,
+                         {"Interpolated temperatures", "Non-interpolated temperatures", "Thermal conductivities"});
     Compcells = new QCheckBox(QStringLiteral("Show computational cells"), this);
     Compcells->setObjectName(QStringLiteral("Compcells"));
     Compcells->setChecked(true);
     layout->addWidget(Compcells);
-    Opt2 = RadioGroup(this, layout, "", {"Whole volume", "Box"});
+    Opt2 = AddRadioGroup(this, layout, {"Whole volume", "Box"});
     BoxGroup = new QGroupBox(QStringLiteral("Box real coordinates"), this);
     auto* grid = new QGridLayout(BoxGroup);
     grid->addWidget(new QLabel(QStringLiteral("Lower"), BoxGroup), 0, 1);

@@ -189,17 +189,7 @@ void LineCurveWindow::BuildMenus(QMenuBar* bar) {
 }
 
 void LineCurveWindow::ApplyBackground() {
-    if (bluePanel_->isChecked()) {
-        QLinearGradient gradient(0, 0, 0, 1);
-        gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
-        gradient.setColorAt(0, Qt::white);
-        gradient.setColorAt(1, FromBgr(PanelColor));
-        chart_->setBackgroundBrush(gradient);
-    } else {
-        chart_->setBackgroundBrush(Qt::white);
-    }
-    chart_->setPlotAreaBackgroundBrush(Qt::white);
-    chart_->setPlotAreaBackgroundVisible(true);
+    PaintChartBackground(*chart_, bluePanel_->isChecked());
 }
 
 void LineCurveWindow::SetTitle(const std::vector<std::string>& lines) {

@@ -143,17 +143,7 @@ void RecordChartWindow::BuildMenus(QMenuBar* bar) {
 }
 
 void RecordChartWindow::ApplyBackground() {
-    if (bluePanel_->isChecked()) {
-        QLinearGradient gradient(0, 0, 0, 1);
-        gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
-        gradient.setColorAt(0, Qt::white);
-        gradient.setColorAt(1, FromBgr(PanelColor));
-        chart_->setBackgroundBrush(gradient);
-    } else {
-        chart_->setBackgroundBrush(Qt::white);
-    }
-    chart_->setPlotAreaBackgroundBrush(Qt::white);
-    chart_->setPlotAreaBackgroundVisible(true);
+    PaintChartBackground(*chart_, bluePanel_->isChecked());
 }
 
 double RecordChartWindow::XOf(double x) const {

@@ -34,6 +34,7 @@
 #include "shell/ProblemFileNames.h"
 #include "shell/gui/WindowRegistry.h"
 #include "core/gui/GuiText.h"
+#include "core/gui/WidgetHelpers.h"
 
 namespace fento::gui {
 
@@ -392,12 +393,7 @@ QString RecordWindow::TempOkText() const { return tempOk_->text(); }
 QAction* RecordWindow::Action(const QString& name) const { return findChild<QAction*>(name); }
 
 void RecordWindow::MarkLine(int line) {
-    const QTextBlock block = editor_->document()->findBlockByNumber(line - 1);
-    if (!block.isValid()) return;
-    QTextCursor cursor(block);
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    editor_->setTextCursor(cursor);
-    editor_->ensureCursorVisible();
+    PutCaretAtLineEnd(*editor_, line);
 }
 
 bool RecordWindow::ValidateRecord() {
