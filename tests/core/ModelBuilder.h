@@ -66,4 +66,54 @@ inline void SetType(State& state, int type, int kind, float value, float resista
     p.BCTypes[type] = TBCTypeRecord{kind, value, resistance, kind == BCKindTimeFunction, 0};
 }
 
+// A heat source of power watts between input-mesh lines.
+inline THeatSourceRecord& AddHeatSource(State& state, int i1, int j1, int k1, int i2, int j2, int k2,
+                                        float power) {
+    ProblemTables& p = state.Problem;
+    THeatSourceRecord& source = p.HeatSources[++p.HeatSourceCount];
+    source.I1 = i1, source.J1 = j1, source.K1 = k1, source.I2 = i2, source.J2 = j2, source.K2 = k2;
+    source.Power = power;
+    return source;
+}
+
+// A resistance plane between input-mesh lines (one pair of them equal).
+inline TResistancePlaneRecord& AddResistancePlane(State& state, int i1, int j1, int k1, int i2, int j2,
+                                                  int k2, float resistance) {
+    ProblemTables& p = state.Problem;
+    TResistancePlaneRecord& plane = p.ResistancePlanes[++p.ResistancePlaneCount];
+    plane.I1 = i1, plane.J1 = j1, plane.K1 = k1, plane.I2 = i2, plane.J2 = j2, plane.K2 = k2;
+    plane.Resistance = resistance;
+    return plane;
+}
+
+// The problem's time function: a sine about 5 °C of amplitude 30 °C and period 1800 s.
+inline void SetSineTimeFunction(State& state) {
+    TTimeFunction& sine = state.Problem.TimeFunction;
+    sine.FunctionType = 1, sine.F1 = 5, sine.F2 = 30, sine.T0 = 0, sine.Tp = 1800;
+}
+
+// A set of each surface from first to last, in that order.
+inline void AddOneSurfaceSets(State& state, int first, int last) {
+    for (int n = first; n <= last; ++n) {
+        TSetRecord& set = state.Problem.Sets[++state.Problem.SetCount];
+        set.Surfaces[1] = n;
+        set.SurfaceCount = 1;
+    }
+}
+
+// A bar of 10 cells along x (1 m long, 0.1 m square) of conductivity 1 between 0 °C at x = 0
+// and 1 °C at x = 1 m, adiabatic elsewhere, with a set for each end face.
+inline void BuildTenCellBar(State& state) {
+    SetAxis(state, 1, {{10, 1.0f}});
+    SetAxis(state, 2, {{1, 0.1f}});
+    SetAxis(state, 3, {{1, 0.1f}});
+    AddBox(state, 0, 0, 0, 1, 1, 1, 1.0f, 1e6f, 0.0f);
+    SetType(state, 1, BCKindHeatFlow, 0);
+    SetType(state, 2, BCKindTemperature, 0.0f);
+    SetType(state, 3, BCKindTemperature, 1.0f);
+    AddSurface(state, 0, 0, 0, 0, 1, 1, 2);
+    AddSurface(state, 1, 0, 0, 1, 1, 1, 3);
+    AddOneSurfaceSets(state, 1, 2);
+}
+
 }  // namespace fento::test

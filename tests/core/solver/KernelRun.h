@@ -31,6 +31,15 @@ struct KernelRun {
     SilentBatchLog batchLog;
     ModelIterationServices services{batchLog, nullptr};
 
+    // A steady or transient run in turbo mode that never ends by its time, on the kernels at
+    // kernelThreads (−1: the serial solver).
+    void RunAs(bool steady, int kernelThreads) {
+        state.Solver.AnalysisIsSteady = steady;
+        state.Solver.StopTime = 1e9;
+        state.Flags.TurboMode = 1;
+        state.Run.KernelThreads = kernelThreads;
+    }
+
     // Prepares the problem as the start of a run does, with time steps of the stable length.
     void Prepare() {
         ResetIterationCounters(state);

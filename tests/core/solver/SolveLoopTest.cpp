@@ -47,20 +47,7 @@ struct PreparedBar {
     RecordingWindow window;
 
     explicit PreparedBar(bool steady) {
-        SetAxis(state, 1, {{10, 1.0f}});
-        SetAxis(state, 2, {{1, 0.1f}});
-        SetAxis(state, 3, {{1, 0.1f}});
-        AddBox(state, 0, 0, 0, 1, 1, 1, 1.0f, 1e6f, 0.0f);
-        SetType(state, 1, BCKindHeatFlow, 0);
-        SetType(state, 2, BCKindTemperature, 0.0f);
-        SetType(state, 3, BCKindTemperature, 1.0f);
-        AddSurface(state, 0, 0, 0, 0, 1, 1, 2);
-        AddSurface(state, 1, 0, 0, 1, 1, 1, 3);
-        for (int n = 1; n <= 2; ++n) {
-            TSetRecord& set = state.Problem.Sets[++state.Problem.SetCount];
-            set.Surfaces[1] = n;
-            set.SurfaceCount = 1;
-        }
+        BuildTenCellBar(state);
         state.Solver.AnalysisIsSteady = steady;
         state.Solver.StopTime = 20000;
         state.Flags.TurboMode = 1;

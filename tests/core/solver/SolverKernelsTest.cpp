@@ -43,25 +43,12 @@ struct LShapedProblem : KernelRun {
         AddSurface(state, 0, 0, 2, 2, 2, 2, 3);  // top
         AddSurface(state, 0, 0, 0, 2, 0, 2, 4);  // y = 0
         AddSurface(state, 1, 1, 0, 1, 2, 2, 5);  // the inner face of the upper leg
-        for (int s = 1; s <= 4; ++s) {
-            TSetRecord& set = state.Problem.Sets[++state.Problem.SetCount];
-            set.Surfaces[1] = s;
-            set.SurfaceCount = 1;
-        }
-        THeatSourceRecord& source = state.Problem.HeatSources[++state.Problem.HeatSourceCount];
-        source.I1 = 0, source.J1 = 0, source.K1 = 1, source.I2 = 1, source.J2 = 1, source.K2 = 2;
-        if (veryLong) source.K1 = 0;  // whole rows of cells with a heat source
-        source.Power = 50;
-        TResistancePlaneRecord& plane =
-            state.Problem.ResistancePlanes[++state.Problem.ResistancePlaneCount];
-        plane.I1 = 1, plane.J1 = 0, plane.K1 = 0, plane.I2 = 1, plane.J2 = 1, plane.K2 = 2;
-        plane.Resistance = 0.7f;
-        TTimeFunction& sine = state.Problem.TimeFunction;
-        sine.FunctionType = 1, sine.F1 = 5, sine.F2 = 30, sine.T0 = 0, sine.Tp = 1800;
-        state.Solver.AnalysisIsSteady = steady;
-        state.Solver.StopTime = 1e9;
-        state.Flags.TurboMode = 1;
-        state.Run.KernelThreads = kernelThreads;
+        AddOneSurfaceSets(state, 1, 4);
+        // With veryLong, whole rows of cells with a heat source.
+        AddHeatSource(state, 0, 0, veryLong ? 0 : 1, 1, 1, 2, 50);
+        AddResistancePlane(state, 1, 0, 0, 1, 1, 2, 0.7f);
+        SetSineTimeFunction(state);
+        RunAs(steady, kernelThreads);
     }
 
     void Start() {

@@ -68,34 +68,18 @@ struct ThinProblem : KernelRun {
         surface(face, 4);
         face = first, face.lo[a] = 1, face.lo[b] = 1;
         surface(face, 5);
-        for (int s = 1; s <= 4; ++s) {
-            TSetRecord& set = state.Problem.Sets[++state.Problem.SetCount];
-            set.Surfaces[1] = s;
-            set.SurfaceCount = 1;
-        }
+        AddOneSurfaceSets(state, 1, 4);
         Range heated = first;
         heated.hi[b] = 1, heated.lo[c] = seg[c] - 1;
-        THeatSourceRecord& source = state.Problem.HeatSources[++state.Problem.HeatSourceCount];
-        source.I1 = heated.lo[0], source.J1 = heated.lo[1], source.K1 = heated.lo[2];
-        source.I2 = heated.hi[0], source.J2 = heated.hi[1], source.K2 = heated.hi[2];
-        source.Power = 50;
+        AddHeatSource(state, heated.lo[0], heated.lo[1], heated.lo[2], heated.hi[0], heated.hi[1], heated.hi[2], 50);
         // A weaker one over the whole first leg: the rows where both lie add two.
-        THeatSourceRecord& weak = state.Problem.HeatSources[++state.Problem.HeatSourceCount];
-        weak.I1 = first.lo[0], weak.J1 = first.lo[1], weak.K1 = first.lo[2];
-        weak.I2 = first.hi[0], weak.J2 = first.hi[1], weak.K2 = first.hi[2];
-        weak.Power = 7;
-        TResistancePlaneRecord& plane = state.Problem.ResistancePlanes[++state.Problem.ResistancePlaneCount];
+        AddHeatSource(state, first.lo[0], first.lo[1], first.lo[2], first.hi[0], first.hi[1], first.hi[2], 7);
         Range between = second;
         between.hi[a] = 1;
-        plane.I1 = between.lo[0], plane.J1 = between.lo[1], plane.K1 = between.lo[2];
-        plane.I2 = between.hi[0], plane.J2 = between.hi[1], plane.K2 = between.hi[2];
-        plane.Resistance = 0.7f;
-        TTimeFunction& sine = state.Problem.TimeFunction;
-        sine.FunctionType = 1, sine.F1 = 5, sine.F2 = 30, sine.T0 = 0, sine.Tp = 1800;
-        state.Solver.AnalysisIsSteady = steady;
-        state.Solver.StopTime = 1e9;
-        state.Flags.TurboMode = 1;
-        state.Run.KernelThreads = kernelThreads;
+        AddResistancePlane(state, between.lo[0], between.lo[1], between.lo[2], between.hi[0], between.hi[1],
+                           between.hi[2], 0.7f);
+        SetSineTimeFunction(state);
+        RunAs(steady, kernelThreads);
     }
 
     void Start() {

@@ -29,18 +29,10 @@ struct DeepProblem : KernelRun {
         AddSurface(state, 0, 0, 0, 0, 2, 2, 2);  // x = 0
         AddSurface(state, 0, 0, 2, 2, 2, 2, 3);  // top
         AddSurface(state, 0, 0, 0, 2, 0, 2, 4);  // y = 0
-        THeatSourceRecord& source = state.Problem.HeatSources[++state.Problem.HeatSourceCount];
-        source.I1 = 1, source.J1 = 0, source.K1 = 1, source.I2 = 2, source.J2 = 2, source.K2 = 2;
-        source.Power = 50;
-        TResistancePlaneRecord& plane = state.Problem.ResistancePlanes[++state.Problem.ResistancePlaneCount];
-        plane.I1 = 1, plane.J1 = 0, plane.K1 = 0, plane.I2 = 1, plane.J2 = 1, plane.K2 = 2;
-        plane.Resistance = 0.7f;
-        TTimeFunction& sine = state.Problem.TimeFunction;
-        sine.FunctionType = 1, sine.F1 = 5, sine.F2 = 30, sine.T0 = 0, sine.Tp = 1800;
-        state.Solver.AnalysisIsSteady = false;
-        state.Solver.StopTime = 1e9;
-        state.Flags.TurboMode = 1;
-        state.Run.KernelThreads = kernelThreads;
+        AddHeatSource(state, 1, 0, 1, 2, 2, 2, 50);
+        AddResistancePlane(state, 1, 0, 0, 1, 1, 2, 0.7f);
+        SetSineTimeFunction(state);
+        RunAs(false, kernelThreads);
     }
 
     void Start() {

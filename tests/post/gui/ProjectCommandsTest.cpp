@@ -8,63 +8,19 @@
 #include <QtTest>
 
 #include "../../preproc/DrawingBuilder.h"
-#include "../../shell/gui/ShellTestSupport.h"
-#include "post/gui/PostWindows.h"
-#include "post/records/gui/RecordWindows.h"
-#include "post/gui/ProjectWindowLink.h"
+#include "PostTestSupport.h"
 #include "post/records/gui/RecordWindow.h"
-#include "preproc/gui/PreprocWindows.h"
-#include "shell/gui/MainFileCommands.h"
 
 using namespace fento;
 using namespace fento::gui;
+using fento::gui::test::PreprocPostProgram;
 
 namespace {
 
-// A started program with the pre-processor and the post-processors, whose file dialogs answer
-// with the paths the test puts in.
-struct ProjectProgram {
-    State state;
-    QtDiagnostics diagnostics{state};
-    WindowRegistry registry;
-    PreprocModel model;
-    std::unique_ptr<TMainForm> main;
-    std::deque<platform::Button> answers;
-    std::vector<std::string> asked;
-    std::deque<std::string> chosen;
-
-    explicit ProjectProgram(const QString& folder) {
-        diagnostics.SetAsker([this](platform::MessageKind, std::string_view text, unsigned,
-                                    platform::Button defaultButton) {
-            asked.emplace_back(text);
-            if (answers.empty()) return defaultButton;
-            const platform::Button answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(folder);
-        RegisterShellWindows(registry, state, diagnostics);
-        RegisterPreprocWindows(registry, model, state, diagnostics);
-        RegisterRecordWindows(registry, state, diagnostics);
-        RegisterPostWindows(registry, state, diagnostics);
-        main = CreateWindows(state, diagnostics, registry, nullptr);
-        LinkProjectFiles(*main, model);
-        QDir::setCurrent(previous);
-        const auto next = [this](const FileDialogRequest&) -> std::optional<std::string> {
-            if (chosen.empty()) return std::nullopt;
-            std::string path = chosen.front();
-            chosen.pop_front();
-            return path;
-        };
-        main->fileCommands().AskOpenFileName = next;
-        main->fileCommands().AskSaveFileName = next;
-    }
-    ~ProjectProgram() {
-        main.reset();
-        diagnostics.SetMessageSink({});
-        diagnostics.SetInfoLogSink({});
-    }
+// A program with the pre-processor and the post-processors, whose file dialogs answer with the
+// paths the test puts in.
+struct ProjectProgram : PreprocPostProgram {
+    using PreprocPostProgram::PreprocPostProgram;
     void Press(const char* item) { main->Action(item)->trigger(); }
     int Boxes() const {
         int count = 0;
@@ -88,7 +44,7 @@ private slots:
         QCOMPARE(program.main->Action("Save1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
 
         program.Press("Save1");  // nothing drawn: refused
-        QCOMPARE(program.asked.back(), std::string("Pre-processor is empty - nothing to save."));
+        QCOMPARE(program.boxes.back().Text, std::string("Pre-processor is empty - nothing to save."));
 
         fento::test::DrawingBuilder(program.model).Box({0, 100, 0, 100, 0, 100}, "Brick");
         program.state.Flags.DrawingHasObjects = 1;
@@ -120,11 +76,11 @@ private slots:
         // An edit, then Open of another project: Cancel keeps everything.
         fento::test::DrawingBuilder(program.model).Box({100, 200, 0, 100, 0, 100}, "Brick");
         program.state.Flags.ProjectSaved = 0;
-        program.asked.clear();
+        program.boxes.clear();
         program.answers.push_back(platform::ButtonCancel);
         program.chosen.push_back(path.toStdString());
         program.Press("Open1");
-        QCOMPARE(program.asked.front(), std::string("Save current data?"));
+        QCOMPARE(program.boxes.front().Text, std::string("Save current data?"));
         QCOMPARE(program.Boxes(), 2);
         QCOMPARE(program.chosen.size(), std::size_t{1});  // no dialog was shown
         QCOMPARE(program.state.Flags.ProjectSaved, std::uint8_t{0});

@@ -11,64 +11,30 @@
 #include <QtTest>
 
 #include "../../preproc/DrawingBuilder.h"
-#include "../../shell/gui/ShellTestSupport.h"
+#include "PostTestSupport.h"
 #include "core/gui/NumberField.h"
-#include "post/gui/PostWindows.h"
-#include "post/gui/ProjectWindowLink.h"
-#include "post/records/gui/RecordWindows.h"
 #include "post/view3d/gui/CutOutDialog.h"
 #include "preproc/materials/MaterialFile.h"
 #include "preproc/materials/MaterialList.h"
-#include "preproc/gui/PreprocWindows.h"
 #include "preproc/materials/gui/MaterialPickListWindow.h"
 #include "preproc/model/gui/NumericalMeshDialog.h"
 #include "preproc/gui/PreprocessorWindow.h"
 #include "preproc/drawing/gui/DrawingArea.h"
-#include "shell/gui/MainFileCommands.h"
 
 using namespace fento;
 using namespace fento::gui;
+using fento::gui::test::CanvasPixel;
+using fento::gui::test::PreprocPostProgram;
 
 namespace {
 
-// The program with the pre-processor and the post-processors in a start-up folder of its own,
+// The program with the pre-processor and the post-processors, started in a folder of the test's,
 // whose file dialogs answer with the paths the test puts in.
-struct ProjectProgram {
-    QTemporaryDir folder;
-    State state;
-    QtDiagnostics diagnostics{state};
-    WindowRegistry registry;
-    PreprocModel model;
-    std::unique_ptr<TMainForm> main;
-    std::deque<std::string> chosen;
+struct ProjectProgram : PreprocPostProgram {
+    QDir folder;
 
-    ProjectProgram() {
-        diagnostics.SetAsker([](platform::MessageKind, std::string_view, unsigned, platform::Button answer) {
-            return answer;
-        });
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(folder.path());
-        RegisterShellWindows(registry, state, diagnostics);
-        RegisterPreprocWindows(registry, model, state, diagnostics);
-        RegisterRecordWindows(registry, state, diagnostics);
-        RegisterPostWindows(registry, state, diagnostics, &model);
-        main = CreateWindows(state, diagnostics, registry, nullptr);
-        LinkProjectFiles(*main, model);
-        QDir::setCurrent(previous);
-        state.Files.StartDir = folder.path().toStdString();
-        const auto next = [this](const FileDialogRequest&) -> std::optional<std::string> {
-            if (chosen.empty()) return std::nullopt;
-            std::string path = chosen.front();
-            chosen.pop_front();
-            return path;
-        };
-        main->fileCommands().AskOpenFileName = next;
-        main->fileCommands().AskSaveFileName = next;
-    }
-    ~ProjectProgram() {
-        main.reset();
-        diagnostics.SetMessageSink({});
-        diagnostics.SetInfoLogSink({});
+    explicit ProjectProgram(const QTemporaryDir& dir) : PreprocPostProgram(dir.path(), true), folder(dir.path()) {
+        state.Files.StartDir = dir.path().toStdString();
     }
     std::string File(const char* name) const { return folder.filePath(QString::fromLatin1(name)).toStdString(); }
     void WriteMaterialFile(const char* name, const std::vector<std::string>& materials) {
@@ -90,10 +56,7 @@ struct ProjectProgram {
         for (int i = 0; i < PickList().ListBox1->count(); ++i) lines << PickList().ListBox1->item(i)->text();
         return lines;
     }
-    QPoint At(double x, double y) {
-        const PixelPoint p = Preproc().cdDrawbox1->Viewport().ToPixels(x, y);
-        return {qRound(p.X), qRound(p.Y)};
-    }
+    QPoint At(double x, double y) { return CanvasPixel(Preproc(), x, y); }
 };
 
 }  // namespace
@@ -102,7 +65,8 @@ class ProjectInPreprocessorTest : public QObject {
     Q_OBJECT
 private slots:
     void AProjectsMaterialFileAndMeshChoicesAreWhatThePersonMeets() {
-        ProjectProgram p;
+        QTemporaryDir folder;
+        ProjectProgram p(folder);
         p.WriteMaterialFile("FIRST.MTL", {"Brick", "Pine"});
         p.WriteMaterialFile("SECOND.MTL", {"Oak", "Glass", "Steel"});
         p.UseMaterialFile("FIRST.MTL");
@@ -167,7 +131,8 @@ private slots:
     // The cut-out box drawn with its tool sets the post-processors' cut-out box, which the
     // cut-out box dialog shows; deleting it turns the cut-out off.
     void TheCutOutBoxReachesThePostProcessors() {
-        ProjectProgram p;
+        QTemporaryDir folder;
+        ProjectProgram p(folder);
         TPipeObj& brick = fento::test::DrawingBuilder(p.model).Box({0, 1000, 0, 1000, 0, 1000}, "Brick");
         PreprocessorWindow& preproc = p.Preproc();
         preproc.resize(800, 600);

@@ -21,10 +21,9 @@
 #include <sstream>
 #include <utility>
 
-#include "../../shell/gui/ShellTestSupport.h"
+#include "PostTestSupport.h"
 #include "core/gui/Tsolvefm.h"
 #include "post/records/RecordText.h"
-#include "post/gui/PostWindows.h"
 #include "post/view3d/gui/Post3DWindow.h"
 #include "post/view2d/gui/Post2DWindow.h"
 #include "post/records/gui/RecordWindow.h"
@@ -33,22 +32,15 @@
 
 using namespace fento;
 using namespace fento::gui;
-using fento::gui::test::Program;
-using fento::gui::test::SampleWallText;
-using fento::gui::test::WithQuietDesktopFile;
+using fento::gui::test::SampleWallProgram;
+using fento::gui::test::WithPostWindows;
 
 namespace {
 
 // The sample wall (every box at 10 °C at the start) with the post-processors, refreshing every
 // 20 iterations, recording the net flow through all sets in one column.
-struct WallProgram : Program {
-    explicit WallProgram(const QTemporaryDir& folder)
-        : Program(WithQuietDesktopFile(folder).path(), [](WindowRegistry& registry, State& state, QtDiagnostics& diagnostics) {
-              RegisterPostWindows(registry, state, diagnostics);
-          }) {
-        main->show();
-        main->FirstActivation();
-        main->Editor1()->setPlainText(SampleWallText());
+struct WallProgram : SampleWallProgram {
+    explicit WallProgram(const QTemporaryDir& folder) : SampleWallProgram(folder, WithPostWindows) {
         state.Solver.ScreenUpdateMode = 0;
         state.Solver.ScreenUpdateIterations = 20;
         state.Problem.RecordColumnCount = 1;

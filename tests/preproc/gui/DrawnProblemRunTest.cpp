@@ -14,14 +14,12 @@
 
 #include <cmath>
 
-#include "../../shell/gui/ShellTestSupport.h"
-#include "post/records/gui/RecordWindows.h"
-#include "preproc/gui/PreprocWindows.h"
-#include "preproc/gui/PreprocessorWindow.h"
-#include "preproc/drawing/gui/DrawingArea.h"
+#include "PreprocTestSupport.h"
 
 using namespace fento;
 using namespace fento::gui;
+using fento::gui::test::CanvasPixel;
+using fento::gui::test::ShownPreprocProgram;
 
 namespace {
 
@@ -48,37 +46,9 @@ const char* const TypedWall =
     "1 2\n"
     "0 heat sources\n";
 
-// A started program with the pre-processor's windows, in a fresh folder.
-struct DrawingProgram {
-    QTemporaryDir folder;
-    State state;
-    QtDiagnostics diagnostics{state};
-    WindowRegistry registry;
-    PreprocModel model;
-    std::unique_ptr<TMainForm> main;
-
-    DrawingProgram() {
-        QFile desktop(folder.filePath("FENTO.DES"));
-        if (desktop.open(QIODevice::WriteOnly)) desktop.write("FENTO 6.03 \r\n3921\r\n0 (x)\r\n");
-        desktop.close();
-        diagnostics.SetAsker([](platform::MessageKind, std::string_view, unsigned, platform::Button answer) {
-            return answer;
-        });
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(folder.path());
-        RegisterShellWindows(registry, state, diagnostics);
-        RegisterRecordWindows(registry, state, diagnostics);
-        RegisterPreprocWindows(registry, model, state, diagnostics);
-        main = CreateWindows(state, diagnostics, registry, nullptr);
-        QDir::setCurrent(previous);
-        main->show();
-        main->FirstActivation();
-    }
-    ~DrawingProgram() {
-        main.reset();
-        diagnostics.SetMessageSink({});
-        diagnostics.SetInfoLogSink({});
-    }
+// A started program with the pre-processor's windows.
+struct DrawingProgram : ShownPreprocProgram {
+    using ShownPreprocProgram::ShownPreprocProgram;
     PreprocessorWindow* Form() { return registry.Get<PreprocessorWindow>(QStringLiteral("PreprocForm")); }
 };
 
@@ -96,7 +66,8 @@ private slots:
     void ADrawingMadeWithTheMouseSolvesToTheFlowsOfTheTypedProblem() {
         Flows typed;
         {
-            DrawingProgram program;
+            QTemporaryDir folder;
+            DrawingProgram program(folder);
             program.main->Editor1()->setPlainText(QString::fromLatin1(TypedWall));
             QVERIFY(program.main->ValidateInput());
             program.main->Action(QStringLiteral("Start1"))->trigger();
@@ -104,7 +75,8 @@ private slots:
             typed = SetFlows(program.state);
         }
 
-        DrawingProgram program;
+        QTemporaryDir folder;
+        DrawingProgram program(folder);
         PreprocessorWindow& form = *program.Form();
         PreprocModel& model = program.model;
         model.Materials().Add(MakeMaterialRecord("Brick", "0.6", "0.6", "1.6", 0x2040C0));
@@ -121,10 +93,7 @@ private slots:
         form.cdDrawbox1->Viewport().SetCentre({150, 0});
         form.cdDrawbox1->Redraw();
         QWidget* canvas = form.cdDrawbox1;
-        const auto at = [&](double x, double y) {
-            const PixelPoint p = form.cdDrawbox1->Viewport().ToPixels(x, y);
-            return QPoint(qRound(p.X), qRound(p.Y));
-        };
+        const auto at = [&](double x, double y) { return CanvasPixel(form, x, y); };
         const auto drag = [&](QPoint from, QPoint to) {
             QTest::mousePress(canvas, Qt::LeftButton, {}, from);
             QTest::mouseMove(canvas, to);

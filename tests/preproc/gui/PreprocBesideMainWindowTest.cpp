@@ -15,17 +15,14 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "../../shell/gui/ShellTestSupport.h"
-#include "../DrawingBuilder.h"
-#include "preproc/gui/PreprocWindows.h"
+#include "PreprocTestSupport.h"
 #include "preproc/model/gui/BCTypesWindow.h"
 #include "preproc/materials/gui/MaterialPickListWindow.h"
 #include "preproc/model/gui/NumericalMeshDialog.h"
-#include "preproc/gui/PreprocessorWindow.h"
-#include "preproc/drawing/gui/DrawingArea.h"
 
 using namespace fento;
 using namespace fento::gui;
+using fento::gui::test::CanvasPixel;
 using fento::gui::test::Program;
 
 namespace {
@@ -69,10 +66,7 @@ struct FreshProgram {
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
     }
-    QPoint At(double x, double y) {
-        const PixelPoint p = Preproc().cdDrawbox1->Viewport().ToPixels(x, y);
-        return {qRound(p.X), qRound(p.Y)};
-    }
+    QPoint At(double x, double y) { return CanvasPixel(Preproc(), x, y); }
     void Drag(QPoint from, QPoint to) {
         QWidget* canvas = Preproc().cdDrawbox1;
         QTest::mousePress(canvas, Qt::LeftButton, {}, from);

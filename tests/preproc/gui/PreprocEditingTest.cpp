@@ -12,48 +12,27 @@
 #include <QtTest>
 
 #include "../../shell/FakeInputEditor.h"
-#include "../DrawingBuilder.h"
-#include "preproc/gui/PreprocessorWindow.h"
-#include "preproc/drawing/gui/DrawingArea.h"
+#include "PreprocTestSupport.h"
 #include "shell/InputDataReader.h"
 
 using namespace fento;
 using namespace fento::gui;
-using fento::test::DrawingBuilder;
+using fento::gui::test::PreprocWindowAlone;
+using fento::gui::test::ShowAtSize;
+using fento::gui::test::TwoUnitsPerPixelAroundTheOrigin;
 
 namespace {
 
 // A window over a drawing with two materials, two drawing units per pixel, the reference point
 // at the origin in the middle of the canvas.
-struct Window {
-    State state;
-    PreprocModel model;
-    platform::RecordingDiagnostics diagnostics;
-    PreprocessorWindow form{model, state, diagnostics};
-    DrawingBuilder draw{model};
-
+struct Window : PreprocWindowAlone {
     Window() {
         draw.Material("Brick", "0.8", "1.5", 0x2040C0);
         draw.Material("Wood", "0.13", "0.7", 0x30A0E0);
-        form.resize(1000, 800);
-        form.show();
-        if (!QTest::qWaitForWindowExposed(&form)) qWarning("window not exposed");
+        ShowAtSize(form, {1000, 800});
         QCoreApplication::processEvents();
-        form.TrackBar1->setValue(99);  // divisor 2
-        form.cdDrawbox1->Viewport().SetCentre({0, 0});
-        form.cdDrawbox1->Redraw();
+        TwoUnitsPerPixelAroundTheOrigin(form);
         form.Editor().ApplyMaterialToSelection(model.Materials().IndexOfText("Brick"));
-    }
-    QWidget* Canvas() { return form.cdDrawbox1; }
-    QPoint At(double x, double y) {
-        const PixelPoint p = form.cdDrawbox1->Viewport().ToPixels(x, y);
-        return {qRound(p.X), qRound(p.Y)};
-    }
-    void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {}) {
-        QTest::mousePress(Canvas(), Qt::LeftButton, modifiers, from);
-        QTest::mouseMove(Canvas(), (from + to) / 2);
-        QTest::mouseMove(Canvas(), to);
-        QTest::mouseRelease(Canvas(), Qt::LeftButton, modifiers, to);
     }
     void Click(QPoint at, Qt::KeyboardModifiers modifiers = {}) {
         QTest::mousePress(Canvas(), Qt::LeftButton, modifiers, at);

@@ -29,6 +29,7 @@
 
 using namespace fento;
 using namespace fento::gui;
+using fento::gui::test::AnswerFileDialogs;
 using fento::test::DrawingBuilder;
 
 namespace {
@@ -51,15 +52,7 @@ struct PreprocProgram {
               RegisterPreprocWindows(registry, model, state, diagnostics);
           }) {
         LinkProjectFiles(*program.main, model);
-        const auto next = [this](const FileDialogRequest&) -> std::optional<std::string> {
-            ++dialogs;
-            if (chosen.empty()) return std::nullopt;
-            std::string path = chosen.front();
-            chosen.pop_front();
-            return path;
-        };
-        program.main->fileCommands().AskOpenFileName = next;
-        program.main->fileCommands().AskSaveFileName = next;
+        AnswerFileDialogs(*program.main, chosen, &dialogs);
     }
     PreprocessorWindow& Form() { return *program.registry.Get<PreprocessorWindow>(QStringLiteral("PreprocForm")); }
     State& GetState() { return program.state; }

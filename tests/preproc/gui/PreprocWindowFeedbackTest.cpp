@@ -15,14 +15,13 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "../DrawingBuilder.h"
-#include "core/State.h"
-#include "preproc/gui/PreprocessorWindow.h"
-#include "preproc/drawing/gui/DrawingArea.h"
+#include "PreprocTestSupport.h"
 
 using namespace fento;
 using namespace fento::gui;
-using fento::test::DrawingBuilder;
+using fento::gui::test::PreprocWindowAlone;
+using fento::gui::test::ShowAtSize;
+using fento::gui::test::TwoUnitsPerPixelAroundTheOrigin;
 
 namespace {
 
@@ -30,33 +29,12 @@ constexpr std::int32_t BrickColour = 0x2040C0;  // 0x00BBGGRR
 
 // The window at the width it takes on a screen 1280 pixels wide, over a drawing with one
 // material, two drawing units per pixel and the reference point at the origin.
-struct Window {
-    State state;
-    PreprocModel model;
-    platform::RecordingDiagnostics diagnostics;
-    PreprocessorWindow form{model, state, diagnostics};
-    DrawingBuilder draw{model};
-
+struct Window : PreprocWindowAlone {
     Window() {
         draw.Material("Brick", "0.8", "1.5", BrickColour);
-        form.resize(704, 716);
-        form.show();
-        if (!QTest::qWaitForWindowExposed(&form)) qWarning("window not exposed");
-        form.TrackBar1->setValue(99);  // divisor 2
-        form.cdDrawbox1->Viewport().SetCentre({0, 0});
-        form.cdDrawbox1->Redraw();
+        ShowAtSize(form, {704, 716});
+        TwoUnitsPerPixelAroundTheOrigin(form);
         form.Editor().CurrentMaterial = model.Materials().IndexOfText("Brick");
-    }
-    QWidget* Canvas() { return form.cdDrawbox1; }
-    QPoint At(double x, double y) {
-        const PixelPoint p = form.cdDrawbox1->Viewport().ToPixels(x, y);
-        return {qRound(p.X), qRound(p.Y)};
-    }
-    void Drag(QPoint from, QPoint to) {
-        QTest::mousePress(Canvas(), Qt::LeftButton, {}, from);
-        QTest::mouseMove(Canvas(), (from + to) / 2);
-        QTest::mouseMove(Canvas(), to);
-        QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, to);
     }
     QImage Picture() { return Canvas()->grab().toImage(); }
     static bool Fits(const QLabel* label) {

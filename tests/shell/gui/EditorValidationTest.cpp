@@ -10,23 +10,9 @@
 
 using namespace fento;
 using namespace fento::gui;
+using fento::gui::test::JoinLines;
+using fento::gui::test::PasteOverEditor;
 using fento::gui::test::Program;
-
-namespace {
-QString Text(const std::vector<std::string>& lines) {
-    QString text;
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        if (n) text += '\n';
-        text += QString::fromStdString(lines[n]);
-    }
-    return text;
-}
-
-void Paste(TMainForm& main, const QString& text) {
-    main.Editor1()->selectAll();
-    main.Editor1()->insertPlainText(text);
-}
-}  // namespace
 
 class EditorValidationTest : public QObject {
     Q_OBJECT
@@ -34,7 +20,7 @@ private slots:
     void AValidTextIsValidatedAsItArrives() {
         QTemporaryDir folder;
         Program program(folder.path());
-        Paste(*program.main, Text(ProblemTextLines()));
+        PasteOverEditor(*program.main, JoinLines(ProblemTextLines()));
         QCOMPARE(program.main->StatusText(), QStringLiteral(" Validation OK"));
         QVERIFY(!program.main->StatusIsError());
         QCOMPARE(program.state.Problem.BoxCount, 3);
@@ -44,7 +30,7 @@ private slots:
     void AnErrorIsShownOnRedWithItsLineMarked() {
         QTemporaryDir folder;
         Program program(folder.path());
-        Paste(*program.main, Text(EditedProblemText({{24, "2  12.5"}})));
+        PasteOverEditor(*program.main, JoinLines(EditedProblemText({{24, "2  12.5"}})));
         QCOMPARE(program.main->StatusText(),
                  QStringLiteral(" Error: Type defined by '0' for heat flow, or '1' for temperature, "
                                 "or '3' for function"));
@@ -65,7 +51,7 @@ private slots:
         Program program(folder.path());
         std::vector<std::string> lines = ProblemTextLines();
         lines.pop_back();  // the text now ends with the heat-source line
-        Paste(*program.main, Text(lines));
+        PasteOverEditor(*program.main, JoinLines(lines));
         QCOMPARE(program.main->LineCount(), static_cast<int>(lines.size()) + 1);
         QCOMPARE(program.main->StatusText(), QStringLiteral(" Validation OK"));
     }
@@ -75,7 +61,7 @@ private slots:
         Program program(folder.path());
         program.main->Action("LinkQ7VIEW")->trigger();
         program.main->Action("Validateonchange1")->trigger();
-        Paste(*program.main, Text(ProblemTextLines()));
+        PasteOverEditor(*program.main, JoinLines(ProblemTextLines()));
         QCOMPARE(program.main->StatusText(), QStringLiteral(" Press 'validate' to check input"));
         program.main->Action("Validateinputineditor1")->trigger();
         QCOMPARE(program.main->StatusText(), QStringLiteral(" Validation OK"));

@@ -22,8 +22,9 @@
 
 using namespace fento;
 using namespace fento::gui;
-using fento::gui::test::Program;
+using fento::gui::test::AnswerFileDialogs;
 using fento::gui::test::SampleWallText;
+using fento::gui::test::ShownProgram;
 
 namespace {
 
@@ -33,22 +34,10 @@ QByteArray FileBytes(const QString& path) {
 }
 
 // A started program whose file dialogs answer with the paths the test puts in.
-struct FileProgram : Program {
-    explicit FileProgram(const QTemporaryDir& folder) : Program(folder.path()) {
-        QFile desktop(folder.filePath("FENTO.DES"));
-        if (desktop.open(QIODevice::WriteOnly)) desktop.write("FENTO 6.03 \r\n3921\r\n0 (x)\r\n");
-        desktop.close();
-        main->show();
-        main->FirstActivation();
+struct FileProgram : ShownProgram {
+    explicit FileProgram(const QTemporaryDir& folder) : ShownProgram(folder) {
         boxes.clear();
-        main->fileCommands().AskOpenFileName = [this](const FileDialogRequest&) { return Next(); };
-        main->fileCommands().AskSaveFileName = [this](const FileDialogRequest&) { return Next(); };
-    }
-    std::optional<std::string> Next() {
-        if (chosen.empty()) return std::nullopt;
-        std::string path = chosen.front();
-        chosen.pop_front();
-        return path;
+        AnswerFileDialogs(*main, chosen);
     }
     void Press(const char* item) { main->Action(item)->trigger(); }
     QStringList RecentEntries() const {

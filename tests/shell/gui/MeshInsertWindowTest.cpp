@@ -16,26 +16,14 @@
 
 using namespace fento;
 using namespace fento::gui;
+using fento::gui::test::JoinLines;
+using fento::gui::test::PasteOverEditor;
 using fento::gui::test::Program;
 
 namespace {
 
 const std::string NotValid =
     "Input data file is not OK. Data must be valid before inserting mesh coordinate is possible.";
-
-QString Text(const std::vector<std::string>& lines) {
-    QString text;
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        if (n) text += '\n';
-        text += QString::fromStdString(lines[n]);
-    }
-    return text;
-}
-
-void Paste(TMainForm& main, const QString& text) {
-    main.Editor1()->selectAll();
-    main.Editor1()->insertPlainText(text);
-}
 
 QString Line(TMainForm& main, int line) {
     return main.Editor1()->document()->findBlockByNumber(line - 1).text();
@@ -66,8 +54,8 @@ private slots:
     void InsertSplitsASegmentInTheEditorAndUndoPutsTheTextBack() {
         QTemporaryDir folder;
         Program program(folder.path());
-        const QString original = Text(ProblemTextLines());
-        Paste(*program.main, original);
+        const QString original = JoinLines(ProblemTextLines());
+        PasteOverEditor(*program.main, original);
         Dialog dialog = OpenDialog(program);
         QVERIFY(dialog.form->isVisible());
         QVERIFY(dialog.form->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -106,8 +94,8 @@ private slots:
     void AnIndexOutsideTheSegmentsIsRefusedAndChangesNothing() {
         QTemporaryDir folder;
         Program program(folder.path());
-        const QString original = Text(ProblemTextLines());
-        Paste(*program.main, original);
+        const QString original = JoinLines(ProblemTextLines());
+        PasteOverEditor(*program.main, original);
         Dialog dialog = OpenDialog(program);
         dialog.field->setValue(4);
         dialog.insert->click();
@@ -135,13 +123,13 @@ private slots:
     void AnInvalidTextGivesTheWarningAndNoDialog() {
         QTemporaryDir folder;
         Program program(folder.path());
-        Paste(*program.main, Text(EditedProblemText({{24, "2  12.5"}})));
+        PasteOverEditor(*program.main, JoinLines(EditedProblemText({{24, "2  12.5"}})));
         program.main->Action(QStringLiteral("Insertmeshcoordinate1"))->trigger();
         QVERIFY(program.Asked(NotValid));
         QVERIFY(!program.registry.Find(QStringLiteral("insertmeshform"))->isVisible());
 
         // Refused while a calculation runs, even for a valid text.
-        Paste(*program.main, Text(ProblemTextLines()));
+        PasteOverEditor(*program.main, JoinLines(ProblemTextLines()));
         program.boxes.clear();
         program.state.Flags.CalculationRunning = 1;
         program.main->Action(QStringLiteral("Insertmeshcoordinate1"))->trigger();
@@ -151,8 +139,8 @@ private slots:
         // A text spoilt while the dialog is open: Insert warns and leaves it alone.
         Dialog dialog = OpenDialog(program);
         QVERIFY(dialog.form->isVisible());
-        const QString spoilt = Text(EditedProblemText({{24, "2  12.5"}}));
-        Paste(*program.main, spoilt);
+        const QString spoilt = JoinLines(EditedProblemText({{24, "2  12.5"}}));
+        PasteOverEditor(*program.main, spoilt);
         dialog.insert->click();
         QVERIFY(program.Asked(NotValid));
         QCOMPARE(program.main->Editor1()->toPlainText(), spoilt);

@@ -25,9 +25,9 @@
 
 using namespace fento;
 using namespace fento::gui;
-using fento::gui::test::Program;
+using fento::gui::test::SampleWallProgram;
 using fento::gui::test::SampleWallText;
-using fento::gui::test::WithQuietDesktopFile;
+using fento::gui::test::ShownProgram;
 
 namespace {
 
@@ -57,12 +57,9 @@ QString FileText(const QString& path) {
 }
 
 // A program with the sample wall typed in, writing its output file into folder.
-struct WallProgram : Program {
+struct WallProgram : SampleWallProgram {
     explicit WallProgram(const QTemporaryDir& folder, const QString& text = SampleWallText())
-        : Program(WithQuietDesktopFile(folder).path()) {
-        main->show();
-        main->FirstActivation();
-        main->Editor1()->setPlainText(text);
+        : SampleWallProgram(folder, {}, text) {
         state.Solver.WriteToFile = 1;
         state.Files.OutputFileName = folder.filePath("WALL.OUT").toStdString();
     }
@@ -342,9 +339,7 @@ private slots:
 
     void NothingToSolveAndInvalidInputStartNothing() {
         QTemporaryDir folder;
-        Program program(WithQuietDesktopFile(folder).path());
-        program.main->show();
-        program.main->FirstActivation();
+        ShownProgram program(folder);
         program.main->Action("Start1")->trigger();
         QVERIFY(program.Asked("Nothing to solve."));
         program.main->Editor1()->setPlainText("3\n1 1\n");

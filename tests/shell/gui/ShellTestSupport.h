@@ -4,16 +4,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/State.h"
 #include "post/records/gui/RecordWindows.h"
+#include "shell/gui/MainFileCommands.h"
 #include "shell/gui/QtDiagnostics.h"
 #include "shell/gui/Startup.h"
 #include "shell/gui/TMainForm.h"
@@ -27,6 +30,9 @@ struct AskedBox {
     platform::Button Answer;
 };
 
+// Registers the windows of the layers above the shell into a program being started.
+using RegisterMore = std::function<void(WindowRegistry&, State&, QtDiagnostics&)>;
+
 // One started program. The start-up directory is folder (made current while it starts).
 struct Program {
     State state;
@@ -39,8 +45,7 @@ struct Program {
 
     // registerMore registers windows of the layers above the shell (the record windows are
     // always there, as in the program).
-    explicit Program(const QString& folder,
-                     const std::function<void(WindowRegistry&, State&, QtDiagnostics&)>& registerMore = {}) {
+    explicit Program(const QString& folder, const RegisterMore& registerMore = {}) {
         diagnostics.SetAsker([this](platform::MessageKind kind, std::string_view text, unsigned,
                                     platform::Button defaultButton) {
             platform::Button answer = defaultButton;
@@ -72,11 +77,41 @@ struct Program {
     }
 };
 
+// Makes the main window's file dialogs answer with the paths in chosen, front first, and as
+// cancelled once it is empty; dialogs, when given, counts the dialogs opened.
+inline void AnswerFileDialogs(TMainForm& main, std::deque<std::string>& chosen, int* dialogs = nullptr) {
+    const auto next = [&chosen, dialogs](const FileDialogRequest&) -> std::optional<std::string> {
+        if (dialogs) ++*dialogs;
+        if (chosen.empty()) return std::nullopt;
+        std::string path = chosen.front();
+        chosen.pop_front();
+        return path;
+    };
+    main.fileCommands().AskOpenFileName = next;
+    main.fileCommands().AskSaveFileName = next;
+}
+
 // The sample wall's input-data text, with LF line ends as the editor holds it.
 inline QString SampleWallText() {
     QFile file(QStringLiteral(FENTO_TEST_DATA_DIR "/../../examples/wall-with-thermal-bridge.dat"));
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QString::fromLatin1(file.readAll()).remove('\r');
+}
+
+// lines as one text with LF line ends, as the editor holds it.
+inline QString JoinLines(const std::vector<std::string>& lines) {
+    QString text;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (n) text += '\n';
+        text += QString::fromStdString(lines[n]);
+    }
+    return text;
+}
+
+// Puts text in place of all of the editor's text, as a paste over a selection of all does.
+inline void PasteOverEditor(TMainForm& main, const QString& text) {
+    main.Editor1()->selectAll();
+    main.Editor1()->insertPlainText(text);
 }
 
 // Puts a desktop file that is not applied into folder, so that the first start asks nothing.
@@ -85,5 +120,24 @@ inline const QTemporaryDir& WithQuietDesktopFile(const QTemporaryDir& folder) {
     if (file.open(QIODevice::WriteOnly)) file.write("FENTO 6.03 \r\n3921\r\n0 (x)\r\n");
     return folder;
 }
+
+// A program as a person meets it: the first start asks nothing, and the main window is shown
+// and has had its first activation.
+struct ShownProgram : Program {
+    explicit ShownProgram(const QTemporaryDir& folder, const RegisterMore& registerMore = {})
+        : Program(WithQuietDesktopFile(folder).path(), registerMore) {
+        main->show();
+        main->FirstActivation();
+    }
+};
+
+// A started program with text, the sample wall's unless given, typed into the editor.
+struct SampleWallProgram : ShownProgram {
+    explicit SampleWallProgram(const QTemporaryDir& folder, const RegisterMore& registerMore = {},
+                               const QString& text = SampleWallText())
+        : ShownProgram(folder, registerMore) {
+        main->Editor1()->setPlainText(text);
+    }
+};
 
 }  // namespace fento::gui::test

@@ -9,17 +9,17 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "../../../preproc/DrawingBuilder.h"
-#include "../../../shell/gui/ShellTestSupport.h"
+#include "../../../preproc/gui/PreprocTestSupport.h"
 #include "post/gui/PostWindows.h"
 #include "post/probes/gui/LineCurveWindow.h"
-#include "preproc/gui/PreprocWindows.h"
-#include "preproc/gui/PreprocessorWindow.h"
-#include "preproc/drawing/gui/DrawingArea.h"
 
 using namespace fento;
 using namespace fento::gui;
+using fento::gui::test::CanvasPixel;
+using fento::gui::test::DragOver;
 using fento::gui::test::Program;
+using fento::gui::test::ShowAtSize;
+using fento::gui::test::TwoUnitsPerPixelAroundTheOrigin;
 using fento::test::DrawingBuilder;
 
 namespace {
@@ -45,25 +45,13 @@ struct DrawnWall {
         });
         form = program->registry.Get<PreprocessorWindow>(QStringLiteral("PreprocForm"));
         curve = program->registry.Get<LineCurveWindow>(QStringLiteral("GraphTForm"));
-        form->resize(1000, 800);
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form)) qWarning("window not exposed");
+        ShowAtSize(*form, {1000, 800});
         QCoreApplication::processEvents();
-        form->TrackBar1->setValue(99);  // divisor 2
-        form->cdDrawbox1->Viewport().SetCentre({0, 0});
-        form->cdDrawbox1->Redraw();
+        TwoUnitsPerPixelAroundTheOrigin(*form);
     }
     QWidget* Canvas() { return form->cdDrawbox1; }
-    QPoint At(double x, double y) {
-        const PixelPoint p = form->cdDrawbox1->Viewport().ToPixels(x, y);
-        return {qRound(p.X), qRound(p.Y)};
-    }
-    void Drag(QPoint from, QPoint to) {
-        QTest::mousePress(Canvas(), Qt::LeftButton, {}, from);
-        QTest::mouseMove(Canvas(), (from + to) / 2);
-        QTest::mouseMove(Canvas(), to);
-        QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, to);
-    }
+    QPoint At(double x, double y) { return CanvasPixel(*form, x, y); }
+    void Drag(QPoint from, QPoint to) { DragOver(Canvas(), from, to); }
     void DrawLine(std::int32_t y) {
         form->ActivateTool(ToolKind::TempLine);
         Drag(At(-800, y), At(800, y));

@@ -27,16 +27,12 @@
 
 using namespace fento;
 using namespace fento::gui;
-using fento::gui::test::Program;
-using fento::gui::test::WithQuietDesktopFile;
+using fento::gui::test::ShownProgram;
 
 namespace {
 
-struct ChartProgram : Program {
-    explicit ChartProgram(const QTemporaryDir& folder) : Program(WithQuietDesktopFile(folder).path()) {
-        main->show();
-        main->FirstActivation();
-    }
+struct ChartProgram : ShownProgram {
+    using ShownProgram::ShownProgram;
     RecordWindow* Record() { return registry.Get<RecordWindow>("RecordForm1"); }
     RecordChartWindow* Chart() { return registry.Get<RecordChartWindow>("Chart1form"); }
     // Types text into the record and opens the chart with "&Chart".

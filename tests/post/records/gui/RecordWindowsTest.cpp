@@ -30,17 +30,12 @@
 
 using namespace fento;
 using namespace fento::gui;
-using fento::gui::test::Program;
-using fento::gui::test::SampleWallText;
-using fento::gui::test::WithQuietDesktopFile;
+using fento::gui::test::SampleWallProgram;
 
 namespace {
 
-struct WallProgram : Program {
-    explicit WallProgram(const QTemporaryDir& folder) : Program(WithQuietDesktopFile(folder).path()) {
-        main->show();
-        main->FirstActivation();
-        main->Editor1()->setPlainText(SampleWallText());
+struct WallProgram : SampleWallProgram {
+    explicit WallProgram(const QTemporaryDir& folder) : SampleWallProgram(folder) {
         state.Solver.ScreenUpdateMode = 0;
         state.Solver.ScreenUpdateIterations = 20;
     }

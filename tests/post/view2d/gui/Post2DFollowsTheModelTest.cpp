@@ -10,28 +10,21 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "../../../shell/gui/ShellTestSupport.h"
-#include "post/gui/PostWindows.h"
+#include "../../gui/PostTestSupport.h"
 #include "post/view2d/gui/CutPlaneDialog.h"
 #include "post/view2d/gui/Post2DWindow.h"
 #include "post/view2d/gui/ViewArea2D.h"
 
 using namespace fento;
 using namespace fento::gui;
-using fento::gui::test::Program;
 using fento::gui::test::SampleWallText;
-using fento::gui::test::WithQuietDesktopFile;
+using fento::gui::test::ShownProgram;
+using fento::gui::test::WithPostWindows;
 
 namespace {
 
-struct WallProgram : Program {
-    explicit WallProgram(const QTemporaryDir& folder)
-        : Program(folder.path(), [](WindowRegistry& registry, State& state, QtDiagnostics& diagnostics) {
-              RegisterPostWindows(registry, state, diagnostics);
-          }) {
-        main->show();
-        main->FirstActivation();
-    }
+struct WallProgram : ShownProgram {
+    explicit WallProgram(const QTemporaryDir& folder) : ShownProgram(folder, WithPostWindows) {}
     Post2DWindow* View2D() { return registry.Get<Post2DWindow>(QStringLiteral("Q7post2dForm")); }
     void Press(const char* item) { main->Action(item)->trigger(); }
     void Type(const QString& text) { main->Editor1()->setPlainText(text); }
@@ -55,7 +48,6 @@ private slots:
     void ChangedMeshAndF9ShowTheNewCut() {
         for (const bool validateOnChange : {true, false}) {
             QTemporaryDir folder;
-            WithQuietDesktopFile(folder);
             WallProgram program(folder);
             program.state.Input.ValidateAndUpdateGraphicsOnChange = validateOnChange;
             QString text = SampleWallText();
@@ -84,7 +76,6 @@ private slots:
     // view shows the new cut when it comes to the front.
     void ActivationShowsTheCutOfAModelChangedMeanwhile() {
         QTemporaryDir folder;
-        WithQuietDesktopFile(folder);
         WallProgram program(folder);
         program.state.Input.ValidateAndUpdateGraphicsOnChange = 0;
         program.state.Input.ValidateOnChange = 1;
@@ -109,7 +100,6 @@ private slots:
     // The cut at the upper z face: a model of half the height is cut at its new upper face.
     void ValidatedModelPutsThePlaneAtItsDefaultCoordinate() {
         QTemporaryDir folder;
-        WithQuietDesktopFile(folder);
         WallProgram program(folder);
         QString text = SampleWallText();
         program.Type(text);
