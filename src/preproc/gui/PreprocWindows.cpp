@@ -17,7 +17,7 @@
 
 #include "preproc/materials/gui/MaterialEditorWindow.h"
 #include "preproc/materials/gui/MaterialPickListWindow.h"
-#include "preproc/drawing/gui/ObjectInspector.h"
+#include "preproc/drawing/gui/ObjectPropertiesWindow.h"
 #include "preproc/automesh/gui/AutoMeshWindows.h"
 #include "preproc/model/gui/BCWindows.h"
 #include "preproc/model/gui/BCBoxWindow.h"
@@ -83,7 +83,7 @@ void PlacePreprocessorWindows(QWidget& form, const WindowRegistry& registry, con
     const int below = top + height;
     int messageTop = below;
     int besideInspector = left;
-    if (auto* inspector = registry.Get<ObjectInspector>(QStringLiteral("ObjEditor"))) {
+    if (auto* inspector = registry.Get<ObjectPropertiesWindow>(QStringLiteral("ObjEditor"))) {
         inspector->move(left, below);
         inspector->resize(inspector->width(), inspector->MaterialPanel->minimumHeight() + 2);
         messageTop = below + inspector->height();
@@ -116,9 +116,9 @@ void PlacePreprocessorWindows(QWidget& form, const WindowRegistry& registry, con
 void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State& state,
                             platform::Diagnostics& diagnostics) {
     registry.Register(OrderObjEditor, QStringLiteral("ObjEditor"), [&](QWidget* main) {
-        auto* inspector = new ObjectInspector(state, diagnostics, main);
+        auto* inspector = new ObjectPropertiesWindow(state, diagnostics, main);
         if (auto* mainForm = qobject_cast<TMainForm*>(main))
-            QObject::connect(mainForm, &TMainForm::UserInterfaceLocked, inspector, &ObjectInspector::SetRunLock);
+            QObject::connect(mainForm, &TMainForm::UserInterfaceLocked, inspector, &ObjectPropertiesWindow::SetRunLock);
         return inspector;
     });
     registry.Register(OrderMatListForm, QStringLiteral("MatListForm"), [&](QWidget* main) {
@@ -207,7 +207,7 @@ void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State
         }
         auto* editor = registry.Get<MaterialEditorWindow>(QStringLiteral("MatEditForm"));
         form->SetMaterialWindows(editor, registry.Get<MaterialPickListWindow>(QStringLiteral("MatListForm")),
-                                 registry.Get<ObjectInspector>(QStringLiteral("ObjEditor")), state, diagnostics);
+                                 registry.Get<ObjectPropertiesWindow>(QStringLiteral("ObjEditor")), state, diagnostics);
         if (auto* defaults = registry.Get<TDefaultmtlform>(QStringLiteral("Defaultmtlform")); defaults && editor)
             defaults->SetMaterialFileLoader([editor, form](const std::string& path) {
                 if (editor->LoadMaterialFile(path, false)) form->MaterialListChanged();

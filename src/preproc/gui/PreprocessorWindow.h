@@ -152,7 +152,7 @@ public:
     // ---- Materials: the pick list, the material editor and the object inspector
     // (PreprocessorWindowMaterials.cpp).
     void SetMaterialWindows(class MaterialEditorWindow* editor, class MaterialPickListWindow* pickList,
-                            class ObjectInspector* inspector, State& state,
+                            class ObjectPropertiesWindow* inspector, State& state,
                             platform::Diagnostics& diagnostics);
     // The geometry update that follows a change of the selected boxes, and the temperature
     // reset that follows a new start temperature.
@@ -302,7 +302,7 @@ private:
     void AfterSelectionEdit(bool resetTemperatures, bool keepTemperatures);
     class MaterialEditorWindow* matEditForm_ = nullptr;
     class MaterialPickListWindow* matListForm_ = nullptr;
-    class ObjectInspector* objEditor_ = nullptr;
+    class ObjectPropertiesWindow* objEditor_ = nullptr;
     State* materialState_ = nullptr;
     platform::Diagnostics* materialDiagnostics_ = nullptr;
     std::function<void()> autoUpdateGeometry_;

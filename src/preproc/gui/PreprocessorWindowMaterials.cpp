@@ -17,7 +17,7 @@
 #include "preproc/drawing/ProgramObjects.h"
 #include "preproc/materials/gui/MaterialEditorWindow.h"
 #include "preproc/materials/gui/MaterialPickListWindow.h"
-#include "preproc/drawing/gui/ObjectInspector.h"
+#include "preproc/drawing/gui/ObjectPropertiesWindow.h"
 #include "preproc/gui/PreprocessorWindow.h"
 #include "preproc/drawing/gui/DrawingArea.h"
 #include "core/gui/GuiText.h"
@@ -69,7 +69,7 @@ void PreprocessorWindow::BuildMaterialHooks() {
     cdDrawbox1->installEventFilter(new ReleaseWatcher(this, [this] { UpdateObjectInspector(); }));
 }
 
-void PreprocessorWindow::SetMaterialWindows(MaterialEditorWindow* editor, MaterialPickListWindow* pickList, ObjectInspector* inspector,
+void PreprocessorWindow::SetMaterialWindows(MaterialEditorWindow* editor, MaterialPickListWindow* pickList, ObjectPropertiesWindow* inspector,
                                       State& state, platform::Diagnostics& diagnostics) {
     matEditForm_ = editor;
     matListForm_ = pickList;
@@ -89,19 +89,19 @@ void PreprocessorWindow::SetMaterialWindows(MaterialEditorWindow* editor, Materi
         });
     }
     if (objEditor_) {
-        connect(objEditor_, &ObjectInspector::StartTemperatureApplied, this, [this](float temperature) {
+        connect(objEditor_, &ObjectPropertiesWindow::StartTemperatureApplied, this, [this](float temperature) {
             if (SetSelectionStartTemperature(model_, temperature, materialState_->Flags.ProjectSaved) ==
                 SelectionEditResult::Changed)
                 cdDrawbox1->Redraw();
             AfterSelectionEdit(true, false);
         });
-        connect(objEditor_, &ObjectInspector::HeatSourceApplied, this, [this](float watts) {
+        connect(objEditor_, &ObjectPropertiesWindow::HeatSourceApplied, this, [this](float watts) {
             if (SetSelectionHeatSource(model_, watts, materialState_->Flags.ProjectSaved) ==
                 SelectionEditResult::Changed)
                 cdDrawbox1->Redraw();
             AfterSelectionEdit(false, false);
         });
-        connect(objEditor_, &ObjectInspector::VisibilityApplied, this, [this](bool hidden) {
+        connect(objEditor_, &ObjectPropertiesWindow::VisibilityApplied, this, [this](bool hidden) {
             if (SetSelectionHidden(model_, hidden, materialState_->Flags.ProjectSaved) == SelectionEditResult::Changed)
                 cdDrawbox1->Redraw();
             AfterSelectionEdit(false, true);

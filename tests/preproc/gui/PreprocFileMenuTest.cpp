@@ -22,7 +22,7 @@
 #include "preproc/project/PreprocFileCommands.h"
 #include "preproc/gui/PreprocWindows.h"
 #include "preproc/materials/gui/MaterialPickListWindow.h"
-#include "preproc/drawing/gui/ObjectInspector.h"
+#include "preproc/drawing/gui/ObjectPropertiesWindow.h"
 #include "preproc/gui/PreprocessorWindow.h"
 #include "preproc/drawing/gui/DrawingArea.h"
 #include "shell/gui/MainFileCommands.h"
@@ -318,7 +318,7 @@ private slots:
         QCOMPARE(p.Form().size(), QSize(std::max(770, least.width()), std::max(700, least.height())));
         const int right = 2 + p.Form().width(), below = 44 + p.Form().height();
         QVERIFY(right < 1200);
-        auto* inspector = registry.Get<ObjectInspector>(QStringLiteral("ObjEditor"));
+        auto* inspector = registry.Get<ObjectPropertiesWindow>(QStringLiteral("ObjEditor"));
         QCOMPARE(inspector->pos(), QPoint(2, below));
         QCOMPARE(inspector->height(), inspector->MaterialPanel->minimumHeight() + 2);
         QWidget* messages = registry.Find(QStringLiteral("Debug"));

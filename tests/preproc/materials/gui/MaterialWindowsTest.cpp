@@ -17,7 +17,7 @@
 #include "preproc/materials/MaterialFile.h"
 #include "preproc/materials/gui/MaterialEditorWindow.h"
 #include "preproc/materials/gui/MaterialPickListWindow.h"
-#include "preproc/drawing/gui/ObjectInspector.h"
+#include "preproc/drawing/gui/ObjectPropertiesWindow.h"
 #include "preproc/gui/PreprocessorWindow.h"
 #include "preproc/drawing/gui/DrawingArea.h"
 
@@ -35,7 +35,7 @@ struct Windows {
     State state;
     RecordingDiagnostics diagnostics;
     PreprocModel model;
-    ObjectInspector inspector{state, diagnostics};
+    ObjectPropertiesWindow inspector{state, diagnostics};
     MaterialPickListWindow pickList{model, state, diagnostics};
     MaterialEditorWindow editor{model, state, diagnostics};
     PreprocessorWindow form{model, state, diagnostics};

@@ -1,7 +1,7 @@
 #pragma once
-// ObjectInspector: the object inspector, a small window that stays on top below the pre-processor.
-// It sums up the selected material boxes (ShowSummary) and sets their start temperature (°C),
-// heat-source power (W) and visibility in the post-processors. It keeps no pointer to a drawn
+// ObjectPropertiesWindow: the object inspector, a small window that stays on top below the
+// pre-processor. It sums up the selected material boxes (ShowSummary) and sets their start
+// temperature (°C), heat-source power (W) and visibility in the post-processors. It keeps no pointer to a drawn
 // object: each summary copies what it shows.
 
 #include <QWidget>
@@ -18,10 +18,10 @@ class QPushButton;
 
 namespace fento::gui {
 
-class ObjectInspector : public QWidget {
+class ObjectPropertiesWindow : public QWidget {
     Q_OBJECT
 public:
-    ObjectInspector(State& state, platform::Diagnostics& diagnostics, QWidget* parent = nullptr);
+    ObjectPropertiesWindow(State& state, platform::Diagnostics& diagnostics, QWidget* parent = nullptr);
 
     // ShowSummary or ShowEmpty, as the summary says.
     void ShowSummary(const MaterialSelectionSummary& summary, const MaterialList& list);

@@ -1,4 +1,4 @@
-#include "preproc/drawing/gui/ObjectInspector.h"
+#include "preproc/drawing/gui/ObjectPropertiesWindow.h"
 
 #include <QCheckBox>
 #include <QDoubleValidator>
@@ -42,7 +42,7 @@ bool FieldValue(const QLineEdit* field, float& value) {
 
 }  // namespace
 
-ObjectInspector::ObjectInspector(State& state, platform::Diagnostics& diagnostics, QWidget* parent)
+ObjectPropertiesWindow::ObjectPropertiesWindow(State& state, platform::Diagnostics& diagnostics, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), state_(state), diagnostics_(diagnostics) {
     setObjectName(QStringLiteral("ObjEditor"));
     setWindowTitle(QStringLiteral("Object inspector"));
@@ -105,25 +105,25 @@ ObjectInspector::ObjectInspector(State& state, platform::Diagnostics& diagnostic
     column->addWidget(HSPanel);
     column->addStretch(1);
 
-    connect(TempBtn, &QPushButton::clicked, this, &ObjectInspector::TempBtnClick);
-    connect(Qbtn, &QPushButton::clicked, this, &ObjectInspector::QbtnClick);
-    connect(VisBox, &QCheckBox::clicked, this, &ObjectInspector::VisBoxClick);
+    connect(TempBtn, &QPushButton::clicked, this, &ObjectPropertiesWindow::TempBtnClick);
+    connect(Qbtn, &QPushButton::clicked, this, &ObjectPropertiesWindow::QbtnClick);
+    connect(VisBox, &QCheckBox::clicked, this, &ObjectPropertiesWindow::VisBoxClick);
     resize(330, 150);
     ShowEmpty();
 }
 
-void ObjectInspector::ShowEmpty() {
+void ObjectPropertiesWindow::ShowEmpty() {
     boxes_ = heatSources_ = 0;
     Show(InspectorView({}, MaterialList()));
 }
 
-void ObjectInspector::ShowSummary(const MaterialSelectionSummary& summary, const MaterialList& list) {
+void ObjectPropertiesWindow::ShowSummary(const MaterialSelectionSummary& summary, const MaterialList& list) {
     boxes_ = summary.Boxes;
     heatSources_ = summary.HeatSources;
     Show(InspectorView(summary, list));
 }
 
-void ObjectInspector::Show(const ObjectInspectorView& v) {
+void ObjectPropertiesWindow::Show(const ObjectInspectorView& v) {
     setWindowTitle(Q(v.Caption));
     MaterialPanel->setVisible(v.MaterialPanelVisible);
     MaterialPanel->setTitle(Q(v.MaterialPanelCaption));
@@ -149,7 +149,7 @@ void ObjectInspector::Show(const ObjectInspectorView& v) {
     FitHeight();
 }
 
-void ObjectInspector::FitHeight() {
+void ObjectPropertiesWindow::FitHeight() {
     int height = 0;
     if (MaterialPanel->isVisibleTo(this) && HSPanel->isVisibleTo(this))
         height = MaterialPanel->height() + HSPanel->height() + 2;
@@ -162,7 +162,7 @@ void ObjectInspector::FitHeight() {
     resize(width(), height);
 }
 
-void ObjectInspector::TempBtnClick() {
+void ObjectPropertiesWindow::TempBtnClick() {
     float temperature = 0;
     if (!FieldValue(_Ti, temperature)) {
         diagnostics_.Notify(platform::MessageKind::Information,
@@ -176,7 +176,7 @@ void ObjectInspector::TempBtnClick() {
     emit StartTemperatureApplied(temperature);
 }
 
-void ObjectInspector::QbtnClick() {
+void ObjectPropertiesWindow::QbtnClick() {
     float watts = 0;
     if (!FieldValue(_Q, watts)) {
         diagnostics_.Notify(platform::MessageKind::Information,
@@ -189,7 +189,7 @@ void ObjectInspector::QbtnClick() {
     emit HeatSourceApplied(watts);
 }
 
-void ObjectInspector::VisBoxClick() {
+void ObjectPropertiesWindow::VisBoxClick() {
     if (settingVisBox_) return;
     // From the grayed state a click ticks the box: every selected box becomes visible.
     const bool ticked = VisBox->checkState() != Qt::Unchecked;
@@ -201,7 +201,7 @@ void ObjectInspector::VisBoxClick() {
     emit VisibilityApplied(!ticked);
 }
 
-void ObjectInspector::SetRunLock(bool running) {
+void ObjectPropertiesWindow::SetRunLock(bool running) {
     for (QWidget* control : std::initializer_list<QWidget*>{VisBox, _Ti, _Q, Qbtn, TempBtn})
         control->setEnabled(!running);
 }
