@@ -1,6 +1,7 @@
 // The record chart as a person meets it: it opens beside the record window, an unreadable line
 // of the record is pointed out in the record, a year on the time-string axis and a flat signal
-// read plainly at the chart's first size, and its print preview holds the whole chart.
+// read plainly at the chart's first size, "Blue panel" shades the chart or leaves it white, and
+// its print preview holds the whole chart.
 
 #include <QAction>
 #include <QApplication>
@@ -119,6 +120,36 @@ private slots:
         }
         auto* left = qobject_cast<QValueAxis*>(chart->Chart()->axes(Qt::Vertical).first());
         QVERIFY2(left->max() - left->min() > 0.01, qPrintable(QString::number(left->max() - left->min())));
+    }
+
+    // "Blue panel" (on at first) shades the chart from white at the top to blue at the bottom;
+    // switched off, the whole chart is white. The plot area stays white either way.
+    void BluePanelShadesTheChartsBackground() {
+        QTemporaryDir folder;
+        ChartProgram program(folder);
+        program.ShowRecord(QStringLiteral("% Iter\tT\n1\t2\n2\t3\n"));
+        RecordChartWindow* chart = program.Chart();
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        auto* view = chart->findChild<QChartView*>();
+        QVERIFY(view);
+        const auto shot = [&] {
+            QTest::qWait(20);
+            return view->grab().toImage();
+        };
+        const auto blue = [](QRgb c) { return qBlue(c) - qRed(c); };
+        const QRectF plot = chart->Chart()->plotArea();
+        const QPoint nearBottom(view->width() - 30, view->height() - 20), nearTop(view->width() - 30, 20);
+        const QPoint plotInside = plot.center().toPoint() + QPoint(0, 7);
+        QImage image = shot();
+        QVERIFY2(blue(image.pixel(nearBottom)) > 100, qPrintable(QColor(image.pixel(nearBottom)).name()));
+        QVERIFY(blue(image.pixel(nearTop)) < 30);
+        QCOMPARE(QColor(image.pixel(plotInside)), QColor(Qt::white));
+        QAction* bluePanel = chart->Action(QStringLiteral("Blue1"));
+        QVERIFY(bluePanel && bluePanel->isChecked());
+        bluePanel->trigger();
+        image = shot();
+        QCOMPARE(QColor(image.pixel(nearBottom)), QColor(Qt::white));
+        QCOMPARE(QColor(image.pixel(plotInside)), QColor(Qt::white));
     }
 
     // The print preview scales the chart to the page: a chart wider than the page keeps its
