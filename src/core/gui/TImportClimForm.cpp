@@ -1,14 +1,12 @@
 #include "core/gui/TImportClimForm.h"
 
-#include <QButtonGroup>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "core/files/ClimateImport.h"
+#include "core/gui/WidgetHelpers.h"
 
 namespace fento::gui {
 
@@ -17,16 +15,9 @@ TImportClimForm::TImportClimForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ImportClimForm"));
     setModal(true);
     auto* note = new QLabel(QStringLiteral("(Time and temperatures will be extracted from files.)"), this);
-    auto* group = new QGroupBox(this);
-    auto* column = new QVBoxLayout(group);
-    ClimGroup = new QButtonGroup(this);
-    int index = 0;
-    for (const char* name : ClimateLayoutNames) {
-        auto* button = new QRadioButton(QString::fromLatin1(name), group);
-        ClimGroup->addButton(button, index++);
-        column->addWidget(button);
-    }
-    ClimGroup->button(0)->setChecked(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(note);
+    ClimGroup = AddRadioGroup(this, layout, ClimateLayoutNames);
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
@@ -36,9 +27,6 @@ TImportClimForm::TImportClimForm(QWidget* parent) : QDialog(parent) {
     buttons->addStretch();
     buttons->addWidget(OKBtn);
     buttons->addWidget(CancelBtn);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(note);
-    layout->addWidget(group);
     layout->addLayout(buttons);
 }
 

@@ -11,13 +11,14 @@
 #include <QVBoxLayout>
 
 #include <initializer_list>
+#include <span>
 
 namespace fento::gui {
 
 // An untitled group box of radio buttons added to layout, the first one checked; the buttons'
 // ids in the group are their places in items, from 0.
 inline QButtonGroup* AddRadioGroup(QWidget* parent, QVBoxLayout* layout,
-                                   std::initializer_list<const char*> items) {
+                                   std::span<const char* const> items) {
     auto* box = new QGroupBox(parent);
     auto* column = new QVBoxLayout(box);
     auto* group = new QButtonGroup(parent);
@@ -30,6 +31,11 @@ inline QButtonGroup* AddRadioGroup(QWidget* parent, QVBoxLayout* layout,
     group->button(0)->setChecked(true);
     layout->addWidget(box);
     return group;
+}
+
+inline QButtonGroup* AddRadioGroup(QWidget* parent, QVBoxLayout* layout,
+                                   std::initializer_list<const char*> items) {
+    return AddRadioGroup(parent, layout, std::span<const char* const>(items.begin(), items.size()));
 }
 
 // Puts the caret at the end of text line `line` (from 1) and scrolls it into view; nothing

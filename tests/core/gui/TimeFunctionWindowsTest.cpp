@@ -7,11 +7,14 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
 
+#include "core/files/ClimateImport.h"
 #include "core/gui/NumberField.h"
+#include "core/gui/TImportClimForm.h"
 #include "core/gui/TFuncForm.h"
 #include "core/gui/TStepsForm.h"
 
@@ -332,6 +335,28 @@ private slots:
         QCOMPARE(form.EditSteps->toPlainText(), QStringLiteral("0 1"));
         QCOMPARE(diagnostics.Boxes.back().Text,
                  "Error reading file " + folder_.filePath("none.dat").toStdString());
+    }
+
+    // The layout dialog lists every climate-file layout, the first one chosen; the layout
+    // clicked is the one the import gets after OK.
+    void TheLayoutDialogOffersEveryLayoutAndReturnsTheOneClicked() {
+        TImportClimForm dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QList<QRadioButton*> buttons = dialog.findChildren<QRadioButton*>();
+        QCOMPARE(buttons.size(), static_cast<qsizetype>(ClimateLayoutNames.size()));
+        for (std::size_t n = 0; n < ClimateLayoutNames.size(); ++n) {
+            QRadioButton* button = buttons[static_cast<qsizetype>(n)];
+            QCOMPARE(button->text(), QString::fromLatin1(ClimateLayoutNames[n]));
+            QVERIFY2(button->isVisible() && button->width() >= button->sizeHint().width(),
+                     ClimateLayoutNames[n]);
+            QCOMPARE(button->isChecked(), n == 0);
+        }
+        QCOMPARE(dialog.ItemIndex(), 0);
+        QTest::mouseClick(buttons[4], Qt::LeftButton, {}, QPoint(8, buttons[4]->height() / 2));
+        QCOMPARE(dialog.ItemIndex(), 4);
+        QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+        QCOMPARE(dialog.result(), static_cast<int>(QDialog::Accepted));
     }
 };
 
