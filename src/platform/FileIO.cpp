@@ -20,6 +20,11 @@ std::string SystemError(const std::string& what, const fs::path& path) {
     return what + " " + path.string() + ": " + std::strerror(errno);
 }
 
+// "wall.dat: cannot be read (Permission denied)": the file and what was wrong with it.
+std::string ReadError(const fs::path& path, const std::string& why) {
+    return path.string() + ": cannot be read (" + why + ")";
+}
+
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 }  // namespace
 
@@ -31,20 +36,21 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 FileResult ReadFileBytes(const fs::path& path, std::string& bytes, std::uintmax_t maxBytes) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return FileResult::Failure(SystemError("Cannot open", path));
+    if (!file) return FileResult::Failure(ReadError(path, std::strerror(errno)));
     std::string content;
     char buffer[65536];
     std::size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         if (content.size() + got > maxBytes) {
             std::fclose(file);
-            return FileResult::Failure("File " + path.string() + " is too large");
+            return FileResult::Failure(ReadError(path, "the file is too large"));
         }
         content.append(buffer, got);
     }
     const bool readError = std::ferror(file) != 0;
+    const int readErrno = errno;
     std::fclose(file);
-    if (readError) return FileResult::Failure(SystemError("Cannot read", path));
+    if (readError) return FileResult::Failure(ReadError(path, std::strerror(readErrno)));
     bytes = std::move(content);
     return {};
 }
@@ -60,12 +66,41 @@ bool IsWriteProtected(const fs::path& path) {
     return ::access(path.c_str(), W_OK) != 0 && errno != ENOENT;
 }
 
-FileResult AtomicFile::Open(const fs::path& path) {
-    Abandon();
-    target_ = path;
-    // The rename would replace a write-protected file as if it were writable.
+FileResult CheckNotWriteProtected(const fs::path& path) {
     if (IsWriteProtected(path))
         return FileResult::Failure("Cannot write " + path.string() + ": the file is write-protected");
+    return {};
+}
+
+std::FILE* OpenFileForWriting(const fs::path& path, const char* mode, FileResult& result) {
+    // Root could open a write-protected file; what the person protected stays as it is.
+    result = CheckNotWriteProtected(path);
+    if (!result) return nullptr;
+    std::FILE* file = std::fopen(path.c_str(), mode);
+    if (!file) result = FileResult::Failure(SystemError("Cannot open", path));
+    return file;
+}
+
+fs::path SaveTarget(const fs::path& path) {
+    fs::path target = path;
+    std::error_code ec;
+    // As many links as the system itself follows; a loop ends there and fails at the write.
+    for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(target, ec)); ++hop) {
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec) break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target;
+}
+
+FileResult AtomicFile::Open(const fs::path& requested) {
+    Abandon();
+    // The temporary file goes beside the file that is replaced: renaming it over a link would
+    // put a plain file in the link's place.
+    const fs::path path = SaveTarget(requested);
+    target_ = path;
+    // The rename would replace a write-protected file as if it were writable.
+    if (FileResult allowed = CheckNotWriteProtected(path); !allowed) return allowed;
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::random_device random;
     for (int attempt = 0; attempt < 20 && !file_; ++attempt) {

@@ -19,7 +19,8 @@ struct FileResult {
     static FileResult Failure(std::string message) { return {false, std::move(message)}; }
 };
 
-// Reads a whole file. maxBytes guards against files too large for the purpose.
+// Reads a whole file. maxBytes guards against files too large for the purpose. A failure says
+// which file and why: "wall.dat: cannot be read (Permission denied)".
 FileResult ReadFileBytes(const std::filesystem::path& path, std::string& bytes,
                          std::uintmax_t maxBytes = std::uintmax_t(1) << 34);
 
@@ -28,7 +29,21 @@ FileResult ReadFileBytes(const std::filesystem::path& path, std::string& bytes,
 // may not write.
 bool IsWriteProtected(const std::filesystem::path& path);
 
+// The rule every writer follows before it touches a file: a failure naming the file when it is
+// write-protected (IsWriteProtected), else ok.
+FileResult CheckNotWriteProtected(const std::filesystem::path& path);
+
+// Opens path with the stdio mode ("wb" to rewrite, "ab" to append) after CheckNotWriteProtected;
+// null with result set to the reason when it cannot be written.
+std::FILE* OpenFileForWriting(const std::filesystem::path& path, const char* mode, FileResult& result);
+
+// The file a save of path writes: path itself, or, when path is a symbolic link, the file the
+// link leads to (followed through further links), so that a save keeps the link. A link whose
+// target is missing leads to where the target would be.
+std::filesystem::path SaveTarget(const std::filesystem::path& path);
+
 // Writes bytes to path atomically. A write-protected target is left as it is and the save fails.
+// A symbolic link stays a link: its target is replaced.
 FileResult SaveFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // A file written piece by piece and put in place by Commit; until then the old file stays.

@@ -1,8 +1,6 @@
 #include "shell/BatchLogFile.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "platform/TextCodec.h"
@@ -13,10 +11,9 @@ platform::FileResult AppendBatchLogLine(const std::filesystem::path& folder,
                                         std::string_view line) {
     const std::filesystem::path path = folder.empty() ? std::filesystem::path(BatchLogName)
                                                       : folder / BatchLogName;
-    std::FILE* file = std::fopen(path.c_str(), "ab");
-    if (file == nullptr)
-        return platform::FileResult::Failure("Could not open " + path.string() + ": " +
-                                             std::strerror(errno));
+    platform::FileResult opened;
+    std::FILE* file = platform::OpenFileForWriting(path, "ab", opened);
+    if (file == nullptr) return opened;
     // A message of several lines keeps the file's CR LF line ends.
     std::string bytes;
     for (const char c : platform::Utf8ToCp1252(line)) {

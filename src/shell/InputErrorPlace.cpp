@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/NumberText.h"
+#include "shell/ProblemFileNames.h"
 
 namespace fento {
 
@@ -12,6 +13,10 @@ std::string InputErrorPlaceText(std::string_view fileName, int line, std::string
     if (message.substr(0, ErrorPrefix.size()) == ErrorPrefix)
         message = Trim(message.substr(ErrorPrefix.size()));
     std::string place = std::filesystem::path(std::string(fileName)).filename().string();
+    // A project's input data is a text made from its drawing, which the person never sees: a
+    // line number of it would point nowhere.
+    if (UpperExtension(fileName) == ".Q7P")
+        return place + ": the input data made from its drawing was refused: " + std::string(message);
     if (line > 0) place += ":" + std::to_string(line);
     return place + ": " + std::string(message);
 }

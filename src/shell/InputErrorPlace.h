@@ -1,6 +1,7 @@
 #pragma once
 // Where a refused input-data text is wrong, as a batch job reports it: the file's name, the
-// line and the reader's message, "wall.dat:42: Allowed range is 1 - 2".
+// line and the reader's message, "wall.dat:42: Allowed range is 1 - 2". A project's text is
+// made from its drawing and never shown: its refusal names the project without a line.
 
 #include <string>
 #include <string_view>

@@ -246,8 +246,9 @@ std::string ReadOptionFile(State& state, OptionFileListener& listener,
         std::string bytes;
         if (auto result = platform::ReadFileBytes(path, bytes, 1u << 20); !result) {
             // The file is there but unreadable: keep the settings and never overwrite it.
-            diagnostics.Notify(platform::MessageKind::Error,
-                               "Could not read options file " + path.string() + ": " + result.Error);
+            const std::string reason = "Options file " + result.Error;
+            diagnostics.Notify(platform::MessageKind::Error, reason);
+            listener.OptionFileUnreadable(reason);
         } else {
             shown = platform::Cp1252ToUtf8(bytes);
             ApplyOptionText(state, shown, listener, diagnostics);

@@ -23,6 +23,9 @@ public:
     virtual void LoadStepsFile(const std::filesystem::path& path) { (void)path; }
     // The options file was missing and is being created: show the options window.
     virtual void ShowOptions() {}
+    // The options file is there but could not be read (reason names it and why): the settings
+    // stay as they were, which a batch job must not take for the problem's own.
+    virtual void OptionFileUnreadable(const std::string& reason) { (void)reason; }
 };
 
 // The options text of the settings in force: 20 lines joined by '\n', no line end at the end.

@@ -80,10 +80,11 @@ bool NeedsVersionLine(const std::string& currentFileName, std::string_view text)
 
 void OpenInputDataFile(State& state, platform::Diagnostics& diagnostics, ProblemFileHost& host,
                        const std::string& path) {
-    // A file that cannot be read changes nothing.
+    // A file that cannot be read changes nothing; a batch job has lost its problem.
     std::string text;
     if (auto loaded = LoadInputText(path, text); !loaded) {
-        diagnostics.Notify(MessageKind::Error, "Could not open " + path + ": " + loaded.Error);
+        diagnostics.Notify(MessageKind::Error, loaded.Error);
+        if (state.Flags.BatchMode) host.BatchJobFailed(loaded.Error);
         return;
     }
     host.SetBusy(true);

@@ -11,6 +11,7 @@
 #include "core/results/RunReport.h"
 #include "platform/FileIO.h"
 #include "shell/MainFrame.h"
+#include "shell/OutputFileGuard.h"
 
 namespace fento {
 
@@ -208,10 +209,16 @@ void RunControl::RunCalculation() {
     RunState& run = state_.Run;
     ResetIterationCounters(state_);
     state_.Shell.FirstDisplayPending = 1;
-    if (!OpenOutputFile(state_, diagnostics_)) {
+    if (const std::string clash = OutputFileClash(state_); !clash.empty()) {
+        diagnostics_.Notify(MessageKind::Error, clash);
+        windows_.SetStatusText("Calculation could not be started...");
+        if (state_.Flags.BatchMode) windows_.BatchRunFailed(clash);
+        return;
+    }
+    if (std::string failure; !OpenOutputFile(state_, diagnostics_, &failure)) {
         // Without its output file the run would lose what it was asked to write.
         windows_.SetStatusText("Calculation could not be started...");
-        if (state_.Flags.BatchMode) windows_.BatchRunFailed("The output file could not be opened.");
+        if (state_.Flags.BatchMode) windows_.BatchRunFailed(failure);
         return;
     }
     if (state_.Flags.InputChanged && (run.SteadyInProgress || run.TransientInProgress)) {

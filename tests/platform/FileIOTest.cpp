@@ -123,3 +123,75 @@ TEST_F(FileIO, SaveLeavesAWriteProtectedFileAsItIs) {
     }
     EXPECT_FALSE(IsWriteProtected(folder / "NEW.DES"));
 }
+
+// A save through a symbolic link replaces the file the link leads to and keeps the link, with
+// the temporary file beside that file (the link's folder may be elsewhere).
+TEST_F(FileIO, SaveThroughALinkReplacesItsTargetAndKeepsTheLink) {
+    fs::create_directories(folder / "data");
+    fs::create_directories(folder / "links");
+    struct Case {
+        const char* link;
+        fs::path leadsTo;  // as written into the link
+        const char* target;
+    };
+    const Case cases[] = {
+        {"links/WALL.REC", "../data/WALL.REC", "data/WALL.REC"},
+        {"links/FENTO.DES", folder / "data" / "FENTO.DES", "data/FENTO.DES"},
+        {"links/chain.rec", "WALL.REC", "data/WALL.REC"},        // a link to a link
+        {"links/NEW.REC", "../data/NEW.REC", "data/NEW.REC"},    // its target not there yet
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        const fs::path link = folder / c.link, target = folder / c.target;
+        if (c.target != std::string("data/NEW.REC")) ASSERT_TRUE(SaveFileAtomically(target, "old"));
+        fs::create_symlink(c.leadsTo, link);
+        ASSERT_TRUE(SaveFileAtomically(link, std::string("new ") + c.link));
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+        EXPECT_EQ(fs::read_symlink(link), c.leadsTo);
+        EXPECT_EQ(Read(target), std::string("new ") + c.link);
+    }
+    // No temporary file is left beside the targets or the links.
+    for (const char* sub : {"data", "links"})
+        for (const auto& entry : fs::directory_iterator(folder / sub))
+            EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+
+    // A write-protected target is left as it is, whoever runs the program.
+    fs::permissions(folder / "data" / "FENTO.DES", fs::perms::owner_read);
+    EXPECT_FALSE(SaveFileAtomically(folder / "links" / "FENTO.DES", "again").Ok);
+    fs::permissions(folder / "data" / "FENTO.DES", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Read(folder / "data" / "FENTO.DES"), "new links/FENTO.DES");
+}
+
+// Files written in place (the output file, the batch log) follow the same rule as saves: no
+// write permission bit means write-protected, also for root, whether rewritten or appended.
+TEST_F(FileIO, WritingInPlaceRefusesAWriteProtectedFile) {
+    for (const char* mode : {"wb", "ab"}) {
+        SCOPED_TRACE(mode);
+        const fs::path file = folder / "BatchLog.txt";
+        fs::remove(file);
+        ASSERT_TRUE(SaveFileAtomically(file, "kept\r\n"));
+        fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        FileResult result;
+        std::FILE* opened = OpenFileForWriting(file, mode, result);
+        EXPECT_EQ(opened, nullptr);
+        if (opened) std::fclose(opened);
+        EXPECT_FALSE(result.Ok);
+        EXPECT_NE(result.Error.find("BatchLog.txt: the file is write-protected"), std::string::npos);
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(Read(file), "kept\r\n");
+
+        std::FILE* writable = OpenFileForWriting(file, mode, result);
+        ASSERT_NE(writable, nullptr) << result.Error;
+        std::fclose(writable);
+        EXPECT_TRUE(result.Ok);
+    }
+}
+
+TEST_F(FileIO, ReadFailureNamesTheFileAndWhy) {
+    std::string bytes;
+    fs::create_directory(folder / "wall.dat");
+    EXPECT_EQ(ReadFileBytes(folder / "wall.dat", bytes).Error,
+              (folder / "wall.dat").string() + ": cannot be read (Is a directory)");
+    EXPECT_EQ(ReadFileBytes(folder / "none.dat", bytes).Error,
+              (folder / "none.dat").string() + ": cannot be read (No such file or directory)");
+}

@@ -12,6 +12,8 @@ public:
     int Shown = 0;
     void LoadStepsFile(const std::filesystem::path& path) override { Loaded.push_back(path); }
     void ShowOptions() override { ++Shown; }
+    void OptionFileUnreadable(const std::string& reason) override { Unreadable.push_back(reason); }
+    std::vector<std::string> Unreadable;
 };
 
 // Settings that differ from a new problem's in every line.
@@ -223,6 +225,26 @@ TEST_F(OptionsFile, StepsFileNamesWithAFolderAreTakenBesideTheProblem) {
     platform::RecordingDiagnostics diagnostics;
     ApplyOptionText(state, "\\FUNCTION_TYPE=3\n\\FUNCTION_FILENAME=../OUTSIDE.FUN", listener, diagnostics);
     EXPECT_EQ(listener.Loaded, std::vector<std::filesystem::path>{folder / "job" / "outside.fun"});
+}
+
+// An options file that is there but cannot be read (a folder cannot be read, whoever runs the
+// test) keeps the settings, is not written over, and is named with the reason.
+TEST_F(OptionsFile, UnreadableFileKeepsTheSettingsAndNamesTheReason) {
+    std::filesystem::create_directory(folder / "PLATE.OPT");
+    State state;
+    SetCurrentFileName(state.Files, (folder / "Plate.dat").string());
+    state.Solver.MaxIterations = 77;
+    StepsListener listener;
+    platform::RecordingDiagnostics diagnostics;
+    ReadOptionFile(state, listener, diagnostics);
+    const std::string reason =
+        "Options file " + (folder / "PLATE.OPT").string() + ": cannot be read (Is a directory)";
+    EXPECT_EQ(listener.Unreadable, std::vector<std::string>{reason});
+    ASSERT_EQ(diagnostics.Boxes.size(), 1u);
+    EXPECT_EQ(diagnostics.Boxes[0].Text, reason);
+    EXPECT_EQ(state.Solver.MaxIterations, 77);
+    EXPECT_EQ(listener.Shown, 0);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "PLATE.OPT"));
 }
 
 TEST_F(OptionsFile, UntitledOrOptionFileNamesTakeNoOptionsFile) {

@@ -156,6 +156,24 @@ TEST_F(FileCommands, UnreadableTextChangesNothing) {
     ASSERT_EQ(diagnostics.Boxes.size(), 1u);
 }
 
+// A batch job whose text cannot be read has no problem: it fails naming the file and why,
+// rather than later with "Nothing to solve." (a folder cannot be read, whoever runs the test).
+TEST_F(FileCommands, UnreadableTextFailsABatchJobNamingTheFileAndWhy) {
+    std::filesystem::create_directory(folder / "wall.dat");
+    const std::string reason = (folder / "wall.dat").string() + ": cannot be read (Is a directory)";
+    for (const bool batch : {true, false}) {
+        State state;
+        state.Flags.BatchMode = batch;
+        platform::RecordingDiagnostics diagnostics;
+        FakeHost host;
+        OpenInputDataFile(state, diagnostics, host, (folder / "wall.dat").string());
+        EXPECT_EQ(state.Files.CurrentFileName, UntitledTextName);
+        ASSERT_EQ(diagnostics.Boxes.size(), 1u);
+        EXPECT_EQ(diagnostics.Boxes[0].Text, reason);
+        EXPECT_EQ(host.Log, batch ? Events{"failed: " + reason} : Events{});
+    }
+}
+
 TEST_F(FileCommands, SavingANamedTextWritesItsOwnFileBackupAndOptions) {
     Put("wall.dat", "before\r\n");
     State state;

@@ -11,10 +11,9 @@ OutputFile::~OutputFile() { (void)Close(); }
 
 platform::FileResult OutputFile::Open(const std::filesystem::path& path, bool append) {
     (void)Close();
-    file_ = std::fopen(path.c_str(), append ? "ab" : "wb");
-    if (!file_)
-        return platform::FileResult::Failure("Cannot open " + path.string() + ": " +
-                                             std::strerror(errno));
+    platform::FileResult opened;
+    file_ = platform::OpenFileForWriting(path, append ? "ab" : "wb", opened);
+    if (!file_) return opened;
     path_ = path;
     failed_ = false;
     error_.clear();

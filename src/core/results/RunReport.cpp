@@ -48,29 +48,33 @@ void LogSolverSettings(const State& state, platform::Diagnostics& diagnostics) {
                             "  Output file=" + state.Files.OutputFileName);
 }
 
-bool OpenOutputFile(State& state, platform::Diagnostics& diagnostics) {
-    if (!state.Solver.WriteToFile) return true;
+std::filesystem::path OutputFilePath(const State& state, bool* existing) {
     namespace fs = std::filesystem;
+    fs::path path = fs::path(state.Files.OutputFileName);
+    if (existing) *existing = false;
+    if (state.Solver.OutputFileAction != 1) return path;
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const auto found = platform::FindFileCaseInsensitive(folder, path.filename().string());
+    if (!found) return path;
+    if (existing) *existing = true;
+    return path.has_parent_path() ? *found : found->filename();
+}
+
+bool OpenOutputFile(State& state, platform::Diagnostics& diagnostics, std::string* failure) {
+    if (!state.Solver.WriteToFile) return true;
     const std::string& name = state.Files.OutputFileName;
-    fs::path path = fs::path(name);
     bool append = false;
-    if (state.Solver.OutputFileAction == 1) {
-        const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-        if (const auto existing =
-                platform::FindFileCaseInsensitive(folder, path.filename().string())) {
-            path = path.has_parent_path() ? *existing : existing->filename();
-            append = true;
-        } else {
-            diagnostics.Notify(platform::MessageKind::Information,
-                               "Output file " + name +
-                                   " not found for appending. A new file will be created in "
-                                   "current directory.");
-        }
-    }
+    const std::filesystem::path path = OutputFilePath(state, &append);
+    if (state.Solver.OutputFileAction == 1 && !append)
+        diagnostics.Notify(platform::MessageKind::Information,
+                           "Output file " + name +
+                               " not found for appending. A new file will be created in "
+                               "current directory.");
     OutputFile& file = state.Output.OutFile;
     if (const platform::FileResult opened = file.Open(path, append); !opened) {
-        diagnostics.Notify(platform::MessageKind::Error,
-                           "Cannot open the output file " + name + ". " + opened.Error);
+        const std::string text = "Cannot open the output file " + name + ". " + opened.Error;
+        diagnostics.Notify(platform::MessageKind::Error, text);
+        if (failure) *failure = text;
         return false;
     }
     file.WriteLine("");

@@ -3,6 +3,7 @@
 // report), the run clock, the solver settings in the info log and the run lines of the batch
 // log. Output-file text is UTF-8 here and Windows-1252 with CR LF in the file.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,14 @@ void LogSolverSettings(const State& state, platform::Diagnostics& diagnostics);
 // With "Write to file": opens OutFile on OutputFileName, rewritten or appended as chosen (an
 // append to a missing file says so and rewrites), and writes the run header (an empty line,
 // "Input file=…", "Output file=…"). False, with an error message, when the file cannot be
-// opened; true otherwise (also when nothing is to be written).
-bool OpenOutputFile(State& state, platform::Diagnostics& diagnostics);
+// opened (the message also goes to failure when it is given); true otherwise (also when
+// nothing is to be written).
+bool OpenOutputFile(State& state, platform::Diagnostics& diagnostics, std::string* failure = nullptr);
+
+// The file OpenOutputFile writes: OutputFileName as given (relative names in the current
+// directory), or, when appending, an existing file of that name in any case. existing tells
+// whether appending found one.
+std::filesystem::path OutputFilePath(const State& state, bool* existing = nullptr);
 
 // Starts the run clock: RunIterations := 0, the start date and time, the batch-log line in a
 // batch run and the "Date:" and "Calculation started at" lines with "Write to file".

@@ -79,6 +79,10 @@ void ProjectWindowLink::UpdatePreprocessor() {
     main_.Editor1Change();
 }
 
+void ProjectWindowLink::MaterialFileNotLoaded(const std::string& reason) {
+    if (state_.Flags.BatchMode) main_.BatchRunFailed(reason);
+}
+
 void ProjectWindowLink::RedrawPreprocessor(bool fit) {
     auto* form = registry_.Get<PreprocessorWindow>(QStringLiteral("PreprocForm"));
     if (!form) return;

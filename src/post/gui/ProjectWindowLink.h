@@ -43,6 +43,8 @@ public:
     void LoadStepsFile(const std::filesystem::path& path) override;
     void RecordColumnsRead() override;
     void MaterialsReloaded() override;
+    // A batch job without its materials would compute nothing it was asked for: it fails.
+    void MaterialFileNotLoaded(const std::string& reason) override;
     void SettingsApplied() override;
 
 private:

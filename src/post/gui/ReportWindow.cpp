@@ -1,4 +1,5 @@
 #include "post/gui/ReportWindow.h"
+#include "platform/FileIO.h"
 
 #include <QAction>
 #include <QApplication>
@@ -226,6 +227,7 @@ bool ReportWindow::PaintReport(QPagedPaintDevice& device) {
 }
 
 bool ReportWindow::ExportPdf(const QString& path) {
+    if (platform::IsWriteProtected(path.toStdString())) return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     {

@@ -59,15 +59,19 @@ std::string MaterialFileBytes(const MaterialList& list) {
 
 std::optional<MaterialAddReport> LoadMaterialFile(const fs::path& path, bool merge,
                                                   MaterialList& list, FileNames& files,
-                                                  Diagnostics& diagnostics) {
-    const std::string failure = "Error reading material file " + path.string() + ".";
+                                                  Diagnostics& diagnostics, std::string* failure) {
     std::string bytes, error;
     std::size_t trailing = 0;
     std::optional<std::vector<TMaterialRecord>> records;
-    if (platform::ReadFileBytes(path, bytes, std::uintmax_t(1) << 28))
+    if (const platform::FileResult read = platform::ReadFileBytes(path, bytes, std::uintmax_t(1) << 28))
         records = ParseMaterialFile(bytes, error, trailing);
+    else
+        error = read.Error;
     if (!records) {
-        diagnostics.Notify(MessageKind::Information, error.empty() ? failure : failure + " " + error);
+        const std::string text = "Error reading material file " + path.string() + "." +
+                                 (error.empty() ? "" : " " + error);
+        diagnostics.Notify(MessageKind::Information, text);
+        if (failure) *failure = text;
         return std::nullopt;
     }
     if (trailing != 0)

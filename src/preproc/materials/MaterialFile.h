@@ -39,10 +39,12 @@ std::string MaterialFileBytes(const MaterialList& list);
 // LoadMaterialFile: reads the file and adds its records. Without merge the list is replaced,
 // but only when the whole file could be read, and files.MaterialFileName is set. The reserved
 // entries are added. Returns nothing when the file could not be read (told as
-// "Error reading material file <name>.").
+// "Error reading material file <name>." and what was wrong, which goes to failure too when
+// it is given).
 std::optional<MaterialAddReport> LoadMaterialFile(const std::filesystem::path& path, bool merge,
                                                   MaterialList& list, FileNames& files,
-                                                  platform::Diagnostics& diagnostics);
+                                                  platform::Diagnostics& diagnostics,
+                                                  std::string* failure = nullptr);
 
 // The label above the names that a load found already in the list.
 std::string ExistingMaterialsLabel(int count);

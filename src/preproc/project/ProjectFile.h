@@ -44,6 +44,9 @@ public:
     virtual void RecordColumnsRead() {}
     // The material list was replaced from a file.
     virtual void MaterialsReloaded() {}
+    // The project's material file is there but could not be read (reason says which and why):
+    // the drawing's materials are missing.
+    virtual void MaterialFileNotLoaded(const std::string& reason) { (void)reason; }
     // Settings of the state and the pre-processor changed: the dialogs and menus follow.
     virtual void SettingsApplied() {}
 

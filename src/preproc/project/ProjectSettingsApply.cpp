@@ -154,7 +154,11 @@ void ApplyMaterialFile(const ProjectSettings& s, State& state, PreprocModel& mod
                            "Material file " + path.string() + " was not found.");
         return;
     }
-    if (!LoadMaterialFile(*found, false, model.Materials(), state.Files, diagnostics)) return;
+    std::string failure;
+    if (!LoadMaterialFile(*found, false, model.Materials(), state.Files, diagnostics, &failure)) {
+        host.MaterialFileNotLoaded(failure);
+        return;
+    }
     diagnostics.MessageLine("Material file loaded: " + found->string());
     RebindMaterials(model);
     host.MaterialsReloaded();

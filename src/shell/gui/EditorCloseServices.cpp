@@ -20,7 +20,11 @@ bool EditorCloseServices::QuerySaveSteps() {
 
 bool EditorCloseServices::QuerySaveRecord() {
     RecordWindowLink* record = FindRecordWindow(registry_);
-    return !record || record->QuerySaveRecord();
+    if (!record) return true;
+    std::string failure;
+    const bool mayClose = record->QuerySaveRecord(failure);
+    if (!failure.empty()) RecordNotSaved(failure);
+    return mayClose;
 }
 
 }  // namespace fento::gui

@@ -3,6 +3,8 @@
 // text was edited since it was last loaded or saved. The file commands derive from it and add
 // the saves; the windows built so far ask their own questions.
 
+#include <string>
+
 #include "shell/CloseQuery.h"
 
 class QPlainTextEdit;
@@ -19,8 +21,10 @@ public:
     bool InputTextModified() const override;
     // The function-steps window asks about its own list.
     bool QuerySaveSteps() override;
-    // The record window asks about the record.
+    // The record window asks about the record; a batch run's failed save goes to
+    // RecordNotSaved.
     bool QuerySaveRecord() override;
+    virtual void RecordNotSaved(const std::string& reason) { (void)reason; }
 
 private:
     const QPlainTextEdit* editor_;

@@ -74,6 +74,8 @@ public:
         return optionsSaved;
     }
     bool SaveInputText() override { return files_.Save2Click(); }
+    // A batch job whose record could not be saved has lost what it recorded.
+    void RecordNotSaved(const std::string& reason) override { main_.BatchRunFailed(reason); }
 
     bool ProjectFilesAvailable() const override { return files_.ProjectFiles() != nullptr; }
     bool DrawingIsEmpty() const override {
@@ -470,6 +472,10 @@ void MainFileCommands::StartTransientRun() {
 void MainFileCommands::LoadStepsFile(const std::filesystem::path& path) {
     if (auto* steps = registry_.Get<TStepsForm>(QStringLiteral("StepsForm")))
         steps->LoadSteps(path.string());
+}
+
+void MainFileCommands::OptionFileUnreadable(const std::string& reason) {
+    if (state_.Flags.BatchMode) main_.BatchRunFailed(reason);
 }
 
 void MainFileCommands::ShowOptions() {

@@ -138,6 +138,7 @@ public:
     // OptionFileListener.
     void LoadStepsFile(const std::filesystem::path& path) override;
     void ShowOptions() override;
+    void OptionFileUnreadable(const std::string& reason) override;
 
 private:
     void ShowWindow(const char* variable);

@@ -4,6 +4,7 @@
 // the window there is no record.
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/gui/WindowDirectory.h"
@@ -19,8 +20,9 @@ public:
     virtual bool RecordHasLines() const = 0;
     // Empties the record, after asking when ask is set.
     virtual void ClearRecord(bool ask) = 0;
-    // May the program close? (Asks to save a modified record.)
-    virtual bool QuerySaveRecord() = 0;
+    // May the program close? (Asks to save a modified record.) A batch run saves it without
+    // asking; when that save fails, batchFailure is set to the reason.
+    virtual bool QuerySaveRecord(std::string& batchFailure) = 0;
     // Batch keyword "r": recording on into recordFile. False (with reason set) when the file is
     // there but cannot be read; nothing is then recorded or written.
     virtual bool StartBatchRecord(const std::filesystem::path& recordFile, std::string& reason) = 0;

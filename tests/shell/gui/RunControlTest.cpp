@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string>
@@ -111,6 +112,25 @@ private slots:
         QVERIFY(!program.Solve()->findChild<QLabel*>("Donestr")->isVisibleTo(program.Solve()));
         QTRY_VERIFY(!program.Solve()->isVisible());
         QVERIFY(program.state.Run.SteadyInProgress);  // can be continued
+    }
+
+    // An output file named as one of the program's own files would replace it: the start is
+    // refused with a message naming both, nothing runs, and the file stays.
+    void OutputFileThatIsTheDesktopFileIsRefused() {
+        QTemporaryDir folder;
+        WallProgram program(folder);
+        const QString desktop = folder.filePath("FENTO.DES");
+        const QString before = FileText(desktop);
+        program.state.Files.OutputFileName = desktop.toStdString();
+        program.Press("Start1");
+        QCOMPARE(program.state.Run.IterationCount, 0);
+        QVERIFY(!program.Solve()->isVisible());
+        QCOMPARE(FileText(desktop), before);
+        const std::string told = "The output file " + desktop.toStdString() + " is the desktop file ";
+        QVERIFY(std::any_of(program.boxes.begin(), program.boxes.end(), [&](const auto& box) {
+            return box.Kind == platform::MessageKind::Error && box.Text.starts_with(told) &&
+                   box.Text.find("/FENTO.DES: ") != std::string::npos;
+        }));
     }
 
     void TransientRunGoesToItsEndTimeAfterTheSwitchQuestion() {

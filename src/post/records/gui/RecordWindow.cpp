@@ -577,23 +577,25 @@ bool RecordWindow::SaveAs1Click() {
     return true;
 }
 
-bool RecordWindow::QuerySaveRecord() {
+bool RecordWindow::QuerySaveRecord(std::string& batchFailure) {
     if (!recorder_.Text().Modified()) return true;
     if (state_.Flags.BatchMode) {
-        // A batch run saves its record without asking; a failure is reported (to the batch
-        // log) and does not keep an unattended program open.
-        if (batchRecord_.Begun()) {
-            // Other jobs may have appended to the file meanwhile: their blocks stay.
-            if (const platform::FileResult saved = batchRecord_.Save(recorder_.Text()); !saved)
-                diagnostics_.Notify(platform::MessageKind::Error,
-                                    "The record was not saved to " + batchRecord_.Path().string() +
-                                        ": " + saved.Error);
+        // A batch run saves its record without asking; a failure fails the job (the blocks it
+        // recorded are lost) and does not keep an unattended program open.
+        const std::filesystem::path path =
+            batchRecord_.Begun() ? batchRecord_.Path()
+            : state_.Flags.BatchRecordFile.empty()
+                ? DefaultRecordPath(".rec")
+                : ProblemFolder(state_.Files) / state_.Flags.BatchRecordFile;
+        // Other jobs may have appended to the job's file meanwhile: their blocks stay.
+        const platform::FileResult saved = batchRecord_.Begun() ? batchRecord_.Save(recorder_.Text())
+                                                                : SaveRecordFile(path, recorder_.Text());
+        if (saved) {
+            if (!batchRecord_.Begun()) SetRecordFileName(path.string());
             return true;
         }
-        const std::filesystem::path path =
-            state_.Flags.BatchRecordFile.empty() ? DefaultRecordPath(".rec")
-                                                 : ProblemFolder(state_.Files) / state_.Flags.BatchRecordFile;
-        if (WriteRecord(path)) SetRecordFileName(path.string());
+        batchFailure = "The record was not saved to " + path.string() + ": " + saved.Error;
+        diagnostics_.Notify(platform::MessageKind::Error, batchFailure);
         return true;
     }
     show();

@@ -49,8 +49,8 @@ public:
     // Empties the record (after asking when ask is set); nothing happens to an empty record.
     void ClearRecord(bool ask) override;
     // May the program close? Asks to save a modified record; a batch run saves it to its
-    // record file without asking.
-    bool QuerySaveRecord() override;
+    // record file without asking, and a save that fails sets batchFailure to the reason.
+    bool QuerySaveRecord(std::string& batchFailure) override;
     void SetRecordFileName(const std::string& name);
     void LockRecordEditing();
     void UnlockRecordEditing();

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 
+#include "platform/FileIO.h"
 #include "platform/Diagnostics.h"
 #include "post/view2d/gui/QtCanvas2D.h"
 #include "post/view2d/gui/SolidLegend2D.h"
@@ -185,7 +186,8 @@ bool Post2DWindow::SaveImageTo(const QString& fileName, int command) {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     const char* format = suffix == QLatin1String("png") ? "PNG" : "BMP";
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format) || !file.commit()) {
+    if (platform::IsWriteProtected(fileName.toStdString()) || !file.open(QIODevice::WriteOnly) ||
+        !image.save(&file, format) || !file.commit()) {
         diagnostics_.Notify(platform::MessageKind::Error, "Could not write " + fileName.toStdString());
         return false;
     }

@@ -1,4 +1,5 @@
 #include "post/view3d/gui/Post3DWindow.h"
+#include "platform/FileIO.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -443,7 +444,8 @@ QImage Post3DWindow::WindowImage() { return centralWidget()->grab().toImage(); }
 bool Post3DWindow::SaveImage(const QString& path) {
     const QImage image = WindowImage();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "BMP") || !file.commit()) {
+    if (platform::IsWriteProtected(path.toStdString()) || !file.open(QIODevice::WriteOnly) ||
+        !image.save(&file, "BMP") || !file.commit()) {
         diagnostics_.Notify(platform::MessageKind::Error,
                             "The image could not be written to " + path.toStdString());
         return false;
