@@ -126,7 +126,7 @@ private slots:
         int previewPages = -1;
         bool maximised = false;
         QSize restored;
-        QImage shownPages;
+        QImage shownPages, restoredPages;
         QObject::connect(program.Report(), &ReportWindow::PreviewOpened, [&](QPrintPreviewDialog* preview) {
             restored = preview->size();
             QTimer::singleShot(300, preview, [&, preview] {
@@ -134,6 +134,9 @@ private slots:
                 previewPages = pages->pageCount();
                 maximised = preview->isMaximized();
                 shownPages = pages->grab().toImage();
+                preview->showNormal();
+                QCoreApplication::processEvents();
+                restoredPages = pages->grab().toImage();
                 preview->reject();
             });
         });
@@ -145,14 +148,17 @@ private slots:
         QVERIFY(previewPages >= 2);
         QVERIFY(maximised);
         QCOMPARE(restored, QSize(800, 600));
-        // The first page whole: white paper in the middle, the preview's grey above and below it.
-        QVERIFY(!shownPages.isNull());
-        const int middle = shownPages.width() / 2;
-        int paper = 0;
-        for (int x = 0; x < shownPages.width(); ++x) paper += QColor(shownPages.pixel(x, shownPages.height() / 2)) == QColor(Qt::white);
-        QVERIFY(paper > shownPages.width() / 4);
-        QVERIFY(QColor(shownPages.pixel(middle, 2)) != QColor(Qt::white));
-        QVERIFY(QColor(shownPages.pixel(middle, shownPages.height() - 3)) != QColor(Qt::white));
+        // The first page whole, maximised and restored: white paper in the middle, the preview's
+        // grey above and below it.
+        for (const QImage& shown : {shownPages, restoredPages}) {
+            QVERIFY(!shown.isNull());
+            const int middle = shown.width() / 2;
+            int paper = 0;
+            for (int x = 0; x < shown.width(); ++x) paper += QColor(shown.pixel(x, shown.height() / 2)) == QColor(Qt::white);
+            QVERIFY(paper > shown.width() / 4);
+            QVERIFY(QColor(shown.pixel(middle, 2)) != QColor(Qt::white));
+            QVERIFY(QColor(shown.pixel(middle, shown.height() - 3)) != QColor(Qt::white));
+        }
 
         const ReportContent& content = report->Content();
         QCOMPARE(content.Title, std::string("FENTO report: WALL"));

@@ -410,14 +410,14 @@ private slots:
     // A long material name is read whole beside its bar until the person sizes the legend.
     void MaterialLegendFitsItsLongestName() {
         ShownWall shown;
-        shown.wall.state.Problem.Boxes[5].MaterialName = "Aerated concrete 500";
+        shown.wall.state.Problem.Boxes[5].MaterialName = "Aerated concrete 500, rendered both sides";
         shown.form.Tool("Solidbtn")->click();
         auto* legend = shown.form.findChild<LegendPanel*>(QStringLiteral("SolidScalePanel"));
         QVERIFY(legend->isVisible());
         bool longNameShown = false;
         for (const LegendBar& bar : legend->Layout().Bars) {
             const QString label = QString::fromStdString(bar.Label);
-            longNameShown = longNameShown || label.contains(QStringLiteral("Aerated concrete 500"));
+            longNameShown = longNameShown || label.contains(QStringLiteral("rendered both sides"));
             QVERIFY2(LegendPanel::LabelLeft + legend->fontMetrics().horizontalAdvance(label) < legend->width(), bar.Label.c_str());
         }
         QVERIFY(longNameShown);
