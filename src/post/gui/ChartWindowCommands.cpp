@@ -15,6 +15,7 @@
 
 #include "core/DialogOpenScope.h"
 #include "core/State.h"
+#include "post/gui/PrintPreviewSize.h"
 
 namespace fento::gui {
 
@@ -75,6 +76,7 @@ void PreviewWidgetPrint(QWidget& owner, QWidget& view, State& state, QPageLayout
     QPrinter printer;
     printer.setPageOrientation(orientation);
     QPrintPreviewDialog preview(&printer, &owner);
+    SizePrintPreview(preview);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &owner, [&view](QPrinter* target) {
         QPainter painter(target);
         PaintWidgetOnPage(painter, view, QRectF(0, 0, target->width(), target->height()));

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
@@ -19,6 +20,7 @@
 #include "core/gui/WindowDirectory.h"
 #include "post/view3d/gui/Post3DWindow.h"
 #include "post/view2d/gui/Post2DWindow.h"
+#include "post/gui/PrintPreviewSize.h"
 #include "post/gui/ReportOptionsWindow.h"
 #include "post/probes/gui/SetsWindow.h"
 #include "post/view2d/gui/TempLegend2D.h"
@@ -184,6 +186,12 @@ void ReportWindow::PaintDrawing(QPainter& painter, const QRectF& rect) {
     painter.setClipRect(rect);
     painter.translate(rect.topLeft());
     painter.scale(scale, scale);
+    // The labels (boundary-condition numbers, texts) keep the size they have beside the
+    // drawing on the screen: a font in pixels of the band, not the report's fonts in points,
+    // which the band's scale would enlarge once more.
+    QFont labelFont = QApplication::font();
+    labelFont.setPixelSize(std::max(QFontInfo(QApplication::font()).pixelSize(), 1));
+    painter.setFont(labelFont);
     QtDrawingPainter canvas(painter, viewport.Width(), viewport.Height());
     RenderDrawing(preproc_, viewport, canvas);
     painter.restore();
@@ -263,8 +271,7 @@ void ReportWindow::Previewreport1Click() {
     printer.setDocName(QStringLiteral("Report"));
     QPrintPreviewDialog preview(&printer, parentWidget(), Qt::Window | Qt::WindowStaysOnTopHint);
     preview.setWindowTitle(QStringLiteral("Report"));
-    preview.resize(800, 600);
-    preview.setWindowState(Qt::WindowMaximized);
+    SizePrintPreview(preview);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
         target->setFullPage(true);
         PaintReport(*target);

@@ -2,6 +2,8 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
 namespace fento::gui {
@@ -80,12 +82,25 @@ ShortcutsWindow::ShortcutsWindow(QWidget* parent) : QDialog(parent, Qt::Dialog |
     QFont fixed(QStringLiteral("Monospace"));
     fixed.setStyleHint(QFont::TypeWriter);
     Memo->setFont(fixed);
+    // Lines are not wrapped, so that the scroll position counts lines; the last section can
+    // still be scrolled to the top.
+    Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo->setCenterOnScroll(true);
     Memo->setPlainText(CommandText());
     layout->addWidget(Memo);
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     layout->addWidget(close);
     resize(760, 600);
+}
+
+void ShortcutsWindow::ShowSection(const QString& heading) {
+    for (QTextBlock block = Memo->document()->begin(); block.isValid(); block = block.next())
+        if (block.text() == heading) {
+            Memo->setTextCursor(QTextCursor(block));
+            Memo->verticalScrollBar()->setValue(block.blockNumber());
+            return;
+        }
 }
 
 }  // namespace fento::gui

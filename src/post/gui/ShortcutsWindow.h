@@ -15,6 +15,9 @@ public:
 
     // The listed commands, one a line.
     static QString CommandText();
+    // Scrolls the section headed heading ("3-D view", "2-D view") to the top of the list, so
+    // that a view's own commands are the first a person reads.
+    void ShowSection(const QString& heading);
 
     QPlainTextEdit* Memo = nullptr;
 };

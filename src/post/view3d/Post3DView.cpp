@@ -36,6 +36,9 @@ void Post3DView::PrepareData(State& state, platform::Diagnostics& diagnostics) {
                            " Nz=" + std::to_string(g.Nz);
             FillLegendData(state);
             Solid.ModelChanged();
+            // A model that grew or shrank (boxes added in the pre-processor, another problem)
+            // is seen whole in its first picture.
+            if (flags.PostViewReady) View.RefitToModel(g, Maximize);
         }
     }
     if (!flags.PostViewReady) {

@@ -94,6 +94,7 @@ void ViewTransform::SetWindowMapping(bool toolPanelVisible) {
 }
 
 void ViewTransform::ComputeExtents(const NumericalGrid& grid, bool maximize) {
+    FittedLengths = {grid.TotalLengthX, grid.TotalLengthY, grid.TotalLengthZ};
     ExtentX = grid.TotalLengthX, ExtentY = grid.TotalLengthY, ExtentZ = grid.TotalLengthZ;
     double longest = std::max({ExtentX, ExtentY, ExtentZ});
     // A model without length (nothing read yet) is shown as a unit cube.
@@ -113,6 +114,13 @@ void ViewTransform::ResetView(const NumericalGrid& grid, bool maximize, bool too
     MatrixIdentity(ViewMatrix);
     ScaleX = 1 / ExtentX, ScaleY = 1 / ExtentY, ScaleZ = 1 / ExtentZ;
     SetWindowMapping(toolPanelVisible);
+}
+
+bool ViewTransform::RefitToModel(const NumericalGrid& grid, bool maximize) {
+    if (FittedLengths == std::array<float, 3>{grid.TotalLengthX, grid.TotalLengthY, grid.TotalLengthZ}) return false;
+    ComputeExtents(grid, maximize);
+    ScaleX = 1 / ExtentX, ScaleY = 1 / ExtentY, ScaleZ = 1 / ExtentZ;
+    return true;
 }
 
 void ViewTransform::SetDefaultOrientation() {

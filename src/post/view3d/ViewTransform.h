@@ -41,6 +41,8 @@ public:
     double ExtentX = 1, ExtentY = 1, ExtentZ = 1;
     double ScaleX = 1, ScaleY = 1, ScaleZ = 1;
     float AxisLengthX = 1, AxisLengthY = 1, AxisLengthZ = 1;
+    // The model's total lengths (m) the extents were last computed from.
+    std::array<float, 3> FittedLengths{};
     double DefaultTiltX = -65.0;   // degrees about x of the default orientation
     double DefaultTurnZ = -135.0;  // degrees about z
 
@@ -74,6 +76,10 @@ public:
     void ComputeExtents(const NumericalGrid& grid, bool maximize);
     // Extents, identity matrix, scales and window mapping.
     void ResetView(const NumericalGrid& grid, bool maximize, bool toolPanelVisible);
+    // A model of other lengths than the view was fitted to: extents and scales anew, so that
+    // the whole model is seen; the rotation, zoom and shift of the view are kept. False when
+    // the lengths are the fitted ones.
+    bool RefitToModel(const NumericalGrid& grid, bool maximize);
     // The default rotation and zoom.
     void SetDefaultOrientation();
 };

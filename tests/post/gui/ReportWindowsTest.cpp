@@ -11,6 +11,7 @@
 #include <QPrintPreviewWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "../../preproc/DrawingBuilder.h"
 #include "post/gui/PostWindows.h"
 #include "post/view3d/gui/Post3DWindow.h"
 #include "post/view2d/gui/Post2DWindow.h"
@@ -119,11 +121,22 @@ private slots:
         program.Options()->Box("post3d")->setChecked(true);
         program.Options()->Box("post2d")->setChecked(true);
 
-        // F2: the preview opens on the report's pages; it is closed once they are there.
+        // F2: the preview opens maximised on the report's pages, zoomed so that a whole page is
+        // seen; it is closed once they are there.
         int previewPages = -1;
+        bool maximised = false;
+        QSize restored;
+        QImage shownPages, restoredPages;
         QObject::connect(program.Report(), &ReportWindow::PreviewOpened, [&](QPrintPreviewDialog* preview) {
-            QTimer::singleShot(300, preview, [&previewPages, preview] {
-                previewPages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
+            restored = preview->size();
+            QTimer::singleShot(300, preview, [&, preview] {
+                auto* pages = preview->findChild<QPrintPreviewWidget*>();
+                previewPages = pages->pageCount();
+                maximised = preview->isMaximized();
+                shownPages = pages->grab().toImage();
+                preview->showNormal();
+                QCoreApplication::processEvents();
+                restoredPages = pages->grab().toImage();
                 preview->reject();
             });
         });
@@ -133,6 +146,19 @@ private slots:
         ReportWindow* report = program.Report();
         QCOMPARE(previewPages, static_cast<int>(report->Pages().size()));
         QVERIFY(previewPages >= 2);
+        QVERIFY(maximised);
+        QCOMPARE(restored, QSize(800, 600));
+        // The first page whole, maximised and restored: white paper in the middle, the preview's
+        // grey above and below it.
+        for (const QImage& shown : {shownPages, restoredPages}) {
+            QVERIFY(!shown.isNull());
+            const int middle = shown.width() / 2;
+            int paper = 0;
+            for (int x = 0; x < shown.width(); ++x) paper += QColor(shown.pixel(x, shown.height() / 2)) == QColor(Qt::white);
+            QVERIFY(paper > shown.width() / 4);
+            QVERIFY(QColor(shown.pixel(middle, 2)) != QColor(Qt::white));
+            QVERIFY(QColor(shown.pixel(middle, shown.height() - 3)) != QColor(Qt::white));
+        }
 
         const ReportContent& content = report->Content();
         QCOMPARE(content.Title, std::string("FENTO report: WALL"));
@@ -200,6 +226,46 @@ private slots:
                 for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 128;
             QVERIFY2(dark > 50, qPrintable(name));
         }
+    }
+
+    // The geometry page of a drawn model: the boundary-condition numbers beside the boxes are
+    // printed at the size of a small label, inside the page, as pdftotext finds them.
+    void GeometryPageKeepsTheBoundaryNumbersSmall() {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty()) QSKIP("pdftotext is not installed");
+        QTemporaryDir folder;
+        ReportProgram program(folder);
+        fento::test::DrawingBuilder drawing(program.preproc);
+        drawing.Box({0, 3000, 0, 1500, 0, 1000}, "Brick");
+        for (const int type : {7, 9}) {
+            TBCObj& bc = drawing.BC({type == 7 ? 0 : 2900, type == 7 ? 100 : 3000, 0, 1500, 0, 1000}, type);
+            auto& label = program.preproc.Document().AddNew<TLabelObj>(Creator::cdLabelsBC1);
+            label.Text = std::to_string(type);
+            label.X = bc.X, label.Y = bc.Y;
+        }
+        ReportWindow* report = program.Report();
+        report->BuildReport();
+        const QString pdf = folder.filePath("geometry.pdf");
+        QVERIFY(report->ExportPdf(pdf));
+        QCOMPARE(ItemsOfKind(report->Pages(), ReportItemKind::Geometry), 1);
+        QProcess text;
+        text.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        const QString boxes = QString::fromUtf8(text.readAllStandardOutput());
+        const QRegularExpression pageSize(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
+        const QRegularExpressionMatch page = pageSize.match(boxes);
+        QVERIFY(page.hasMatch());
+        const QRegularExpression word(QStringLiteral(
+            "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([79])</word>"));
+        int found = 0;
+        for (auto it = word.globalMatch(boxes); it.hasNext(); ++found) {
+            const QRegularExpressionMatch m = it.next();
+            const double height = m.captured(4).toDouble() - m.captured(2).toDouble();  // points
+            const QString where = QStringLiteral("label %1: %2 pt high").arg(m.captured(5)).arg(height);
+            QVERIFY2(height > 4 && height < 14, qPrintable(where));
+            QVERIFY2(m.captured(3).toDouble() <= page.captured(1).toDouble(), qPrintable(where));
+        }
+        QCOMPARE(found, 2);
     }
 
     void OptionsChooseTheSections() {

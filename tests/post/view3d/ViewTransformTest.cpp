@@ -79,3 +79,23 @@ TEST(ViewTransform, ExtentsKeepProportionsUnlessMaximized) {
     EXPECT_DOUBLE_EQ(view.ScaleX, 1 / 10.0);
     EXPECT_DOUBLE_EQ(view.ScaleY, 1.0);
 }
+
+// A model of other lengths is fitted anew under the same rotation and zoom: its far corner
+// lands where the far corner of the model fitted before did; the same lengths change nothing.
+TEST(ViewTransform, RefitKeepsTheViewForAModelOfOtherLengths) {
+    NumericalGrid small, large;
+    small.TotalLengthX = 0.4f, small.TotalLengthY = 1.2f, small.TotalLengthZ = 1;
+    large.TotalLengthX = 4, large.TotalLengthY = 12, large.TotalLengthZ = 10;
+    ViewTransform view;
+    view.ResetView(small, false, false);
+    view.SetDefaultOrientation();
+    view.Rotate(1, 20);
+    const ViewPoint before = view.Transform(0.4 * view.ScaleX, 1.2 * view.ScaleY, 1 * view.ScaleZ);
+    EXPECT_FALSE(view.RefitToModel(small, false));
+    EXPECT_TRUE(view.RefitToModel(large, false));
+    const ViewPoint after = view.Transform(4 * view.ScaleX, 12 * view.ScaleY, 10 * view.ScaleZ);
+    EXPECT_NEAR(after.X, before.X, 1e-6);
+    EXPECT_NEAR(after.Y, before.Y, 1e-6);
+    EXPECT_NEAR(after.Z, before.Z, 1e-6);
+    EXPECT_FLOAT_EQ(view.AxisLengthY, 1.1f);
+}

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -531,9 +532,16 @@ void Post2DWindow::TempformshowClick() {
 }
 
 void Post2DWindow::chooseFont() {
+    // The dialog lists the installed families only: it is preset with the family the view's
+    // font resolves to, so that it opens on that face and weight.
+    QFont preset = viewFont_;
+    preset.setFamily(QFontInfo(viewFont_).family());
     bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, viewFont_, this);
+    const QFont font = QFontDialog::getFont(&ok, preset, this);
     if (ok) viewFont_ = font;
+    // The key that opened the dialog was released in the dialog, so its release never ends
+    // the key's abort here: the picture that follows is drawn whole.
+    view_.KeyAbort2D = false;
 }
 
 void Post2DWindow::animate() {

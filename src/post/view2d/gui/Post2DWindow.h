@@ -190,7 +190,7 @@ private:
     PrintOptionsDialog* printDialog_ = nullptr;
     ColourScale2DDialog* scaleDialog_ = nullptr;
     QWidget* toolPanel_ = nullptr;
-    std::array<QHBoxLayout*, 2> toolRows_{};
+    std::array<QHBoxLayout*, 3> toolRows_{};
     std::array<QWidget*, 5> toolGroups_{};  // rotate, move, zoom, coordinates, values
     QWidget* toolBar_ = nullptr;
     QAction* upperToolbar_ = nullptr;

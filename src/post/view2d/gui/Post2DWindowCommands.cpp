@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "post/gui/ChartWindowCommands.h"
+#include "post/gui/ShortcutsWindow.h"
 #include "post/view2d/gui/CutPlaneDialog.h"
 #include "post/view2d/gui/PrintOptionsDialog.h"
 #include "post/view2d/gui/Post2DWindow.h"
@@ -31,10 +32,10 @@ void Post2DWindow::createToolPanel() {
     toolPanel_->setObjectName(QStringLiteral("ToolPanel"));
     auto* rows = new QVBoxLayout(toolPanel_);
     rows->setSpacing(0);
-    toolRows_[0] = new QHBoxLayout;
-    toolRows_[1] = new QHBoxLayout;
-    rows->addLayout(toolRows_[0]);
-    rows->addLayout(toolRows_[1]);
+    for (QHBoxLayout*& row : toolRows_) {
+        row = new QHBoxLayout;
+        rows->addLayout(row);
+    }
     auto scrollBar = [this](int n, Qt::Orientation orientation, int min, int max, int large, const QString& hint) {
         auto* bar = new QScrollBar(orientation, toolPanel_);
         bar->setObjectName(QStringLiteral("ScrollBar%1").arg(n));
@@ -99,26 +100,32 @@ void Post2DWindow::createToolPanel() {
     for (QGridLayout* grid : {left, right}) grid->setHorizontalSpacing(12);
     toolGroups_ = {rotate, move, zoom, coordinates, values};
     for (QWidget* group : toolGroups_) toolRows_[0]->addWidget(group);
-    toolRows_[0]->addStretch(1);
-    toolRows_[1]->addStretch(1);
+    for (QHBoxLayout* row : toolRows_) row->addStretch(1);
     toolPanel_->setVisible(false);
 }
 
 void Post2DWindow::arrangeToolPanel() {
     if (!toolPanel_ || !toolGroups_[3]) return;
-    // One row when the window is wide enough for all groups, else the readout in a second row.
+    // One row when the window is wide enough for all groups, else the readout in a second row,
+    // and its values in a third when the coordinates and the values do not fit side by side.
     const QMargins margins = toolPanel_->layout()->contentsMargins();
-    int needed = margins.left() + margins.right();
-    for (QWidget* group : toolGroups_) needed += group->sizeHint().width() + toolRows_[0]->spacing();
-    const bool oneRow = width() >= needed;
-    QHBoxLayout* readoutRow = oneRow ? toolRows_[0] : toolRows_[1];
-    if (readoutRow->indexOf(toolGroups_[3]) >= 0) return;
-    QHBoxLayout* other = oneRow ? toolRows_[1] : toolRows_[0];
-    other->removeWidget(toolGroups_[3]);
-    other->removeWidget(toolGroups_[4]);
-    const int at = oneRow ? 3 : 0;
-    readoutRow->insertWidget(at, toolGroups_[3]);
-    readoutRow->insertWidget(at + 1, toolGroups_[4]);
+    const auto rowWidth = [&](std::initializer_list<QWidget*> groups) {
+        int needed = margins.left() + margins.right();
+        for (QWidget* group : groups) needed += group->sizeHint().width() + toolRows_[0]->spacing();
+        return needed;
+    };
+    QWidget* coordinates = toolGroups_[3];
+    QWidget* values = toolGroups_[4];
+    const bool oneRow = width() >= rowWidth({toolGroups_[0], toolGroups_[1], toolGroups_[2], coordinates, values});
+    const int coordinatesRow = oneRow ? 0 : 1;
+    const int valuesRow = oneRow ? 0 : width() >= rowWidth({coordinates, values}) ? 1 : 2;
+    const auto place = [this](QWidget* group, int row, int at) {
+        if (toolRows_[static_cast<std::size_t>(row)]->indexOf(group) >= 0) return;
+        for (QHBoxLayout* other : toolRows_) other->removeWidget(group);
+        toolRows_[static_cast<std::size_t>(row)]->insertWidget(at, group);
+    };
+    place(coordinates, coordinatesRow, oneRow ? 3 : 0);
+    place(values, valuesRow, toolRows_[static_cast<std::size_t>(valuesRow)]->indexOf(coordinates) + 1);
 }
 
 QWidget* Post2DWindow::createToolBar() {
@@ -341,6 +348,7 @@ void Post2DWindow::createMenus(QMenuBar* bar) {
         shortcutsForm_->show();
         shortcutsForm_->raise();
         shortcutsForm_->activateWindow();
+        if (auto* help = qobject_cast<ShortcutsWindow*>(shortcutsForm_)) help->ShowSection(QStringLiteral("2-D view"));
     });
     createSettingsMenu(bar);
 }

@@ -102,6 +102,12 @@ void TempLegend2D::PaintOn(QPainter& p, const QRect& area, bool withHeader) cons
     const double min = temperature ? field_.Scale.TScaleMin : field_.Scale.QScaleMin;
     const double max = temperature ? field_.Scale.TScaleMax : field_.Scale.QScaleMax;
     const int top0 = area.y() + scaled(30), left = area.x() + scaled(2), barWidth = scaled(20);
+    // Bars lower than a line of text are labelled every few bars, from the lowest, and the
+    // highest always: no label is written over another.
+    const int labelStep = std::max(1, (metrics.height() + h - 1) / h);
+    const auto labelled = [n, labelStep](int b) {
+        return b == n || ((b - 1) % labelStep == 0 && n - b >= labelStep);
+    };
     for (int b = 1; b <= n; ++b) {
         const QRect bar(left, (n - b) * h + top0, barWidth, h);
         const int entry = LegendBarColourIndex(b, n, field_.Scale.ColourCount);
@@ -121,6 +127,7 @@ void TempLegend2D::PaintOn(QPainter& p, const QRect& area, bool withHeader) cons
             p.setPen(Qt::darkGray);
             p.drawRect(bar.adjusted(0, 0, -1, -1));
         }
+        if (!labelled(b)) continue;
         const double value = min + static_cast<double>(b - 1) / (n - 1) * (max - min);
         const int labelTop = metrics.height() < h ? (h - metrics.height()) / 2 + (n - b) * h + top0
                                                   : (n - b) * h + top0 - scaled(2);

@@ -57,9 +57,9 @@ void LegendPanel::paintEvent(QPaintEvent* event) {
             painter.drawText(rect, Qt::AlignCenter, QString::fromStdString(bar.Caption));
         }
         painter.setPen(Qt::black);
-        painter.drawText(25, bar.LabelTop + metrics.ascent(), QString::fromStdString(bar.Label));
+        painter.drawText(LabelLeft, bar.LabelTop + metrics.ascent(), QString::fromStdString(bar.Label));
         if (bar.Label2Visible)
-            painter.drawText(25, bar.Label2Top + metrics.ascent(), QString::fromStdString(bar.Label2));
+            painter.drawText(LabelLeft, bar.Label2Top + metrics.ascent(), QString::fromStdString(bar.Label2));
     }
 }
 

@@ -14,6 +14,9 @@ namespace fento::gui {
 class LegendPanel : public QWidget {
     Q_OBJECT
 public:
+    // Where the labels beside the bars start, pixels from the left.
+    static constexpr int LabelLeft = 25;
+
     explicit LegendPanel(QWidget* parent = nullptr);
 
     void SetLayout(const LegendLayout& layout);

@@ -38,6 +38,9 @@ class Post3DWindow : public QMainWindow {
 public:
     // The material legend can be made narrower down to this width (pixels).
     static constexpr int MinSolidLegendWidth = 30;
+    // The material legend's width before the person sizes it: at least the default, wider for
+    // long names up to the largest fitted width.
+    static constexpr int DefaultSolidLegendWidth = 140, MaxFittedSolidLegendWidth = 320;
 
     Post3DWindow(State& state, platform::Diagnostics& diagnostics, ColourScale3DDialog* scaleDialog,
               MaterialLegend3DDialog* materialDialog, QWidget* parent = nullptr);
@@ -144,6 +147,7 @@ private:
     QPointer<QWidget> shortcutsForm_;
     std::function<QRect()> firstPlacement_;
     bool windowPlaced_ = false;
+    bool solidWidthChosen_ = false;  // the person widened or narrowed the material legend
     Post3DView view_;
     QImage image_;
     QFont font_;

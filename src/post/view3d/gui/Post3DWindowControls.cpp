@@ -21,6 +21,7 @@
 #include <tuple>
 
 #include "post/gui/ChartWindowCommands.h"
+#include "post/gui/ShortcutsWindow.h"
 #include "post/view3d/gui/LegendPanel.h"
 #include "post/view3d/gui/CutOutDialog.h"
 #include "post/view3d/gui/Post3DWindow.h"
@@ -146,6 +147,7 @@ void Post3DWindow::CreateMenus() {
             shortcutsForm_->show();
             shortcutsForm_->raise();
         }
+        if (auto* help = qobject_cast<ShortcutsWindow*>(shortcutsForm_)) help->ShowSection(QStringLiteral("3-D view"));
     });
 
     QMenu* settings = menuBar()->addMenu(QStringLiteral("Settings"));
@@ -351,7 +353,7 @@ QWidget* Post3DWindow::CreateLegends() {
     solidPanel_ = new LegendPanel(solidBox_);
     solidPanel_->setObjectName(QStringLiteral("SolidScalePanel"));
     solidPanel_->setToolTip(QStringLiteral("Click for options"));
-    solidPanel_->setFixedWidth(140);
+    solidPanel_->setFixedWidth(DefaultSolidLegendWidth);
     solidColumn->addWidget(solidPanel_, 1);
     auto* widthRow = buttonRow();
     widthRow->addStretch(1);
@@ -363,6 +365,7 @@ QWidget* Post3DWindow::CreateLegends() {
         const int change = step;
         connect(tool, &QToolButton::clicked, this, [this, change] {
             // Never narrower than a bar and its bevel.
+            solidWidthChosen_ = true;
             solidPanel_->setFixedWidth(std::max(solidPanel_->width() + change, MinSolidLegendWidth));
             BuildLegends();
             RunCommand(27);
@@ -470,10 +473,21 @@ void Post3DWindow::BuildLegends() {
     }
     const bool solidShown = view_.Fill == FillMode::Material && view_.ShowSolidScale;
     solidBox_->setVisible(solidShown);
-    if (solidShown)
-        solidPanel_->SetLayout(BuildSolidLegend(state_, view_.Materials, solidPanel_->height(),
-                                                solidPanel_->TitleHeight()));
-    else solidPanel_->hide();
+    if (solidShown) {
+        const LegendLayout solid = BuildSolidLegend(state_, view_.Materials, solidPanel_->height(), solidPanel_->TitleHeight());
+        // Until the person sizes it, the legend is as wide as its longest name.
+        if (!solidWidthChosen_) {
+            const QFontMetrics metrics(solidPanel_->font());
+            int needed = 0;
+            for (const LegendBar& bar : solid.Bars)
+                needed = std::max({needed, metrics.horizontalAdvance(QString::fromStdString(bar.Label)),
+                                   bar.Label2Visible ? metrics.horizontalAdvance(QString::fromStdString(bar.Label2)) : 0});
+            solidPanel_->setFixedWidth(std::clamp(LegendPanel::LabelLeft + needed + 6, DefaultSolidLegendWidth, MaxFittedSolidLegendWidth));
+        }
+        solidPanel_->SetLayout(solid);
+    } else {
+        solidPanel_->hide();
+    }
     if (view_.Fill == FillMode::BCType && view_.ShowBCScale)
         bcPanel_->SetLayout(BuildBCLegend(state_, view_.Materials, bcPanel_->height(), bcPanel_->TitleHeight()));
     else bcPanel_->hide();

@@ -152,8 +152,9 @@ private slots:
         QCOMPARE(QColor(image.pixel(plotInside)), QColor(Qt::white));
     }
 
-    // The print preview scales the chart to the page: a chart wider than the page keeps its
-    // proportions and its legend on paper.
+    // The print preview opens maximised at the zoom that shows the whole page, and scales the
+    // chart to the page: a chart wider than the page keeps its proportions and its legend on
+    // paper.
     void PrintPreviewHoldsTheWholeChart() {
         const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
         if (pdftoppm.isEmpty()) QSKIP("pdftoppm is not installed");
@@ -165,10 +166,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(chart));
         QTest::qWait(50);
         QImage onScreen;
+        bool maximised = false, fitted = false;
         const QString pdf = folder.filePath("chart.pdf");
         QTimer::singleShot(300, chart, [&] {
             auto* preview = chart->findChild<QPrintPreviewDialog*>();
             QVERIFY(preview);
+            // Opened maximised on a whole page, not as a strip of the preview's own size.
+            maximised = preview->isMaximized();
+            fitted = preview->findChild<QPrintPreviewWidget*>()->zoomMode() == QPrintPreviewWidget::FitInView;
             onScreen = chart->findChild<QChartView*>()->grab().toImage();  // with the white panel
             QPrinter* printer = preview->printer();
             printer->setOutputFormat(QPrinter::PdfFormat);
@@ -177,6 +182,7 @@ private slots:
             preview->reject();
         });
         chart->Action(QStringLiteral("PrintPreview1"))->trigger();
+        QVERIFY(maximised && fitted);
         QVERIFY(!onScreen.isNull());
         QProcess render;
         render.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"),

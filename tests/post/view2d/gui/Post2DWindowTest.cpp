@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -103,11 +105,12 @@ private slots:
         QTRY_COMPARE(form_->ReadoutLabel("labelT")->text(), QStringLiteral("T="));
     }
 
-    // At the window's first place on a 1600 × 1000 screen and at 1000 pixels, with the cut at
-    // the upper x face: every readout text fits its label, and no label covers another.
+    // At the window's first place on a 1600 × 1000 screen, at 1000 pixels and in small windows,
+    // with the cut at the upper x face: every readout text fits its label, and no label covers
+    // another.
     void PointReadoutFitsItsLabels() {
         const QSize sizes[] = {gui::Post2DWindow::FirstPlacement(QRect(0, 0, 1600, 1000), 0).size(),
-                               QSize(1000, 760)};
+                               QSize(1000, 760), QSize(710, 500), QSize(520, 460)};
         for (const QSize& size : sizes) {
             ShowCut("Tempbtn");
             form_->resize(size);
@@ -137,6 +140,33 @@ private slots:
         }
     }
 
+    // In a small window with the tools shown the scale's bars are low: the labels beside them
+    // are lines of text with space between, the lowest and the highest value among them.
+    void LegendLabelsStayApartInASmallWindow() {
+        ShowCut("Tempbtn");
+        form_->resize(710, 500);
+        form_->Button("HideTool")->click();
+        QVERIFY(form_->ToolPanel()->isVisible());
+        QCoreApplication::processEvents();
+        form_->DrawView(27);
+        gui::TempLegend2D* legend = form_->Legend();
+        QVERIFY(legend->isVisible());
+        QFont labelFont = legend->font();
+        labelFont.setPixelSize(QFontMetrics(legend->font()).height() - 3);
+        const int lineHeight = QFontMetrics(labelFont).height();
+        const QImage shown = legend->grab().toImage();
+        std::vector<int> lines;  // heights of the runs of rows with ink right of the bars
+        int run = 0;
+        for (int y = 26; y < legend->height() - 28; ++y) {  // between the header and the range buttons
+            bool ink = false;
+            for (int x = 25; x < shown.width() - 2 && !ink; ++x) ink = qGray(shown.pixel(x, y)) < 100;
+            if (ink) ++run;
+            else if (run > 0) lines.push_back(std::exchange(run, 0));
+        }
+        QVERIFY2(lines.size() >= 3, qPrintable(QString::number(lines.size())));
+        for (int height : lines) QVERIFY2(height <= lineHeight, qPrintable(QStringLiteral("%1 > %2").arg(height).arg(lineHeight)));
+    }
+
     void KeysMoveTheViewAndAnUnknownKeyLeavesTheWindowDrawing() {
         ShowCut("Solidbtn");
         Post2DView& view = form_->View();
@@ -148,6 +178,29 @@ private slots:
         QTest::keyClick(form_.get(), Qt::Key_Left);
         QVERIFY(std::fabs(view.View.ViewMatrix2D[2][0] - before) < 1e-9);
         QCOMPARE(form_->windowTitle(), QStringLiteral("Post-2D (x,y) 660 polygons drawn -Materials"));
+    }
+
+    // C opens the font dialog on the view's own bold face; Cancel and OK alike are followed by
+    // the whole picture, not by the outlines alone. The key's release goes to the dialog.
+    void FontKeyOpensTheViewsFontAndRedrawsTheWholePicture() {
+        ShowCut("Tempbtn");
+        form_->DrawView(27);
+        const QImage before = form_->Area()->Image.copy();
+        for (const bool choose : {false, true}) {
+            bool presetBold = false;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+                if (!dialog) return;
+                poll.stop();
+                presetBold = dialog->currentFont().bold();
+                choose ? dialog->accept() : dialog->reject();
+            });
+            poll.start(0);
+            QTest::keyPress(form_.get(), Qt::Key_C);
+            QVERIFY(presetBold);
+            QVERIFY2(form_->Area()->Image == before, choose ? "OK" : "Cancel");
+        }
     }
 
     void CutDialogSwitchesThePlane() {
@@ -577,7 +630,8 @@ private slots:
         QCOMPARE(labels, (QStringList{"1.4", "1.6", "2.2", "0.05", "1.5"}));
     }
 
-    // "Help shortcuts" of the Tools menu shows the keys and mouse actions of the 2-D view.
+    // "Help shortcuts" of the Tools menu shows the keys and mouse actions of the 2-D view,
+    // opened at that view's section even when the list was left elsewhere.
     void HelpShortcutsShowsTheViewsCommands() {
         form_ = std::make_unique<gui::Post2DWindow>(wall_->state, wall_->diagnostics);
         gui::ShortcutsWindow help;
@@ -589,11 +643,19 @@ private slots:
         for (QObject* owner : item->associatedObjects())
             if (auto* menu = qobject_cast<QMenu*>(owner)) inTools = inTools || menu->title() == QStringLiteral("Tools");
         QVERIFY(inTools);
+        help.show();
+        help.Memo->moveCursor(QTextCursor::Start);
         item->trigger();
         QVERIFY(help.isVisible());
         QCOMPARE(help.windowTitle(), QStringLiteral("Mouse and keyboard commands"));
-        QVERIFY(help.Memo->toPlainText().contains(QStringLiteral("2-D view")));
+        const auto lineAt = [&help](int y) { return help.Memo->cursorForPosition(QPoint(4, y)).block().text(); };
+        QCOMPARE(lineAt(4), QStringLiteral("2-D view"));
+        const int lineHeight = help.Memo->fontMetrics().lineSpacing();
         QVERIFY(help.Memo->toPlainText().contains(QStringLiteral("rotate 90 degrees")));
+        bool rotateShown = false;
+        for (int y = 4; y < help.Memo->viewport()->height(); y += lineHeight)
+            rotateShown = rotateShown || lineAt(y).contains(QStringLiteral("rotate 90 degrees"));
+        QVERIFY(rotateShown);
     }
 
     void FirstPlacementKeepsTheWindowOnTheScreen() {

@@ -3,8 +3,10 @@
 // scale dialog's refusal and the saved image.
 
 #include <QCheckBox>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QToolButton>
 #include <QtTest>
 
@@ -204,8 +206,12 @@ private slots:
         QVERIFY(!shown.form.View().MeshButton);
         ShortcutsWindow help;
         shown.form.SetShortcutsWindow(&help);
+        // Left at the 2-D section by that window: the 3-D view's own section comes first.
+        help.show();
+        help.ShowSection(QStringLiteral("2-D view"));
         shown.form.Action("Help1")->trigger();
         QVERIFY(help.isVisible());
+        QCOMPARE(help.Memo->cursorForPosition(QPoint(4, 4)).block().text(), QStringLiteral("3-D view"));
         QCOMPARE(help.windowTitle(), QStringLiteral("Mouse and keyboard commands"));
         QVERIFY(help.Memo->toPlainText().contains(QStringLiteral("zoom in / zoom out")));
         // "Update graphics" of the plane dialog checks the item and says so once.
@@ -363,6 +369,59 @@ private slots:
         }
         // Colours the boxes have not: the standard colours of their colour indices.
         QVERIFY(!pictureColours.count(ColourOf(BoxIndexColor[2]).rgb() & 0xFFFFFF));
+    }
+
+    // The model grows tenfold after its first picture, as when boxes are added in the
+    // pre-processor: the next picture shows the new model whole, at the size the first showed
+    // the old one, clear of the view's edges.
+    void ChangedModelIsSeenWholeInItsNextPicture() {
+        ShownWall shown;
+        shown.form.Tool("Solidbtn")->click();
+        const auto drawn = [&shown] {
+            const QImage& image = shown.form.Image();
+            QRect ink;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if ((image.pixel(x, y) & 0xFFFFFF) != 0) ink |= QRect(x, y, 1, 1);
+            return ink;
+        };
+        const QRect first = drawn();
+        QVERIFY(shown.form.Image().rect().adjusted(2, 2, -2, -2).contains(first));
+        QFile wallFile(QStringLiteral(FENTO_TEST_DATA_DIR "/../../examples/wall-with-thermal-bridge.dat"));
+        QVERIFY(wallFile.open(QIODevice::ReadOnly));
+        QString grown = QString::fromLatin1(wallFile.readAll()).remove(QLatin1Char('\r'));
+        grown.replace(QStringLiteral("0.015 0.24 0.10 0.01"), QStringLiteral("0.15 2.4 1.0 0.1"))
+            .replace(QStringLiteral("0.5 0.2 0.5"), QStringLiteral("5 2 5"))
+            .replace(QStringLiteral("\n1.0\n"), QStringLiteral("\n10\n"));
+        FakeInputEditor editor;
+        editor.SetText(grown.toStdString());
+        QVERIFY(ValidateInput(shown.wall.state, editor, shown.wall.diagnostics));
+        shown.wall.state.Flags.InputChanged = 1;  // as every change of the input does
+        shown.wall.state.Flags.PostDataReady = shown.wall.state.Flags.Post2DDataReady = 0;
+        shown.form.InputValidated();
+        QVERIFY(std::fabs(shown.wall.state.Grid.TotalLengthX - 3.65f) < 1e-4f);
+        const QRect next = drawn();
+        QVERIFY(shown.form.Image().rect().adjusted(2, 2, -2, -2).contains(next));
+        QVERIFY2(std::abs(next.width() - first.width()) < first.width() / 10 &&
+                     std::abs(next.height() - first.height()) < first.height() / 10,
+                 qPrintable(QStringLiteral("%1x%2 after %3x%4").arg(next.width()).arg(next.height()).arg(first.width()).arg(first.height())));
+    }
+
+    // A long material name is read whole beside its bar until the person sizes the legend.
+    void MaterialLegendFitsItsLongestName() {
+        ShownWall shown;
+        shown.wall.state.Problem.Boxes[5].MaterialName = "Aerated concrete 500, rendered both sides";
+        shown.form.Tool("Solidbtn")->click();
+        auto* legend = shown.form.findChild<LegendPanel*>(QStringLiteral("SolidScalePanel"));
+        QVERIFY(legend->isVisible());
+        bool longNameShown = false;
+        for (const LegendBar& bar : legend->Layout().Bars) {
+            const QString label = QString::fromStdString(bar.Label);
+            longNameShown = longNameShown || label.contains(QStringLiteral("rendered both sides"));
+            QVERIFY2(LegendPanel::LabelLeft + legend->fontMetrics().horizontalAdvance(label) < legend->width(), bar.Label.c_str());
+        }
+        QVERIFY(longNameShown);
+        QVERIFY(shown.form.rect().contains(QRect(legend->mapTo(&shown.form, QPoint(0, 0)), legend->size())));
     }
 
     // A cut-out box beside the model leaves no cell to draw: the caption says so, and the
