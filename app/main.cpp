@@ -6,6 +6,7 @@
 //   fento problem.dat s ...    runs a batch job (see the keywords of the command line); the
 //                              exit status is 0 only when the run ended by itself
 
+#include <QGuiApplication>
 #include <QTimer>
 #include <QtGlobal>
 
@@ -41,7 +42,6 @@ struct BatchOutcome {
     bool Requested = false;
     bool Failed = false;
     bool RunEnded = false;
-    std::string LastUnansweredText;  // the last message box nobody could answer
 };
 
 // Sets a flag for as long as it lives.
@@ -116,7 +116,6 @@ int main(int argc, char* argv[]) {
         state.Flags.BatchMode = 1;
         diagnostics.SetAsker([&](fento::platform::MessageKind, std::string_view text, unsigned,
                                  fento::platform::Button defaultButton) {
-            batch.LastUnansweredText = std::string(text);
             diagnostics.BatchLogLine(text);
             return defaultButton;
         });
@@ -203,15 +202,22 @@ int main(int argc, char* argv[]) {
         main->SetCommandLineProcessor([&] {
             std::error_code error;
             const std::filesystem::path launchDirectory = std::filesystem::current_path(error);
+            diagnostics.ForgetLastBoxText();
             const fento::CommandLineOutcome outcome =
                 fento::ProcessCommandLine(state, diagnostics, main->fileCommands(), commandLine,
                                           launchDirectory, diagnostics);
             if (!batch.Requested) return;
             diagnostics.SetAsker({});
-            if (outcome != fento::CommandLineOutcome::Started)
-                main->BatchRunFailed(batch.LastUnansweredText.empty()
-                                         ? "Batch job not started."
-                                         : "Batch job not started: " + batch.LastUnansweredText);
+            if (outcome == fento::CommandLineOutcome::Started) return;
+            // The notice of the refusal; on a display the person who started the job is shown
+            // it before the job ends.
+            const std::string refusal = diagnostics.LastBoxText();
+            if (!refusal.empty() && !main->BatchHasFailed() &&
+                QGuiApplication::platformName() != QLatin1String("offscreen"))
+                diagnostics.AskPerson(fento::platform::MessageKind::Information, refusal,
+                                      fento::platform::ButtonOk, fento::platform::ButtonOk);
+            main->BatchRunFailed(refusal.empty() ? "Batch job not started."
+                                                 : "Batch job not started: " + refusal);
         });
     main->showMaximized();
     int status = application.exec();

@@ -129,7 +129,9 @@ void StripBrackets(std::string& s) {
 std::string SecondsToTimeStr(double x) {
     if (!(x >= 0.5)) return "0s";  // also NaN
     if (std::isinf(x)) x = 1.7e308;
-    x += 1e-7;
+    // Rounded to whole seconds before the split, so that a rounding carries into the larger
+    // units: 119.7 s is 2m, not 1m60s.
+    x = std::nearbyint(x + 1e-7);
     std::string result;
     const auto append = [&result](double count, char letter) {
         char buffer[400];
@@ -142,7 +144,7 @@ std::string SecondsToTimeStr(double x) {
         x -= count * unit.Seconds;
         if (count != 0) append(count, unit.Letter);
     }
-    const double secondCount = std::nearbyint(x);
+    const double secondCount = x;
     if (secondCount != 0 || result.empty()) append(secondCount, 's');
     return result;
 }

@@ -175,7 +175,7 @@ struct InputTextState {
 struct ShellState {
     std::string StartupDirectory;    // the current directory at start-up
     std::string TemplateDirectory;   // folder of TEMPLATE.DAT, with a trailing separator
-    std::string MemoryEstimateText;  // e.g. "66 MB": the cell arrays of a full grid
+    std::string MemoryEstimateText;  // e.g. "87 MB": the about box's memory requirement
     std::string ProgramTag = "FENTO";  // first word of the desktop file
     int ExceptionCount = 0;            // unexpected errors caught since start
     std::uint8_t LoadDesktopAtStartup = 1;  // "Load desktop file at start-up"

@@ -35,6 +35,8 @@ public:
     virtual void MessageLine(std::string_view line) { (void)line; }
     // One line in the info log.
     virtual void InfoLogLine(std::string_view line) { (void)line; }
+    // One line added to the warning window's text (the window is shown with ShowWindow).
+    virtual void WarningLine(std::string_view line) { (void)line; }
     // A message box of a kind with the given buttons; returns the button chosen.
     // Implementations that cannot ask a person return defaultButton.
     virtual Button MessageBox(MessageKind kind, std::string_view text, unsigned buttons,
@@ -77,6 +79,7 @@ public:
 
     std::vector<std::string> MessageLines;
     std::vector<std::string> InfoLogLines;
+    std::vector<std::string> WarningLines;
     std::vector<Box> Boxes;
     std::vector<std::string> StatusTexts;
     std::vector<std::string> ShownWindows;
@@ -85,6 +88,7 @@ public:
 
     void MessageLine(std::string_view line) override { MessageLines.emplace_back(line); }
     void InfoLogLine(std::string_view line) override { InfoLogLines.emplace_back(line); }
+    void WarningLine(std::string_view line) override { WarningLines.emplace_back(line); }
     Button MessageBox(MessageKind kind, std::string_view text, unsigned buttons,
                       Button defaultButton) override {
         Button answer = defaultButton;

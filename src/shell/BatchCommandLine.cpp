@@ -176,10 +176,9 @@ BatchStart FinishBatchCommandLine(State& state, platform::Diagnostics& diagnosti
                                                     : "relaxation coeff";
             const double limit = word == "optstep" ? std::numeric_limits<int>::max()
                                                    : std::numeric_limits<float>::max();
-            if (!ReadNumberValue(word, value, what, limit, command, diagnostics, number)) {
-                state.Flags.BatchMode = 0;
+            // Nothing starts; the job stays a batch job, which asks no one as it ends.
+            if (!ReadNumberValue(word, value, what, limit, command, diagnostics, number))
                 return BatchStart::NotStarted;
-            }
             if (word == "optstep") {
                 state.Solver.OptStep = static_cast<int>(std::nearbyint(number));
                 command.MemoLines.push_back(word + " - opt step: " +

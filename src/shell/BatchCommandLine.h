@@ -53,7 +53,7 @@ BatchCommandLine BeginBatchCommandLine(State& state, platform::Diagnostics& diag
 
 // After the file has been opened: reads the remaining keywords and, when the job can start,
 // appends an empty line and the upper-cased argument line to the batch log.
-// A keyword value that does not convert is reported, clears BatchMode and starts nothing.
+// A keyword value that does not convert is reported and starts nothing; BatchMode stays set.
 BatchStart FinishBatchCommandLine(State& state, platform::Diagnostics& diagnostics,
                                   BatchCommandLine& command, BatchLog& batchLog);
 

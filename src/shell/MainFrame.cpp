@@ -1,38 +1,16 @@
 #include "shell/MainFrame.h"
 #include "shell/ProblemFileNames.h"
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <type_traits>
-#include <utility>
 
 namespace fento {
 
-namespace {
-template <class Array>
-using ElementOf = std::remove_cvref_t<decltype(std::declval<Array&>()[std::size_t(0)])>;
-template <class... Arrays>
-constexpr std::size_t BytesOf() {
-    return (sizeof(ElementOf<Arrays>) + ...);
-}
-}  // namespace
-
-std::size_t CellArrayBytesPerCell() {
-    // Every CellArray member of NumericalGrid, by its element type.
-    using G = NumericalGrid;
-    return BytesOf<decltype(G::CellKind), decltype(G::PostCellKind), decltype(G::CellTemp),
-                   decltype(G::CondX), decltype(G::CondY), decltype(G::CondZ),
-                   decltype(G::CellCap), decltype(G::CellFlow)>();
-}
-
 std::string MemoryEstimateText(int gridLimit) {
-    const std::uint64_t cells = static_cast<std::uint64_t>(gridLimit + 2) * (gridLimit + 2) *
-                                static_cast<std::uint64_t>(gridLimit + 2);
-    const std::uint64_t bytes = cells * CellArrayBytesPerCell();
-    const std::uint64_t megabytes = (bytes + (1u << 20) - 1) >> 20;
-    return std::to_string(megabytes) + " MB";
+    const double megabytes = 0.0169 * gridLimit * 32 + 6 + 1.7 + 8.96;
+    return std::to_string(static_cast<long long>(std::trunc(megabytes)) + 1) + " MB";
 }
-
 
 std::string CaptionText(const std::string& currentFileName, int gridLimit) {
     const std::string n = std::to_string(gridLimit);

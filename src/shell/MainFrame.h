@@ -11,11 +11,8 @@
 
 namespace fento {
 
-// Bytes that the per-cell arrays of the numerical grid take per cell.
-std::size_t CellArrayBytesPerCell();
-
-// The per-cell arrays of a full grid (N+2)³ in whole megabytes (2^20 bytes), rounded up, as
-// "66 MB" for N = 130.
+// The about box's memory requirement for the grid limit N: Trunc(0.0169·N·32 + 6 + 1.7 + 8.96)
+// + 1 megabytes, as "87 MB" for N = 130 and "217 MB" for N = 370.
 std::string MemoryEstimateText(int gridLimit = MaxCells);
 
 // "FENTO 6.03 (130x130x130)     NAME.Q7P     ": the file name without folder, upper-cased.

@@ -68,8 +68,10 @@ TEST(SecondsToTimeStr, WritesUnitGroupsWithinFourteenCharacters) {
     const double longDuration = 1000 * 3.1536e7 + 11 * 2.628e6 + 29 * 86400.0 + 23 * 3600.0 + 59 * 60.0 + 59;
     const std::pair<double, const char*> cases[] = {
         {0.4, "0s"},         {0, "0s"},          {-5, "0s"},           {0.5, "1s"},
-        {119.7, "1m60s"},    {90061, "1d1h1m1s"}, {3.1536e7, "1y"},     {3600, "1h"},
+        {119.7, "2m"},       {90061, "1d1h1m1s"}, {3.1536e7, "1y"},     {3600, "1h"},
         {2.628e6 + 2, "1q2s"}, {longDuration, "1000y11q29d23h"},
+        // A rounding of the seconds carries into the larger units.
+        {3599.5, "1h"},      {86399.6, "1d"},     {60.4, "1m"},         {60.5, "1m1s"},
     };
     for (auto [x, text] : cases) EXPECT_EQ(SecondsToTimeStr(x), text) << x;
 }

@@ -101,7 +101,8 @@ TEST_F(BatchCommandLines, ActionFlagsMemoAndLogOfEachCommandLine) {
             start = FinishBatchCommandLine(state, diagnostics, command, log);
         }
         EXPECT_EQ(start, c.start) << name;
-        EXPECT_EQ(state.Flags.BatchMode, start != BatchStart::NotStarted) << name;
+        // A job asked for stays a batch job, also when a value refuses its start.
+        EXPECT_EQ(state.Flags.BatchMode, command.Action == BatchAction::Run) << name;
         const bool automaticMesh =
             std::find(c.arguments.begin(), c.arguments.end(), "aut") != c.arguments.end();
         EXPECT_EQ(state.Flags.BatchAutoMesh != 0, automaticMesh) << name;

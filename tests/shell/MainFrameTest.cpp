@@ -10,11 +10,9 @@ TEST(MainFrame, CaptionNamesTheGridLimitAndTheFile) {
     EXPECT_EQ(SolvingCaptionText("/tmp/Bridge.dat"), "FENTO - solving BRIDGE.DAT ");
 }
 
-TEST(MainFrame, MemoryEstimateFollowsTheCellArrays) {
-    // Kind and post kind (1 + 1), temperature (8), three conductances, capacity and flow (4 each).
-    EXPECT_EQ(CellArrayBytesPerCell(), 30u);
-    EXPECT_EQ(MemoryEstimateText(130), "66 MB");    // 132³ · 30 B = 65.8 MiB
-    EXPECT_EQ(MemoryEstimateText(370), "1473 MB");  // 372³ · 30 B = 1472.8 MiB
+TEST(MainFrame, MemoryEstimateOfTheGridLimit) {
+    EXPECT_EQ(MemoryEstimateText(130), "87 MB");
+    EXPECT_EQ(MemoryEstimateText(370), "217 MB");
 }
 
 TEST(MainFrame, StartupDirectoryGetsOneTrailingSeparator) {

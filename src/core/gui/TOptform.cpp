@@ -146,4 +146,9 @@ void TOptform::BitBtn1Click() {
 
 void TOptform::BitBtn2Click() { reject(); }
 
+void TOptform::done(int result) {
+    if (!NumberField::ExplainFirstInvalid(*this, Refusal)) return;
+    QDialog::done(result);
+}
+
 }  // namespace fento::gui

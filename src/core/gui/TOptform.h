@@ -28,9 +28,11 @@ public:
     // "Apply": stores the values and closes the window; a field in error is explained in
     // Refusal instead, and the window stays.
     void BitBtn1Click();
-    // Cancel (and Escape, and closing the window): closes the window; nothing is stored,
-    // whatever the fields hold.
+    // Cancel (and Escape, and closing the window): closes the window without storing anything;
+    // while a field is in error the window stays, and Refusal says why.
     void BitBtn2Click();
+    // Every way of closing the window comes here.
+    void done(int result) override;
 
     QRadioButton* TempButton = nullptr;
     QRadioButton* FlowButton = nullptr;

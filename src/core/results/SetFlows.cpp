@@ -293,7 +293,6 @@ void ComputeSetAreas(State& state, platform::Diagnostics& diagnostics) {
 void CheckSurfaceOverlaps(State& state, platform::Diagnostics& diagnostics) {
     const ProblemTables& problem = state.Problem;
     const int count = std::min(problem.BCSurfaceCount, MaxBCSurfaces);
-    std::string warning;  // the lines of the warning window
     bool anyOverlap = false;
     for (int s = 1; s <= count; ++s)
         for (int t = s + 1; t <= count; ++t) {
@@ -317,21 +316,22 @@ void CheckSurfaceOverlaps(State& state, platform::Diagnostics& diagnostics) {
             });
             if (!(area > 0)) continue;
             anyOverlap = true;
-            if (axis == 1) warning += "\n";
+            if (axis == 1) diagnostics.WarningLine("");
             const std::string line = "Warning - surface " + std::to_string(s) + " and " +
                                      std::to_string(t) + " overlap with " +
                                      FormatValue(area, true) + " m²";
-            warning += line + "\n";
+            diagnostics.WarningLine(line);
+            diagnostics.ShowWindow("Debug");
             diagnostics.MessageLine(line);
         }
     if (!anyOverlap) return;
     if (state.Solver.AnalysisIsSteady && state.Solver.StopOnFlows) {
         const std::string line = "  => Not able to calculate stop criterion for heat flow... ";
-        warning += line + "\n";
+        diagnostics.WarningLine(line);
         diagnostics.MessageLine(line);
     }
-    warning.pop_back();
-    diagnostics.Notify(platform::MessageKind::Warning, warning);
+    // A window beside the run, not a box: the run goes on while the person reads it.
+    diagnostics.ShowWindow("WarningForm");
 }
 
 }  // namespace fento

@@ -34,7 +34,7 @@ bool FindInEditor(QPlainTextEdit& editor, const SearchOptions& options) {
 }
 
 bool ReplaceInEditor(QPlainTextEdit& editor, const SearchOptions& options, const QString& replacement,
-                     bool all, const std::function<ReplaceAnswer()>& ask) {
+                     const std::function<ReplaceAnswer()>& ask) {
     if (options.Text.isEmpty()) return true;
     QTextCursor from = Start(editor, options);
     from.clearSelection();
@@ -54,7 +54,6 @@ bool ReplaceInEditor(QPlainTextEdit& editor, const SearchOptions& options, const
         from = found;
         from.clearSelection();
         if (options.Backward) from.setPosition(start);
-        if (answer == ReplaceAnswer::Yes && !all) return false;
     }
 }
 

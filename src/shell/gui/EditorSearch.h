@@ -25,10 +25,10 @@ bool FindInEditor(QPlainTextEdit& editor, const SearchOptions& options);
 // The answer to "Replace this occurrence?".
 enum class ReplaceAnswer { Yes, No, Cancel };
 
-// Replaces occurrences, asking at each selected one: Yes replaces it, No passes it, Cancel
-// ends. One replacement ends the search unless all is set. Returns true when the search ran
-// out of occurrences (not after Cancel, nor after the one replacement of !all).
+// Replaces occurrences, asking at each selected one: Yes replaces it and searches on, No passes
+// it and searches on, Cancel ends. Returns true when the search ran out of occurrences (not
+// after Cancel).
 bool ReplaceInEditor(QPlainTextEdit& editor, const SearchOptions& options, const QString& replacement,
-                     bool all, const std::function<ReplaceAnswer()>& ask);
+                     const std::function<ReplaceAnswer()>& ask);
 
 }  // namespace fento::gui

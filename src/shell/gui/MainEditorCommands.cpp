@@ -138,13 +138,13 @@ void MainEditorCommands::findNext1Click() {
 
 void MainEditorCommands::replace1Click() {
     const int result = ReplDlg->exec();
-    if (result == TReplDlg::ReplaceOne || result == TReplDlg::ReplaceAll) RunReplace(result == TReplDlg::ReplaceAll);
+    if (result == TReplDlg::ReplaceOne || result == TReplDlg::ReplaceAll) RunReplace();
     SearchClick();
 }
 
-void MainEditorCommands::RunReplace(bool all) {
+void MainEditorCommands::RunReplace() {
     const SearchOptions options = ReplDlg->Options();
-    const bool ranOut = ReplaceInEditor(editor_, options, ReplDlg->Replacement(), all, [this] {
+    const bool ranOut = ReplaceInEditor(editor_, options, ReplDlg->Replacement(), [this] {
         const platform::Button answer = diagnostics_.MessageBox(
             platform::MessageKind::Confirmation, "Replace this occurrence?",
             platform::ButtonYes | platform::ButtonNo | platform::ButtonCancel, platform::ButtonYes);

@@ -45,7 +45,7 @@ public:
     void findNext1Click();
     // The search itself, with the dialog's present options.
     void RunFind();
-    void RunReplace(bool all);
+    void RunReplace();
     // Find and Replace enabled when the editor holds text, Find next when there is a text to
     // find as well.
     void SearchClick();

@@ -432,14 +432,23 @@ void MainFileCommands::OpenProjectFile(const std::string& path) {
 void MainFileCommands::ShowBatchJob(const std::string& argumentLine,
                                     const std::vector<std::string>& memoLines) {
     main_.setWindowTitle(QStringLiteral("BATCH JOB STARTED"));
-    if (state_.Flags.BatchMinimize) main_.showMinimized();
-    auto* batch = registry_.Get<TBatchForm>(QStringLiteral("BatchForm"));
-    if (!batch) return;
-    batch->L1->setText(Q(argumentLine).trimmed());
-    batch->Memo1->clear();
-    for (const std::string& line : memoLines) batch->Memo1->appendPlainText(Q(line));
-    batch->show();
-    batch->raise();
+    if (auto* batch = registry_.Get<TBatchForm>(QStringLiteral("BatchForm"))) {
+        batch->L1->setText(Q(argumentLine).trimmed());
+        batch->Memo1->clear();
+        for (const std::string& line : memoLines) batch->Memo1->appendPlainText(Q(line));
+        batch->show();
+        batch->raise();
+    }
+    if (state_.Flags.BatchMinimize) MinimiseApplication();
+}
+
+void MainFileCommands::MinimiseApplication() {
+    // Every window of the program, and the solve window, which the run is about to show,
+    // comes up minimised.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible()) window->showMinimized();
+    if (QWidget* solve = registry_.Find(QStringLiteral("solvefm")))
+        solve->setWindowState(solve->windowState() | Qt::WindowMinimized);
 }
 
 bool MainFileCommands::BatchJobHasFailed() const { return main_.BatchHasFailed(); }

@@ -142,6 +142,8 @@ public:
 
 private:
     void ShowWindow(const char* variable);
+    // Batch keyword "min".
+    void MinimiseApplication();
 
     TMainForm& main_;
     State& state_;

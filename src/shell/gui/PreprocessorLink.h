@@ -14,6 +14,9 @@ public:
     virtual bool CommitBCTable() { return true; }
     // "Show editor" sets the pre-processor's "Update text editor also during drag/resize".
     virtual void SetWriteTextDuringDrag(bool on) { (void)on; }
+    // The pre-processor's "Update text editor upon changes".
+    virtual bool UpdateOnChanges() const { return false; }
+    virtual void SetUpdateOnChanges(bool on) { (void)on; }
 };
 
 }  // namespace fento::gui

@@ -55,6 +55,11 @@ void QtDiagnostics::InfoLogLine(std::string_view line) {
     else ToStandardError(line);
 }
 
+void QtDiagnostics::WarningLine(std::string_view line) {
+    if (warningSink_) warningSink_(line);
+    else ToStandardError(line);
+}
+
 void QtDiagnostics::StatusText(std::string_view text) {
     if (statusSink_) statusSink_(text);
 }
@@ -78,6 +83,7 @@ platform::Button QtDiagnostics::AskPerson(platform::MessageKind kind, std::strin
 
 platform::Button QtDiagnostics::MessageBox(platform::MessageKind kind, std::string_view text,
                                            unsigned buttons, platform::Button defaultButton) {
+    lastBoxText_ = text;
     if (state_.Flags.BatchMode) {
         // Nobody is there to answer: the default answer stands, and the log says so.
         std::string line(text);

@@ -28,6 +28,7 @@ public:
 
     void MessageLine(std::string_view line) override;
     void InfoLogLine(std::string_view line) override;
+    void WarningLine(std::string_view line) override;
     platform::Button MessageBox(platform::MessageKind kind, std::string_view text, unsigned buttons,
                                 platform::Button defaultButton) override;
     void StatusText(std::string_view text) override;
@@ -40,6 +41,7 @@ public:
     // Where the lines go; without a sink they go to standard error.
     void SetMessageSink(LineSink sink) { messageSink_ = std::move(sink); }
     void SetInfoLogSink(LineSink sink) { infoLogSink_ = std::move(sink); }
+    void SetWarningSink(LineSink sink) { warningSink_ = std::move(sink); }
     void SetStatusSink(LineSink sink) { statusSink_ = std::move(sink); }
     // The batch log; without one, batch lines go to standard error.
     void SetBatchLogSink(LineSink sink) { batchLogSink_ = std::move(sink); }
@@ -48,6 +50,10 @@ public:
     // Who shows a window by its variable name.
     void SetWindowShower(LineSink shower) { windowShower_ = std::move(shower); }
     void SetDialogParent(QWidget* parent) { parent_ = parent; }
+
+    // The text of the last message box asked for, whoever answered it; empty after Forget.
+    const std::string& LastBoxText() const { return lastBoxText_; }
+    void ForgetLastBoxText() { lastBoxText_.clear(); }
 
     // A line for the batch log (batch runs only).
     void BatchLogLine(std::string_view line);
@@ -58,9 +64,10 @@ private:
                                        unsigned buttons, platform::Button defaultButton);
 
     const State& state_;
-    LineSink messageSink_, infoLogSink_, statusSink_, batchLogSink_, windowShower_;
+    LineSink messageSink_, infoLogSink_, warningSink_, statusSink_, batchLogSink_, windowShower_;
     Asker asker_;
     QWidget* parent_ = nullptr;
+    std::string lastBoxText_;
 };
 
 // The name of a button as a batch log writes it ("Yes", "No", "Cancel", "OK", ...).

@@ -171,6 +171,15 @@ std::unique_ptr<TMainForm> CreateWindows(State& state, QtDiagnostics& diagnostic
         if (splash && order >= 7 && order <= 51) splash->Step();
     });
     ConnectBatchWindow(registry);
+    if (auto* options = registry.Get<Toptfileform>(QStringLiteral("optfileform")))
+        // The caption changes when another problem is opened or the problem saved under another
+        // name; queued, so that the command has read or written its options by then.
+        QObject::connect(
+            mainForm.get(), &QWidget::windowTitleChanged, options,
+            [options] {
+                if (options->isVisible()) options->Refresh();
+            },
+            Qt::QueuedConnection);
     mainForm->ShowItemsOfBuiltWindows();
     // Model code shows a window by its name (the steps window after an invalid step list, ...);
     // the windows go with the main window, and so does the way to them.
@@ -182,6 +191,10 @@ std::unique_ptr<TMainForm> CreateWindows(State& state, QtDiagnostics& diagnostic
         diagnostics.SetMessageSink([debug](std::string_view line) { debug->AddLine(line); });
     if (auto* log = registry.Get<TMemoLogForm1>(QStringLiteral("MemoLogForm1")))
         diagnostics.SetInfoLogSink([log](std::string_view line) { log->AddLine(line); });
+    if (auto* warning = registry.Get<TWarningForm>(QStringLiteral("WarningForm"))) {
+        diagnostics.SetWarningSink([warning](std::string_view line) { warning->AddLine(line); });
+        QObject::connect(warning, &QObject::destroyed, [&diagnostics] { diagnostics.SetWarningSink({}); });
+    }
     return mainForm;
 }
 

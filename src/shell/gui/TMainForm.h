@@ -172,6 +172,8 @@ private:
     void RestoreMenusAndCursor() override;
     void EndVisibleRun() override;
     void EnableAutoMeshStart() override;
+    bool UpdateOnChangesChecked() const override { return preprocessor_->UpdateOnChanges(); }
+    void UncheckUpdateOnChanges() override { preprocessor_->SetUpdateOnChanges(false); }
 
     State& state_;
     QtDiagnostics& diagnostics_;

@@ -1,6 +1,6 @@
 #pragma once
-// TReplDlg: the replace dialog "Replace Text" of the input-data editor. "&OK" replaces the next
-// occurrence, "Replace &All" every occurrence; each is confirmed on its own.
+// TReplDlg: the replace dialog "Replace Text" of the input-data editor. "&OK" and "Replace &All"
+// both go through the occurrences, each confirmed on its own.
 
 #include <QDialog>
 

@@ -48,12 +48,21 @@ TUpdateForm::TUpdateForm(State& state, platform::Diagnostics& diagnostics,
         return QFileDialog::getExistingDirectory(this, QStringLiteral("Save the update in"), start);
     };
 
+    // The link leads to the update folder; without an address it is there but leads nowhere,
+    // and says where the address is set.
     Link = new QLabel(this);
+    Link->setObjectName(QStringLiteral("Link"));
     Link->setOpenExternalLinks(true);
     const UpdateAddress address = Address();
-    if (address.Ok)
+    if (address.Ok) {
         Link->setText(QStringLiteral("<a href=\"%1\">Update info on web site</a>")
                           .arg(QString::fromStdString(address.Folder).toHtmlEscaped()));
+    } else {
+        Link->setText(QStringLiteral("Update info on web site"));
+        Link->setEnabled(false);
+        Link->setToolTip(QStringLiteral("The update folder's address is the setting ") +
+                         QString::fromLatin1(FolderKey) + QLatin1Char('.'));
+    }
     BtnCheck = new QPushButton(QStringLiteral("Check for updates"), this);
     BtnDownLoad = new QPushButton(QStringLiteral("Download"), this);
     BtnDownLoad->hide();

@@ -44,6 +44,10 @@ void TWarningForm::ShowWarning(int kind) {
     raise();
 }
 
+void TWarningForm::AddLine(std::string_view line) {
+    memo_->appendPlainText(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+}
+
 QString TWarningForm::Text() const { return memo_->toPlainText(); }
 
 }  // namespace fento::gui

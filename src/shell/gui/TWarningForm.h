@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <string_view>
+
 #include "core/State.h"
 
 class QPlainTextEdit;
@@ -18,6 +20,8 @@ public:
 
     // Empties the text, fills it by kind and shows the window.
     void ShowWarning(int kind);
+    // Adds one line to the text.
+    void AddLine(std::string_view line);
     QString Text() const;
 
 private:

@@ -22,9 +22,13 @@ void Toptfileform::SetText(const std::string& text) {
     EditorOPT->moveCursor(QTextCursor::Start);
 }
 
-void Toptfileform::showEvent(QShowEvent* event) {
+void Toptfileform::Refresh() {
     setWindowTitle(QString::fromStdString(OptionsWindowCaption(state_.Files)));
     SetText(OptionFileText(state_));
+}
+
+void Toptfileform::showEvent(QShowEvent* event) {
+    Refresh();
     QWidget::showEvent(event);
 }
 

@@ -17,9 +17,11 @@ public:
     QPlainTextEdit* EditorOPT;
     // Puts a text into the window with the caret at its start.
     void SetText(const std::string& text);
+    // Names the problem's options file in the caption and shows the present options.
+    void Refresh();
 
 protected:
-    // Names the problem's options file in the caption and shows the present options.
+    // Refreshes.
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -37,6 +37,7 @@ public:
 
     void MessageLine(std::string_view line) override { inner_.MessageLine(line); }
     void InfoLogLine(std::string_view line) override { inner_.InfoLogLine(line); }
+    void WarningLine(std::string_view line) override { inner_.WarningLine(line); }
     platform::Button MessageBox(platform::MessageKind kind, std::string_view text, unsigned buttons,
                                 platform::Button defaultButton) override;
     void StatusText(std::string_view text) override { inner_.StatusText(text); }

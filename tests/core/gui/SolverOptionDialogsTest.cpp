@@ -71,9 +71,9 @@ private slots:
         QCOMPARE(solve.Calls, std::vector<std::string>{"repaint"});
     }
 
-    // "Apply" refuses a field in error and says why; Cancel, Escape and the close button leave
-    // the window whatever the fields hold, and store nothing.
-    void AFieldInErrorIsExplainedAndTheWindowCanStillBeLeft_data() {
+    // "Apply" refuses a field in error and says why; so do Cancel, Escape and the close button,
+    // which leave the window, storing nothing, once the field is put right.
+    void AFieldInErrorKeepsTheWindowOpenUntilPutRight_data() {
         QTest::addColumn<QString>("relaxation");
         QTest::addColumn<QString>("flow");
         QTest::addColumn<QString>("refusal");
@@ -82,7 +82,7 @@ private slots:
         QTest::newRow("flow above 100 %") << "1.9" << "100.5" << "Boundary flows: enter a number from 0 to 100.";
         QTest::newRow("flow empty") << "1.9" << "" << "Boundary flows: enter a number from 0 to 100.";
     }
-    void AFieldInErrorIsExplainedAndTheWindowCanStillBeLeft() {
+    void AFieldInErrorKeepsTheWindowOpenUntilPutRight() {
         QFETCH(QString, relaxation);
         QFETCH(QString, flow);
         QFETCH(QString, refusal);
@@ -103,6 +103,12 @@ private slots:
             QVERIFY(form.isVisible());
             QVERIFY(form.Refusal->isVisible());
             QCOMPARE(form.Refusal->text(), refusal);
+            form.Refusal->clear();
+            leave(form);
+            QVERIFY(form.isVisible());
+            QCOMPARE(form.Refusal->text(), refusal);
+            Type(form.L_w, QStringLiteral("1.5"));
+            Type(form.L_critflow, QStringLiteral("0.02"));
             leave(form);
             QVERIFY(!form.isVisible());
             QCOMPARE(state.Solver.RelaxationCoeff, before.RelaxationCoeff);

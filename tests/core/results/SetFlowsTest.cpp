@@ -146,14 +146,17 @@ TEST(CheckSurfaceOverlaps, WarnsOfSurfacesSharingBoundaryFaces) {
     const std::string overlap = "Warning - surface 1 and 2 overlap with 0.2 m²";
     const std::string advice = "  => Not able to calculate stop criterion for heat flow... ";
     EXPECT_EQ(diagnostics.MessageLines, (std::vector<std::string>{overlap, advice}));
-    ASSERT_EQ(diagnostics.Boxes.size(), 1u);
-    EXPECT_EQ(diagnostics.Boxes[0].Kind, platform::MessageKind::Warning);
-    EXPECT_EQ(diagnostics.Boxes[0].Text, "\n" + overlap + "\n" + advice);
+    // The warning window gets them (an x plane's line after an empty one) and is shown; no box
+    // holds up the run.
+    EXPECT_EQ(diagnostics.WarningLines, (std::vector<std::string>{"", overlap, advice}));
+    EXPECT_EQ(diagnostics.ShownWindows, (std::vector<std::string>{"Debug", "WarningForm"}));
+    EXPECT_TRUE(diagnostics.Boxes.empty());
 
     // Side by side in the same plane they share no face.
     platform::RecordingDiagnostics quiet;
     state.Problem.BCSurfaces[1].CellJ2 = 1;
     CheckSurfaceOverlaps(state, quiet);
     EXPECT_TRUE(quiet.MessageLines.empty());
-    EXPECT_TRUE(quiet.Boxes.empty());
+    EXPECT_TRUE(quiet.WarningLines.empty());
+    EXPECT_TRUE(quiet.ShownWindows.empty());
 }

@@ -10,6 +10,8 @@
 #include <stdexcept>
 
 #include "ShellTestSupport.h"
+#include "preproc/PreprocModel.h"
+#include "preproc/gui/PreprocWindows.h"
 #include "shell/gui/FentoApplication.h"
 #include "core/gui/Tsolvefm.h"
 #include "shell/gui/TDebug.h"
@@ -39,6 +41,35 @@ private slots:
         QVERIFY(file->isEnabled());
         QVERIFY(program.state.Run.StopCalculation);
         QCOMPARE(program.state.Shell.ExceptionCount, 1);
+    }
+
+    void TheSecondErrorSwitchesOffThePreprocessorsTextUpdate() {
+        QTemporaryDir folder;
+        PreprocModel model;
+        Program program(folder.path(), [&model](WindowRegistry& registry, State& state, QtDiagnostics& diagnostics) {
+            RegisterPreprocWindows(registry, model, state, diagnostics);
+        });
+        // The pre-processor's Settings item, as the person sees it ticked.
+        auto* item = program.registry.Find("PreprocForm")->findChild<QAction*>("Updateonchanges1");
+        QVERIFY(item && item->isChecked());
+        const std::string notice = "The Item \"Settings/Update on changes\" in the pre-processor will be disabled.";
+
+        QTimer::singleShot(0, [] { throw std::runtime_error("first"); });
+        QTRY_COMPARE(program.state.Shell.ExceptionCount, 1);
+        QVERIFY(item->isChecked());
+        QVERIFY(!program.Asked(notice));
+
+        QTimer::singleShot(0, [] { throw std::runtime_error("second"); });
+        QTRY_COMPARE(program.state.Shell.ExceptionCount, 2);
+        QVERIFY(program.Asked(notice));
+        QVERIFY(!item->isChecked());
+        QVERIFY(!model.Settings().UpdateOnChanges);
+
+        // Once unticked, later errors say nothing more about it.
+        program.boxes.clear();
+        QTimer::singleShot(0, [] { throw std::runtime_error("third"); });
+        QTRY_COMPARE(program.state.Shell.ExceptionCount, 3);
+        QVERIFY(!program.Asked(notice));
     }
 
     void AnErrorDuringARunEndsItAndUnlocksTheWindows() {

@@ -19,6 +19,7 @@
 #include "shell/CommandLineRun.h"
 #include "shell/gui/MainFileCommands.h"
 #include "shell/gui/TBatchForm.h"
+#include "core/gui/Tsolvefm.h"
 
 using namespace fento;
 using namespace fento::gui;
@@ -176,6 +177,38 @@ private slots:
         QVERIFY(program.Asked("Output file " + program.state.Files.OutputFileName + " not found."));
     }
 
+    // An open options view follows the problem: another text opened shows that text's options
+    // file and options, and a save under another name names the new options file.
+    void AnOpenOptionsViewFollowsTheProblem() {
+        QTemporaryDir folder;
+        FileProgram program(folder);
+        program.main->Editor1()->setPlainText(SampleWallText());
+        program.chosen = {folder.filePath("first.dat").toStdString()};
+        program.Press("SavetextfileDAT1");
+        program.state.Solver.MaxIterations = 4321;
+        program.chosen = {folder.filePath("second.dat").toStdString()};
+        program.Press("SavetextfileDATAs1");
+        QVERIFY(QFileInfo::exists(folder.filePath("SECOND.OPT")));
+
+        program.Press("Showoptionsfile1");
+        QWidget* view = program.registry.Find("optfileform");
+        auto* text = view->findChild<QPlainTextEdit*>();
+        QVERIFY(view->isVisible());
+        QCOMPARE(view->windowTitle(), QStringLiteral("Current options (SECOND.OPT)"));
+        QVERIFY(text->toPlainText().contains("4321"));
+
+        program.chosen = {folder.filePath("first.dat").toStdString()};
+        program.answers = {platform::ButtonNo};  // do not save the present text
+        program.Press("OpentextfileDAT1");
+        QCOMPARE(program.state.Files.CurrentFileName, folder.filePath("first.dat").toStdString());
+        QTRY_COMPARE(view->windowTitle(), QStringLiteral("Current options (FIRST.OPT)"));
+        QVERIFY(!text->toPlainText().contains("4321"));
+
+        program.chosen = {folder.filePath("third.dat").toStdString()};
+        program.Press("SavetextfileDATAs1");
+        QTRY_COMPARE(view->windowTitle(), QStringLiteral("Current options (THIRD.OPT)"));
+    }
+
     void ABatchJobShowsItsWindowCountsDownAndCanBeCancelled() {
         QTemporaryDir folder;
         QFile file(folder.filePath("wall.dat"));
@@ -204,6 +237,45 @@ private slots:
                           "Do you want to stop batch job? -> Yes") != program.batchLog.end());
         QVERIFY(!batch->isVisible());
         QVERIFY(!program.state.Flags.BatchMode);
+    }
+
+    // "min" minimises the program while the job runs: the main, batch and solve windows and any
+    // other window that is open (here one standing for a post-processor).
+    void ABatchJobWithMinMinimisesEveryWindow() {
+        QTemporaryDir folder;
+        QFile file(folder.filePath("wall.dat"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(SampleWallText().toLatin1());
+        file.close();
+        FileProgram program(folder);
+        QWidget view(program.main.get(), Qt::Window);
+        view.setObjectName("view");
+        view.show();
+        auto* batch = program.registry.Get<TBatchForm>("BatchForm");
+        auto* solve = program.registry.Get<Tsolvefm>("solvefm");
+        // What the windows are at the first refresh of the run.
+        struct Look : RunRefreshListener {
+            std::vector<QWidget*> windows;
+            QStringList shown, minimised;
+            void RunRefresh(State&) override {
+                if (!shown.isEmpty() || !minimised.isEmpty()) return;
+                for (QWidget* window : windows) {
+                    if (window->isVisible()) shown << window->objectName();
+                    if (window->isMinimized()) minimised << window->objectName();
+                }
+            }
+        } look;
+        look.windows = {program.main.get(), batch, solve, &view};
+        solve->AddRefreshListener(&look);
+        const auto outcome = ProcessCommandLine(program.state, program.diagnostics,
+                                                program.main->fileCommands(), {"wall.dat", "s", "min"},
+                                                folder.path().toStdString());
+        QCOMPARE(outcome, CommandLineOutcome::Started);
+        const QStringList all{program.main->objectName(), batch->objectName(), solve->objectName(), "view"};
+        QCOMPARE(look.shown, all);
+        QCOMPARE(look.minimised, all);
+        program.answers = {platform::ButtonYes};
+        batch->Button1->click();
     }
 };
 

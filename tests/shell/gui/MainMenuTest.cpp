@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -377,23 +378,45 @@ private slots:
         replace.WholeWord->setChecked(true);
         p.program.boxes.clear();
         p.program.answers = {platform::ButtonYes, platform::ButtonNo, platform::ButtonYes};
-        p.Editing().RunReplace(true);
+        p.Editing().RunReplace();
         QCOMPARE(p.Editor().toPlainText(), QStringLiteral("x1y x1 x1y x12"));
         QCOMPARE(std::count_if(p.program.boxes.begin(), p.program.boxes.end(),
                                [](const auto& box) { return box.Text == "Replace this occurrence?"; }),
                  3);
         QVERIFY(p.program.Asked("Search string 'x1' not found"));
 
-        // Cancel ends the command without the not-found note; OK replaces one occurrence.
+        // Cancel ends the command without the not-found note.
         p.program.boxes.clear();
         p.program.answers = {platform::ButtonCancel};
-        p.Editing().RunReplace(true);
+        p.Editing().RunReplace();
         QCOMPARE(p.Editor().toPlainText(), QStringLiteral("x1y x1 x1y x12"));
         QVERIFY(!p.program.Asked("Search string 'x1' not found"));
-        p.program.answers = {platform::ButtonYes};
-        p.Editing().RunReplace(false);
-        QCOMPARE(p.Editor().toPlainText(), QStringLiteral("x1y x1y x1y x12"));
-        QVERIFY(!p.program.Asked("Search string 'x1' not found"));
+    }
+
+    // "&OK" in the replace dialog, as the person presses it: after a Yes the search goes on and
+    // offers the next occurrence, and at the end says that there is none left.
+    void ReplaceWithOkGoesOnAfterYes() {
+        FullProgram p;
+        p.program.state.Input.ValidateOnChange = 0;
+        p.program.state.Input.ValidateAndUpdateGraphicsOnChange = 0;
+        p.Editor().setPlainText(QStringLiteral("ab ab ab"));
+        TReplDlg& replace = *p.Editing().ReplDlg;
+        replace.FindText->setText(QStringLiteral("ab"));
+        replace.ReplaceText->setText(QStringLiteral("cd"));
+        p.program.boxes.clear();
+        p.program.answers = {platform::ButtonYes, platform::ButtonNo, platform::ButtonYes};
+        QTimer::singleShot(0, &replace, [&replace] {
+            for (QPushButton* button : replace.findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("&OK")) button->click();
+        });
+        p.Editing().SearchClick();
+        QVERIFY(p.Item("Replace1")->isEnabled());
+        p.Item("Replace1")->trigger();
+        QCOMPARE(p.Editor().toPlainText(), QStringLiteral("cd ab cd"));
+        QCOMPARE(std::count_if(p.program.boxes.begin(), p.program.boxes.end(),
+                               [](const auto& box) { return box.Text == "Replace this occurrence?"; }),
+                 3);
+        QVERIFY(p.program.Asked("Search string 'ab' not found"));
     }
 
     void CtrlVPastesIntoTheFocusedTextOrOverTheDrawingIntoThePreprocessor() {

@@ -23,6 +23,7 @@
 #include "core/gui/TStepsForm.h"
 #include "core/gui/Tsolvefm.h"
 #include "shell/gui/TResetForm.h"
+#include "shell/gui/TWarningForm.h"
 
 using namespace fento;
 using namespace fento::gui;
@@ -249,6 +250,27 @@ private slots:
 
     // The preparation shows the window its warning is about: the steps window after an invalid
     // step list, the update-interval window when a steady run leaves simulated-time updates.
+    // Two surfaces on the inside plane share faces: the run goes on, and the warning waits in
+    // the warning window and the message window instead of a box that holds the run up.
+    void OverlappingSurfacesAreWarnedOfBesideTheRun() {
+        QTemporaryDir folder;
+        QString text = SampleWallText();
+        text.replace(QStringLiteral("2 BC surfaces\n"), QStringLiteral("3 BC surfaces\n0 0 0   0 2 1   2\n"));
+        WallProgram program(folder, text);
+        QCOMPARE(program.main->StatusText(), QStringLiteral(" Validation OK"));
+        program.state.Solver.StopOnFlows = 0;
+        program.state.Solver.StopOnIterations = 1;
+        program.state.Solver.MaxIterations = 40;
+        program.Press("Start1");
+        QVERIFY(program.state.Run.SteadyInProgress);
+        QVERIFY(program.state.Run.IterationCount >= 40);
+        for (const auto& box : program.boxes) QVERIFY2(box.Text.find("overlap") == std::string::npos, box.Text.c_str());
+        auto* warning = program.registry.Get<TWarningForm>("WarningForm");
+        QVERIFY(warning->isVisible());
+        QVERIFY(warning->Text().contains(QStringLiteral("Warning - surface 1 and 2 overlap with ")));
+        QVERIFY(program.registry.Find("Debug")->isVisible());
+    }
+
     void PreparationShowsTheWindowItsWarningIsAbout() {
         QTemporaryDir folder;
         WallProgram program(folder, WallWithFunctionText());

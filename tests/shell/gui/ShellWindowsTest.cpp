@@ -2,14 +2,20 @@
 // dialogs, and questions in a batch run.
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <random>
+
 #include "ShellTestSupport.h"
+#include "core/model/Grid.h"
+#include "shell/gui/TAboutBoxForm.h"
 #include "shell/gui/TDefaultmtlform.h"
 #include "shell/gui/TNotesForm.h"
 #include "shell/gui/TResetForm.h"
@@ -167,6 +173,40 @@ private slots:
         list->setCurrentItem(list->topLevelItem(0));
         dialog->BtnopenClick();
         QCOMPARE(loaded, QDir(shipped.path()).filePath("DEFAULT.MTL").toStdString());
+    }
+
+    // Once the update folder's address is set, a start now and then offers the check; Yes
+    // shows the update window, which tells what the check found.
+    void AStartOffersTheUpdateCheckOnceAnAddressIsSet() {
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("FENTO"),
+                           QStringLiteral("FENTO"));
+        // Nothing listens there: the check fails at once and says so.
+        settings.setValue(QStringLiteral("Updates/Folder"), QStringLiteral("https://127.0.0.1:1/UpdateInfo/FENTO/6/"));
+        settings.sync();
+        // A seed whose first draw falls in the fifth of the starts that offer the check.
+        unsigned seed = 0;
+        for (std::mt19937 draw(seed); std::uniform_int_distribution<int>(0, 99)(draw) >= 20; draw.seed(++seed)) {}
+        QTemporaryDir folder;
+        Program program(fento::gui::test::WithQuietDesktopFile(folder).path());
+        program.state.Random.seed(seed);
+        program.answers = {platform::ButtonYes};
+        QTRY_VERIFY(program.Asked("Check for updates?"));
+        QWidget* updates = program.registry.Find("UpdateForm");
+        QVERIFY(updates->isVisible());
+        QTRY_COMPARE(program.boxes.size(), std::size_t(2));  // the failed fetch
+        settings.remove(QStringLiteral("Updates/Folder"));
+        settings.sync();
+    }
+
+    void TheAboutBoxGivesTheMemoryNeedOfTheGridLimit() {
+        QTemporaryDir folder;
+        Program program(folder.path());
+        auto* about = program.registry.Get<TAboutBoxForm>("AboutBoxForm");
+        about->show();
+        const QString expected = MaxCells == 130 ? QStringLiteral("Memory requirement: 87 MB")
+                                                 : QStringLiteral("Memory requirement: 217 MB");
+        QCOMPARE(about->Memreq->text(), expected);
+        QVERIFY(about->Memreq->fontMetrics().horizontalAdvance(expected) <= about->Memreq->width());
     }
 
     void ABatchRunAnswersEveryQuestionWithItsDefaultAndLogsIt() {

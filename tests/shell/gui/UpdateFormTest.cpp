@@ -106,6 +106,8 @@ private slots:
 
         QCOMPARE(form.CheckForUpdates(), UpdateVerdict::Newer);
         QVERIFY(form.isVisible());  // shown by the check
+        QVERIFY(form.Link->isVisible());
+        QVERIFY(form.Link->text().contains("href=\"" + server.FolderAddress() + "\">Update info on web site"));
         QVERIFY(form.BtnDownLoad->isVisible());
         QCOMPARE(form.PackageName, QStringLiteral("FENTO604.zip"));
         QCOMPARE(MemoLines(form).mid(0, 5),
@@ -212,6 +214,11 @@ private slots:
         QTest::qWait(50);
         QVERIFY(server.Requests.isEmpty());
         QVERIFY(form.Memo1->toPlainText().contains(QStringLiteral("Updates/Folder")));
+        // The link is there all the same, and says where the address is set.
+        form.show();
+        QVERIFY(form.Link->isVisible());
+        QCOMPARE(form.Link->text(), QStringLiteral("Update info on web site"));
+        QVERIFY(form.Link->toolTip().contains(QStringLiteral("Updates/Folder")));
     }
 
     void AddressComesFromTheSettingsFileOnly() {

@@ -24,6 +24,8 @@ public:
     int HighestBCTypeUsed() const override { return fento::HighestBCTypeUsed(model_.Document().Content()); }
     bool CommitBCTable() override { return !form_->isVisible() || form_->CommitBCTable(); }
     void SetWriteTextDuringDrag(bool on) override { model_.Settings().WriteTextDuringDrag = on; }
+    bool UpdateOnChanges() const override { return model_.Settings().UpdateOnChanges; }
+    void SetUpdateOnChanges(bool on) override { model_.SetUpdateOnChanges(on); }
 
 private:
     PreprocModel& model_;
