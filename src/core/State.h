@@ -168,6 +168,8 @@ struct InputTextState {
     std::uint8_t WritingInputText = 0;  // the writer is filling the editor: no validation
     std::uint8_t ValidateOnChange = 1;  // "Validate on change"
     std::uint8_t ValidateAndUpdateGraphicsOnChange = 1;  // "Validate and update graphics on change"
+    // The text changed after its last successful validation: the tables are not yet its own.
+    std::uint8_t TextAheadOfTables = 0;
 };
 
 // The application shell: start-up directories, the main window's program-wide settings and the

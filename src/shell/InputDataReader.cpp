@@ -461,6 +461,9 @@ bool ValidateInput(State& state, InputEditor& editor, platform::Diagnostics& dia
     CopyMeshToPreprocessor(state.Mesh);
 
     if (reader.InputErrorCount == 0) {
+        // The tables are the text's own now; a 2-D cut of the tables before is out of date.
+        reader.TextAheadOfTables = 0;
+        state.Flags.Post2DDataReady = 0;
         editor.SetStatusText(" Validation OK");
         editor.SetViewSetsCaption(state.Problem.HeatSourceCount > 0 ? "View sets && heat sources" : "View sets");
         return true;

@@ -168,18 +168,22 @@ bool RunControl::TimesAllowStart() {
 
 bool RunControl::CheckRecordColumns() {
     if (!windows_.RecordEnabled()) return true;
-    bool ok = true;
+    std::string refused;
     for (const int column : windows_.RecordColumnsWithoutSurfaces()) {
-        ok = false;
+        refused += (refused.empty() ? "" : ", ") + std::to_string(column);
         diagnostics_.Notify(MessageKind::Information,
                             "There are no valid sets in the record list for column " +
                                 std::to_string(column) + " !");
     }
-    return ok;
+    // The status bar keeps why nothing runs after the boxes are gone.
+    if (!refused.empty())
+        windows_.SetStatusText("Calculation not started: no valid sets in the record list for column " + refused);
+    return refused.empty();
 }
 
 bool RunControl::RecordColumnsAllowStart() {
-    // A record column without a valid surface list would record nothing: no start.
+    // A record column without a valid surface list would record nothing: the run the person
+    // asked to record is not started, and the status says why.
     if (CheckRecordColumns()) return true;
     if (state_.Flags.BatchMode) windows_.BatchRunFailed("There are no valid sets in the record list.");
     return false;
@@ -207,6 +211,8 @@ bool RunControl::PrepareModel() {
 
 void RunControl::RunCalculation() {
     RunState& run = state_.Run;
+    // The run prepares the grid again: the 2-D cut is built anew from it.
+    state_.Flags.Post2DDataReady = 0;
     ResetIterationCounters(state_);
     state_.Shell.FirstDisplayPending = 1;
     if (const std::string clash = OutputFileClash(state_); !clash.empty()) {

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -21,6 +22,14 @@ QString FormatFieldNumber(double value, int decimals) {
     }
     if (text == "-0") text = "0";
     return QString::fromStdString(text);
+}
+
+QString FormatSingleFieldNumber(float value, int decimals) {
+    constexpr int SingleDigits = 6;
+    const double v = value;
+    if (!std::isfinite(v) || v == 0) return FormatFieldNumber(v, decimals);
+    const int integerDigits = static_cast<int>(std::floor(std::log10(std::fabs(v)))) + 1;
+    return FormatFieldNumber(v, std::clamp(SingleDigits - integerDigits, 0, std::max(decimals, 0)));
 }
 
 NumberField::NumberField(Kind kind, double low, double high, int decimals, QWidget* parent)
@@ -52,6 +61,11 @@ double NumberField::Value() const {
 void NumberField::SetValue(double value) {
     setText(kind_ == Kind::Integer ? FormatFieldNumber(std::trunc(value), 0)
                                    : FormatFieldNumber(value, decimals_));
+}
+
+void NumberField::SetValue(float value) {
+    if (kind_ == Kind::Integer) SetValue(static_cast<double>(value));
+    else setText(FormatSingleFieldNumber(value, decimals_));
 }
 
 namespace {

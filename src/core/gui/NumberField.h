@@ -24,6 +24,10 @@ public:
     double Value() const;
     // Shows value with at most the field's decimals.
     void SetValue(double value);
+    // Shows a single-precision value with the digits a single holds (six significant), so that
+    // a length summed in singles reads as the person typed it: 0.365, not 0.36500004.
+    void SetValue(float value);
+    void SetValue(int value) { SetValue(static_cast<double>(value)); }
 
     // Why the text is refused, in words, with the field's accessible name as its caption
     // ("Omega (1.0-2.0): enter a number from 1 to 2."); empty when the text is valid.
@@ -48,5 +52,8 @@ QLabel* NewRefusalLabel(QWidget* window);
 
 // value with at most decimals fraction digits, trailing zeros and a trailing point dropped.
 QString FormatFieldNumber(double value, int decimals);
+// As FormatFieldNumber, rounded besides to six significant digits (no fewer than the integer
+// part has).
+QString FormatSingleFieldNumber(float value, int decimals);
 
 }  // namespace fento::gui

@@ -1,10 +1,13 @@
 #include "core/results/PointEvaluation.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "core/model/CellModel.h"
 #include "core/model/MeshGeometry.h"
 #include "core/model/GridAccess.h"
+#include "core/results/FaceEvaluation.h"
 
 namespace fento {
 
@@ -23,6 +26,101 @@ double LowFace(const CellLineArray& centres, const CellLineArray& widths, int n)
 // Whether coordinate x lies within cell n's high face and the low face of cell 1.
 bool InsideAlong(const CellLineArray& centres, const CellLineArray& widths, int n, float x) {
     return !(0.999999 * x > HighFace(centres, widths, n) || x < LowFace(centres, widths, 1));
+}
+
+// The neighbour of cell c on the given side (−1, +1) of axis (1..3).
+CellIndex Beside(const CellIndex& c, int axis, int side) {
+    return {c.I + (axis == 1 ? side : 0), c.J + (axis == 2 ? side : 0), c.K + (axis == 3 ? side : 0)};
+}
+
+// Whether the face of cell c on the given side of axis ends at a temperature held behind it: a
+// temperature or time-function boundary, or an internal corner with a temperature entry for the
+// face.
+
+bool HoldsTemperature(const State& state, const CellIndex& c, int axis, int side) {
+    const CellIndex n = Beside(c, axis, side);
+    const std::uint8_t kind = state.Grid.CellKind(n.I, n.J, n.K);
+    if (kind == CellTempBoundary || kind == CellFunctionBoundary) return true;
+    if (kind != CellInternalCorner) return false;
+    const FaceListView faces = FaceListOf(state.Grid, axis, side < 0);
+    float value = 0;
+    return FindFaceEntryValue(state, faces.List, faces.Count, n.I, n.J, n.K, value);
+}
+
+// The quarter of one cell face on the point's side: the face temperature at its centre and the
+// temperatures at its four corners (c1 (u−, v−), c2 (u−, v+), c3 (u+, v+), c4 (u+, v−)).
+struct FaceCorners {
+    double Centre = 0;
+    float Corners[4] = {0, 0, 0, 0};
+
+    static int CornerOf(int sideU, int sideV) {
+        if (sideU < 0) return sideV < 0 ? 0 : 1;
+        return sideV < 0 ? 3 : 2;
+    }
+    // Middle of the face edge on side `side` of the in-plane axis `u` (true) or `v` (false).
+    double EdgeMiddle(bool alongU, int side) const {
+        const int a = alongU ? CornerOf(side, -1) : CornerOf(-1, side);
+        const int b = alongU ? CornerOf(side, +1) : CornerOf(+1, side);
+        return (static_cast<double>(Corners[a]) + Corners[b]) / 2;
+    }
+};
+
+// The point lies in the part of cell c where two or three faces that end at held temperatures
+// meet. Each axis correction of the cell's linear field runs from the cell centre to one of
+// these faces, so their plain sum counts the drop towards the boundaries once per face and
+// ends below (or above) every temperature around the edge. The sum is kept, and the part that
+// is counted twice is replaced by the temperatures at the edges and the corner of the cell, a
+// mean of the face temperatures beside them: the result is the multilinear interpolation
+// between the cell centre, the face centres, the edge middles and the corner, and it equals
+// the plain sum wherever fewer than two such faces are near.
+// s[a]: the point's distance from the centre along axis a + 1 in half cell widths (0..1);
+// side[a]: the side it lies on; correction[a]: the axis correction of the linear field.
+double EdgeTemperature(const State& state, platform::Diagnostics& diagnostics, const CellIndex& c,
+                       const bool exposed[3], const int side[3], const double s[3],
+                       const double correction[3]) {
+    FaceCorners faces[3];
+    for (int a = 0; a < 3; ++a) {
+        if (!exposed[a]) continue;
+        const CellIndex n = Beside(c, a + 1, side[a]);
+        float factor = 0;
+        bool noValue = false;
+        FaceCorners& face = faces[a];
+        const float centre = FaceTemperature(state, diagnostics, c.I, c.J, c.K, n.I, n.J, n.K, factor, noValue);
+        face.Centre = centre;
+        CornerTemperatures(state, diagnostics, centre, face.Corners[0], face.Corners[1], face.Corners[2],
+                           face.Corners[3], c.I, c.J, c.K, n.I, n.J, n.K);
+    }
+    // In-plane axes of the face normal to a: (y, z), (x, z), (x, y).
+    const auto inPlane = [](int a, int& u, int& v) {
+        u = a == 0 ? 1 : 0;
+        v = a == 2 ? 1 : 2;
+    };
+    // The middle of the edge where the faces normal to a and b meet, seen from both faces.
+    const auto edge = [&](int a, int b) {
+        int u, v;
+        inPlane(a, u, v);
+        const double fromA = faces[a].EdgeMiddle(b == u, side[b]);
+        inPlane(b, u, v);
+        const double fromB = faces[b].EdgeMiddle(a == u, side[a]);
+        return (fromA + fromB) / 2;
+    };
+    const double tc = state.Grid.CellTemp(c.I, c.J, c.K);
+    double t = tc + correction[0] + correction[1] + correction[2];
+    for (int a = 0; a < 3; ++a)
+        for (int b = a + 1; b < 3; ++b)
+            if (exposed[a] && exposed[b])
+                t += s[a] * s[b] * (edge(a, b) - faces[a].Centre - faces[b].Centre + tc);
+    if (exposed[0] && exposed[1] && exposed[2]) {
+        double corner = 0;
+        for (int a = 0; a < 3; ++a) {
+            int u, v;
+            inPlane(a, u, v);
+            corner += faces[a].Corners[FaceCorners::CornerOf(side[u], side[v])] / 3.0;
+        }
+        const double centres = faces[0].Centre + faces[1].Centre + faces[2].Centre;
+        t += s[0] * s[1] * s[2] * (corner - edge(0, 1) - edge(0, 2) - edge(1, 2) + centres - tc);
+    }
+    return t;
 }
 
 }  // namespace
@@ -139,10 +237,26 @@ float TempAtPoint(State& state, platform::Diagnostics& diagnostics, bool logOuts
     state.Run.PointFluxX = static_cast<float>(qx / dy / dz);
     state.Run.PointFluxY = static_cast<float>(qy / dx / dz);
     state.Run.PointFluxZ = static_cast<float>(qz / dx / dy);
-    const double t = grid.CellTemp(i, j, k) + (grid.CellXC[i] - x) * qx / lambda / dy / dz +
-                     (grid.CellYC[j] - y) * qy / lambda / dx / dz +
-                     (grid.CellZC[k] - z) * qz / lambda / dx / dy;
-    return static_cast<float>(t);
+    const double correction[3] = {(grid.CellXC[i] - x) * qx / lambda / dy / dz,
+                                  (grid.CellYC[j] - y) * qy / lambda / dx / dz,
+                                  (grid.CellZC[k] - z) * qz / lambda / dx / dy};
+    // The point's side of the centre along each axis, and whether the face there holds a
+    // temperature: where two or three such faces meet, the corrections are not simply added.
+    const double offset[3] = {x - grid.CellXC[i], y - grid.CellYC[j], z - grid.CellZC[k]};
+    const double halfWidth[3] = {dx / 2, dy / 2, dz / 2};
+    const CellIndex c{i, j, k};
+    bool exposed[3];
+    int side[3], exposedCount = 0;
+    double s[3];
+    for (int a = 0; a < 3; ++a) {
+        side[a] = offset[a] > 0 ? 1 : offset[a] < 0 ? -1 : 0;
+        s[a] = std::min(std::abs(offset[a]) / halfWidth[a], 1.0);
+        exposed[a] = side[a] != 0 && HoldsTemperature(state, c, a + 1, side[a]);
+        exposedCount += exposed[a];
+    }
+    if (exposedCount >= 2)
+        return static_cast<float>(EdgeTemperature(state, diagnostics, c, exposed, side, s, correction));
+    return static_cast<float>(grid.CellTemp(i, j, k) + correction[0] + correction[1] + correction[2]);
 }
 
 float TempAtPointRetry(State& state, platform::Diagnostics& diagnostics, float& x, float& y,

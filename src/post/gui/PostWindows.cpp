@@ -103,15 +103,16 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
         });
         return form;
     });
-    registry.Register(OrderQ7post2dForm, QStringLiteral("Q7post2dForm"), [&, preproc](QWidget* main) {
+    registry.Register(OrderQ7post2dForm, QStringLiteral("Q7post2dForm"), [&](QWidget* main) {
         auto* form = new Post2DWindow(state, diagnostics, main);
         FollowRuns<Post2DWindow, &Post2DWindow::RunRefresh>(registry, form);
+        if (auto* solve = registry.Get<Tsolvefm>(QStringLiteral("solvefm")))
+            QObject::connect(solve, &Tsolvefm::CalculationEnded, form, &Post2DWindow::CalculationEnded);
         // Every validated model (a typed text, an export of the drawing after an edit, a
         // deletion or a change of the cut-out boxes) gets its own cut.
         if (auto* mainForm = qobject_cast<TMainForm*>(main))
             QObject::connect(mainForm, &TMainForm::InputValidated, form, &Post2DWindow::ModelChanged);
         form->SetShortcutsWindow(registry.Find(QStringLiteral("Shortcutsform")));
-        if (preproc) form->SetMaterialSource(MaterialListInUse(registry, preproc, main));
         // The post-processors follow the cut-out box of the drawing.
         if (auto* drawing = registry.Get<PreprocessorWindow>(QStringLiteral("PreprocForm")))
             drawing->SetCutOutFollower([&registry, &state, view2D = QPointer<Post2DWindow>(form)](bool deleted) {

@@ -17,6 +17,15 @@ const std::array<ChartTimeUnit, 7> ChartTimeUnits = {{
     {"use years", 3.1536e7, "t [years]"},
 }};
 
+double IterationTickStep(double first, double last, int maxTicks) {
+    const double span = last - first;
+    if (!std::isfinite(span) || span <= 0) return 1;
+    const double least = span / std::max(maxTicks, 1);
+    for (double decade = 1;; decade *= 10)
+        for (const double factor : {1.0, 2.0, 5.0})
+            if (factor * decade >= least || !std::isfinite(decade)) return factor * decade;
+}
+
 std::vector<double> TimeAxisTicks(double first, double last, int maxLabels) {
     constexpr double Minute = 60, Hour = 3600, Day = 86400, Month = 2628000, Year = 3.1536e7;
     static const double shortSteps[] = {1, 2, 5, 10, 15, 30, Minute, 2 * Minute, 5 * Minute, 10 * Minute,

@@ -28,6 +28,10 @@ std::string ChartTitleOfKind(int kind);
 // short time string ("12h", "3q", "1y").
 std::vector<double> TimeAxisTicks(double first, double last, int maxLabels);
 
+// Tick step of an iteration axis over [first, last]: a whole 1, 2 or 5 × 10ⁿ, the smallest that
+// gives at most maxTicks intervals, never below 1, so that no tick falls between two iterations.
+double IterationTickStep(double first, double last, int maxTicks);
+
 struct ChartAxes {
     bool XIsIterations = false;
     std::string LeftTitle;

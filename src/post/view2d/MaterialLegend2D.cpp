@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "post/view2d/PointReadout2D.h"
-#include "preproc/materials/MaterialList.h"
 
 namespace fento {
 
@@ -43,22 +42,6 @@ void CollectMaterialLegend2D(const State& state, MaterialLegend2D& legend, std::
         if (std::find(first, first + count, name) == first + count) add(b);
     }
     legend.MatLegendCount = count;
-}
-
-void ColourMaterialLegend2D(const MaterialList& materials, const MaterialLegend2D& legend,
-                            std::array<Colour, 16>& legendColors) {
-    int unknown = 0;
-    const int count = std::clamp(legend.MatLegendCount, 0, MaxMatLegendEntries2D);
-    for (int e = 1; e <= count; ++e) {
-        const auto entry = static_cast<std::size_t>(e);
-        const int index = materials.IndexOfText(legend.MatLegendNames[entry]);
-        if (index >= 0) {
-            legendColors[entry] = static_cast<Colour>(materials[index].Color) & 0xFFFFFFu;
-        } else {
-            unknown = std::min(unknown + 1, 14);
-            legendColors[entry] = BoxIndexColor[static_cast<std::size_t>(unknown)];
-        }
-    }
 }
 
 std::string MaterialLegendLabel2D(const MaterialLegend2D& legend, int entry) {

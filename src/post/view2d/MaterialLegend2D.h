@@ -14,8 +14,6 @@
 
 namespace fento {
 
-class MaterialList;
-
 inline constexpr int MaxMatLegendEntries2D = 15;
 
 // What the legend shows beside each colour.
@@ -36,12 +34,6 @@ struct MaterialLegend2D {
 // mode 4. Without boxes the list is empty.
 void CollectMaterialLegend2D(const State& state, MaterialLegend2D& legend,
                              std::array<Colour, 16>& legendColors);
-
-// Each entry takes the colour of the material of its name in the material database; a name
-// that the database does not hold takes the next of the box colour table's colours 1, 2, …,
-// 14 (14 again after that).
-void ColourMaterialLegend2D(const MaterialList& materials, const MaterialLegend2D& legend,
-                            std::array<Colour, 16>& legendColors);
 
 // One laid-out entry: its bar (left 2, width 20) and its label (left 25), pixels.
 struct MaterialLegendEntry2D {

@@ -55,9 +55,11 @@ void Post2DView::InitializeSettings() {
     Field.ShowTempScale = MatLegend.ShowSolidScale2D = true;
 }
 
-void Post2DView::CollectMaterialLegend(const State& state, const MaterialList* materials) {
+void Post2DView::CollectMaterialLegend(const State& state) {
+    // The legend explains the picture: the colours of the material database would differ from
+    // the field wherever the boxes do not carry them (a text validated in the editor, a material
+    // recoloured since the export).
     CollectMaterialLegend2D(state, MatLegend, LegendColors2D);
-    if (materials) ColourMaterialLegend2D(*materials, MatLegend, LegendColors2D);
 }
 
 void Post2DView::ClearBusyFlags() {
@@ -72,7 +74,9 @@ void Post2DView::SelectCutItem(const State& state, int item) {
 
 void Post2DView::PrepareCut(State& state, platform::Diagnostics& diagnostics, int width, int height) {
     SharedFlags& flags = state.Flags;
-    if (!flags.Post2DDataReady) {
+    // Tables that a changed text has not yet replaced give no cut: the last cut stays, out of
+    // date, until a validation.
+    if (!flags.Post2DDataReady && !state.Input.TextAheadOfTables) {
         if (!flags.PostDataReady) flags.DisplayMapReady = 0;
         flags.Post2DDataReady = 1;
         if (!flags.CalculationRunning) MakeIndexMaps(state, diagnostics, false);

@@ -19,7 +19,6 @@
 
 namespace fento {
 
-class MaterialList;
 
 enum class DrawMethod2D { CellByCell, PixelByPixel, Fastest };
 
@@ -103,9 +102,9 @@ public:
     void SetDefaultColours2D();
     // "Initialize settings": colours, scales, isotherm range and legend table to the defaults.
     void InitializeSettings();
-    // The material legend list of the boxes for the material display, in the legend mode;
-    // with the material database given, coloured by it.
-    void CollectMaterialLegend(const State& state, const MaterialList* materials);
+    // The material legend list of the boxes for the material display, in the legend mode, each
+    // entry in the colour the field shows its boxes in.
+    void CollectMaterialLegend(const State& state);
     // Clears the busy flags of the field, the mesh, the isotherms and the arrows.
     void ClearBusyFlags();
 

@@ -319,6 +319,7 @@ void TMainForm::Editor1Change() {
 }
 
 void TMainForm::InputTextChanged() {
+    state_.Input.TextAheadOfTables = 1;
     state_.Flags.InputChanged = 1;
     state_.Flags.PostDataReady = 0;
     state_.Flags.Post2DDataReady = 0;

@@ -20,7 +20,7 @@ inline void WithPostWindows(WindowRegistry& registry, State& state, QtDiagnostic
 // A program with the pre-processor's and the post-processors' windows, not shown: its project
 // commands work on the pre-processor's drawing and its file dialogs answer with the paths in
 // chosen. With postSeesModel the post-processors are given the pre-processor's model, as in the
-// program (the 2-D window's legend then takes its material colours).
+// program (the 3-D window's legend then takes its material colours).
 struct PreprocPostProgram : PreprocModelFirst, Program {
     std::deque<std::string> chosen;
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include "../../preproc/DrawingBuilder.h"
@@ -20,6 +21,11 @@
 #include "preproc/model/gui/NumericalMeshDialog.h"
 #include "preproc/gui/PreprocessorWindow.h"
 #include "preproc/drawing/gui/DrawingArea.h"
+#include "post/view2d/gui/Post2DWindow.h"
+#include "post/view2d/gui/SolidLegend2D.h"
+#include "post/view2d/gui/ViewArea2D.h"
+
+#include <set>
 
 using namespace fento;
 using namespace fento::gui;
@@ -130,6 +136,47 @@ private slots:
 
     // The cut-out box drawn with its tool sets the post-processors' cut-out box, which the
     // cut-out box dialog shows; deleting it turns the cut-out off.
+    // The sample wall typed while the pre-processor is open, whose material database holds the
+    // wall's materials in colours the boxes are not drawn in: the 2-D material legend shows the
+    // colours of the picture, not the database's.
+    void TwoDMaterialLegendShowsThePicturesColours() {
+        QTemporaryDir dir;
+        ProjectProgram program(dir);
+        program.Preproc().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.Preproc()));
+        program.main->Editor1()->setPlainText(fento::gui::test::SampleWallText());
+        const ProblemTables& problem = program.state.Problem;
+        std::set<QRgb> database;
+        for (int b = 1; b <= problem.BoxCount; ++b) {
+            const Colour colour = 0x102030u + 0x000800u * static_cast<Colour>(b);
+            program.model.Materials().Add(MakeMaterialRecord(problem.Boxes[b].MaterialName, "1", "1", "1", colour));
+            database.insert(qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF) & 0xFFFFFF);
+        }
+        auto* view = program.registry.Get<Post2DWindow>("Q7post2dForm");
+        view->resize(900, 700);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        if (!view->Button("Solidbtn")->isChecked()) view->Button("Solidbtn")->click();
+        std::set<QRgb> pictureColours;
+        const QImage picture = view->Area()->Image;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) pictureColours.insert(picture.pixel(x, y) & 0xFFFFFF);
+        SolidLegend2D* legend = view->SolidLegend();
+        QVERIFY(legend->isVisible());
+        const QImage bars = legend->grab().toImage();
+        const auto& entries = legend->Layout().Entries;
+        QVERIFY(entries.size() >= 3);
+        // The cut shows some of the materials: their bars have colours of the picture, and no
+        // bar has a colour of the database that the picture does not use.
+        int inPicture = 0;
+        for (const MaterialLegendEntry2D& entry : entries) {
+            const QRgb colour = bars.pixel(12, entry.BarTop + entry.BarHeight / 2) & 0xFFFFFF;
+            inPicture += pictureColours.count(colour) > 0;
+            QVERIFY2(!database.count(colour), entry.Label.c_str());
+        }
+        QVERIFY(inPicture >= 2);
+    }
+
     void TheCutOutBoxReachesThePostProcessors() {
         QTemporaryDir folder;
         ProjectProgram p(folder);

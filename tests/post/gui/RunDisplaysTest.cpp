@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
@@ -156,6 +157,31 @@ private slots:
         QCOMPARE(program.main->windowTitle().toStdString(), CaptionText(program.state.Files.CurrentFileName));
         for (const QString& title : {post3d->windowTitle(), post2d->windowTitle()})
             QVERIFY2(title.startsWith(QStringLiteral("Post-")) && !title.contains(QLatin1Char('%')), qPrintable(title));
+    }
+
+    // A transient run stopped with the solve window's button gets no final refresh: the 2-D
+    // view's caption still loses its solving text when the run ends.
+    void StoppedRunLeavesNoSolvingTextInThe2DCaption() {
+        QTemporaryDir folder;
+        WallProgram program(folder);
+        auto* post2d = program.registry.Get<Post2DWindow>("Q7post2dForm");
+        post2d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(post2d));
+        post2d->Button("Tempbtn")->click();
+        QString during;
+        AtEachRefresh watch;
+        watch.see = [&] {
+            if (program.state.Solver.AnalysisIsSteady || !during.isEmpty()) return;
+            post2d->DrawView(Post2DWindow::RedrawCode);
+            during = post2d->windowTitle();
+            QTest::mouseClick(program.Solve()->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+        };
+        program.Solve()->AddRefreshListener(&watch);
+        program.RunTransient(30 * 86400.0);
+        QVERIFY(program.state.Shell.StopRequested);
+        QVERIFY(program.state.Run.CurrentTime < 30 * 86400.0);
+        QVERIFY2(during.endsWith(QStringLiteral(" -T -Solving -Updating")), qPrintable(during));
+        QVERIFY2(post2d->windowTitle().endsWith(QStringLiteral(" -T")), qPrintable(post2d->windowTitle()));
     }
 
     // The columns of the header stay the columns of every line: what was being typed into the

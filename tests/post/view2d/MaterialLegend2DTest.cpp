@@ -4,7 +4,6 @@
 
 #include "../Post3DTestSupport.h"
 #include "post/view2d/MaterialLegend2D.h"
-#include "preproc/materials/MaterialList.h"
 
 using namespace fento;
 using namespace fento::testing;
@@ -87,38 +86,6 @@ TEST(MaterialLegend2D, RepeatedNamesAreListedOnceAndOnlyTheFirstFifteenNamesAppe
     CollectMaterialLegend2D(State{}, legend, colours);
     EXPECT_EQ(legend.MatLegendCount, 0);
     EXPECT_TRUE(LayOutMaterialLegend2D(legend, colours, 400, 15).Entries.empty());
-}
-
-TEST(MaterialLegend2D, DatabaseColoursNamedMaterialsAndUnknownNamesTakeTheStandardColoursInTurn) {
-    std::vector<std::string> names = {"Brick", "Unknown 1", "Mineral wool", "Unknown 2"};
-    for (int n = 3; n <= 11; ++n) names.push_back("Unknown " + std::to_string(n));
-    const State state = BoxesNamed(names);
-    MaterialList list;
-    list.Add(MakeMaterialRecord("brick", "0.6", "0.6", "1.6", 0x112233));
-    list.Add(MakeMaterialRecord("Mineral wool", "0.035", "0.035", "0.05", 0x445566));
-    MaterialLegend2D legend;
-    std::array<Colour, 16> colours{};
-    CollectMaterialLegend2D(state, legend, colours);
-    ColourMaterialLegend2D(list, legend, colours);
-    ASSERT_EQ(legend.MatLegendCount, 13);
-    // The database compares names without regard to case.
-    EXPECT_EQ(colours[1], 0x112233u);
-    EXPECT_EQ(colours[3], 0x445566u);
-    const int unknownEntries[] = {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
-    int expected = 0;
-    for (const int e : unknownEntries) {
-        expected = std::min(expected + 1, 14);
-        EXPECT_EQ(colours[static_cast<std::size_t>(e)], BoxIndexColor[static_cast<std::size_t>(expected)]) << e;
-    }
-    EXPECT_EQ(colours[13], BoxIndexColor[11]);
-
-    // Fifteen unknown names: the fifteenth takes colour 14 again.
-    std::vector<std::string> unknown;
-    for (int n = 1; n <= 15; ++n) unknown.push_back("Unknown " + std::to_string(n));
-    CollectMaterialLegend2D(BoxesNamed(unknown), legend, colours);
-    ColourMaterialLegend2D(MaterialList{}, legend, colours);
-    EXPECT_EQ(colours[14], BoxIndexColor[14]);
-    EXPECT_EQ(colours[15], BoxIndexColor[14]);
 }
 
 TEST(MaterialLegend2D, LayoutFitsThePanelAndMarksFrameCavities) {

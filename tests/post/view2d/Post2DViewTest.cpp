@@ -229,7 +229,7 @@ TEST(Post2DView, SwitchedOffBandsLeaveTheirRangeBlank) {
 TEST(Post2DView, MaterialFieldShowsEveryBoxInTheColourOfItsLegendEntry) {
     SolvedWall2D& w = Wall2D();
     w.Cut(0, 0.5f, Display2D::Material);
-    w.view.CollectMaterialLegend(w.wall.state, nullptr);
+    w.view.CollectMaterialLegend(w.wall.state);
     const RecordingCanvas2D canvas = w.Draw(DrawMethod2D::CellByCell);
     ASSERT_EQ(canvas.primitives.Polygons.size(), 660u);
     const auto& colours = w.view.LegendColors2D;

@@ -483,6 +483,9 @@ private slots:
         QVERIFY(p.program.Asked("There are no valid sets in the record list for column 1 !"));
         QCOMPARE(int(p.program.state.Run.LastAnalysisType), 0);
         QVERIFY(!p.Window("solvefm")->isVisible());
+        // After the box the status bar says why nothing runs, not "Validation OK".
+        QCOMPARE(p.Main().StatusText().trimmed(),
+                 QStringLiteral("Calculation not started: no valid sets in the record list for column 1"));
     }
 
     void ThePreprocessorComesBackAfterItWasClosed() {

@@ -12,6 +12,7 @@
 
 #include "../../post/Post3DTestSupport.h"
 #include "core/gui/NumberField.h"
+#include "post/view3d/gui/CutOutDialog.h"
 #include "shell/gui/TMatlab2dForm.h"
 #include "shell/gui/TMatlabform.h"
 
@@ -22,6 +23,33 @@ using namespace fento::testing;
 class MatlabFormsTest : public QObject {
     Q_OBJECT
 private slots:
+    // Lengths summed in singles show as typed in the MATLAB box and the cut-out box fields,
+    // rounded to the digits a single holds, never cut off below them.
+    void BoxFieldsShowSinglesRounded() {
+        struct Case {
+            float value;
+            const char* shown;
+        };
+        const Case cases[] = {
+            {0.36500004f, "0.365"}, {1.2999990f, "1.3"}, {-24.56f, "-24.56"},
+            {0.0125f, "0.0125"},    {1234.5f, "1234.5"}, {0.000015f, "0.000015"},
+        };
+        SampleWall wall;
+        wall.Solve();
+        DisplaySettings& d = wall.state.Display;
+        for (const Case& c : cases) {
+            d.MatlabXMin = d.CutOutXMin = c.value;
+            d.MatlabXMax = d.CutOutXMax = 1e6f;
+            TMatlabform matlab(wall.state, wall.diagnostics);
+            matlab.show();
+            QCOMPARE(matlab.Lower(0)->text(), QString::fromLatin1(c.shown));
+            CutOutDialog cutOut(wall.state, wall.diagnostics);
+            cutOut.show();
+            cutOut.LoadCutOutBox();
+            QCOMPARE(cutOut.Lower(0)->text(), QString::fromLatin1(c.shown));
+        }
+    }
+
     void WriteFileSaysHowManyPolygons() {
         SampleWall wall;
         wall.Solve();

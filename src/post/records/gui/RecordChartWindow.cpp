@@ -188,6 +188,10 @@ void RecordChartWindow::RefreshChart() {
     std::vector<RecordPoint> points = ReadChartPoints(lines, column, error);
     if (showLast_->isChecked() && points.size() > LastPoints)
         points.erase(points.begin(), points.end() - LastPoints);
+    // The series keeps its points in the order of X: a record of several runs, each starting
+    // again at its first iteration or time, is not joined backwards from one run to the next.
+    std::stable_sort(points.begin(), points.end(),
+                     [](const RecordPoint& a, const RecordPoint& b) { return a.Time < b.Time; });
     QList<QPointF> list;
     list.reserve(static_cast<qsizetype>(points.size()));
     for (const RecordPoint& point : points) {
@@ -207,8 +211,10 @@ void RecordChartWindow::AddChartPoint(double x, double value) {
         if (!xValues_.empty()) xValues_.erase(xValues_.begin());
     }
     xIsIterations_ = state_.Solver.AnalysisIsSteady;
-    default_->append(XOf(x), value);
-    xValues_.push_back(x);
+    // In the order of X, after the points of the same X.
+    const auto at = std::upper_bound(xValues_.begin(), xValues_.end(), x);
+    default_->insert(static_cast<int>(at - xValues_.begin()), QPointF(XOf(x), value));
+    xValues_.insert(at, x);
     FitAxes();
 }
 
@@ -238,6 +244,16 @@ void RecordChartWindow::FitAxes() {
     auto* timeAxis = static_cast<QCategoryAxis*>(chart_->axes(Qt::Horizontal).at(1));
     auto* axisY = static_cast<QValueAxis*>(chart_->axes(Qt::Vertical).first());
     axisX->setRange(xMin, xMax);
+    // Iterations are whole numbers: ticks at whole steps from 0, labelled without a fraction.
+    if (xIsIterations_) {
+        axisX->setTickType(QValueAxis::TicksDynamic);
+        axisX->setTickAnchor(0);
+        axisX->setTickInterval(IterationTickStep(xMin, xMax, 8));
+        axisX->setLabelFormat(QStringLiteral("%.0f"));
+    } else {
+        axisX->setTickType(QValueAxis::TicksFixed);
+        axisX->setLabelFormat(QString());
+    }
     axisY->setRange(yMin, yMax);
     axisY->applyNiceNumbers();
     UseTimeStringAxis(!xIsIterations_ && timeUnit_ == 0);

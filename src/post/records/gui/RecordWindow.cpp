@@ -368,9 +368,13 @@ void RecordWindow::ModelChanged(std::string_view appended) {
     if (appended.empty()) {
         editor_->setPlainText(Q(recorder_.Text().Text()));
     } else {
+        // Lines are written at the caret, which stays at the end: the view follows the new
+        // lines as they come.
         QTextCursor cursor(editor_->document());
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(QString::fromUtf8(appended.data(), static_cast<qsizetype>(appended.size())));
+        editor_->setTextCursor(cursor);
+        editor_->ensureCursorVisible();
     }
     syncing_ = false;
     ShowStatus(QStringLiteral(" Not validated"));

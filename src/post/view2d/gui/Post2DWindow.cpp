@@ -172,7 +172,7 @@ QAction* Post2DWindow::Action(const char* name) const { return findChild<QAction
 void Post2DWindow::setDisplay(Display2D display) {
     view_.Field.Display = display;
     if (display == Display2D::Material)
-        view_.CollectMaterialLegend(state_, materialDatabase());
+        view_.CollectMaterialLegend(state_);
     Button("Solidbtn")->setChecked(display == Display2D::Material);
     Button("Tempbtn")->setChecked(display == Display2D::Temperature);
     Button("QBtn")->setChecked(display == Display2D::HeatFlux);
@@ -200,16 +200,14 @@ void Post2DWindow::BuildMaterialLegend2D() {
 }
 
 void Post2DWindow::RefreshMaterialLegend() {
-    view_.CollectMaterialLegend(state_, materialDatabase());
+    view_.CollectMaterialLegend(state_);
     BuildMaterialLegend2D();
 }
-
-const MaterialList* Post2DWindow::materialDatabase() const { return materialSource_ ? materialSource_() : nullptr; }
 
 void Post2DWindow::prepareCut() {
     view_.PrepareCut(state_, diagnostics_, area_->width(), area_->height());
     if (view_.Field.Display == Display2D::Material && !state_.Run.PreparationFailed)
-        view_.CollectMaterialLegend(state_, materialDatabase());
+        view_.CollectMaterialLegend(state_);
 }
 
 void Post2DWindow::ensureCurrentCut() {
@@ -374,6 +372,11 @@ void Post2DWindow::RefreshView() {
 
 void Post2DWindow::RunRefresh() {
     if (view_.UpdateOnSolve) RefreshView();
+}
+
+void Post2DWindow::CalculationEnded() {
+    // A stopped run gets no final refresh, so the caption is written here; the picture stays.
+    if (!leftButtonDown()) setWindowTitle(QString::fromStdString(view_.Caption(state_)));
 }
 
 void Post2DWindow::Redraw1Click() {

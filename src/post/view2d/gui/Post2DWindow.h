@@ -11,7 +11,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 #include "post/view2d/Post2DView.h"
@@ -28,7 +27,6 @@ class QHBoxLayout;
 class QAction;
 
 namespace fento {
-class MaterialList;
 }
 namespace fento::platform {
 class Diagnostics;
@@ -66,6 +64,8 @@ public:
     void RefreshView();
     // A refresh of a running calculation: drawn when "Update figure on solve" is ticked.
     void RunRefresh();
+    // The calculation has ended (by itself or stopped): the caption drops its solving text.
+    void CalculationEnded();
     // The Redraw command: stops a drawing in progress and draws again.
     void Redraw1Click();
     // The main window's "Post-2D" command: shows the window and the cut dialog, or closes it.
@@ -85,9 +85,6 @@ public:
     void RefreshMaterialLegend();
     // Shows or hides the material legend (material display and "Show scale ") and lays it out.
     void BuildMaterialLegend2D();
-    // Where the material legend takes its colours from: the material database while the
-    // pre-processor is in use, else (nullptr) the box colour table.
-    void SetMaterialSource(std::function<const MaterialList*()> source) { materialSource_ = std::move(source); }
     // The "Mouse and keyboard commands" window that "Help shortcuts" shows.
     void SetShortcutsWindow(QWidget* shortcuts) { shortcutsForm_ = shortcuts; }
     // True while the left mouse button is held and this window is the active one.
@@ -168,7 +165,6 @@ private:
     // Builds the cut again when the model changed since it was built, so that no drawing shows
     // an old cut over a new model.
     void ensureCurrentCut();
-    const MaterialList* materialDatabase() const;
     bool leftButtonDown() const;
     void exactPictureTimeout();
     void chooseFont();
@@ -181,7 +177,6 @@ private:
     TempLegend2D* legend_ = nullptr;
     SolidLegend2D* solidLegend_ = nullptr;
     MaterialLegend2DDialog* solidDialog_ = nullptr;
-    std::function<const MaterialList*()> materialSource_;
     QTimer* exactPictureTimer_ = nullptr;  // the pixel picture after a quick cell picture
     QRect savedPlace_;                      // the first place, while it is still to be taken
     CutPlaneDialog* cutDialog_ = nullptr;

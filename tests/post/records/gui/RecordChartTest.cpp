@@ -21,6 +21,8 @@
 #include <QValueAxis>
 #include <QtTest>
 
+#include <cmath>
+
 #include "../../../shell/gui/ShellTestSupport.h"
 #include "core/Helpers.h"
 #include "post/records/gui/RecordChartWindow.h"
@@ -120,6 +122,36 @@ private slots:
         }
         auto* left = qobject_cast<QValueAxis*>(chart->Chart()->axes(Qt::Vertical).first());
         QVERIFY2(left->max() - left->min() > 0.01, qPrintable(QString::number(left->max() - left->min())));
+    }
+
+    // A record of two steady runs, each counting its iterations from the start: the line goes
+    // along X, never back from the end of one run to the start of the next, also for a point
+    // added later; the iteration axis has whole ticks only.
+    void RunsOfARecordAreDrawnAlongXWithWholeIterationTicks() {
+        QTemporaryDir folder;
+        ChartProgram program(folder);
+        QString text;
+        for (const int last : {1623, 697}) {
+            text += QString::fromUtf8("% Iter\t\tT [\u00BAC]\n");
+            for (int i = 0; i <= last; i += 100) text += QStringLiteral("%1\t\t%2\n").arg(i).arg(20 - i / 100.0);
+            text += QStringLiteral("%1\t\t%2\n").arg(last).arg(20 - last / 100.0);
+        }
+        program.ShowRecord(text);
+        RecordChartWindow* chart = program.Chart();
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        chart->AddChartPoint(250, 15);
+        const QList<QPointF> points = chart->DefaultSeries()->points();
+        QCOMPARE(points.size(), 18 + 8 + 1);
+        for (qsizetype n = 1; n < points.size(); ++n)
+            QVERIFY2(points[n].x() >= points[n - 1].x(), qPrintable(QStringLiteral("%1 after %2").arg(points[n].x()).arg(points[n - 1].x())));
+        auto* bottom = qobject_cast<QValueAxis*>(chart->Chart()->axes(Qt::Horizontal).at(0));
+        QVERIFY(bottom->isVisible());
+        QCOMPARE(bottom->titleText(), QStringLiteral("Iterations"));
+        QCOMPARE(bottom->tickType(), QValueAxis::TicksDynamic);
+        QVERIFY(bottom->tickInterval() >= 1 && bottom->tickInterval() == std::round(bottom->tickInterval()));
+        QCOMPARE(bottom->tickAnchor(), 0.0);
+        QCOMPARE(bottom->labelFormat(), QStringLiteral("%.0f"));
+        QVERIFY((bottom->max() - bottom->min()) / bottom->tickInterval() <= 8);
     }
 
     // "Blue panel" (on at first) shades the chart from white at the top to blue at the bottom;

@@ -12,13 +12,18 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTableWidget>
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "../../../shell/gui/ShellTestSupport.h"
 #include "core/gui/NumberField.h"
+#include "core/gui/Tsolvefm.h"
 #include "core/results/PointEvaluation.h"
 #include "post/records/RecordText.h"
 #include "core/results/SetsText.h"
@@ -41,6 +46,13 @@ struct WallProgram : SampleWallProgram {
     }
     RecordWindow* Record() { return registry.Get<RecordWindow>("RecordForm1"); }
     void Press(const char* item) { main->Action(item)->trigger(); }
+};
+
+// Calls see at every display refresh of a run, after the windows that follow it.
+struct FollowRefreshes : RunRefreshListener {
+    std::function<void()> see;
+    explicit FollowRefreshes(std::function<void()> f) : see(std::move(f)) {}
+    void RunRefresh(State&) override { see(); }
 };
 
 int DataLines(const std::vector<std::string>& lines) {
@@ -121,6 +133,36 @@ private slots:
         QCOMPARE(record->StatusText(), QStringLiteral(" Not validated"));
         QVERIFY(record->recorder().Text().Modified());
         QVERIFY(!program.state.Flags.InputChanged);
+    }
+
+    // During a run the record shows the line just written, in a window too small for them all.
+    void RecordWindowFollowsTheNewLinesOfARun() {
+        QTemporaryDir folder;
+        WallProgram program(folder);
+        RecordWindow* record = program.Record();
+        program.Press("Record1");
+        record->resize(360, 260);
+        QVERIFY(QTest::qWaitForWindowExposed(record));
+        program.state.Problem.RecordColumnCount = 1;
+        program.state.Problem.RecordColumns[1].Kind = RecordKindFlowAll;
+        program.state.Solver.ScreenUpdateIterations = 5;
+        record->SetRecordEnabled(true);
+        QPlainTextEdit* editor = record->Editor();
+        int refreshes = 0, scrolled = 0;
+        QStringList unseen;
+        FollowRefreshes watch([&] {
+            ++refreshes;
+            // The last line written (the text ends with its line break).
+            QTextCursor last(editor->document()->lastBlock().previous());
+            if (!editor->viewport()->rect().contains(editor->cursorRect(last).center()))
+                unseen << last.block().text();
+            scrolled += editor->verticalScrollBar()->value() > 0;
+        });
+        program.registry.Get<Tsolvefm>("solvefm")->AddRefreshListener(&watch);
+        program.Press("Start1");
+        QVERIFY(refreshes > 15);
+        QVERIFY(scrolled > 0);
+        QCOMPARE(unseen, QStringList{});
     }
 
     void ColumnTableAndSurfaceList() {

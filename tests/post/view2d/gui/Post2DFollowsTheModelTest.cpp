@@ -72,6 +72,34 @@ private slots:
         }
     }
 
+    // With both validate-on-change items unticked, a Redraw after the edit builds no cut from
+    // the tables of the old text, and F9, which reads the text, shows the cut of the new model.
+    void RedrawBeforeValidationLeavesNoStaleCut() {
+        QTemporaryDir folder;
+        WallProgram program(folder);
+        program.state.Input.ValidateAndUpdateGraphicsOnChange = 0;
+        program.state.Input.ValidateOnChange = 0;
+        QString text = SampleWallText();
+        program.Type(text);
+        program.Press("Start1");
+        program.Press("N2D1");
+        Post2DWindow* view = program.View2D();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        view->Button("Tempbtn")->click();
+        QCOMPARE(view->View().Cut.D2Nx, 22);
+
+        text.replace(QStringLiteral("2 12 6 2"), QStringLiteral("2 4 6 2"));
+        program.Type(text);
+        view->Redraw1Click();
+        QVERIFY(!program.state.Flags.Post2DDataReady);
+        program.Press("Start1");
+        QVERIFY(!program.state.Flags.CalculationRunning);
+        QCOMPARE(view->View().Cut.D2Nx, 14);
+        view->Redraw1Click();
+        const QImage shown = view->Area()->Image.copy();
+        QVERIFY(shown == FreshPicture(program.state, *view));
+    }
+
     // "Validate on change" alone reads the changed text without redrawing the views: the 2-D
     // view shows the new cut when it comes to the front.
     void ActivationShowsTheCutOfAModelChangedMeanwhile() {

@@ -21,7 +21,6 @@
 #include <QtTest>
 
 #include "../../Post3DTestSupport.h"
-#include "preproc/materials/MaterialList.h"
 #include "post/view2d/gui/QtCanvas2D.h"
 #include "post/view2d/gui/SolidLegend2D.h"
 #include "post/view2d/gui/CutPlaneDialog.h"
@@ -420,22 +419,6 @@ private slots:
         QVERIFY(form_->SolidLegend()->isVisible());
         QCOMPARE(form_->SolidLegend()->Layout().Entries[0].Label, std::string("Gypsum plaster"));
         QCOMPARE(form_->windowTitle(), QStringLiteral("Post-2D (x,y) 660 polygons drawn -Materials"));
-    }
-
-    void MaterialDatabaseColoursTheLegendWhileThePreprocessorIsInUse() {
-        MaterialList list;
-        list.Add(MakeMaterialRecord("Brick", "0.6", "0.6", "1.6", 0x2040C0));
-        const MaterialList* source = &list;
-        form_ = std::make_unique<gui::Post2DWindow>(wall_->state, wall_->diagnostics);
-        form_->SetMaterialSource([&] { return source; });
-        ShowCutOn();
-        const auto& entries = form_->SolidLegend()->Layout().Entries;
-        QCOMPARE(entries[1].Color, Colour{0x2040C0});
-        QCOMPARE(entries[0].Color, BoxIndexColor[1]);  // not in the database: the first standard colour
-        source = nullptr;
-        form_->RefreshMaterialLegend();
-        QCOMPARE(form_->SolidLegend()->Layout().Entries[1].Color, BoxIndexColor[3]);
-        form_->SetMaterialSource({});
     }
 
     void ButtonHeldInAnotherWindowShowsTheCellPictureThenThePixelPicture() {
