@@ -180,6 +180,17 @@ int ExecOver(QDialog* dialog, QWidget* asking) {
     // The window that asks owns the dialog while it is open, so the window manager keeps the
     // dialog above it and not only above the main window.
     if (over && over != owner.data()) dialog->setParent(over, dialog->windowFlags());
+    // Over the middle of the window that asks (or where it was last), never over the main
+    // menu bar nor off the screen.
+    if (!dialog->isVisible()) {
+        QRect wanted(dialog->pos(), dialog->size());
+        if (!dialog->testAttribute(Qt::WA_Moved) && over) {
+            QRect frame(QPoint(), dialog->size().grownBy(FrameMargins(dialog)));
+            frame.moveCenter(over->window()->frameGeometry().center());
+            wanted.moveTopLeft(frame.topLeft());
+        }
+        PlaceOnScreen(dialog, wanted);
+    }
     const int result = dialog->exec();
     if (alive && owner && dialog->parentWidget() != owner.data()) dialog->setParent(owner, dialog->windowFlags());
     HandFocusBack(over);

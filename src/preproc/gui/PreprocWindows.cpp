@@ -158,11 +158,12 @@ void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State
             if (!box) return;
             if (bcEditor) {
                 bcEditor->LoadBox(box);
-                bcEditor->show();
+                ShowInFront(bcEditor);
             }
             if (bcForm) {
                 bcForm->SetActiveCell(bcForm->ActiveRow(), 0);
                 bcForm->show();
+                bcForm->raise();
             }
         });
         // A click on one: the types table (when shown) makes the box's type its active row, the
