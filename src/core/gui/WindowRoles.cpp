@@ -286,6 +286,13 @@ QRect PlaceOnScreen(QWidget* window, QRect wanted) {
     const QRect available = screen ? screen->availableGeometry() : QRect();
     const QRect keepFree = MainMenuAreaFor(window);
     const QRect placed = KeepFrameOnScreen(frame, available, keepFree);
+    PlaceOnScreenWithin(window, placed);
+    return placed;
+}
+
+void PlaceOnScreenWithin(QWidget* window, const QRect& placed) {
+    if (!window) return;
+    const QMargins margins = FrameMargins(window);
     const QSize placedClient = placed.size().shrunkBy(margins);
     if (window->isWindow() && window->frameGeometry() == window->geometry()) {
         // No frame yet: a moved-to point would end up as the client area's corner, so the
@@ -293,12 +300,11 @@ QRect PlaceOnScreen(QWidget* window, QRect wanted) {
         // the real frame is known the window is set right (see OwnerKeeper).
         window->setGeometry(QRect(placed.topLeft() + QPoint(margins.left(), margins.top()), placedClient));
         if (DrawsFrames()) window->setProperty(IntendedFrameProperty, placed);
-        return placed;
+        return;
     }
     window->setProperty(IntendedFrameProperty, QVariant());
     if (placedClient != window->size()) window->resize(placedClient);
     window->move(placed.topLeft());
-    return placed;
 }
 
 }  // namespace fento::gui

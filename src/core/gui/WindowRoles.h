@@ -65,6 +65,8 @@ QRect MainMenuArea();
 // wanted.size() (an empty size keeps the present one), kept on the screen and off the main
 // window's menu bar. Returns the frame rectangle given to the window.
 QRect PlaceOnScreen(QWidget* window, QRect wanted);
+// Gives window the frame rectangle frame as it is (already kept where it should be).
+void PlaceOnScreenWithin(QWidget* window, const QRect& frame);
 
 // At window's first showing, places it by PlaceOnScreen at the place that wanted gives then
 // (the windows it is placed beside have their final places by that time); a null rectangle

@@ -157,7 +157,7 @@ void RegisterLineAndReportWindows(WindowRegistry& registry, State& state, Prepro
         const QWidget* drawing = registry.Find(QStringLiteral("PreprocForm"));
         if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && drawing) {
             const QRect available = screen->availableGeometry();
-            const QRect beside(drawing->pos(), drawing->size().grownBy(FrameMargins(drawing)));
+            const QRect beside = drawing->geometry().marginsAdded(FrameMargins(drawing));
             const QMargins frame = FrameMargins(form);
             const QSize size(available.right() - beside.right() - frame.left() - frame.right(),
                              available.height() / 3 - frame.top() - frame.bottom());

@@ -59,14 +59,17 @@ std::pair<int, int> MainWindowBars(const QWidget* main) {
 }
 
 // Puts a window's frame (top-left corner at topLeft, around a client area of size) wholly on
-// the screen and off the main window's menu bar.
-void PlaceFrame(QWidget* window, QPoint topLeft, QSize size, const QRect& screen) {
-    if (!window) return;
+// the screen and off the main window's menu bar. Returns the frame given to the window (before
+// the window is shown, its position is not yet that of its frame).
+QRect PlaceFrame(QWidget* window, QPoint topLeft, QSize size, const QRect& screen) {
+    if (!window) return {};
     const QMargins margins = FrameMargins(window);
     const QRect placed =
         KeepFrameOnScreen(QRect(topLeft, size.grownBy(margins)), screen, MainMenuArea());
-    window->resize(placed.size().shrunkBy(margins));
-    window->move(placed.topLeft());
+    // Placed through the layer, which knows how the window system takes a point before the
+    // window has a frame.
+    PlaceOnScreenWithin(window, placed);
+    return placed;
 }
 
 }  // namespace
@@ -74,9 +77,6 @@ void PlaceFrame(QWidget* window, QPoint topLeft, QSize size, const QRect& screen
 void PlacePreprocessorWindows(QWidget& form, const WindowRegistry& registry, const QRect& screen,
                               int mainFrameHeight, int mainStatusHeight) {
     // Every place below is of a frame (title bar included), as the window manager draws it.
-    const QMargins margins = FrameMargins(&form);
-    const int frameWidth = margins.left() + margins.right();
-    const int frameHeight = margins.top() + margins.bottom();
     const int left = screen.left() + 2;
     // Just below the main window's menu bar, never over it.
     const int top = std::max(screen.top() + mainFrameHeight - 6, MainMenuArea().bottom() + 1);
@@ -86,26 +86,27 @@ void PlacePreprocessorWindows(QWidget& form, const WindowRegistry& registry, con
     const QSize least = form.minimumSizeHint();
     const int width = std::max(static_cast<int>(screen.width() * 0.55), least.width());
     const int height = std::max(static_cast<int>(screen.height() * 0.7), least.height());
-    PlaceFrame(&form, {left, top}, {width, height}, screen);
+    const QRect drawing = PlaceFrame(&form, {left, top}, {width, height}, screen);
 
-    const int below = form.y() + form.height() + frameHeight;
+    const int below = drawing.bottom() + 1;
     int messageTop = below;
     int besideInspector = left;
     if (auto* inspector = registry.Get<ObjectPropertiesWindow>(QStringLiteral("ObjEditor"))) {
-        PlaceFrame(inspector, {left, below}, {inspector->width(), inspector->MaterialPanel->minimumHeight() + 2},
-                   screen);
-        messageTop = inspector->y() + inspector->height() + frameHeight;
-        besideInspector = inspector->x() + inspector->width() + frameWidth;
+        const QRect placed = PlaceFrame(inspector, {left, below},
+                                        {inspector->width(), inspector->MaterialPanel->minimumHeight() + 2}, screen);
+        messageTop = placed.bottom() + 1;
+        besideInspector = placed.right() + 1;
     }
     if (QWidget* messages = registry.Find(QStringLiteral("Debug"))) {
+        const QMargins frame = FrameMargins(messages);
         const int bottom = screen.top() + screen.height() - 35 - mainStatusHeight;
         PlaceFrame(messages, {left, messageTop},
-                   {messages->width(), std::max(1, bottom - messageTop - frameHeight)}, screen);
+                   {messages->width(), std::max(1, bottom - messageTop - frame.top() - frame.bottom())}, screen);
     }
     if (QWidget* boxEditor = registry.Find(QStringLiteral("BCEditor")))
         PlaceFrame(boxEditor, {besideInspector, below}, boxEditor->size(), screen);
 
-    const QPoint right(form.x() + form.width() + frameWidth, form.y());
+    const QPoint right(drawing.right() + 1, drawing.top());
     if (auto* pickList = registry.Get<MaterialPickListWindow>(QStringLiteral("MatListForm"))) {
         const QMargins pickFrame = FrameMargins(pickList);
         const int pickWidth =
@@ -116,9 +117,9 @@ void PlacePreprocessorWindows(QWidget& form, const WindowRegistry& registry, con
     }
     if (QWidget* bcWindow = registry.Find(QStringLiteral("BCform"))) PlaceFrame(bcWindow, right, bcWindow->size(), screen);
     if (QWidget* solve = registry.Find(QStringLiteral("solvefm")))
-        PlaceFrame(solve, {form.x() + 20, form.y() - 10}, solve->size(), screen);
+        PlaceFrame(solve, {drawing.left() + 20, drawing.top() - 10}, solve->size(), screen);
     if (QWidget* autoMesh = registry.Find(QStringLiteral("CENForm")))
-        PlaceFrame(autoMesh, {right.x() + 20, form.y()}, autoMesh->size(), screen);
+        PlaceFrame(autoMesh, {right.x() + 20, drawing.top()}, autoMesh->size(), screen);
 }
 
 void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State& state,
