@@ -269,7 +269,7 @@ void ReportWindow::Previewreport1Click() {
     QApplication::processEvents();
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Report"));
-    QPrintPreviewDialog preview(&printer, parentWidget(), Qt::Window | Qt::WindowStaysOnTopHint);
+    QPrintPreviewDialog preview(&printer, parentWidget(), Qt::Window);
     preview.setWindowTitle(QStringLiteral("Report"));
     SizePrintPreview(preview);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {

@@ -28,6 +28,7 @@
 #include "preproc/model/gui/NumericalMeshDialog.h"
 #include "preproc/drawing/gui/ScaleFactorDialog.h"
 #include "preproc/drawing/gui/DrawingArea.h"
+#include "core/gui/WindowRoles.h"
 #include "core/gui/GuiText.h"
 
 namespace fento::gui {
@@ -68,7 +69,7 @@ void PreprocessorWindow::Initialise() {
     setWindowTitle(QStringLiteral("Pre-processor"));
     // The drawing stays above the main window: a click there, F9 or a closed dialog must not
     // hide it.
-    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Window);
 
     cdDrawbox1 = new DrawingArea(model_, this);
     TrackBar1 = new QSlider(Qt::Vertical, this);
@@ -169,8 +170,7 @@ QWidget* PreprocessorWindow::BuildToolBar() {
     showPickList->setFocusPolicy(Qt::NoFocus);
     connect(showPickList, &QToolButton::clicked, this, [this] {
         if (!matListForm_) return;
-        if (!matListForm_->isVisible()) Picklist1Click();
-        matListForm_->raise();
+        ShowInFront(matListForm_);
     });
     row->addWidget(showPickList);
     row->addSpacing(12);

@@ -19,6 +19,7 @@
 #include "shell/MatlabExport.h"
 #include "core/gui/GuiText.h"
 #include "core/gui/WidgetHelpers.h"
+#include "shell/gui/WindowDiagnostics.h"
 
 namespace fento::gui {
 
@@ -36,7 +37,7 @@ float NormalExtent(const State& state) {
 }  // namespace
 
 TMatlab2dForm::TMatlab2dForm(State& state, platform::Diagnostics& diagnostics, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), state_(state), diagnostics_(diagnostics) {
+    : QDialog(parent, Qt::Dialog), state_(state), diagnostics_(diagnostics) {
     setObjectName(QStringLiteral("Matlab2dForm"));
     setWindowTitle(QStringLiteral("Temperature plane"));
     setModal(false);
@@ -71,7 +72,12 @@ TMatlab2dForm::TMatlab2dForm(State& state, platform::Diagnostics& diagnostics, Q
     connect(L_cutat, &QLineEdit::editingFinished, this, &TMatlab2dForm::CutFieldExit);
     connect(UpdateGraphics, &QPushButton::clicked, this, [this] {
         CutFieldExit();
-        if (ShowPlaneInView) ShowPlaneInView();
+        {
+            const MessageBoxOpener opener(this);
+            if (ShowPlaneInView) ShowPlaneInView();
+        }
+        // The redrawn view does not cover the dialog that asked for it.
+        ShowInFront(this);
     });
     connect(WriteWithScript, &QPushButton::clicked, this, [this] { WriteFilesClick(true); });
     connect(WriteWithoutScript, &QPushButton::clicked, this, [this] { WriteFilesClick(false); });
@@ -122,6 +128,8 @@ void TMatlab2dForm::CutFieldExit() {
 }
 
 void TMatlab2dForm::WriteFilesClick(bool script) {
+    // Its questions and messages open over this dialog, which keeps the focus afterwards.
+    const MessageBoxOpener opener(this);
     state_.Display.MatlabInterpolate = Opt1->checkedId() == 0 ? 1 : 0;
     const QString start = QFileInfo(QString::fromStdString(state_.Files.CurrentFileName)).completeBaseName().toUpper() +
                           QStringLiteral(".z");

@@ -17,6 +17,7 @@
 #include "shell/MatlabExport.h"
 #include "core/gui/GuiText.h"
 #include "core/gui/WidgetHelpers.h"
+#include "shell/gui/WindowDiagnostics.h"
 
 namespace fento::gui {
 
@@ -47,7 +48,7 @@ private:
 }  // namespace
 
 TMatlabform::TMatlabform(State& state, platform::Diagnostics& diagnostics, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), state_(state), diagnostics_(diagnostics) {
+    : QDialog(parent, Qt::Dialog), state_(state), diagnostics_(diagnostics) {
     setObjectName(QStringLiteral("Matlabform"));
     setWindowTitle(QStringLiteral("Matlab 3D"));
     setModal(false);
@@ -103,7 +104,12 @@ TMatlabform::TMatlabform(State& state, platform::Diagnostics& diagnostics, QWidg
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::close);
     connect(BitBtn3, &QPushButton::clicked, this, [this] {
         StoreBoxFields();
-        if (ShowBoxInView) ShowBoxInView();
+        {
+            const MessageBoxOpener opener(this);
+            if (ShowBoxInView) ShowBoxInView();
+        }
+        // The redrawn view does not cover the dialog that asked for it.
+        ShowInFront(this);
     });
     ChooseFile = [this](const QString& startName) -> std::optional<QString> {
         state_.Flags.DialogOpen = 1;
@@ -198,6 +204,8 @@ void TMatlabform::StoreBoxFields() {
 }
 
 void TMatlabform::BitBtn1Click() {
+    // Its questions and messages open over this dialog, which keeps the focus afterwards.
+    const MessageBoxOpener opener(this);
     StoreSettings();
     const QString start = QFileInfo(QString::fromStdString(state_.Files.CurrentFileName)).completeBaseName().toUpper() +
                           QStringLiteral(".m");
