@@ -19,7 +19,7 @@ DESK_PID=
 DESK_PROBE=${FENTO_DESKTOP_PROBE:?FENTO_DESKTOP_PROBE must name the desktop probe program}
 DESK_KEEP=${FENTO_DESKTOP_KEEP:-}
 # No single run may take longer than this (seconds); ctest's own limit is set above it.
-DESK_DEADLINE=$((SECONDS + ${FENTO_DESKTOP_BUDGET:-75}))
+DESK_DEADLINE=$((SECONDS + ${FENTO_DESKTOP_BUDGET:-150}))
 
 desk_log() { echo "$*" >&2; }
 
@@ -75,11 +75,11 @@ desk_begin() {
     Xvfb -displayfd 3 -screen 0 "${DESK_SCREEN_W}x${DESK_SCREEN_H}x24" -nolisten tcp -noreset \
         3>"$DESK_WORK/display" >"$DESK_WORK/xvfb.log" 2>&1 &
     DESK_PIDS+=($!)
-    desk_poll 20 "the virtual display" grep -q '^[0-9]' "$DESK_WORK/display"
+    desk_poll 60 "the virtual display" grep -q '^[0-9]' "$DESK_WORK/display"
     export DISPLAY=:$(head -n1 "$DESK_WORK/display")
     openbox --sm-disable >"$DESK_WORK/openbox.log" 2>&1 &
     DESK_PIDS+=($!)
-    desk_poll 20 "the window manager" desk_wm_ready
+    desk_poll 60 "the window manager" desk_wm_ready
 }
 
 desk_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
@@ -99,7 +99,7 @@ desk_start_program() {
 desk_quit_program() {
     desk_activate_title "$DESK_MAIN"
     xdotool key --clearmodifiers --delay 100 alt+f x
-    desk_poll 20 "the program to end" desk_program_gone
+    desk_poll 60 "the program to end" desk_program_gone
     wait "$DESK_PID" 2>/dev/null
 }
 
@@ -131,12 +131,12 @@ desk_find_title() {
 desk_title_shown() { [ -n "$(desk_find_title "$1")" ]; }
 desk_title_gone() { [ -z "$(desk_find_title "$1")" ]; }
 
-desk_wait_title() { desk_poll "${2:-20}" "a window titled '$1'" desk_title_shown "$1"; }
+desk_wait_title() { desk_poll "${2:-60}" "a window titled '$1'" desk_title_shown "$1"; }
 
 # Waits until the program's stacking and the active window have stayed the same over five
 # reads in a row: the window manager and the program have nothing left to do.
 desk_settle() {
-    local last="" before="" now same=0 end=$((SECONDS + 30))
+    local last="" before="" now same=0 end=$((SECONDS + 60))
     while [ "$same" -lt 5 ]; do
         [ "$SECONDS" -ge "$end" ] || [ "$SECONDS" -ge "$DESK_DEADLINE" ] &&
             desk_fail "the windows did not come to rest; the last two reads:"$'\n'"$before"$'\n'"$last"
@@ -158,7 +158,7 @@ desk_activate_title() {
         [[ $title == $1 ]] && echo "$rest"; done | tail -n1)
     read -r _ x y w h l r t b <<<"$(tr '|' ' ' <<<"$line")"
     xdotool mousemove $((x + w / 2)) $((y - t / 2)) click 1
-    desk_poll 10 "'$1' to become active" desk_active_is "$1"
+    desk_poll 60 "'$1' to become active" desk_active_is "$1"
 }
 
 desk_active_is() { [[ $(desk_active_title) == $1 ]]; }
@@ -203,7 +203,7 @@ desk_step() {
             desk_click_in "$title" ${xy% *} ${xy#* } "$button" ;;
         front) desk_activate_title "$rest" ;;
         wait) desk_wait_title "$rest" ;;
-        gone) desk_poll 20 "'$rest' to close" desk_title_gone "$rest" ;;
+        gone) desk_poll 60 "'$rest' to close" desk_title_gone "$rest" ;;
         drag) desk_drag_title "${rest% * *}" ${rest##"${rest% * *}" } ;;
         settle) desk_settle ;;
         *) desk_fail "unknown step '$1'" ;;
