@@ -35,7 +35,7 @@ void Pair(NumberField* seconds, QLineEdit* timeText) {
 
 TFuncForm::TFuncForm(State& state, platform::Diagnostics& diagnostics, TStepsForm* stepsForm,
                      QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint),
+    : QDialog(parent, Qt::Dialog),
       state_(state),
       diagnostics_(diagnostics),
       stepsForm_(stepsForm) {

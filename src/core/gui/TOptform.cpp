@@ -16,7 +16,7 @@
 namespace fento::gui {
 
 TOptform::TOptform(State& state, SolveWindowLink& solve, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), state_(state), solve_(solve) {
+    : QDialog(parent, Qt::Dialog), state_(state), solve_(solve) {
     setWindowTitle(QStringLiteral("Options for steady-state"));
     setObjectName(QStringLiteral("Optform"));
 

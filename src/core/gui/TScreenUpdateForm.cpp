@@ -20,7 +20,7 @@ namespace fento::gui {
 
 TScreenUpdateForm::TScreenUpdateForm(State& state, SolveWindowLink& solve,
                                      platform::Diagnostics& diagnostics, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint),
+    : QDialog(parent, Qt::Dialog),
       state_(state),
       solve_(solve),
       diagnostics_(diagnostics) {

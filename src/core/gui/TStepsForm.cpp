@@ -46,7 +46,7 @@ private:
 
 TStepsForm::TStepsForm(State& state, platform::Diagnostics& diagnostics, SolveWindowLink& solve,
                        QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+    : QMainWindow(parent, Qt::Window),
       state_(state),
       diagnostics_(diagnostics),
       solve_(solve),

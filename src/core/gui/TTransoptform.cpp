@@ -31,7 +31,7 @@ QGroupBox* TimeGroup(const QString& title, NumberField*& seconds, QLineEdit*& ti
 }  // namespace
 
 TTransoptform::TTransoptform(State& state, SolveWindowLink& solve, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), state_(state), solve_(solve) {
+    : QDialog(parent, Qt::Dialog), state_(state), solve_(solve) {
     setWindowTitle(QStringLiteral("Options transient calculation"));
     setObjectName(QStringLiteral("Transoptform"));
     auto* stopGroup =

@@ -38,7 +38,7 @@ QString TimeText(double seconds, int maxLength) {
 
 Tsolvefm::Tsolvefm(State& state, platform::Diagnostics& diagnostics, const WindowDirectory& windows,
                    QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint),
       state_(state), diagnostics_(diagnostics), windows_(windows) {

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "core/gui/WindowRoles.h"
+
 namespace fento::gui {
 
 bool WindowDirectory::IsShowing(const QString& variable) const {
@@ -10,10 +12,7 @@ bool WindowDirectory::IsShowing(const QString& variable) const {
 }
 
 void WindowDirectory::ShowAndRaise(const QString& variable) const {
-    if (QWidget* window = Find(variable)) {
-        window->show();
-        window->raise();
-    }
+    ShowInFront(Find(variable));
 }
 
 }  // namespace fento::gui

@@ -19,7 +19,7 @@ public:
 
     // Visible and not minimised.
     bool IsShowing(const QString& variable) const;
-    // Shows the window (when it is there) and brings it to the front.
+    // Shows the window (when it is there), brings it to the front and activates it.
     void ShowAndRaise(const QString& variable) const;
 };
 

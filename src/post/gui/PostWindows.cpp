@@ -1,5 +1,7 @@
 #include "post/gui/PostWindows.h"
 
+#include "core/gui/WindowRoles.h"
+
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -150,6 +152,17 @@ void RegisterLineAndReportWindows(WindowRegistry& registry, State& state, Prepro
     });
     registry.Register(OrderGraphTForm, QStringLiteral("GraphTForm"), [&](QWidget* main) {
         auto* form = new LineCurveWindow(state, preproc, diagnostics, main);
+        // Right of the drawing, level with its top, as wide as the rest of the screen and a
+        // third of the screen high (frames included).
+        const QWidget* drawing = registry.Find(QStringLiteral("PreprocForm"));
+        if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && drawing) {
+            const QRect available = screen->availableGeometry();
+            const QRect beside(drawing->pos(), drawing->size().grownBy(FrameMargins(drawing)));
+            const QMargins frame = FrameMargins(form);
+            const QSize size(available.right() - beside.right() - frame.left() - frame.right(),
+                             available.height() / 3 - frame.top() - frame.bottom());
+            PlaceOnScreen(form, QRect(QPoint(beside.right() + 1, beside.top()), size.expandedTo(QSize(100, 100))));
+        }
         if (auto* solve = registry.Get<Tsolvefm>(QStringLiteral("solvefm"))) solve->AddRefreshListener(form);
         // A temperature line clicked in the drawing becomes the line shown; a double-click also
         // shows the window, whose showing draws the curve.

@@ -10,7 +10,7 @@
 namespace fento::gui {
 
 ReportOptionsWindow::ReportOptionsWindow(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("ReportOptionsForm"));
     setWindowTitle(QStringLiteral("Report options"));
     auto* column = new QVBoxLayout(this);

@@ -259,7 +259,7 @@ void ReportWindow::Previewreport1Click() {
     QApplication::processEvents();
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Report"));
-    QPrintPreviewDialog preview(&printer, parentWidget(), Qt::Window | Qt::WindowStaysOnTopHint);
+    QPrintPreviewDialog preview(&printer, parentWidget(), Qt::Window);
     preview.setWindowTitle(QStringLiteral("Report"));
     preview.resize(800, 600);
     preview.setWindowState(Qt::WindowMaximized);

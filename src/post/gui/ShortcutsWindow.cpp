@@ -69,7 +69,7 @@ QString ShortcutsWindow::CommandText() {
         "  Esc           redraw\n");
 }
 
-ShortcutsWindow::ShortcutsWindow(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+ShortcutsWindow::ShortcutsWindow(QWidget* parent) : QDialog(parent, Qt::Dialog) {
     setObjectName(QStringLiteral("Shortcutsform"));
     setWindowTitle(QStringLiteral("Mouse and keyboard commands"));
     setModal(false);

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "core/State.h"
+#include "core/gui/WindowRoles.h"
 #include "preproc/model/GeometryUpdate.h"
 #include "preproc/drawing/ProgramObjects.h"
 
@@ -45,72 +46,79 @@ void TriggerMainCommand(TMainForm& main, int key) {
 }
 
 // The main window's height above its client area (title, frame and menu bar) and the height of
-// its status bar.
+// its status bar. Before the main window is shown its frame is the one the window manager is
+// expected to give it.
 std::pair<int, int> MainWindowBars(const QWidget* main) {
     if (!main) return {0, 0};
-    int frame = main->frameGeometry().height() - main->geometry().height();
+    const QMargins margins = FrameMargins(main);
+    int frame = margins.top() + margins.bottom();
     if (const auto* window = qobject_cast<const QMainWindow*>(main); window && window->menuWidget())
         frame += window->menuWidget()->sizeHint().height();
     const auto* status = main->findChild<QWidget*>(QStringLiteral("MessBar"));
     return {frame, status ? status->sizeHint().height() : 0};
 }
 
-// Moves a window, no larger than the screen, so that it lies wholly inside the screen.
-void KeepInside(QWidget* window, const QRect& screen) {
+// Puts a window's frame (top-left corner at topLeft, around a client area of size) wholly on
+// the screen and off the main window's menu bar.
+void PlaceFrame(QWidget* window, QPoint topLeft, QSize size, const QRect& screen) {
     if (!window) return;
-    const QSize size = window->size().boundedTo(screen.size());
-    if (size != window->size()) window->resize(size);
-    const int x = std::clamp(window->x(), screen.left(), screen.left() + screen.width() - size.width());
-    const int y = std::clamp(window->y(), screen.top(), screen.top() + screen.height() - size.height());
-    window->move(x, y);
+    const QMargins margins = FrameMargins(window);
+    const QRect placed =
+        KeepFrameOnScreen(QRect(topLeft, size.grownBy(margins)), screen, MainMenuArea());
+    window->resize(placed.size().shrunkBy(margins));
+    window->move(placed.topLeft());
 }
 
 }  // namespace
 
 void PlacePreprocessorWindows(QWidget& form, const WindowRegistry& registry, const QRect& screen,
                               int mainFrameHeight, int mainStatusHeight) {
+    // Every place below is of a frame (title bar included), as the window manager draws it.
+    const QMargins margins = FrameMargins(&form);
+    const int frameWidth = margins.left() + margins.right();
+    const int frameHeight = margins.top() + margins.bottom();
     const int left = screen.left() + 2;
-    const int top = screen.top() + mainFrameHeight - 6;
+    // Just below the main window's menu bar, never over it.
+    const int top = std::max(screen.top() + mainFrameHeight - 6, MainMenuArea().bottom() + 1);
     // Never narrower or lower than its controls need: the windows beside it must not cover
     // them on a small screen.
     form.ensurePolished();  // the least size with the fonts and style it will be shown in
     const QSize least = form.minimumSizeHint();
     const int width = std::max(static_cast<int>(screen.width() * 0.55), least.width());
     const int height = std::max(static_cast<int>(screen.height() * 0.7), least.height());
-    form.move(left, top);
-    form.resize(width, height);
+    PlaceFrame(&form, {left, top}, {width, height}, screen);
 
-    const int below = top + height;
+    const int below = form.y() + form.height() + frameHeight;
     int messageTop = below;
     int besideInspector = left;
     if (auto* inspector = registry.Get<ObjectPropertiesWindow>(QStringLiteral("ObjEditor"))) {
-        inspector->move(left, below);
-        inspector->resize(inspector->width(), inspector->MaterialPanel->minimumHeight() + 2);
-        messageTop = below + inspector->height();
-        besideInspector = left + inspector->width();
+        PlaceFrame(inspector, {left, below}, {inspector->width(), inspector->MaterialPanel->minimumHeight() + 2},
+                   screen);
+        messageTop = inspector->y() + inspector->height() + frameHeight;
+        besideInspector = inspector->x() + inspector->width() + frameWidth;
     }
     if (QWidget* messages = registry.Find(QStringLiteral("Debug"))) {
-        messages->move(left, messageTop);
         const int bottom = screen.top() + screen.height() - 35 - mainStatusHeight;
-        messages->resize(messages->width(), std::max(1, bottom - messageTop));
+        PlaceFrame(messages, {left, messageTop},
+                   {messages->width(), std::max(1, bottom - messageTop - frameHeight)}, screen);
     }
-    if (QWidget* boxEditor = registry.Find(QStringLiteral("BCEditor"))) boxEditor->move(besideInspector, below);
+    if (QWidget* boxEditor = registry.Find(QStringLiteral("BCEditor")))
+        PlaceFrame(boxEditor, {besideInspector, below}, boxEditor->size(), screen);
 
-    const QPoint right(left + width, top);
+    const QPoint right(form.x() + form.width() + frameWidth, form.y());
     if (auto* pickList = registry.Get<MaterialPickListWindow>(QStringLiteral("MatListForm"))) {
-        const int pickWidth = std::max(1, screen.left() + screen.width() - right.x());
-        pickList->move(right);
-        pickList->resize(pickWidth, pickList->height());
-        const int second = std::max(0, pickWidth / 2 - 5);
-        pickList->Splitter1->setSizes({second, std::max(0, pickWidth - second)});
+        const QMargins pickFrame = FrameMargins(pickList);
+        const int pickWidth =
+            std::max(1, screen.left() + screen.width() - right.x() - pickFrame.left() - pickFrame.right());
+        PlaceFrame(pickList, right, {pickWidth, pickList->height()}, screen);
+        const int second = std::max(0, pickList->width() / 2 - 5);
+        pickList->Splitter1->setSizes({second, std::max(0, pickList->width() - second)});
     }
-    if (QWidget* bcWindow = registry.Find(QStringLiteral("BCform"))) bcWindow->move(right);
-    if (QWidget* solve = registry.Find(QStringLiteral("solvefm"))) solve->move(left + 20, top - 10);
-    if (QWidget* autoMesh = registry.Find(QStringLiteral("CENForm"))) autoMesh->move(left + width + 20, top);
-    // A small screen leaves no room beside the drawing: every window's first place lies on it.
-    KeepInside(&form, screen);
-    for (const char* name : {"ObjEditor", "Debug", "BCEditor", "MatListForm", "BCform", "solvefm", "CENForm"})
-        KeepInside(registry.Find(QString::fromLatin1(name)), screen);
+    if (QWidget* bcWindow = registry.Find(QStringLiteral("BCform"))) PlaceFrame(bcWindow, right, bcWindow->size(), screen);
+    if (QWidget* solve = registry.Find(QStringLiteral("solvefm")))
+        PlaceFrame(solve, {form.x() + 20, form.y() - 10}, solve->size(), screen);
+    if (QWidget* autoMesh = registry.Find(QStringLiteral("CENForm")))
+        PlaceFrame(autoMesh, {right.x() + 20, form.y()}, autoMesh->size(), screen);
 }
 
 void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State& state,

@@ -68,7 +68,7 @@ void PreprocessorWindow::Initialise() {
     setWindowTitle(QStringLiteral("Pre-processor"));
     // The drawing stays above the main window: a click there, F9 or a closed dialog must not
     // hide it.
-    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Window);
 
     cdDrawbox1 = new DrawingArea(model_, this);
     TrackBar1 = new QSlider(Qt::Vertical, this);

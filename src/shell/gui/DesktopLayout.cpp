@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "core/gui/WindowRoles.h"
+
 namespace fento::gui {
 
 int DesktopLayout::Apply(const DesktopRead& read, int screenWidth, int screenHeight) {
@@ -14,8 +16,10 @@ int DesktopLayout::Apply(const DesktopRead& read, int screenWidth, int screenHei
         lastRead_[n] = placement;
         QWidget* window = registry_.Find(QString::fromLatin1(kind.WindowName));
         if (!window) continue;
-        window->move(placement.Left, placement.Top);
-        if (kind.WritesSize) window->resize(placement.Width, placement.Height);
+        // The file holds the frame's corner and the client size; the whole frame is kept on
+        // the screen and off the main window's menu bar.
+        const QSize size = kind.WritesSize ? QSize(placement.Width, placement.Height) : QSize();
+        PlaceOnScreen(window, QRect(QPoint(placement.Left, placement.Top), size));
         if (kind.AppliesVisibility) window->setVisible(placement.Visible);
         ++changed;
     }

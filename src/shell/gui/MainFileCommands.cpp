@@ -33,7 +33,7 @@ namespace {
 
 std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogRequest& request,
                                          QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(parent, Q(request.Title), QString(), Q(request.Filter));
+    QFileDialog dialog(DialogParent(parent), Q(request.Title), QString(), Q(request.Filter));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/gui/WindowRoles.h"
 #include "shell/gui/WindowDiagnostics.h"
 
 namespace fento::gui {
@@ -91,16 +92,12 @@ platform::Button QtDiagnostics::MessageBox(platform::MessageKind kind, std::stri
 
 platform::Button QtDiagnostics::AskWithMessageBox(platform::MessageKind kind, std::string_view text,
                                                   unsigned buttons, platform::Button defaultButton) {
-    // Over the window that asks, and above every window, the always-on-top ones included: a
-    // question hidden behind one of them would make the program look hung. Without a window
-    // that names itself, the active one asks (just after a file dialog closed there may be
-    // none yet).
-    QWidget* over = QApplication::activeModalWidget();
-    if (!over) over = MessageBoxOpener::Current();
-    if (!over) over = QApplication::activeWindow();
+    // Over the window that asks (or the active one): the box then comes up above every window
+    // of the program as the active window. Just after a file dialog closed there may be no
+    // active window yet; the main window then asks.
+    QWidget* over = DialogParent(MessageBoxOpener::Current());
     if (!over) over = parent_;
     QMessageBox box(over);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.setWindowTitle(QStringLiteral("FENTO"));
     box.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     switch (kind) {

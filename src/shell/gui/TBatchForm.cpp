@@ -9,8 +9,7 @@
 namespace fento::gui {
 
 TBatchForm::TBatchForm(State& state, platform::Diagnostics& diagnostics, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowStaysOnTopHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       state_(state),
       diagnostics_(diagnostics) {
     setWindowTitle(QStringLiteral("Batch"));

@@ -12,7 +12,7 @@
 namespace fento::gui {
 
 TEditOutForm::TEditOutForm(State& state, QWidget* parent)
-    : QMainWindow(parent, Qt::Tool | Qt::WindowStaysOnTopHint), state_(state) {
+    : QMainWindow(parent, Qt::Tool), state_(state) {
     Editor1 = new QPlainTextEdit(this);
     Editor1->setReadOnly(true);
     Editor1->setLineWrapMode(QPlainTextEdit::NoWrap);

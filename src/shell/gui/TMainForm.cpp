@@ -47,6 +47,9 @@
 #include "shell/gui/TUpdateForm.h"
 #include "core/gui/GuiText.h"
 #include "core/gui/WidgetHelpers.h"
+#include "core/gui/WindowRoles.h"
+#include "shell/gui/ActivationOrder.h"
+#include "shell/gui/ApplicationSwitch.h"
 
 namespace fento::gui {
 
@@ -372,8 +375,8 @@ void TMainForm::ShowWindow(const QString& variable, bool toggle) {
         window->hide();
         return;
     }
-    window->show();
-    window->raise();
+    ShowInFront(window);
+    if (activations_) activations_->BroughtToFront(window);
 }
 
 void TMainForm::ShowMessageWindow() { ShowWindow(QStringLiteral("Debug"), false); }
@@ -390,12 +393,15 @@ void TMainForm::Restoreapplication1Click() {
 }
 
 void TMainForm::Defaultmaterialfile1Click() {
-    if (auto* dialog = registry_.Get<TDefaultmtlform>(QStringLiteral("Defaultmtlform"))) dialog->exec();
+    if (auto* dialog = registry_.Get<TDefaultmtlform>(QStringLiteral("Defaultmtlform"))) ExecOver(dialog, this);
 }
 
 void TMainForm::ApplicationDeactivate() {
     // Another application became active: get out of its way, unless a dialog of ours is open.
+    // While the window manager moves one of our windows by its title bar it holds the keyboard
+    // and the program looks inactive, yet the window being moved is still the active one.
     if (!lastActiveWindow_ || state_.Flags.DialogOpen || QApplication::activeModalWidget()) return;
+    if (!AnotherApplicationIsActive()) return;
     showMinimized();
 }
 

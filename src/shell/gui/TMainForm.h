@@ -28,6 +28,7 @@ class QTimer;
 
 namespace fento::gui {
 
+class ActivationOrder;
 class MainEditorCommands;
 class MainFileCommands;
 class MainRunWindows;
@@ -200,6 +201,7 @@ private:
     int marker1Line_ = 0;
     QMenu *file2_ = nullptr, *edit1_ = nullptr, *solve1_ = nullptr;
     QWidget* lastActiveWindow_ = nullptr;
+    ActivationOrder* activations_ = nullptr;  // tells a window in front from a covered one
 };
 
 }  // namespace fento::gui

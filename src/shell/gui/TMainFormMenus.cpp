@@ -8,6 +8,7 @@
 #include "shell/gui/MainEditorCommands.h"
 #include "shell/gui/MainFileCommands.h"
 #include "shell/gui/TMainForm.h"
+#include "core/gui/WindowRoles.h"
 #include "shell/gui/ActivationOrder.h"
 #include "shell/gui/TUpdateForm.h"
 
@@ -22,6 +23,18 @@ constexpr const char* WindowProperty = "fentoWindow";
 QAction* BindToWindow(QAction* action, const char* variable) {
     action->setProperty(WindowProperty, QString::fromLatin1(variable));
     return action;
+}
+
+// Hides a window that is in front; a window that is hidden, minimised or covered by another
+// window made active after it comes to the front instead.
+void ToggleInFront(QWidget* window, ActivationOrder& activations, const QWidget* main) {
+    if (!window) return;
+    if (window->isVisible() && !window->isMinimized() && !activations.Covered(window, main)) {
+        window->hide();
+        return;
+    }
+    ShowInFront(window);
+    activations.BroughtToFront(window);
 }
 
 }  // namespace
@@ -62,20 +75,9 @@ void TMainForm::CreateMenus() {
     QAction* preprocessor = menuBar()->addAction(QStringLiteral("Pre-processor"));
     preprocessor->setObjectName(QStringLiteral("Preprocessor1"));
     BindToWindow(preprocessor, "PreprocForm");
-    auto* activations = new ActivationOrder(this);
-    connect(preprocessor, &QAction::triggered, this, [this, activations] {
-        QWidget* window = registry_.Find(QStringLiteral("PreprocForm"));
-        if (!window) return;
-        if (window->isVisible() && !window->isMinimized() && !activations->Covered(window, this)) {
-            window->hide();
-            return;
-        }
-        if (window->isMinimized()) window->showNormal();
-        else
-            window->show();
-        window->raise();
-        window->activateWindow();
-        activations->BroughtToFront(window);
+    activations_ = new ActivationOrder(this);
+    connect(preprocessor, &QAction::triggered, this, [this] {
+        ToggleInFront(registry_.Find(QStringLiteral("PreprocForm")), *activations_, this);
     });
 
     edit1_ = menuBar()->addMenu(QStringLiteral("&Editor"));
@@ -260,7 +262,7 @@ void TMainForm::ViewSets1Click() {
         }
 }
 
-void TMainForm::Record1Click() { ShowWindow(QStringLiteral("RecordForm1"), true); }
+void TMainForm::Record1Click() { ToggleInFront(registry_.Find(QStringLiteral("RecordForm1")), *activations_, this); }
 
 void TMainForm::ShoweditorClick() {
     if (!editorPanel_->isVisible() &&

@@ -36,7 +36,7 @@ float NormalExtent(const State& state) {
 }  // namespace
 
 TMatlab2dForm::TMatlab2dForm(State& state, platform::Diagnostics& diagnostics, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), state_(state), diagnostics_(diagnostics) {
+    : QDialog(parent, Qt::Dialog), state_(state), diagnostics_(diagnostics) {
     setObjectName(QStringLiteral("Matlab2dForm"));
     setWindowTitle(QStringLiteral("Temperature plane"));
     setModal(false);

@@ -47,7 +47,7 @@ private:
 }  // namespace
 
 TMatlabform::TMatlabform(State& state, platform::Diagnostics& diagnostics, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), state_(state), diagnostics_(diagnostics) {
+    : QDialog(parent, Qt::Dialog), state_(state), diagnostics_(diagnostics) {
     setObjectName(QStringLiteral("Matlabform"));
     setWindowTitle(QStringLiteral("Matlab 3D"));
     setModal(false);

@@ -1,5 +1,7 @@
 #include "shell/gui/TResetForm.h"
 
+#include "core/gui/WindowRoles.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -23,7 +25,7 @@ QCheckBox* AddBox(QVBoxLayout* layout, QWidget* parent, const char* name, const 
 }
 }  // namespace
 
-TResetForm::TResetForm(QWidget* parent) : QDialog(parent, Qt::WindowStaysOnTopHint) {
+TResetForm::TResetForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Reset (F8)"));
     auto* layout = new QVBoxLayout(this);
     resetCalc_ = AddBox(layout, this, "ResetCalc", "Reset calculation",
@@ -49,7 +51,7 @@ void TResetForm::showEvent(QShowEvent* event) {
 
 ResetChoice TResetForm::RunResetDialog() {
     ResetChoice choice;
-    if (exec() != QDialog::Accepted) return choice;
+    if (ExecOver(this) != QDialog::Accepted) return choice;
     choice.Cancelled = false;
     choice.ResetCalc = resetCalc_->isChecked();
     choice.ResetTemp = resetTemp_->isChecked();

@@ -18,7 +18,7 @@
 namespace fento::gui {
 
 TSettForm::TSettForm(State& state, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), state_(state) {
+    : QWidget(parent, Qt::Tool), state_(state) {
     setWindowTitle(QStringLiteral("Output file options"));
     L_updatetofile = new QCheckBox(QStringLiteral("Write to file"), this);
     L_updatetofile->setEnabled(false);

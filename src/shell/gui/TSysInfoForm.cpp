@@ -17,7 +17,7 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 TSysInfoForm::TSysInfoForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+    : QDialog(parent, Qt::Dialog) {
     setWindowTitle(QStringLiteral("System info"));
     setObjectName(QStringLiteral("SysInfoForm"));
     auto* layout = new QVBoxLayout(this);

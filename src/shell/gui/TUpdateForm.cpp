@@ -38,7 +38,7 @@ private:
 
 TUpdateForm::TUpdateForm(State& state, platform::Diagnostics& diagnostics,
                          UpdateCheckSettings settings, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint),
+    : QDialog(parent, Qt::Dialog),
       state_(state),
       diagnostics_(diagnostics),
       settings_(std::move(settings)) {

@@ -77,7 +77,7 @@ void ReplaceEditorText(QPlainTextEdit& editor, const QString& text) {
 }  // namespace
 
 Tinsertmeshform::Tinsertmeshform(TMainForm& main)
-    : QDialog(&main, Qt::Dialog | Qt::WindowStaysOnTopHint), main_(main) {
+    : QDialog(&main, Qt::Dialog), main_(main) {
     setObjectName(QStringLiteral("insertmeshform"));
     setWindowTitle(QStringLiteral("Insert mesh point"));
     auto* layout = new QVBoxLayout(this);

@@ -8,7 +8,7 @@
 namespace fento::gui {
 
 Toptfileform::Toptfileform(State& state, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), state_(state) {
+    : QWidget(parent, Qt::Tool), state_(state) {
     EditorOPT = new QPlainTextEdit(this);
     EditorOPT->setReadOnly(true);
     EditorOPT->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -19,11 +19,6 @@ QWidget* MessageBoxOpener::Current() {
     return opener && opener->isVisible() ? opener : nullptr;
 }
 
-void HandFocusBack(QWidget* opener) {
-    const QWidget* active = QApplication::activeWindow();
-    if (opener && opener->isVisible() && (!active || !active->isVisible())) opener->activateWindow();
-}
-
 platform::Button WindowDiagnostics::MessageBox(platform::MessageKind kind, std::string_view text, unsigned buttons,
                                                platform::Button defaultButton) {
     const MessageBoxOpener opener(window_);

@@ -1,12 +1,13 @@
 #pragma once
 // The program's diagnostics as one window uses them: every message box that the window asks
-// for, its model code's included, opens over that window, so that it appears above it (a
-// stay-on-top window too) and hands the focus back to it when it closes. Lines, status texts
-// and shown windows go on unchanged.
+// for, its model code's included, opens over that window, so that it appears above it and
+// hands the focus back to it when it closes. Lines, status texts and shown windows go on
+// unchanged.
 
 #include <QPointer>
 #include <QWidget>
 
+#include "core/gui/WindowRoles.h"
 #include "platform/Diagnostics.h"
 
 namespace fento::gui {
@@ -26,10 +27,6 @@ public:
 private:
     QPointer<QWidget> previous_;
 };
-
-// After a dialog or message box over `opener` closed: the opener becomes the active window
-// again, unless the person went to another window meanwhile.
-void HandFocusBack(QWidget* opener);
 
 class WindowDiagnostics : public platform::Diagnostics {
 public:

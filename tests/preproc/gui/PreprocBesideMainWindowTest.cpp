@@ -89,7 +89,9 @@ private slots:
     void TheDrawingStaysInFrontAndTheMainMenuBringsItBack() {
         FreshProgram p;
         PreprocessorWindow& preproc = p.Preproc();
-        QVERIFY(preproc.windowFlags() & Qt::WindowStaysOnTopHint);
+        // Owned by the main window (kept above it), not above every window of the desktop.
+        QCOMPARE(preproc.parentWidget(), static_cast<QWidget*>(&p.Main()));
+        QVERIFY(!(preproc.windowFlags() & Qt::WindowStaysOnTopHint));
         p.ShowBoth();
         QVERIFY(QTest::qWaitForWindowActive(&preproc));
         QVERIFY(p.PickList().isVisible());

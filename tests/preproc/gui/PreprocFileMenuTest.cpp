@@ -325,9 +325,10 @@ private slots:
         QCOMPARE(messages->pos(), QPoint(2, below + inspector->height()));
         QCOMPARE(messages->geometry().bottom() + 1, 1000 - 35 - 20);
         QCOMPARE(registry.Find(QStringLiteral("BCEditor"))->pos(), QPoint(2 + inspector->width(), below));
+        // The pick list (shown, with its frame) reaches the screen's right edge, frame included.
         QCOMPARE(pickList->pos(), QPoint(right, 44));
-        QCOMPARE(pickList->width(), 1400 - right);
-        QCOMPARE(pickList->Splitter1->sizes().front(), (1400 - right) / 2 - 5);
+        QCOMPARE(pickList->frameGeometry().right(), 1399);
+        QCOMPARE(pickList->Splitter1->sizes().front(), pickList->width() / 2 - 5);
         QCOMPARE(registry.Find(QStringLiteral("BCform"))->pos(), QPoint(right, 44));
         QCOMPARE(registry.Find(QStringLiteral("solvefm"))->pos(), QPoint(22, 34));
         QCOMPARE(registry.Find(QStringLiteral("CENForm"))->pos(), QPoint(right + 20, 44));

@@ -58,7 +58,9 @@ private slots:
         PasteOverEditor(*program.main, original);
         Dialog dialog = OpenDialog(program);
         QVERIFY(dialog.form->isVisible());
-        QVERIFY(dialog.form->windowFlags() & Qt::WindowStaysOnTopHint);
+        // Owned by the main window (kept above it), not above every window of the desktop.
+        QCOMPARE(dialog.form->parentWidget(), static_cast<QWidget*>(program.main.get()));
+        QVERIFY(!(dialog.form->windowFlags() & Qt::WindowStaysOnTopHint));
         QVERIFY(!dialog.undo->isEnabled());
 
         // The third x segment has 5 cells: they become 2 and 3, the indices from 3 on go up.

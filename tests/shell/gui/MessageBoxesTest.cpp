@@ -21,27 +21,28 @@ using platform::Button;
 class MessageBoxesTest : public QObject {
     Q_OBJECT
 private slots:
-    void ABoxStaysAboveStayOnTopDialogsAndAnswersEnterAndEscape_data() {
+    void ABoxOpensActiveOverTheAskingDialogAndAnswersEnterAndEscape_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("answer");
         QTest::newRow("Enter saves") << int(Qt::Key_Return) << int(platform::ButtonYes);
         QTest::newRow("Escape cancels") << int(Qt::Key_Escape) << int(platform::ButtonCancel);
     }
-    void ABoxStaysAboveStayOnTopDialogsAndAnswersEnterAndEscape() {
+    void ABoxOpensActiveOverTheAskingDialogAndAnswersEnterAndEscape() {
         QFETCH(int, key);
         QFETCH(int, answer);
         State state;
         QtDiagnostics diagnostics(state);
-        QDialog options(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
+        QDialog options(nullptr, Qt::Dialog);
         options.show();
         options.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&options));
-        bool onTop = false;
+        bool active = false, aboveEverything = true;
         QWidget* over = nullptr;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) return;
-            onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            active = QTest::qWaitForWindowActive(box);
+            aboveEverything = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             over = box->parentWidget();
             QTest::keyClick(box, Qt::Key(key));
         });
@@ -49,8 +50,10 @@ private slots:
             platform::MessageKind::Information, "Do you wish to save the changes in text file WALL.DAT?",
             platform::ButtonYes | platform::ButtonNo | platform::ButtonCancel, platform::ButtonYes);
         QCOMPARE(int(given), answer);
-        QVERIFY(onTop);
+        QVERIFY(active);
+        QVERIFY(!aboveEverything);
         QCOMPARE(over, static_cast<QWidget*>(&options));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&options));
     }
 
     void ABatchRunAsksOnlyWhatThePersonAskedForAndShowsNoWindows() {

@@ -25,7 +25,7 @@
 namespace fento::gui {
 
 LineCurveWindow::LineCurveWindow(State& state, PreprocModel& preproc, platform::Diagnostics& diagnostics, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), state_(state), preproc_(preproc),
+    : QWidget(parent, Qt::Window), state_(state), preproc_(preproc),
       diagnostics_(diagnostics) {
     setObjectName(QStringLiteral("GraphTForm"));
     setWindowTitle(QStringLiteral("Temperature/heat flow curve along line"));

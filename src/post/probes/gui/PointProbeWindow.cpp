@@ -13,7 +13,7 @@
 namespace fento::gui {
 
 PointProbeWindow::PointProbeWindow(State& state, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), state_(state) {
+    : QWidget(parent, Qt::Window), state_(state) {
     setWindowTitle(QStringLiteral("Temp at point"));
     auto* layout = new QVBoxLayout(this);
     auto* coordinates = new QGroupBox(QStringLiteral("Coordinates"), this);

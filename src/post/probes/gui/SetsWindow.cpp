@@ -18,7 +18,7 @@
 namespace fento::gui {
 
 SetsWindow::SetsWindow(State& state, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), state_(state) {
+    : QWidget(parent, Qt::Window), state_(state) {
     setWindowTitle(QStringLiteral("Flows and temperatures for sets (F11)"));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

@@ -1,5 +1,7 @@
 #include "post/records/gui/RecordChartWindow.h"
 
+#include "core/gui/WindowRoles.h"
+
 #include <QActionGroup>
 #include <QApplication>
 #include <QCategoryAxis>
@@ -37,7 +39,7 @@ constexpr int ManyPoints = 100;
 }  // namespace
 
 RecordChartWindow::RecordChartWindow(State& state, const Recorder& recorder, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), state_(state), recorder_(recorder),
+    : QWidget(parent, Qt::Window), state_(state), recorder_(recorder),
       columnSeries_(MaxRecordColumns, nullptr) {
     setWindowTitle(QStringLiteral("Chart for record"));
     auto* layout = new QVBoxLayout(this);
@@ -157,7 +159,8 @@ QString RecordChartWindow::BottomTitle() const {
 QString RecordChartWindow::LeftTitle() const { return chart_->axes(Qt::Vertical).first()->titleText(); }
 
 void RecordChartWindow::showEvent(QShowEvent* event) {
-    if (!std::exchange(shownOnce_, true) && !testAttribute(Qt::WA_Moved) && FirstPlacement) move(FirstPlacement());
+    if (!std::exchange(shownOnce_, true) && !testAttribute(Qt::WA_Moved) && FirstPlacement)
+        PlaceOnScreen(this, QRect(FirstPlacement(), QSize()));
     QWidget::showEvent(event);
     RefreshChart();
 }

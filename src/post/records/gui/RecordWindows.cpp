@@ -1,5 +1,7 @@
 #include "post/records/gui/RecordWindows.h"
 
+#include "core/gui/WindowRoles.h"
+
 #include <algorithm>
 
 #include "core/gui/Tsolvefm.h"
@@ -32,12 +34,20 @@ void RegisterRecordWindows(WindowRegistry& registry, State& state, platform::Dia
     registry.Register(OrderRecordForm1, QStringLiteral("RecordForm1"), [&](QWidget* main) {
         auto* record = FollowRuns(registry, new RecordWindow(state, diagnostics, registry, main));
         // First placement: at the left edge, from a third of the main window's client height
-        // down to its bottom (the desktop file may place it again later).
+        // down to its bottom. The main window is maximised only after the windows are made, so
+        // the place is taken again from its real height when the record window first shows
+        // (unless the desktop file placed it).
         if (main) {
-            const int client = main->height();
-            const int top = client / 3;
-            record->move(1, top);
-            record->resize(record->width(), std::max(1, client - top));
+            auto place = [main, record] {
+                const int client = main->height();
+                const int top = client / 3;
+                const QMargins frame = FrameMargins(record);
+                return QRect(1, top, record->width(), std::max(1, client - top - frame.top() - frame.bottom()));
+            };
+            const QRect first = place();
+            record->move(first.topLeft());
+            record->resize(first.size());
+            PlaceAtFirstShow(record, [&state, place]() { return state.Flags.DesktopLoaded ? QRect() : place(); });
         }
         if (auto* mainForm = qobject_cast<TMainForm*>(main))
             QObject::connect(mainForm, &TMainForm::UserInterfaceLocked, record, [record](bool locked) {

@@ -14,7 +14,7 @@
 namespace fento::gui {
 
 SurfaceListDialog::SurfaceListDialog(State& state, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), state_(state) {
+    : QDialog(parent, Qt::Dialog), state_(state) {
     setWindowTitle(QStringLiteral("List of BC surfaces"));
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/NumberText.h"
+#include "core/gui/WindowRoles.h"
 #include "platform/Diagnostics.h"
 #include "post/view2d/PointReadout2D.h"
 #include "post/view2d/Post2DView.h"
@@ -19,7 +20,7 @@ ColourScale2DDialog::ColourScale2DDialog(Post2DView& view, platform::Diagnostics
     : QDialog(parent), view_(view), diagnostics_(diagnostics) {
     setObjectName(QStringLiteral("Tempform2D"));
     setWindowTitle(QStringLiteral("Temp 2D"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    SetSecondaryWindowRole(this, Qt::Dialog);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     auto field = [this, form](const char* name, const QString& caption) {

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "core/gui/WindowRoles.h"
 #include "post/view2d/Arrows2D.h"
 #include "post/view2d/gui/QtCanvas2D.h"
 
@@ -20,7 +21,7 @@ namespace fento::gui {
 HeatFlowArrowDialog::HeatFlowArrowDialog(ArrowSettings& settings, QWidget* parent) : QDialog(parent), settings_(settings) {
     setObjectName(QStringLiteral("Qarrform"));
     setWindowTitle(QStringLiteral("Heat flow arrays"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    SetSecondaryWindowRole(this, Qt::Dialog);
     setModal(false);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/NumberText.h"
+#include "core/gui/WindowRoles.h"
 #include "platform/Diagnostics.h"
 #include "post/view2d/Isotherms2D.h"
 #include "post/view2d/PointReadout2D.h"
@@ -22,7 +23,7 @@ IsothermDialog::IsothermDialog(platform::Diagnostics& diagnostics, QWidget* pare
     : QDialog(parent), diagnostics_(diagnostics) {
     setObjectName(QStringLiteral("isoform"));
     setWindowTitle(QStringLiteral("Isotherms"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    SetSecondaryWindowRole(this, Qt::Dialog);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     auto check = [this](const char* name, const QString& text, bool checked) {

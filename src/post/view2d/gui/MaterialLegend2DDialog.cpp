@@ -11,7 +11,7 @@
 
 namespace fento::gui {
 
-MaterialLegend2DDialog::MaterialLegend2DDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+MaterialLegend2DDialog::MaterialLegend2DDialog(QWidget* parent) : QDialog(parent, Qt::Dialog) {
     setObjectName(QStringLiteral("D2SolidForm"));
     setWindowTitle(QStringLiteral("Solid"));
     auto radio = [this](const char* name, const QString& caption) {

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/gui/WindowRoles.h"
 #include "platform/Diagnostics.h"
 #include "post/view2d/PointReadout2D.h"
 #include "post/view2d/gui/QtCanvas2D.h"
@@ -61,7 +62,7 @@ bool IsModifierKey(int key) {
 }  // namespace
 
 Post2DWindow::Post2DWindow(State& state, platform::Diagnostics& diagnostics, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), state_(state), diagnostics_(diagnostics) {
+    : QWidget(parent, Qt::Window), state_(state), diagnostics_(diagnostics) {
     setObjectName(QStringLiteral("Q7post2dForm"));
     setWindowTitle(QStringLiteral("Post-processor 2D"));
     setMinimumSize(180, 180);
@@ -95,7 +96,7 @@ Post2DWindow::Post2DWindow(State& state, platform::Diagnostics& diagnostics, QWi
     solidLegend_->setVisible(false);
 
     cutDialog_ = new CutPlaneDialog(state_, view_, this);
-    cutDialog_->setWindowFlag(Qt::WindowStaysOnTopHint);
+    SetSecondaryWindowRole(cutDialog_, Qt::Dialog);
     connect(cutDialog_, &CutPlaneDialog::CutChanged, this, [this] {
         prepareCut();
         DrawView(82);

@@ -1,5 +1,7 @@
 #include "post/view2d/gui/PrintOptionsDialog.h"
 
+#include "core/gui/WindowRoles.h"
+
 #include <QComboBox>
 
 #include <algorithm>
@@ -33,7 +35,7 @@ PrintOptionsDialog::PrintOptionsDialog(int& printPenWidth, int& arrowPenWidth, Q
     : QDialog(parent) {
     setObjectName(QStringLiteral("PrintForm"));
     setWindowTitle(QStringLiteral("Print options"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    SetSecondaryWindowRole(this, Qt::Dialog);
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;

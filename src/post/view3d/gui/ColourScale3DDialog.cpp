@@ -12,7 +12,7 @@
 namespace fento::gui {
 
 ColourScale3DDialog::ColourScale3DDialog(platform::Diagnostics& diagnostics, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), diagnostics_(diagnostics) {
+    : QDialog(parent, Qt::Dialog), diagnostics_(diagnostics) {
     setWindowTitle(QStringLiteral("Temp 3D"));
     auto* scale = new QGroupBox(QStringLiteral("Scale "), this);
     auto* form = new QFormLayout(scale);

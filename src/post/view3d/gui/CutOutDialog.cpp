@@ -22,7 +22,7 @@ float* Limit(DisplaySettings& d, int axis, bool upper) {
 }  // namespace
 
 CutOutDialog::CutOutDialog(State& state, platform::Diagnostics& diagnostics, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), state_(state), diagnostics_(diagnostics) {
+    : QDialog(parent, Qt::Dialog), state_(state), diagnostics_(diagnostics) {
     setObjectName(QStringLiteral("BoxForm"));
     setWindowTitle(QStringLiteral("Cut-out box "));
     setModal(false);

@@ -7,7 +7,7 @@
 
 namespace fento::gui {
 
-MaterialLegend3DDialog::MaterialLegend3DDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+MaterialLegend3DDialog::MaterialLegend3DDialog(QWidget* parent) : QDialog(parent, Qt::Dialog) {
     setWindowTitle(QStringLiteral("Solid"));
     SolidTypeBtn1 = new QRadioButton(QStringLiteral("Lambda"), this);
     SolidTypeBtn3 = new QRadioButton(QStringLiteral("Heat capacity"), this);

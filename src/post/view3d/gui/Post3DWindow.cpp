@@ -1,5 +1,7 @@
 #include "post/view3d/gui/Post3DWindow.h"
 
+#include "core/gui/WindowRoles.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -55,7 +57,7 @@ private:
 
 Post3DWindow::Post3DWindow(State& state, platform::Diagnostics& diagnostics, ColourScale3DDialog* scaleDialog,
                      MaterialLegend3DDialog* materialDialog, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+    : QMainWindow(parent, Qt::Window),
       state_(state),
       diagnostics_(diagnostics, this),
       scaleDialog_(scaleDialog),
@@ -326,7 +328,8 @@ void Post3DWindow::ShowExportOverlay(int which) {
 void Post3DWindow::showEvent(QShowEvent* event) {
     if (!windowPlaced_ && !state_.Flags.DesktopLoaded && firstPlacement_) {
         const QRect place = firstPlacement_();
-        if (!place.isNull()) setGeometry(place);
+        // The place is of the frame; the window keeps all of it on the screen.
+        if (!place.isNull()) PlaceOnScreen(this, QRect(place.topLeft(), place.size().shrunkBy(FrameMargins(this))));
     }
     windowPlaced_ = true;
     QMainWindow::showEvent(event);

@@ -74,7 +74,7 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, const ComboItem* items, 
 
 AutoMeshWindow::AutoMeshWindow(State& state, PreprocModel& model, platform::Diagnostics& diagnostics, TMainForm& main,
                    WindowRegistry& registry, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Window),
       state_(state),
       diagnostics_(diagnostics),
       registry_(registry) {

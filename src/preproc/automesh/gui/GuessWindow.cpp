@@ -44,7 +44,7 @@ double FlowValue(const QLineEdit* field) {
 GuessWindow::GuessWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("GuessForm"));
     setWindowTitle(QStringLiteral("Guess"));
-    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint |
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;

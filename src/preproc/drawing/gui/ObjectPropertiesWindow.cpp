@@ -43,7 +43,7 @@ bool FieldValue(const QLineEdit* field, float& value) {
 }  // namespace
 
 ObjectPropertiesWindow::ObjectPropertiesWindow(State& state, platform::Diagnostics& diagnostics, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), state_(state), diagnostics_(diagnostics) {
+    : QWidget(parent, Qt::Tool), state_(state), diagnostics_(diagnostics) {
     setObjectName(QStringLiteral("ObjEditor"));
     setWindowTitle(QStringLiteral("Object inspector"));
     auto* column = new QVBoxLayout(this);

@@ -1,5 +1,7 @@
 #include "preproc/drawing/gui/ScaleFactorDialog.h"
 
+#include "core/gui/WindowRoles.h"
+
 #include <QButtonGroup>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
@@ -22,7 +24,7 @@ ScaleFactorDialog::ScaleFactorDialog(PreprocSettings& settings, QWidget* parent)
     : QDialog(parent), settings_(settings) {
     setObjectName(QStringLiteral("Prescalefactform"));
     setWindowTitle(QStringLiteral("Scale factor"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    SetSecondaryWindowRole(this, Qt::Dialog);
     setModal(true);
     auto* layout = new QVBoxLayout(this);
 

@@ -1,5 +1,7 @@
 #include "preproc/materials/gui/MaterialEditorWindow.h"
 
+#include "core/gui/WindowRoles.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -599,7 +601,7 @@ void MaterialEditorWindow::Help1Click() { HelpPanel->setVisible(!HelpPanel->isVi
 int MaterialEditorWindow::ShowModalAt(int index) {
     if (index >= 0) SelectEntry(index);
     state_.Flags.DialogOpen = 1;
-    exec();
+    ExecOver(this);
     state_.Flags.DialogOpen = 0;
     return SelectedEntry();
 }

@@ -27,7 +27,7 @@ std::string ToRaw(const QString& text) { return platform::Utf8ToCp1252(text.toSt
 
 MaterialPickListWindow::MaterialPickListWindow(PreprocModel& model, State& state, platform::Diagnostics& diagnostics,
                            QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), model_(model), state_(state),
+    : QWidget(parent, Qt::Tool), model_(model), state_(state),
       diagnostics_(diagnostics) {
     setObjectName(QStringLiteral("MatListForm"));
     setWindowTitle(QStringLiteral("Material pick list"));

@@ -14,7 +14,7 @@
 namespace fento::gui {
 
 BCBoxWindow::BCBoxWindow(State& state, PreprocModel& model, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), state_(state), model_(model) {
+    : QWidget(parent, Qt::Window), state_(state), model_(model) {
     setObjectName(QStringLiteral("BCEditor"));
     setWindowTitle(QStringLiteral("BC box"));
 

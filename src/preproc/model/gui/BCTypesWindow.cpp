@@ -149,7 +149,7 @@ public:
 
 BCTypesWindow::BCTypesWindow(State& state, PreprocModel& model, platform::Diagnostics& diagnostics,
                  const WindowDirectory& windows, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Window),
       state_(state), model_(model), diagnostics_(diagnostics), windows_(windows) {
     setObjectName(QStringLiteral("BCform"));
     setWindowTitle(QStringLiteral("Boundary conditions (F6)"));

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/gui/WindowRoles.h"
 #include "preproc/model/NumMeshCheck.h"
 
 namespace fento::gui {
@@ -42,7 +43,7 @@ NumericalMeshDialog::NumericalMeshDialog(PreprocSettings& settings, State& state
     : QDialog(parent), settings_(settings), state_(state), diagnostics_(diagnostics) {
     setObjectName(QStringLiteral("PreNumMeshForm"));
     setWindowTitle(QStringLiteral("Numerical mesh"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    SetSecondaryWindowRole(this, Qt::Dialog);
     setModal(true);
     auto* layout = new QVBoxLayout(this);
 

@@ -1,0 +1,15 @@
+#pragma once
+// The owner of a top-level window as the X11 window manager sees it (WM_TRANSIENT_FOR). Qt
+// writes it only for dialogs and tool windows, and removes it from every other window each
+// time the window is shown; a secondary window of the normal kind gets it here, just after it
+// was shown, so that the window manager keeps it above its owner. Elsewhere nothing happens.
+
+class QWidget;
+
+namespace fento::gui {
+
+// Writes window's owner (the top-level window of owner) for the window manager; window must
+// have a native window. Does nothing on other window systems.
+void WriteWindowOwner(QWidget* window, QWidget* owner);
+
+}  // namespace fento::gui

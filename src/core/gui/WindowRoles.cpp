@@ -1,0 +1,301 @@
+#include "core/gui/WindowRoles.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <utility>
+
+#include "core/gui/WindowOwnerHint.h"
+
+namespace fento::gui {
+
+namespace {
+
+QPointer<QWidget> mainWindowOfProgram;
+
+// The frame last seen on a shown window; until then a frame with a title bar that is rather
+// too high than too low, so that a first placement never puts a title bar off the screen.
+QMargins lastSeenFrame(4, 30, 4, 4);
+
+// Platforms without a window manager (the offscreen one of the tests) have no frame to guess
+// before a window is shown.
+bool DrawsFrames() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+void SetRole(QWidget* window, Qt::WindowType kind) {
+    Qt::WindowFlags flags = window->windowFlags();
+    flags &= ~Qt::WindowType_Mask;
+    flags &= ~Qt::WindowStaysOnTopHint;
+    flags |= kind;
+    if (flags != window->windowFlags()) window->setWindowFlags(flags);
+}
+
+QRect MainMenuAreaFor(const QWidget* window);
+
+// Whether a frame lies partly off its screen or over the main window's menu bar.
+bool FrameOutOfPlace(const QWidget* window, const QRect& frame) {
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen) screen = window->screen();
+    if (!screen) return false;
+    return KeepFrameOnScreen(frame, screen->availableGeometry(), MainMenuAreaFor(window)) != frame;
+}
+
+// The frame a window was placed at before its real frame was known.
+constexpr const char* IntendedFrameProperty = "fentoIntendedFrame";
+
+// Once the window manager has framed a window that was placed with an expected frame, the
+// window is moved by the difference, so that its frame is where it was placed.
+void KeepIntendedFrame(QWidget* window) {
+    const QVariant intended = window->property(IntendedFrameProperty);
+    if (!intended.isValid() || !window->isVisible()) return;
+    const QRect frame = window->frameGeometry();
+    if (frame == window->geometry()) return;  // not framed yet
+    window->setProperty(IntendedFrameProperty, QVariant());
+    FrameMargins(window);  // the windows placed after it expect this frame
+    const QPoint shift = intended.toRect().topLeft() - frame.topLeft();
+    if (!shift.isNull()) window->move(window->pos() + shift);
+}
+
+// Tells the window manager, each time a secondary window of the normal kind has been shown,
+// that its parent's window owns it (for dialogs and tool windows Qt does so itself).
+class OwnerKeeper : public QObject {
+public:
+    static constexpr const char* Name = "fentoOwnerKeeper";
+    explicit OwnerKeeper(QWidget* window) : QObject(window) {
+        setObjectName(QLatin1String(Name));
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = static_cast<QWidget*>(parent());
+        // The window manager frames a window before it maps it: when the window is exposed,
+        // its frame is known.
+        if (event->type() == QEvent::Expose && watched == window->windowHandle()) KeepIntendedFrame(window);
+        if (event->type() == QEvent::Show && watched == parent()) {
+            // Wherever its first place came from (its own rule, the desktop file or none), a
+            // window opens with its whole frame on the screen and off the main menu bar.
+            // A window that no rule placed opens in the middle of the screen.
+            auto* shown = static_cast<QWidget*>(watched);
+            if (!std::exchange(placed_, true) && DrawsFrames()) {
+                QRect wanted(shown->pos(), shown->size());
+                QRect frame(wanted.topLeft(), shown->size().grownBy(FrameMargins(shown)));
+                if (!shown->testAttribute(Qt::WA_Moved) && shown->screen()) {
+                    frame.moveCenter(shown->screen()->availableGeometry().center());
+                    wanted.moveTopLeft(frame.topLeft());
+                }
+                // A window whose place is right keeps it exactly as it was given.
+                if (!shown->testAttribute(Qt::WA_Moved) || FrameOutOfPlace(shown, frame))
+                    PlaceOnScreen(shown, wanted);
+            }
+            if (QWindow* handle = shown->windowHandle(); handle && handle != watchedHandle_) {
+                handle->installEventFilter(this);
+                watchedHandle_ = handle;
+            }
+            // After the window system has shown the window: Qt clears the owner while it does.
+            QTimer::singleShot(0, this, [this] {
+                auto* window = static_cast<QWidget*>(parent());
+                if (window->isVisible() && window->windowType() == Qt::Window && window->parentWidget())
+                    WriteWindowOwner(window, window->parentWidget());
+            });
+        }
+        return false;
+    }
+
+private:
+    bool placed_ = false;
+    QPointer<QWindow> watchedHandle_;
+};
+
+// Places its window once, when it is first shown (before the window system maps it).
+class FirstShowPlacer : public QObject {
+public:
+    FirstShowPlacer(QWidget* window, std::function<QRect()> wanted)
+        : QObject(window), wanted_(std::move(wanted)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = static_cast<QWidget*>(parent());
+        // The window manager frames a window before it maps it: when the window is exposed,
+        // its frame is known.
+        if (event->type() == QEvent::Expose && watched == window->windowHandle()) KeepIntendedFrame(window);
+        if (event->type() == QEvent::Show && watched == parent()) {
+            auto* window = static_cast<QWidget*>(watched);
+            window->removeEventFilter(this);
+            const QRect wanted = wanted_();
+            if (!wanted.isNull()) PlaceOnScreen(window, wanted);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<QRect()> wanted_;
+};
+
+QScreen* ScreenFor(const QWidget* window, const QPoint& point) {
+    if (QScreen* screen = QGuiApplication::screenAt(point)) return screen;
+    if (window && window->screen()) return window->screen();
+    return QGuiApplication::primaryScreen();
+}
+
+}  // namespace
+
+void SetSecondaryWindowRole(QWidget* window, Qt::WindowType kind) {
+    SetRole(window, kind);
+    if (!window->findChild<QObject*>(QLatin1String(OwnerKeeper::Name), Qt::FindDirectChildrenOnly))
+        new OwnerKeeper(window);
+}
+
+void SetPlainWindowRole(QWidget* window, Qt::WindowType kind) { SetRole(window, kind); }
+
+QWidget* DialogParent(QWidget* asking) {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (asking && asking->window()->isVisible()) return asking->window();
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    if (asking) return asking->window();
+    return mainWindowOfProgram.data();
+}
+
+int ExecOver(QDialog* dialog, QWidget* asking) {
+    QPointer<QWidget> over = DialogParent(asking);
+    if (over && over->window() == dialog) over = nullptr;
+    QPointer<QWidget> owner = dialog->parentWidget();
+    QPointer<QDialog> alive = dialog;
+    // The window that asks owns the dialog while it is open, so the window manager keeps the
+    // dialog above it and not only above the main window.
+    if (over && over != owner.data()) dialog->setParent(over, dialog->windowFlags());
+    const int result = dialog->exec();
+    if (alive && owner && dialog->parentWidget() != owner.data()) dialog->setParent(owner, dialog->windowFlags());
+    HandFocusBack(over);
+    return result;
+}
+
+void HandFocusBack(QWidget* window) {
+    const QWidget* active = QApplication::activeWindow();
+    if (window && window->isVisible() && (!active || !active->isVisible())) window->activateWindow();
+}
+
+void ShowInFront(QWidget* window) {
+    if (!window) return;
+    if (window->isMinimized()) window->showNormal();
+    else window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void SetMainWindow(QWidget* mainWindow) { mainWindowOfProgram = mainWindow; }
+
+QWidget* MainWindow() { return mainWindowOfProgram.data(); }
+
+QMargins FrameMargins(const QWidget* window) {
+    if (window) {
+        // Qt knows the frame of a window that has been shown (also after it was hidden).
+        const QRect frame = window->frameGeometry();
+        const QRect client = window->geometry();
+        const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                               frame.right() - client.right(), frame.bottom() - client.bottom());
+        if (margins.top() > 0) {
+            // A maximised window has no borders: it tells nothing of the others' frames.
+            if (DrawsFrames() && window->isVisible() && !window->isMaximized()) lastSeenFrame = margins;
+            return margins;
+        }
+    }
+    // Not shown yet: the window manager's frame is not known before the window is mapped.
+    return DrawsFrames() ? lastSeenFrame : QMargins();
+}
+
+QRect KeepFrameOnScreen(QRect frame, const QRect& available, const QRect& keepFree) {
+    if (available.isEmpty() || frame.isEmpty()) return frame;
+    frame.setWidth(std::min(frame.width(), available.width()));
+    frame.setHeight(std::min(frame.height(), available.height()));
+    if (!keepFree.isEmpty() && frame.intersects(keepFree)) {
+        frame.moveTop(keepFree.bottom() + 1);
+        // Below the menu bar there may be less room than the window asks for: it is shortened,
+        // never pushed back over the menu bar.
+        const int room = available.bottom() - frame.top() + 1;
+        if (room >= 1 && frame.height() > room) frame.setHeight(room);
+    }
+    if (frame.right() > available.right()) frame.moveRight(available.right());
+    if (frame.left() < available.left()) frame.moveLeft(available.left());
+    if (frame.bottom() > available.bottom()) frame.moveBottom(available.bottom());
+    if (frame.top() < available.top()) frame.moveTop(available.top());
+    return frame;
+}
+
+QRect MainMenuArea() {
+    auto* main = qobject_cast<QMainWindow*>(mainWindowOfProgram.data());
+    if (!main) return {};
+    QWidget* bar = main->menuWidget();
+    if (!bar || bar->isHidden()) return {};
+    const QMargins frame = FrameMargins(main);
+    QRect client = main->geometry();
+    if (!main->isVisible() || main->isMaximized()) {
+        // Shown maximised (or not yet shown, as at start-up, where it will be): the menu bar
+        // runs across the top of the available screen.
+        if (QScreen* screen = ScreenFor(main, client.center())) {
+            const QRect available = screen->availableGeometry();
+            client = available.marginsRemoved(frame);
+        }
+    }
+    const int barHeight = bar->isVisible() ? bar->height() : bar->sizeHint().height();
+    return QRect(QPoint(client.left() - frame.left(), client.top() - frame.top()),
+                 QPoint(client.right() + frame.right(), client.top() + barHeight - 1));
+}
+
+namespace {
+
+QRect MainMenuAreaFor(const QWidget* window) {
+    return window == mainWindowOfProgram.data() ? QRect() : MainMenuArea();
+}
+
+}  // namespace
+
+QRect PlaceOnScreen(QWidget* window, QRect wanted) {
+    if (!window) return {};
+    const QMargins margins = FrameMargins(window);
+    const QSize client = wanted.size().isEmpty() ? window->size() : wanted.size();
+    const QRect frame(wanted.topLeft(), client.grownBy(margins));
+    QScreen* screen = ScreenFor(window, frame.center());
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    const QRect keepFree = MainMenuAreaFor(window);
+    const QRect placed = KeepFrameOnScreen(frame, available, keepFree);
+    const QSize placedClient = placed.size().shrunkBy(margins);
+    if (window->isWindow() && window->frameGeometry() == window->geometry()) {
+        // No frame yet: a moved-to point would end up as the client area's corner, so the
+        // client area is placed inside the frame the window manager is expected to give; once
+        // the real frame is known the window is set right (see OwnerKeeper).
+        window->setGeometry(QRect(placed.topLeft() + QPoint(margins.left(), margins.top()), placedClient));
+        if (DrawsFrames()) window->setProperty(IntendedFrameProperty, placed);
+        return placed;
+    }
+    window->setProperty(IntendedFrameProperty, QVariant());
+    if (placedClient != window->size()) window->resize(placedClient);
+    window->move(placed.topLeft());
+    return placed;
+}
+
+}  // namespace fento::gui
+
+namespace fento::gui {
+
+void PlaceAtFirstShow(QWidget* window, std::function<QRect()> wanted) {
+    if (window && wanted) new FirstShowPlacer(window, std::move(wanted));
+}
+
+}  // namespace fento::gui

@@ -1,0 +1,74 @@
+#pragma once
+// The roles of the program's windows, decided in one place.
+//
+// - A secondary window is a top-level window owned by its parent window (normally the main
+//   window): the window manager keeps it above its owner, in the same layer as every other
+//   window of the desktop. No window of the program asks to be above everything: that layer
+//   would cover the program's own questions and file dialogs.
+// - A plain window (material editor, find, replace, default material, climate import) is a
+//   top-level window like any other; as a modal dialog it still comes up over the window that
+//   asks.
+// - Every modal dialog, message box and file dialog is parented to DialogParent(): the window
+//   that asks, or the active one, so that it comes up above the program's windows as the
+//   active window; when it closes, HandFocusBack gives the focus back.
+// - Every placement goes through PlaceOnScreen: the whole frame, title bar included, stays on
+//   the available screen, and a secondary window never covers the main window's menu bar.
+
+#include <QMargins>
+#include <QRect>
+#include <Qt>
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace fento::gui {
+
+// Makes window a top-level window of the given kind (Qt::Window, Qt::Tool or Qt::Dialog),
+// owned by its parent widget's window; the above-everything hint is cleared.
+void SetSecondaryWindowRole(QWidget* window, Qt::WindowType kind = Qt::Window);
+// Makes window a top-level window of the given kind that stays above nothing by itself.
+void SetPlainWindowRole(QWidget* window, Qt::WindowType kind = Qt::Dialog);
+
+// The window a modal dialog, message box or file dialog is to be parented to: the open modal
+// window, else the top-level window of asking, else the active window, else the main window.
+QWidget* DialogParent(QWidget* asking = nullptr);
+// Runs dialog modally over DialogParent(asking) and gives the focus back to that window when
+// it closes; the dialog's own parent is kept for the rest of its life. Returns exec's result.
+int ExecOver(QDialog* dialog, QWidget* asking = nullptr);
+// Gives the focus back to window (when it is still shown) after a dialog over it closed.
+void HandFocusBack(QWidget* window);
+
+// Shows window, brings it to the front and makes it the active window; a window that is
+// already shown is raised and activated, a minimised one is restored first.
+void ShowInFront(QWidget* window);
+
+// The main window whose menu bar secondary windows leave free (set once at start-up).
+void SetMainWindow(QWidget* mainWindow);
+QWidget* MainWindow();
+
+// The window manager's frame around window's client area: the real one once the window is
+// shown with a frame, else the one last seen on another window, else a common default.
+QMargins FrameMargins(const QWidget* window);
+
+// The frame rectangle moved (and, when it is larger than the screen, shrunk) so that it lies
+// wholly inside available, and then moved down below keepFree when it overlaps it (as far as
+// the screen allows). Pure geometry, in screen pixels.
+QRect KeepFrameOnScreen(QRect frame, const QRect& available, const QRect& keepFree = {});
+
+// The area of the main window's menu bar, title bar included, in screen pixels (empty without
+// a main window or menu bar).
+QRect MainMenuArea();
+
+// Places window with its frame's top-left corner at wanted.topLeft() and its client area of
+// wanted.size() (an empty size keeps the present one), kept on the screen and off the main
+// window's menu bar. Returns the frame rectangle given to the window.
+QRect PlaceOnScreen(QWidget* window, QRect wanted);
+
+// At window's first showing, places it by PlaceOnScreen at the place that wanted gives then
+// (the windows it is placed beside have their final places by that time); a null rectangle
+// leaves the window where it is.
+void PlaceAtFirstShow(QWidget* window, std::function<QRect()> wanted);
+
+}  // namespace fento::gui

@@ -1,0 +1,12 @@
+#pragma once
+// Whether the program lost the focus to another application, as the window manager tells it.
+// While the window manager moves or resizes one of our windows it holds the keyboard, and the
+// program looks inactive for a moment although its own window is still the active one.
+
+namespace fento::gui {
+
+// True when the window manager's active window is not one of the program's windows (or no
+// window at all). Where the window system cannot tell, a loss of the focus counts as a switch.
+bool AnotherApplicationIsActive();
+
+}  // namespace fento::gui
