@@ -9,7 +9,7 @@ packages=(
   libgl-dev libqt6opengl6-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick poppler-utils
-  openbox xdotool x11-utils libxcb1-dev
+  openbox xdotool x11-utils libxcb1-dev libx11-dev
 )
 
 missing=()

@@ -1,0 +1,245 @@
+# Shared part of the desktop tests: a virtual display with its own window manager, the program
+# started in a scratch folder, and what the window manager shows of the program's windows.
+# Sourced by the drivers (bash). Everything started here is ended by process id when the driver
+# exits, on success, failure or a signal. Every wait is a bounded poll for a condition.
+
+set -u
+
+DESK_SCREEN_W=1600
+DESK_SCREEN_H=1000
+# Height of the main window's menu bar below the top of its client area, in pixels.
+DESK_MENU_H=24
+# The main window's title, with or without a problem: "FENTO (no current filename)",
+# "FENTO 6.03 (130x130x130)     WALL.DAT".
+DESK_MAIN='FENTO [(0-9]*'
+DESK_MAIN_RE='FENTO [(0-9].*'
+DESK_PIDS=()
+DESK_PID=
+# The reader of the window manager's view (DesktopProbe.cpp), set by the test registration.
+DESK_PROBE=${FENTO_DESKTOP_PROBE:?FENTO_DESKTOP_PROBE must name the desktop probe program}
+DESK_KEEP=${FENTO_DESKTOP_KEEP:-}
+# No single run may take longer than this (seconds); ctest's own limit is set above it.
+DESK_DEADLINE=$((SECONDS + ${FENTO_DESKTOP_BUDGET:-150}))
+
+desk_log() { echo "$*" >&2; }
+
+desk_fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${DISPLAY:-}" ]; then
+        echo "--- windows of the program, bottom first (id | title | state | client x y w h | frame l r t b)" >&2
+        desk_windows >&2 2>/dev/null
+        echo "--- active: $(desk_active_title 2>/dev/null)" >&2
+        import -window root "$DESK_WORK/failure.png" >/dev/null 2>&1 &&
+            echo "--- screenshot: $DESK_WORK/failure.png" >&2 && DESK_KEEP=1
+    fi
+    exit 1
+}
+
+desk_end() {
+    local pid
+    for ((i = ${#DESK_PIDS[@]} - 1; i >= 0; i--)); do
+        pid=${DESK_PIDS[i]}
+        kill "$pid" 2>/dev/null
+    done
+    for pid in "${DESK_PIDS[@]}"; do
+        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+        kill -9 "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    DESK_PIDS=()
+    if [ -n "$DESK_KEEP" ]; then echo "scratch folder kept: $DESK_WORK" >&2
+    else rm -rf "$DESK_WORK"; fi
+}
+
+# Polls "$@" every 0.1 s until it succeeds; fails with $what after $limit seconds.
+desk_poll() {
+    local limit=$1 what=$2; shift 2
+    local end=$((SECONDS + limit))
+    [ "$end" -gt "$DESK_DEADLINE" ] && end=$DESK_DEADLINE
+    until "$@"; do
+        [ "$SECONDS" -ge "$end" ] && desk_fail "timed out waiting: $what"
+        sleep 0.1
+    done
+}
+
+# Starts the display and the window manager. Sets DISPLAY, HOME and XDG_CONFIG_HOME.
+desk_begin() {
+    DESK_PROGRAM=$1
+    DESK_WORK=$(mktemp -d "${TMPDIR:-/tmp}/fento-desktop.XXXXXX")
+    DESK_RUN=$DESK_WORK/run
+    mkdir -p "$DESK_RUN" "$DESK_WORK/home/.config"
+    export HOME=$DESK_WORK/home XDG_CONFIG_HOME=$DESK_WORK/home/.config
+    unset WAYLAND_DISPLAY QT_QPA_PLATFORM SESSION_MANAGER
+    trap desk_end EXIT
+    trap 'exit 143' TERM INT HUP
+    Xvfb -displayfd 3 -screen 0 "${DESK_SCREEN_W}x${DESK_SCREEN_H}x24" -nolisten tcp -noreset \
+        3>"$DESK_WORK/display" >"$DESK_WORK/xvfb.log" 2>&1 &
+    DESK_PIDS+=($!)
+    desk_poll 60 "the virtual display" grep -q '^[0-9]' "$DESK_WORK/display"
+    export DISPLAY=:$(head -n1 "$DESK_WORK/display")
+    openbox --sm-disable >"$DESK_WORK/openbox.log" 2>&1 &
+    DESK_PIDS+=($!)
+    desk_poll 60 "the window manager" desk_wm_ready
+}
+
+desk_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# Starts the program in the scratch folder with the given arguments. A desktop file and a
+# problem are copied there by the driver beforehand.
+desk_start_program() {
+    local beside
+    beside=$(dirname "$DESK_PROGRAM")
+    [ -f "$DESK_RUN/DEFAULT.MTL" ] || cp "$beside/DEFAULT.MTL" "$DESK_RUN/" 2>/dev/null
+    (cd "$DESK_RUN" && exec "$DESK_PROGRAM" "$@") >>"$DESK_WORK/program.out" 2>&1 &
+    DESK_PID=$!
+    DESK_PIDS+=($DESK_PID)
+}
+
+# Ends the program by its menu (File, Exit) and waits until it has gone.
+desk_quit_program() {
+    desk_activate_title "$DESK_MAIN"
+    xdotool key --clearmodifiers --delay 100 alt+f x
+    desk_poll 60 "the program to end" desk_program_gone
+    wait "$DESK_PID" 2>/dev/null
+}
+
+desk_program_gone() { ! kill -0 "$DESK_PID" 2>/dev/null; }
+
+# ---- Reading the window manager -----------------------------------------------------------
+
+# The program's managed windows, bottom of the stack first, one line each:
+#   id|title|hidden(0/1)|x y w h|l r t b
+# x y w h: the client area on the screen; l r t b: the frame around it.
+desk_windows() { "$DESK_PROBE" "$DESK_PID" | grep -v '^active|'; }
+
+desk_active_id() { "$DESK_PROBE" "$DESK_PID" | sed -n 's/^active|\([0-9]*\)|.*/\1/p'; }
+
+desk_active_title() {
+    local title
+    title=$("$DESK_PROBE" "$DESK_PID" | sed -n 's/^active|[1-9][0-9]*|//p')
+    echo "${title:-(none)}"
+}
+
+# The id of the first shown window whose title matches the glob pattern (topmost if several).
+desk_find_title() {
+    desk_windows | awk -F'|' '$3 == 0' | while IFS='|' read -r id title _; do
+        # shellcheck disable=SC2053
+        [[ $title == $1 ]] && echo "$id"
+    done | tail -n1
+}
+
+desk_title_shown() { [ -n "$(desk_find_title "$1")" ]; }
+desk_title_gone() { [ -z "$(desk_find_title "$1")" ]; }
+
+desk_wait_title() { desk_poll "${2:-60}" "a window titled '$1'" desk_title_shown "$1"; }
+
+# Waits until the program's stacking and the active window have stayed the same over five
+# reads in a row: the window manager and the program have nothing left to do.
+desk_settle() {
+    local last="" before="" now same=0 end=$((SECONDS + 60))
+    while [ "$same" -lt 5 ]; do
+        [ "$SECONDS" -ge "$end" ] || [ "$SECONDS" -ge "$DESK_DEADLINE" ] &&
+            desk_fail "the windows did not come to rest; the last two reads:"$'\n'"$before"$'\n'"$last"
+        now=$("$DESK_PROBE" "$DESK_PID" | cut -d'|' -f1-4)
+        if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; before=$last; last=$now; fi
+        sleep 0.1
+    done
+}
+
+desk_top_line() { desk_windows | awk -F'|' '$3 == 0' | tail -n1; }
+
+# ---- Acting as a person -------------------------------------------------------------------
+
+# Brings the window titled $1 to the front with a click on its title bar, as a person does.
+desk_activate_title() {
+    local line x y w h l r t b
+    desk_wait_title "$1"
+    line=$(desk_windows | awk -F'|' '$3 == 0' | while IFS='|' read -r id title rest; do
+        [[ $title == $1 ]] && echo "$rest"; done | tail -n1)
+    read -r _ x y w h l r t b <<<"$(tr '|' ' ' <<<"$line")"
+    xdotool mousemove $((x + w / 2)) $((y - t / 2)) click 1
+    desk_poll 60 "'$1' to become active" desk_active_is "$1"
+}
+
+desk_active_is() { [[ $(desk_active_title) == $1 ]]; }
+
+# Clicks at x y inside the client area of the window titled $1.
+desk_click_in() {
+    local id x y
+    id=$(desk_find_title "$1")
+    [ -n "$id" ] || desk_fail "no window titled '$1' to click in"
+    read -r x y _ <<<"$(desk_windows | awk -F'|' -v id="$id" '$1 == id {print $4}')"
+    xdotool mousemove $((x + $2)) $((y + $3)) click "${4:-1}"
+}
+
+# Drags the window titled $1 by its title bar by dx dy, in small steps as a hand does.
+desk_drag_title() {
+    local id x y w h l r t b sx sy s
+    id=$(desk_find_title "$1")
+    [ -n "$id" ] || desk_fail "no window titled '$1' to drag"
+    read -r x y w h l r t b <<<"$(desk_windows | awk -F'|' -v id="$id" '$1 == id {print $4, $5}')"
+    sx=$((x + w / 3)) sy=$((y - t / 2))
+    xdotool mousemove "$sx" "$sy" mousedown 1
+    for s in 1 2 3 4 5 6 7 8; do
+        xdotool mousemove $((sx + $2 * s / 8)) $((sy + $3 * s / 8))
+    done
+    xdotool mouseup 1
+}
+
+# Runs one step of a path: "key K...", "type TEXT", "click TITLE X Y", "rclick TITLE X Y",
+# "front TITLE" (click on its title bar), "wait TITLE" (until shown), "gone TITLE",
+# "drag TITLE DX DY", "settle".
+desk_step() {
+    local verb=${1%% *} rest=${1#* }
+    [ "$verb" = "$1" ] && rest=
+    case $verb in
+        key) xdotool key --clearmodifiers --delay 60 $rest ;;
+        type) xdotool type --delay 30 "$rest" ;;
+        click | rclick)
+            local title=${rest% * *} xy=${rest##"${rest% * *}" }
+            local button=1
+            [ "$verb" = rclick ] && button=3
+            desk_wait_title "$title"
+            desk_click_in "$title" ${xy% *} ${xy#* } "$button" ;;
+        front) desk_activate_title "$rest" ;;
+        wait) desk_wait_title "$rest" ;;
+        gone) desk_poll 60 "'$rest' to close" desk_title_gone "$rest" ;;
+        drag) desk_drag_title "${rest% * *}" ${rest##"${rest% * *}" } ;;
+        settle) desk_settle ;;
+        *) desk_fail "unknown step '$1'" ;;
+    esac
+}
+
+# Runs the steps of a path separated by ";".
+desk_steps() {
+    local step
+    IFS=';' read -ra steps <<<"$1"
+    for step in "${steps[@]}"; do
+        step=$(sed 's/^ *//; s/ *$//' <<<"$step")
+        [ -n "$step" ] && desk_step "$step"
+    done
+}
+
+# Copies a problem of the examples into the run folder with a short options file beside it, so
+# that the program does not stop at start-up to say it has made one.
+desk_copy_problem() {
+    local base
+    cp "$1/$2" "$DESK_RUN/"
+    base=$(basename "$2" .dat | tr '[:lower:]' '[:upper:]')
+    printf '\\VERSION=6.03\r\n\\STOPCRIT_TYPE=1 (1=Q 2=T 3=ITER)\r\n\\STOPCRIT_FLOW=1e-06\r\n' >"$DESK_RUN/$base.OPT"
+}
+
+# ---- Desktop files ------------------------------------------------------------------------
+
+# Writes FENTO.DES into the run folder: line 3 from $1 (1 = read at start-up), then the
+# fourteen window lines given one per argument (missing lines are written as "0 0 0 0 0").
+desk_write_desktop_file() {
+    local read=$1; shift
+    {
+        printf 'FENTO 6.03 \r\n3921\r\n%s (Read file at startup: 1=yes 0=no)\r\n' "$read"
+        for ((n = 0; n < 14; n++)); do
+            if [ $# -gt 0 ]; then printf '%s \r\n' "$1"; shift
+            else printf '0 0 0 0 0 \r\n'; fi
+        done
+    } >"$DESK_RUN/FENTO.DES"
+}

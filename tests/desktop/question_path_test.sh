@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# One row of question-paths.table: starts the program on a virtual desktop, takes the path a
+# person takes (windows shown, then the command that asks), and checks what the window manager
+# shows: the asking window is the topmost window of the program, it is the active window and its
+# frame lies on the screen. When the row names one, Escape closes it and the focus must go back
+# to the window that asked.
+# usage: question_path_test.sh PROGRAM TABLE ROW EXAMPLES_DIR
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=desktop_lib.sh
+. "$here/desktop_lib.sh"
+program=$1 table=$2 row=$3 examples=$4
+
+line=$(grep -v '^ *#' "$table" | awk -F'|' -v row="$row" '{n=$1; gsub(/ /, "", n)} n == row' | head -n1)
+[ -n "$line" ] || { echo "FAIL: no row $row in $table" >&2; exit 1; }
+field() { cut -d'|' -f"$1" <<<"$line" | sed 's/^ *//; s/ *$//'; }
+problem=$(field 2) steps=$(field 3) asks=$(field 4) back=$(field 5)
+
+desk_begin "$program"
+# A desktop file that is not read at start-up: no first-start question, every window at its
+# first place. "fresh" rows start without one.
+[ "$problem" = fresh ] || desk_write_desktop_file 0
+args=()
+if [ "$problem" != - ] && [ "$problem" != fresh ]; then
+    desk_copy_problem "$examples" "$problem"
+    args=("$problem")
+fi
+desk_start_program "${args[@]}"
+desk_wait_title "$DESK_MAIN"
+desk_settle
+desk_steps "$steps"
+desk_wait_title "$asks"
+desk_settle
+
+top=$(desk_top_line)
+IFS='|' read -r topId topTitle _ geo frame <<<"$top"
+# shellcheck disable=SC2053
+[[ $topTitle == $asks ]] || desk_fail "'$asks' is not the topmost window of the program (top: '$topTitle')"
+active=$(desk_active_id)
+[ -n "$active" ] && [ "$((active))" = "$topId" ] ||
+    desk_fail "'$asks' is on top but not the active window (active: '$(desk_active_title)')"
+read -r x y w h <<<"$geo"
+read -r l r t b <<<"$frame"
+[ $((x - l)) -ge 0 ] && [ $((y - t)) -ge 0 ] && [ $((x + w + r)) -le "$DESK_SCREEN_W" ] &&
+    [ $((y + h + b)) -le "$DESK_SCREEN_H" ] || desk_fail "the frame of '$asks' is not wholly on the screen"
+
+if [ -n "$back" ]; then
+    xdotool key --clearmodifiers Escape
+    desk_poll 60 "'$asks' to close" desk_title_gone "$asks"
+    desk_settle
+    desk_active_is "$back" || desk_fail "after '$asks' closed the active window is '$(desk_active_title)', not '$back'"
+fi
+echo "ok: $row"
