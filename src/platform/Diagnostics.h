@@ -33,6 +33,8 @@ public:
 
     // One line in the message window.
     virtual void MessageLine(std::string_view line) { (void)line; }
+    // Empties the message window.
+    virtual void ClearMessages() {}
     // One line in the info log.
     virtual void InfoLogLine(std::string_view line) { (void)line; }
     // One line added to the warning window's text (the window is shown with ShowWindow).
@@ -85,8 +87,14 @@ public:
     std::vector<std::string> ShownWindows;
     std::vector<std::string> WrittenMessages;
     std::deque<Button> ScriptedAnswers;  // consumed in order by MessageBox
+    int MessagesCleared = 0;
 
     void MessageLine(std::string_view line) override { MessageLines.emplace_back(line); }
+    // The lines go, as from the window; MessagesCleared counts how often.
+    void ClearMessages() override {
+        MessageLines.clear();
+        ++MessagesCleared;
+    }
     void InfoLogLine(std::string_view line) override { InfoLogLines.emplace_back(line); }
     void WarningLine(std::string_view line) override { WarningLines.emplace_back(line); }
     Button MessageBox(MessageKind kind, std::string_view text, unsigned buttons,

@@ -54,13 +54,6 @@ std::vector<MaterialFileEntry> ListMaterialFiles(const std::filesystem::path& fo
     return entries;
 }
 
-std::vector<MaterialFileEntry> ListDefaultMaterialChoices(const std::filesystem::path& startFolder,
-                                                          const std::filesystem::path& programFolder) {
-    std::vector<MaterialFileEntry> entries = ListMaterialFiles(startFolder);
-    if (entries.empty() && !programFolder.empty()) entries = ListMaterialFiles(programFolder);
-    return entries;
-}
-
 std::string FormatDefaultMaterialList(const std::string& selectedName,
                                       const std::vector<MaterialFileEntry>& entries) {
     std::string text = selectedName + "\r\n\r\n";

@@ -35,11 +35,6 @@ struct MaterialFileEntry {
 // A folder that cannot be read gives an empty list.
 std::vector<MaterialFileEntry> ListMaterialFiles(const std::filesystem::path& folder);
 
-// What the default-material dialog lists: the material files of the start-up directory, or,
-// when it holds none, those shipped with the program in programFolder.
-std::vector<MaterialFileEntry> ListDefaultMaterialChoices(const std::filesystem::path& startFolder,
-                                                          const std::filesystem::path& programFolder);
-
 // The text of Default_MTL_Filename.txt (UTF-8, CR LF): the listed files under their names on
 // disk.
 std::string FormatDefaultMaterialList(const std::string& selectedName,

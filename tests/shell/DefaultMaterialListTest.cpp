@@ -46,21 +46,6 @@ TEST(DefaultMaterialList, ListsMaterialFilesOfAnyCase) {
     EXPECT_TRUE(ListMaterialFiles(folder.Path / "missing").empty());
 }
 
-TEST(DefaultMaterialList, ListsTheShippedFilesOnlyWhenTheStartFolderHasNone) {
-    MaterialFolder start;
-    const std::filesystem::path shipped = start.Path / "program";
-    std::filesystem::create_directories(shipped);
-    std::ofstream(shipped / "DEFAULT.MTL", std::ios::binary) << "x";
-    auto entries = ListDefaultMaterialChoices(start.Path, shipped);
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].Folder, shipped);
-    start.Write("Own.mtl", 1);
-    entries = ListDefaultMaterialChoices(start.Path, shipped);
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].FileName, "Own.mtl");
-    EXPECT_EQ(entries[0].Folder, start.Path);
-}
-
 TEST(DefaultMaterialList, WritesTheChoiceThatTheEditorReadsAtStart) {
     MaterialFolder folder;
     EXPECT_EQ(ReadInitialMaterialFile(folder.Path), "DEFAULT.MTL");

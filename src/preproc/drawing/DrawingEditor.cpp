@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "preproc/drawing/DisplayUnits.h"
 #include "preproc/drawing/Generators.h"
@@ -18,6 +19,25 @@ bool IsModelLayer(int layer) { return layer == 2 || layer == 4 || layer == 5; }
 namespace {
 
 void SetBoxDefaults(auto& box) { box.Y1 = 0, box.Y2 = 100, box.Z1 = 0, box.Z2 = 100; }
+
+// A new cut-out box reaches through the whole model along the axis the view does not show:
+// the fixed defaults may lie beside the model there, as that axis is centred only when it is
+// shown, and a cut-out box outside the model leaves nothing to see.
+void SpanHiddenAxis(TCutOutObj& box, const DrawingContent& content, DrawingView view) {
+    const bool hiddenZ = view == DrawingView::XY;
+    std::optional<std::pair<std::int32_t, std::int32_t>> extent;
+    content.ForEachObject([&](TcdObject& object) {
+        if (object.Class() != ObjectClass::Pipe) return;
+        const auto& material = static_cast<const TPipeObj&>(object);
+        const std::int32_t a = hiddenZ ? material.Z1 : material.Y1, b = hiddenZ ? material.Z2 : material.Y2;
+        const std::int32_t low = std::min(a, b), high = std::max(a, b);
+        extent = extent ? std::pair{std::min(extent->first, low), std::max(extent->second, high)}
+                        : std::pair{low, high};
+    });
+    if (!extent) return;
+    (hiddenZ ? box.Z1 : box.Y1) = extent->first;
+    (hiddenZ ? box.Z2 : box.Y2) = extent->second;
+}
 
 // The number of a temperature line's label "T<n>"; 0 for any other text.
 std::int32_t TempLineLabelNumber(const std::string& text) {
@@ -149,6 +169,11 @@ void DrawingEditor::ShapeEnded() {
     if (listener_) listener_->OnPanelChanged();
 }
 
+void DrawingEditor::CutOutShapeEnded() {
+    ClearLengthPanel();
+    if (listener_) listener_->OnPanelChanged();
+}
+
 // ---- New objects ------------------------------------------------------------------------
 
 void DrawingEditor::MaterialBoxMade(TPipeObj& box) {
@@ -206,6 +231,7 @@ TLineObj* DrawingEditor::CreateRectangle(ToolKind kind, DrawingPoint a, DrawingP
         auto& box = document.AddNew<TCutOutObj>(Creator::cdLinesCutOut);
         place(box);
         SetBoxDefaults(box);
+        SpanHiddenAxis(box, document.Content(), model_.Settings().View);
         state_.Flags.ProjectSaved = 0;
         made = &box;
         break;

@@ -104,6 +104,8 @@ public:
     void ShapeStarted(DrawingPoint at);
     void ShapeMoved(std::int32_t dx, std::int32_t dy);
     void ShapeEnded();
+    // The rubber band of a cut-out box ended: its live lengths go, and no update follows.
+    void CutOutShapeEnded();
     // The live lengths of a rubber band ("dx=...", "dy=..." or "dz=..."); empty otherwise.
     std::string DxText, DyText;
 

@@ -114,6 +114,9 @@ void DrawingEditor::Delete() {
     } else if (cutOut) {
         state_.Display.CutOutCount = 0;
         state_.Display.CutOutMode = 1;
+        // The 2-D view's cut was built inside the box: it is built again for the whole model,
+        // from the temperatures there are.
+        state_.Flags.Post2DDataReady = 0;
         if (listener_) listener_->OnCutOutChanged(true);
     }
 }

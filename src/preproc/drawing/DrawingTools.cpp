@@ -227,6 +227,7 @@ void BoxTool::Release(const ToolEvent& event) {
     start_.reset();
     editor_.CreateRectangle(kind_, start, end_);
     if (kind_ == ToolKind::MaterialBox || kind_ == ToolKind::BCBox) editor_.ShapeEnded();
+    else editor_.CutOutShapeEnded();
 }
 
 std::optional<RubberBand> BoxTool::Feedback() const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "preproc/drawing/DisplayUnits.h"
+#include "preproc/drawing/DrawingContent.h"
 #include "preproc/drawing/ProgramObjects.h"
 
 namespace fento {
@@ -136,6 +137,8 @@ LengthResult ApplyLengthToSelection(DrawingDocument& document, const PreprocSett
             if (TcdObject* point = document.Content().Find(line->SecondAttachment))
                 point->X = line->EndX, point->Y = line->EndY;
     }
+    // Labels on a changed first corner (the type number of a boundary-condition box) follow.
+    if (!changes.empty()) FollowAttachments(document.Content());
     return {!changes.empty(), std::nullopt};
 }
 

@@ -211,21 +211,22 @@ QWidget* PreprocessorWindow::BuildStatusPanel() {
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto* panelRow = new QHBoxLayout(Panel1);
     panelRow->setContentsMargins(2, 0, 2, 0);
-    const auto label = [&](const char* name, int width) {
+    // Each panel is as wide as its text with numbers of five digits and a sign, whatever it
+    // shows: a text never moves a panel, and the panels never overlap.
+    const auto label = [&](const char* name, const QString& longest) {
         auto* field = new QLabel(Panel1);
         field->setObjectName(QString::fromLatin1(name));
-        field->setMinimumWidth(width);
         field->setFrameShape(QFrame::StyledPanel);
-        // A longer text never widens the panel: the canvas keeps its size while the texts change.
-        field->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        field->setFixedWidth(field->fontMetrics().horizontalAdvance(longest) + 2 * field->frameWidth() + 6);
         panelRow->addWidget(field);
         return field;
     };
-    xref = label("xref", 210);
-    L1 = label("L1", 130);
-    L3 = label("L3", 130);
-    dx1 = label("dx1", 70);
-    dy1 = label("dy1", 70);
+    xref = label("xref", QStringLiteral("x , y = ( -0.0000 ,  -0.0000 )"));
+    L1 = label("L1", QStringLiteral("x :  (-0.0000 ,  -0.0000)"));
+    L3 = label("L3", QStringLiteral("y :  (-0.0000 ,  -0.0000)"));
+    dx1 = label("dx1", QStringLiteral("dx=0.0000"));
+    dy1 = label("dy1", QStringLiteral("dy=0.0000"));
+    panelRow->addStretch(1);
     Lock = new QPushButton(QStringLiteral("Lock"), Panel1);
     Lock->setObjectName(QStringLiteral("Lock"));
     Lock->setCheckable(true);
@@ -354,6 +355,8 @@ void PreprocessorWindow::RectBtnxzClick() {
     SwitchView(model_);
     RectBtnxz->setText(ViewCaption(model_.Settings().View));
     ShowCoordinates();
+    // The vertical fields now hold the other axis: also the one the person was typing in.
+    WriteLengthFields(true);
     cdDrawbox1->Redraw();
 }
 
@@ -487,6 +490,10 @@ void PreprocessorWindow::OnDrawingObjectsInvalidated() {
 
 void PreprocessorWindow::DrawingChanged() {
     DrawingCentred = false;
+    // A project read meanwhile brings its own unit and view.
+    const PreprocSettings& settings = model_.Settings();
+    unitbtn->setText(Q(UnitCaption(settings.DrawingUnit)));
+    RectBtnxz->setText(ViewCaption(settings.View));
     cdDrawbox1->Redraw();
     ShowCoordinates();
 }

@@ -146,7 +146,7 @@ void PreprocessorWindow::BuildEditMenu(QMenu* edit) {
     Undo2->setEnabled(false);
     item("Delete1", QStringLiteral("Delete   (Del)"), &PreprocessorWindow::Delete1Click);
     item("Copy1", QStringLiteral("&Copy\tCtrl+C"), &PreprocessorWindow::Copy1Click);
-    item("Paste1", QStringLiteral("&Paste"), &PreprocessorWindow::Copy1Click);
+    item("Paste1", QStringLiteral("&Paste\tCtrl+V"), &PreprocessorWindow::Copy1Click);
     edit->addSeparator();
     item("BringToFront2", QStringLiteral("Bring to front"), &PreprocessorWindow::BringToFront2Click);
     item("SendToBack2", QStringLiteral("Send to back"), &PreprocessorWindow::SendToBack2Click);
@@ -461,11 +461,15 @@ void PreprocessorWindow::SendToBack2Click() { editor_->SendToBack(); }
 void PreprocessorWindow::Markall1Click() {
     cdDrawbox1->setFocus();
     editor_->SelectAll();
+    UpdateObjectInspector();
 }
 
 void PreprocessorWindow::Unselect1Click() { editor_->Unselect(); }
 
-void PreprocessorWindow::Selectallofsame1Click() { editor_->SelectAllOfSameKind(); }
+void PreprocessorWindow::Selectallofsame1Click() {
+    editor_->SelectAllOfSameKind();
+    UpdateObjectInspector();
+}
 
 void PreprocessorWindow::ImportpictureWMFEMFBMPICO1Click() {
     const QString file = QFileDialog::getOpenFileName(

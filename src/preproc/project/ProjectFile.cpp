@@ -132,6 +132,7 @@ bool CheckProjectFileVersion(const DrawingFileHeader& header, bool q6pMode,
                    "). Do you want to try reading this file?")) {
         return true;
     }
+    diagnostics.ClearMessages();
     diagnostics.MessageLine("FILE INFO");
     diagnostics.MessageLine("Saved with version " + fileVersion + " (current version " +
                             programVersion + "), ID=" + std::to_string(header.ApplicationId));

@@ -143,12 +143,13 @@ void ApplyMaterialFile(const ProjectSettings& s, State& state, PreprocModel& mod
     if (UpperCaseAscii(name) == present) return;
     diagnostics.ShowWindow("Debug");
     const std::filesystem::path path = std::filesystem::path(state.Files.StartDir) / name;
-    diagnostics.MessageLine("Loading material file:" + path.string());
     std::optional<std::filesystem::path> found;
     if (!name.empty()) {
         found = platform::FindFileCaseInsensitive(state.Files.StartDir, name);
         if (!found) found = platform::FindFileCaseInsensitive(projectFolder, name);
     }
+    // The line names the file that is loaded, wherever it was found.
+    diagnostics.MessageLine("Loading material file:" + (found ? *found : path).string());
     if (!found) {
         diagnostics.Notify(MessageKind::Information,
                            "Material file " + path.string() + " was not found.");
@@ -235,7 +236,13 @@ void ApplyProjectSettings(const ProjectSettings& s, const std::vector<std::strin
                           State& state, PreprocModel& model, ProjectSettingsHost& host,
                           const std::filesystem::path& projectFolder,
                           platform::Diagnostics& diagnostics) {
-    for (const std::string& line : echo) diagnostics.MessageLine(line);
+    // The echo of reading goes up to the material file's name; the lines of loading that file
+    // follow it, and the rest of the echo ("Done reading file." last) comes after them.
+    const auto materialEcho = std::find_if(echo.begin(), echo.end(), [](const std::string& line) {
+        return line.rfind("Material file=", 0) == 0;
+    });
+    const auto restOfEcho = materialEcho == echo.end() ? echo.end() : materialEcho + 1;
+    for (auto line = echo.begin(); line != restOfEcho; ++line) diagnostics.MessageLine(*line);
     const float version = s.Version;
     ProjectWindowSettings windows = host.WindowSettings();
     windows.RecordingOn = false;
@@ -270,6 +277,7 @@ void ApplyProjectSettings(const ProjectSettings& s, const std::vector<std::strin
     }
     if (version >= GateAnalysisType) state.Run.LastAnalysisType = s.LastAnalysisType;
     if (version >= GateMaterialFile) ApplyMaterialFile(s, state, model, host, projectFolder, diagnostics);
+    for (auto line = restOfEcho; line != echo.end(); ++line) diagnostics.MessageLine(*line);
     if (version >= GateNotes) windows.Notes = s.Notes;
     if (version >= GateProbe) windows.ProbePoint = s.ProbePoint;
     if (version >= GateFlowSum) state.Solver.InternalFlowSumCriterion = s.InternalFlowSumCriterion;

@@ -27,6 +27,9 @@ public:
     explicit QtDiagnostics(const State& state);
 
     void MessageLine(std::string_view line) override;
+    void ClearMessages() override {
+        if (messageClearer_) messageClearer_();
+    }
     void InfoLogLine(std::string_view line) override;
     void WarningLine(std::string_view line) override;
     platform::Button MessageBox(platform::MessageKind kind, std::string_view text, unsigned buttons,
@@ -40,6 +43,8 @@ public:
 
     // Where the lines go; without a sink they go to standard error.
     void SetMessageSink(LineSink sink) { messageSink_ = std::move(sink); }
+    // Who empties the message window.
+    void SetMessageClearer(std::function<void()> clearer) { messageClearer_ = std::move(clearer); }
     void SetInfoLogSink(LineSink sink) { infoLogSink_ = std::move(sink); }
     void SetWarningSink(LineSink sink) { warningSink_ = std::move(sink); }
     void SetStatusSink(LineSink sink) { statusSink_ = std::move(sink); }
@@ -66,6 +71,7 @@ private:
     const State& state_;
     LineSink messageSink_, infoLogSink_, warningSink_, statusSink_, batchLogSink_, windowShower_;
     Asker asker_;
+    std::function<void()> messageClearer_;
     QWidget* parent_ = nullptr;
     std::string lastBoxText_;
 };

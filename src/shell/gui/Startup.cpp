@@ -1,6 +1,7 @@
 #include "shell/gui/Startup.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSettings>
 
@@ -187,8 +188,12 @@ std::unique_ptr<TMainForm> CreateWindows(State& state, QtDiagnostics& diagnostic
         registry.ShowAndRaise(QString::fromUtf8(variable.data(), static_cast<qsizetype>(variable.size())));
     });
     QObject::connect(mainForm.get(), &QObject::destroyed, [&diagnostics] { diagnostics.SetWindowShower({}); });
-    if (auto* debug = registry.Get<TDebug>(QStringLiteral("Debug")))
+    if (auto* debug = registry.Get<TDebug>(QStringLiteral("Debug"))) {
         diagnostics.SetMessageSink([debug](std::string_view line) { debug->AddLine(line); });
+        diagnostics.SetMessageClearer([window = QPointer<TDebug>(debug)] {
+            if (window) window->ClearMessages();
+        });
+    }
     if (auto* log = registry.Get<TMemoLogForm1>(QStringLiteral("MemoLogForm1")))
         diagnostics.SetInfoLogSink([log](std::string_view line) { log->AddLine(line); });
     if (auto* warning = registry.Get<TWarningForm>(QStringLiteral("WarningForm"))) {

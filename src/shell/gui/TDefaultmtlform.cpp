@@ -1,6 +1,5 @@
 #include "shell/gui/TDefaultmtlform.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,6 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/FileIO.h"
@@ -18,13 +18,15 @@
 namespace fento::gui {
 
 namespace {
+
+constexpr int ModifiedColumn = 3;
+constexpr int ColumnWidth = 80;  // of the size, date and notes columns, at least
+constexpr int CellPadding = 16;  // pixels beside a cell's text
+
 }  // namespace
 
 TDefaultmtlform::TDefaultmtlform(State& state, platform::Diagnostics& diagnostics, QWidget* parent)
-    : QDialog(parent),
-      state_(state),
-      diagnostics_(diagnostics),
-      shippedFolder_(QCoreApplication::applicationDirPath().toStdString()) {
+    : QDialog(parent), state_(state), diagnostics_(diagnostics) {
     setWindowTitle(QStringLiteral("Default material fil (*.mtl)"));
     label1_ = new QLabel(this);
     btnSet_ = new QPushButton(QStringLiteral("Set selected material file to default one"), this);
@@ -40,7 +42,7 @@ TDefaultmtlform::TDefaultmtlform(State& state, platform::Diagnostics& diagnostic
     list_->setHeaderLabels({QString(), QStringLiteral("Material file"), QStringLiteral("Size (kb)"),
                             QStringLiteral("Modified"), QStringLiteral("Notes")});
     list_->headerItem()->setTextAlignment(0, Qt::AlignRight);
-    const int widths[] = {40, 150, 80, 80, 80};
+    const int widths[] = {40, 150, ColumnWidth, ColumnWidth, ColumnWidth};
     for (int column = 0; column < 5; ++column) list_->setColumnWidth(column, widths[column]);
     btnSet_->setEnabled(false);
     btnOpen_->setEnabled(false);
@@ -70,7 +72,7 @@ void TDefaultmtlform::showEvent(QShowEvent* event) {
 
 void TDefaultmtlform::ListMaterialFiles() {
     list_->clear();
-    entries_ = ListDefaultMaterialChoices(std::filesystem::path(state_.Files.StartDir), shippedFolder_);
+    entries_ = fento::ListMaterialFiles(std::filesystem::path(state_.Files.StartDir));
     const QLocale locale;
     for (const MaterialFileEntry& entry : entries_) {
         auto* row = new QTreeWidgetItem(list_);
@@ -82,6 +84,15 @@ void TDefaultmtlform::ListMaterialFiles() {
                                         QLocale::ShortFormat));
         row->setText(4, Q(entry.Notes));
     }
+    // The dates as wide as this locale writes them, and the dialog wide enough for every column.
+    int dateWidth = ColumnWidth;
+    for (int row = 0; row < list_->topLevelItemCount(); ++row)
+        dateWidth = std::max(dateWidth, list_->fontMetrics().horizontalAdvance(list_->topLevelItem(row)->text(ModifiedColumn)) +
+                                            CellPadding);
+    list_->setColumnWidth(ModifiedColumn, dateWidth);
+    const QMargins margins = layout()->contentsMargins();
+    const int needed = list_->header()->length() + 2 * list_->frameWidth() + margins.left() + margins.right();
+    if (width() < needed) resize(needed, height());
     ListView1Click();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The default-material dialog: lists the material files (.MTL) of the start-up directory (or,
-// when it has none, those shipped with the program) and records the one that the material
-// editor loads at every start in Default_MTL_Filename.txt, under its name on disk.
+// The default-material dialog: lists the material files (.MTL) of the start-up directory and
+// records the one that the material editor loads at every start in Default_MTL_Filename.txt,
+// under its name on disk.
 
 #include <QDialog>
 
@@ -31,10 +31,6 @@ public:
         loader_ = std::move(loader);
     }
 
-    // The folder of the material files shipped with the program: the program's own folder
-    // unless set otherwise.
-    void SetShippedMaterialFolder(std::filesystem::path folder) { shippedFolder_ = std::move(folder); }
-
     void ListMaterialFiles();
     void ListView1Click();
     void BtnsetClick();
@@ -53,7 +49,6 @@ private:
     QPushButton *btnSet_, *btnOpen_;
     QTreeWidget* list_;
     std::vector<MaterialFileEntry> entries_;
-    std::filesystem::path shippedFolder_;
     std::string selectedName_;
     std::filesystem::path selectedFolder_;
     std::function<void(const std::string&)> loader_;

@@ -33,6 +33,7 @@ public:
     WindowDiagnostics(platform::Diagnostics& inner, QWidget* window) : inner_(inner), window_(window) {}
 
     void MessageLine(std::string_view line) override { inner_.MessageLine(line); }
+    void ClearMessages() override { inner_.ClearMessages(); }
     void InfoLogLine(std::string_view line) override { inner_.InfoLogLine(line); }
     void WarningLine(std::string_view line) override { inner_.WarningLine(line); }
     platform::Button MessageBox(platform::MessageKind kind, std::string_view text, unsigned buttons,

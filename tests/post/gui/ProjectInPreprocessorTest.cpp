@@ -7,13 +7,18 @@
 #include <QButtonGroup>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
+
 #include "../../preproc/DrawingBuilder.h"
 #include "PostTestSupport.h"
 #include "core/gui/NumberField.h"
+#include "post/view2d/gui/CutPlaneDialog.h"
+#include "post/view2d/gui/Post2DWindow.h"
 #include "post/view3d/gui/CutOutDialog.h"
 #include "preproc/materials/MaterialFile.h"
 #include "preproc/materials/MaterialList.h"
@@ -216,6 +221,68 @@ private slots:
         preproc.Delete1Click();
         QCOMPARE(display.CutOutCount, 0);
         QCOMPARE(display.CutOutMode, 1);
+    }
+
+    // A brick drawn below the part of the drawing that was centred, then the (x,z) view: the
+    // cut-out box drawn there over half the brick reaches through the whole brick along y, so
+    // that the 2-D view's (x,z) plane at the box's lowest y cuts the brick. Deleting a cut-out
+    // box whose plane misses the brick shows the brick again at once, without an update, with
+    // the temperatures there are.
+    void ACutOutBoxDrawnAfterAViewSwitchLiesInTheModel() {
+        QTemporaryDir folder;
+        ProjectProgram p(folder);
+        PreprocessorWindow& preproc = p.Preproc();
+        preproc.resize(800, 600);
+        preproc.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preproc));
+        // Drawn after the window was shown and fitted: nothing centres its y.
+        TPipeObj& brick = fento::test::DrawingBuilder(p.model).Box({0, 1000, 2000, 3000, 0, 1000}, "Brick");
+        preproc.DrawingChanged();
+        preproc.export1Click();
+        auto* view = p.registry.Get<Post2DWindow>("Q7post2dForm");
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        view->Button("Tempbtn")->click();
+        view->CutDialog()->CutItemClick(2);  // the (x,z) plane at the lowest y
+        const auto pixelsDrawn = [view] {
+            const QRegularExpressionMatch match =
+                QRegularExpression(QStringLiteral("(\\d+) pixels drawn")).match(view->windowTitle());
+            return match.hasMatch() ? match.captured(1).toInt() : -1;
+        };
+        QVERIFY2(pixelsDrawn() > 0, qPrintable(view->windowTitle()));
+
+        preproc.RectBtnxzClick();
+        preproc.TrackBar1->setValue(95);
+        preproc.cdDrawbox1->Viewport().SetCentre({500, 0});
+        preproc.cdDrawbox1->Redraw();
+        preproc.ActivateTool(ToolKind::CutOut);
+        QWidget* canvas = preproc.cdDrawbox1;
+        const QPoint from = p.At(brick.X, brick.Y), to = p.At(brick.X + 500, brick.EndY);
+        QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+        QTest::mouseMove(canvas, to);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+        const DisplaySettings& display = p.state.Display;
+        QCOMPARE(display.CutOutCount, 1);
+        QCOMPARE(display.CutOutYMin, 0.0f);
+        QCOMPARE(display.CutOutYMax, 1000 * p.model.LengthFactor() / 10000);
+        QVERIFY2(pixelsDrawn() > 0, qPrintable(view->windowTitle()));
+
+        // The box moved beside the brick along y: its plane shows nothing.
+        auto* cutOut = static_cast<TCutOutObj*>(p.model.Document().Content().Layers[5].Objects.front().get());
+        cutOut->Y1 = 5000, cutOut->Y2 = 5100;
+        preproc.Editor().RefreshCutOut(false);
+        QCOMPARE(pixelsDrawn(), 0);
+
+        p.state.Grid.CellTemp.Fill(12.5);  // the results of a run
+        preproc.ActivateTool(ToolKind::Select);
+        p.model.Document().ClearSelection();
+        p.model.Document().Select(*cutOut);
+        preproc.Delete1Click();
+        QCOMPARE(display.CutOutCount, 0);
+        QVERIFY2(pixelsDrawn() > 0, qPrintable(view->windowTitle()));
+        const CellArray<double>& temperatures = p.state.Grid.CellTemp;
+        QVERIFY(std::all_of(temperatures.Data(), temperatures.Data() + temperatures.Count(),
+                            [](double t) { return t == 12.5; }));
     }
 };
 

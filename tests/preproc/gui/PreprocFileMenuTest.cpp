@@ -5,7 +5,10 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -24,6 +27,9 @@
 #include "preproc/materials/gui/MaterialPickListWindow.h"
 #include "preproc/drawing/gui/ObjectPropertiesWindow.h"
 #include "preproc/gui/PreprocessorWindow.h"
+#include "preproc/materials/MaterialFile.h"
+#include "preproc/materials/MaterialList.h"
+#include "shell/gui/TDebug.h"
 #include "preproc/drawing/gui/DrawingArea.h"
 #include "shell/gui/MainFileCommands.h"
 
@@ -109,6 +115,9 @@ private slots:
                  (QStringList{"&New", "&Import geometry from Q7P", "Import geometry from Q7P and add", "Export Q7P",
                               "&Import geometry from Q6P (MORVA)", "Import geometry from Q6P (MORVA) and add",
                               "Cut image to clipboard", "P&rint setup...", "&Print to current printer", "E&xit"}));
+        // The Edit menu's first items with the keys that reach them on the drawing.
+        QCOMPARE(MenuTexts(bar->actions()[1]->menu()).mid(0, 4),
+                 (QStringList{"&Undo/Redo\tCtrl+Z", "Delete   (Del)", "&Copy\tCtrl+C", "&Paste\tCtrl+V"}));
         QCOMPARE(MenuTexts(p.Form().Layers1),
                  (QStringList{"Images", "Materials", "Reference points", "BC:s", "Expansion points",
                               "Post-processor cut-out box", "Temp lines", "Temp lines circles"}));
@@ -155,6 +164,50 @@ private slots:
         QCOMPARE(p.dialogs, dialogs);
         QCOMPARE(p.Boxes().size(), std::size_t{2});
         QCOMPARE(p.GetState().Flags.DialogOpen, std::uint8_t{0});
+    }
+
+    // A project drawn in mm with its material file beside it, opened while the drawing is in
+    // metres with another material file: the unit button and the length fields are in mm, and
+    // the message window holds this file's report alone, in the order of reading.
+    void AProjectOpensInItsUnitAndReportsItsReading() {
+        QTemporaryDir folder;
+        PreprocProgram p(folder.path());
+        p.DrawWall();
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("wall")));
+        const QString projectFolder = folder.filePath(QStringLiteral("wall"));
+        MaterialList materials;
+        materials.Add(MakeMaterialRecord("Brick", "0.8", "0.8", "1.5", 0x2040C0));
+        AddReservedEntries(materials);
+        platform::RecordingDiagnostics quiet;
+        const std::string materialFile = QDir(projectFolder).filePath(QStringLiteral("WALL.MTL")).toStdString();
+        QVERIFY(SaveMaterialFile(materialFile, materials, quiet));
+        p.GetState().Files.MaterialFileName = "WALL.MTL";
+        p.Form().ChooseUnit(LengthUnit::Millimetre);
+        const std::string path = QDir(projectFolder).filePath(QStringLiteral("Wall.Q7P")).toStdString();
+        p.Press("SaveAs1", path);
+
+        p.Form().ChooseUnit(LengthUnit::Metre);
+        p.GetState().Files.MaterialFileName = "DEFAULT.MTL";
+        auto* messages = p.program.registry.Get<TDebug>(QStringLiteral("Debug"));
+        messages->AddLine("An earlier line");
+        p.Press("Open1", path);
+        QCOMPARE(p.Form().unitbtn->text(), QStringLiteral("[mm]"));
+        p.model.Document().Select(*p.Boxes().front());
+        p.Form().DrawingChanged();
+        QCOMPARE(p.Form()._dx->text(), QStringLiteral("2000"));
+
+        const QStringList lines = messages->Text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.front(), QStringLiteral("FILE INFO"));
+        const auto at = [&lines](const QString& start) {
+            for (qsizetype n = 0; n < lines.size(); ++n)
+                if (lines[n].startsWith(start)) return n;
+            return qsizetype{-1};
+        };
+        QCOMPARE(lines[at(QStringLiteral("Loading material file:"))],
+                 QStringLiteral("Loading material file:") + QString::fromStdString(materialFile));
+        QVERIFY(at(QStringLiteral("Material file=")) < at(QStringLiteral("Loading material file:")));
+        QVERIFY(at(QStringLiteral("Material file loaded: ")) < at(QStringLiteral("Done reading file.")));
+        QCOMPARE(lines.back(), QStringLiteral("Done reading file."));
     }
 
     void MorvaDrawingGoesIntoThePlaneShown() {

@@ -141,6 +141,82 @@ private slots:
             QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName() + "=" + field->text()));
     }
 
+    // After a cut-out box was drawn, the size panels show each box selected later, and name
+    // the vertical axis of the view; a view switch rewrites the field being typed in.
+    void SizePanelsAndFieldsFollowTheSelectionAndTheView() {
+        Window w;
+        TPipeObj& box = w.draw.Box({0, 100, -100, -50, 0, 100}, "Brick");  // 0.1 m × 0.05 m, z 0.1 m
+        w.form.ActivateTool(ToolKind::CutOut);
+        w.Drag(w.At(-200, -200), w.At(200, 200));
+        QCOMPARE(w.state.Display.CutOutCount, 1);
+        QCOMPARE(w.form.dx1->text(), QString());
+        w.form.ActivateTool(ToolKind::Select);
+        QTest::mouseClick(w.Canvas(), Qt::LeftButton, {}, w.At(box.EndX, -75));  // its right edge
+        QVERIFY(w.model.Document().IsSelected(box));
+        QCOMPARE(w.form.dx1->text(), QStringLiteral("dx=0.1"));
+        QCOMPARE(w.form.dy1->text(), QStringLiteral("dy=0.05"));
+
+        w.form._y1->setFocus();
+        QCOMPARE(w.form._y1->text(), QStringLiteral("0.05"));
+        QTest::mouseClick(w.form.RectBtnxz, Qt::LeftButton);
+        QCOMPARE(w.form.dx1->text(), QStringLiteral("dx=0.1"));
+        QCOMPARE(w.form.dy1->text(), QStringLiteral("dz=0.1"));
+        QCOMPARE(w.form.L3->text(), QStringLiteral("z :  (-0.1 ,  0)"));
+        QCOMPARE(w.form._y1->text(), QStringLiteral("-0.1"));
+        QCOMPARE(w.form._dy->text(), QStringLiteral("0.1"));
+    }
+
+    // The status panels of a selected box hold their texts whole, side by side.
+    void TheCoordinatePanelsHoldTheirTexts() {
+        Window w;
+        TPipeObj& box = w.draw.Box({-1234, 1234, -1234, 1000, 0, 100}, "Brick");
+        w.form.ActivateTool(ToolKind::Select);
+        w.model.Document().Select(box);
+        w.form.DrawingChanged();
+        QTest::mouseMove(w.Canvas(), w.At(-610, -470));
+        QCOMPARE(w.form.L1->text(), QStringLiteral("x :  (-1.234 ,  1.234)"));
+        QCOMPARE(w.form.xref->text(), QStringLiteral("x , y = ( -0.61 ,  0.47 )"));
+        const std::vector<QLabel*> panels{w.form.xref, w.form.L1, w.form.L3, w.form.dx1, w.form.dy1};
+        for (QLabel* label : panels)
+            QVERIFY2(Window::Fits(label), qPrintable(label->objectName() + ": " + label->text() + " in " +
+                                                     QString::number(label->contentsRect().width())));
+        for (std::size_t n = 1; n < panels.size(); ++n)
+            QVERIFY2(panels[n - 1]->geometry().right() < panels[n]->geometry().left(),
+                     qPrintable(panels[n]->objectName() + QStringLiteral(" %1 %2 %3 %4 window %5 panel %6")
+                                                              .arg(panels[n - 1]->geometry().left())
+                                                              .arg(panels[n - 1]->geometry().right())
+                                                              .arg(panels[n]->geometry().left())
+                                                              .arg(panels[n]->geometry().right())
+                                                              .arg(w.form.width())
+                                                              .arg(w.form.Panel1->width())));
+        QVERIFY(panels.back()->geometry().right() < w.form.Lock->geometry().left());
+    }
+
+    // A BC box resized through the length fields carries its type number along at once, with
+    // no geometry update to move it.
+    void ABCNumberFollowsItsBoxResizedByTheLengthFields() {
+        Window w;
+        w.model.SetUpdateOnChanges(false);
+        w.form.ActivateTool(ToolKind::BCBox);
+        w.Drag(w.At(0, 0), w.At(100, 100));
+        auto* box = static_cast<TBCObj*>(w.model.Document().Content().Layers[3].Objects.front().get());
+        TLabelObj* label = nullptr;
+        for (auto& object : w.model.Document().Content().Layers[3].Objects)
+            if (object->Class() == ObjectClass::Label) label = static_cast<TLabelObj*>(object.get());
+        QVERIFY(label);
+        w.form.ActivateTool(ToolKind::Select);
+        QTest::mouseClick(w.Canvas(), Qt::LeftButton, {}, w.At(100, 50));  // its right edge
+        QVERIFY(w.model.Document().IsSelected(*box));
+        for (const auto& [field, text] : {std::pair{w.form._x1, "-0.1"}, {w.form._y2, "0.05"}}) {
+            field->setFocus();
+            field->setText(QString::fromLatin1(text));
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+        QCOMPARE(box->X, -100);
+        QCOMPARE(label->X, box->X);
+        QCOMPARE(label->Y, box->Y);
+    }
+
     // The type number of a BC box sits on the box's first corner in the (x,z) view as in the
     // (x,y) view, also after the drawing was fitted.
     void BCNumbersStayOnTheirBoxesInBothViews() {

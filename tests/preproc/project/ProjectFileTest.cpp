@@ -261,7 +261,7 @@ TEST_F(ProjectFile, ImportAndAddGivesAddedBoxesTheDefaultsOfANewBox) {
 
 // A project's material file is taken from the start folder, else from the project's own
 // folder, so that a project moved together with its material file keeps its materials. The
-// message window says which file was loaded.
+// message window names the file being loaded, wherever it was found.
 TEST_F(ProjectFile, MaterialFileComesFromTheStartFolderElseBesideTheProject) {
     const auto start = folder / "start", projects = folder / "projects";
     const auto materialFile = [](const std::string& marker) {
@@ -297,7 +297,11 @@ TEST_F(ProjectFile, MaterialFileComesFromTheStartFolderElseBesideTheProject) {
                   ProjectLoadResult::Loaded);
         const std::string loaded = c.loaded;
         const auto& lines = opened.diagnostics.MessageLines;
+        const auto said = [&lines](const std::string& line) {
+            return std::find(lines.begin(), lines.end(), line) != lines.end();
+        };
         if (loaded.empty()) {
+            EXPECT_TRUE(said("Loading material file:" + (start / "WALL.MTL").string()));
             ASSERT_EQ(opened.diagnostics.Boxes.size(), 1u);
             EXPECT_EQ(opened.diagnostics.Boxes[0].Text,
                       "Material file " + (start / "WALL.MTL").string() + " was not found.");
@@ -309,8 +313,8 @@ TEST_F(ProjectFile, MaterialFileComesFromTheStartFolderElseBesideTheProject) {
         }
         EXPECT_GE(opened.model.Materials().IndexOfText(loaded), 0) << loaded;
         const auto file = loaded == "from start" ? start / "WALL.MTL" : projects / "wall.mtl";
-        EXPECT_NE(std::find(lines.begin(), lines.end(), "Material file loaded: " + file.string()), lines.end())
-            << loaded;
+        EXPECT_TRUE(said("Loading material file:" + file.string())) << loaded;
+        EXPECT_TRUE(said("Material file loaded: " + file.string())) << loaded;
         opened.model.Document().Content().ForEachObject([](TcdObject& object) {
             if (auto* box = dynamic_cast<TPipeObj*>(&object)) EXPECT_GE(box->MaterialIndex, 0);
         });

@@ -4,8 +4,10 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QFile>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTimer>
 #include <QTreeWidget>
@@ -101,6 +103,13 @@ private slots:
         QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("EN_DIN.MTL"));
         QCOMPARE(list->topLevelItem(1)->text(2), QStringLiteral("3"));
         QCOMPARE(list->topLevelItem(1)->text(4), QStringLiteral("In German"));
+        // Each date is shown whole, and every column lies inside the dialog.
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        for (int row = 0; row < 2; ++row) {
+            const QString date = list->topLevelItem(row)->text(3);
+            QVERIFY2(list->fontMetrics().horizontalAdvance(date) + 8 <= list->columnWidth(3), qPrintable(date));
+        }
+        QVERIFY(list->header()->length() <= list->viewport()->width());
         auto* set = dialog->findChild<QPushButton*>("Btnset");
         QVERIFY(!set->isEnabled());
 
@@ -130,13 +139,16 @@ private slots:
     }
 
     // Files are found and recorded under their names on disk, whatever their case; a start-up
-    // directory without material files lists those shipped with the program.
-    void DefaultMaterialDialogKeepsNamesOnDiskAndFallsBackToShippedFiles() {
-        QTemporaryDir folder, shipped;
+    // directory without material files lists nothing, also with material files beside the
+    // program.
+    void DefaultMaterialDialogKeepsNamesOnDiskAndListsOnlyTheStartFolder() {
+        QTemporaryDir folder;
         WriteFile(folder.filePath("Mixed.Mtl"), 10);
+        const QString besideProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/BESIDE_THE_PROGRAM.MTL");
+        WriteFile(besideProgram, 2048);
+        const auto removeIt = qScopeGuard([&besideProgram] { QFile::remove(besideProgram); });
         Program program(folder.path());
         auto* dialog = program.registry.Get<TDefaultmtlform>("Defaultmtlform");
-        dialog->SetShippedMaterialFolder(shipped.path().toStdString());
         std::string loaded;
         dialog->SetMaterialFileLoader([&loaded](const std::string& path) { loaded = path; });
         dialog->show();
@@ -162,17 +174,13 @@ private slots:
         QCOMPARE(program.state.Files.InitialMaterialFile, std::string("Mixed.Mtl"));
         QCOMPARE(loaded, QDir(folder.path()).filePath("Mixed.Mtl").toStdString());
 
-        // No material file in the start-up directory: the shipped ones are listed and opened
-        // from where they are.
+        // No material file in the start-up directory: an empty list, and nothing to set or open.
         dialog->hide();
         QFile::remove(folder.filePath("Mixed.Mtl"));
-        WriteFile(shipped.filePath("DEFAULT.MTL"), 2048);
         dialog->show();
-        QCOMPARE(list->topLevelItemCount(), 1);
-        QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("DEFAULT.MTL"));
-        list->setCurrentItem(list->topLevelItem(0));
-        dialog->BtnopenClick();
-        QCOMPARE(loaded, QDir(shipped.path()).filePath("DEFAULT.MTL").toStdString());
+        QCOMPARE(list->topLevelItemCount(), 0);
+        QVERIFY(!dialog->findChild<QPushButton*>("Btnset")->isEnabled());
+        QVERIFY(!dialog->findChild<QPushButton*>("Btnopen")->isEnabled());
     }
 
     // Once the update folder's address is set, a start now and then offers the check; Yes

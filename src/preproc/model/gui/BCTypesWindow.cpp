@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
@@ -31,6 +32,7 @@ namespace {
 
 constexpr int ColumnCount = 5;
 constexpr int InvalidRole = Qt::UserRole + 1;
+constexpr int ActiveRowFrameWidth = 2;  // pixels
 const QStringList TypeNames = {QStringLiteral("Q=const"), QStringLiteral("T=const"),
                                QStringLiteral("T(t)=funct")};
 
@@ -123,10 +125,19 @@ public:
         return edit;
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        // The number cell keeps its type's colour when it is the active cell.
+        // The number cell keeps its type's colour when it is the active cell; a frame in the
+        // selection colour round it marks the active row, the type that the next box gets.
         QStyleOptionViewItem plain(option);
         if (index.column() == 0) plain.state &= ~QStyle::State_Selected;
         QStyledItemDelegate::paint(painter, plain, index);
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        if (index.column() != 0 || !view || view->currentIndex().row() != index.row()) return;
+        painter->save();
+        painter->setPen(QPen(option.palette.color(QPalette::Active, QPalette::Highlight), ActiveRowFrameWidth));
+        painter->setBrush(Qt::NoBrush);
+        const int inset = ActiveRowFrameWidth / 2;
+        painter->drawRect(option.rect.adjusted(inset, inset, -inset - 1, -inset - 1));
+        painter->restore();
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         if (auto* combo = qobject_cast<QComboBox*>(editor)) {
@@ -241,6 +252,9 @@ void BCTypesWindow::BuildTable() {
     table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     table->setItemDelegate(new BCCellDelegate(table));
+    // The mark of the active row sits in the number cell, also when another cell is current.
+    connect(table->selectionModel(), &QItemSelectionModel::currentChanged, table->viewport(),
+            qOverload<>(&QWidget::update));
     table->Released = [this] { TableMouseReleased(); };
     // Every end of a cell edit marks the table changed, also one that kept the value.
     table->EditEnded = [this] { MarkChanged(); };

@@ -268,6 +268,36 @@ private slots:
         QVERIFY(w.inspector.TempBtn->isEnabled());
     }
 
+    // "All" and "Kind" change the selection without a click on the drawing: the open inspector
+    // shows the new selection, and what it applies reaches every box of it.
+    void AllAndKindShowTheNewSelectionInTheInspector() {
+        Windows w(Sample());
+        DrawingBuilder draw(w.model);
+        std::vector<TPipeObj*> boxes;
+        for (int i = 0; i < 9; ++i)
+            boxes.push_back(&draw.Box({1000 * i, 1000 * i + 1000, 0, 1000, 0, 1000}, i % 3 ? "Concrete" : "Pine"));
+        w.model.Document().Select(*boxes[1]);
+        w.form.show();
+        QTest::mouseClick(w.form.ObjBtn, Qt::LeftButton);
+        QCOMPARE(w.inspector.windowTitle(), QStringLiteral("Object inspector  (1 marked)"));
+
+        QTest::mouseClick(w.form.SpeedButton5, Qt::LeftButton);
+        QCOMPARE(w.inspector.windowTitle(), QStringLiteral("Object inspector  (9 marked)"));
+        QCOMPARE(w.inspector.MatLab->text(), QStringLiteral("Different materials"));
+
+        w.model.Document().ClearSelection();
+        w.model.Document().Select(*boxes[0]);
+        QTest::mouseClick(w.form.SelectKind, Qt::LeftButton);
+        QCOMPARE(w.inspector.windowTitle(), QStringLiteral("Object inspector  (3 marked)"));
+        QCOMPARE(w.inspector.MatLab->text(), QStringLiteral("\"Pine\""));
+        w.diagnostics.ScriptedAnswers = {platform::ButtonYes};
+        w.inspector._Ti->setText(QStringLiteral("7"));
+        QTest::mouseClick(w.inspector.TempBtn, Qt::LeftButton);
+        QCOMPARE(w.Messages().back(), std::string("Are you sure you want to initialize the temperature field? This "
+                                                  "will apply to the 3 currently selected material rectangles."));
+        for (int i = 0; i < 9; ++i) QCOMPARE(boxes[static_cast<std::size_t>(i)]->StartTemp, i % 3 ? 0.0f : 7.0f);
+    }
+
     void InsertingAMaterialAndClosingWithYesSavesTheFileAndTheListShowsIt() {
         Windows w(Sample());
         const auto path = std::filesystem::path(w.File("DEFAULT.MTL"));

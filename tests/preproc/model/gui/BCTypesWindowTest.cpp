@@ -288,6 +288,30 @@ private slots:
         QCOMPARE(preproc.Editor().ActiveBCRow, 1);
     }
 
+    // The number cell of the active row is framed in the selection colour, whichever cell of
+    // the row is current: the person sees the type that the next box gets.
+    void TheActiveRowIsMarked() {
+        DrawnProgram p;
+        auto& preproc = *p.program->registry.Get<PreprocessorWindow>("PreprocForm");
+        p.Form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.Form()));
+        QTableWidget* table = p.Form().OvcTable1;
+        const QColor mark = table->palette().color(QPalette::Active, QPalette::Highlight);
+        const auto marked = [&](int row) {
+            const QImage shown = table->viewport()->grab().toImage();
+            const QRect cell = table->visualRect(table->model()->index(row - 1, 0));
+            return QColor(shown.pixel(cell.left() + 1, cell.center().y())) == mark &&
+                   QColor(shown.pixel(cell.center().x(), cell.top() + 1)) == mark;
+        };
+        preproc.Editor().ObjectClicked(*p.right);
+        QCOMPARE(p.Form().ActiveRow(), 3);
+        QVERIFY(marked(3));
+        QVERIFY(!marked(1) && !marked(2));
+        p.Form().SetActiveCell(2, 3);
+        QVERIFY(marked(2));
+        QVERIFY(!marked(1) && !marked(3));
+    }
+
     // A click on a box moves the shown windows to it; hidden ones stay hidden and keep their box.
     void AClickOnABoxMovesTheShownWindowsToIt() {
         DrawnProgram p;
