@@ -12,7 +12,9 @@ int SolverThreadCount() {
         int value = 0;
         if (TryParseInt(Trim(text), value) && value >= 1 && value <= 256) return value;
     }
-    const unsigned hardware = std::thread::hardware_concurrency();
+    // Asking the system reads a file; the machine's count does not change while the program
+    // runs, and the solver asks at every iteration.
+    static const unsigned hardware = std::thread::hardware_concurrency();
     return hardware == 0 ? 1 : static_cast<int>(hardware);
 }
 
