@@ -21,6 +21,7 @@
 #include "preproc/gui/PreprocWindows.h"
 #include "core/State.h"
 #include "core/gui/Tsolvefm.h"
+#include "core/solver/SolveLoop.h"
 #include "shell/BatchLogFile.h"
 #include "shell/CommandLineRun.h"
 #include "shell/ProblemFileNames.h"
@@ -77,7 +78,12 @@ int main(int argc, char* argv[]) {
     if (fento::NeedsOffscreenPlatform(argc - 1, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                                       std::getenv("QT_QPA_PLATFORM")))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (argc - 1 >= 2) platformMessageHandler = qInstallMessageHandler(BatchMessageHandler);
+    if (argc - 1 >= 2) {
+        // A batch job keeps a stop signal from its first moment on; it is acted on once the
+        // job's windows are there.
+        fento::gui::StopSignalNotifier::InstallHandlers();
+        platformMessageHandler = qInstallMessageHandler(BatchMessageHandler);
+    }
     fento::gui::FentoApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     std::vector<std::string> commandLine;
@@ -140,13 +146,14 @@ int main(int argc, char* argv[]) {
     });
     if (!earlyFailure.empty()) main->BatchRunFailed(earlyFailure);
 
-    // SIGINT and SIGTERM stop a batch job's run as the stop button does; the run closes its
-    // output file and writes its stop line, then the job fails with the reason.
+    // SIGINT, SIGTERM and SIGHUP stop a batch job's run as the stop button does; the run closes
+    // its output file and writes its stop line, then the job fails with the reason.
     // A batch job's automatic mesh ends its sequence on a signal: before its next level, or with
     // the running level, whose run writes its stop line. The reason follows the sequence's
     // result text as the log's last line.
     std::string interruption;
     bool autoMeshSequence = false;
+    bool commandLineBegun = false;
     fento::gui::StopSignalNotifier* stopSignals = nullptr;
     const auto stopRun = [&state] {
         if (!state.Flags.CalculationRunning) return;
@@ -163,10 +170,12 @@ int main(int argc, char* argv[]) {
             interruption = std::string("Batch job stopped by ") +
                            fento::gui::StopSignalNotifier::SignalName(signalNumber) + ".";
             stopper.start();
-            stopRun();
-            if (autoMeshSequence)
-                state.Shell.StopRequested = 1;
-            else if (!state.Flags.CalculationRunning)
+            // The running calculation stops; no run starts after this, not even one whose
+            // preparation is under way.
+            fento::StopBySignal(state, interruption);
+            // Before the command line is handled the job fails once its file is open, so that
+            // the reason follows the argument line in the problem's log.
+            if (commandLineBegun && !autoMeshSequence && !state.Flags.CalculationRunning)
                 main->BatchRunFailed(interruption);
         });
     }
@@ -200,6 +209,7 @@ int main(int argc, char* argv[]) {
 
     if (!commandLine.empty())
         main->SetCommandLineProcessor([&] {
+            commandLineBegun = true;
             std::error_code error;
             const std::filesystem::path launchDirectory = std::filesystem::current_path(error);
             diagnostics.ForgetLastBoxText();
@@ -208,6 +218,9 @@ int main(int argc, char* argv[]) {
                                           launchDirectory, diagnostics);
             if (!batch.Requested) return;
             diagnostics.SetAsker({});
+            // A signal that came before the command line was handled is the reason (the first
+            // reason is the one that counts).
+            if (!interruption.empty()) main->BatchRunFailed(interruption);
             if (outcome == fento::CommandLineOutcome::Started) return;
             // The notice of the refusal; on a display the person who started the job is shown
             // it before the job ends.

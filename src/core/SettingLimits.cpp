@@ -42,6 +42,16 @@ bool KeepInRange(double& value, double low, double high, double fallback, std::s
     return false;
 }
 
+bool KeepInRange(float& value, double low, double high, float fallback, std::string_view what,
+                 std::string_view source, platform::Diagnostics& diagnostics) {
+    // The bounds as singles, so that a bound written to a file as a single is taken again.
+    if (value >= static_cast<float>(low) && value <= static_cast<float>(high)) return true;
+    double wide = value;
+    if (KeepInRange(wide, low, high, fallback, what, source, diagnostics)) return true;
+    value = fallback;
+    return false;
+}
+
 int UpdateTimerMilliseconds(int cpuSeconds) {
     return std::clamp(cpuSeconds, MinScreenUpdateCpuSeconds, MaxScreenUpdateCpuSeconds) * 1000;
 }

@@ -17,6 +17,17 @@ inline constexpr double MaxFileTime = 1e15;
 // The stop time of a transient run, s: as the transient options allow, up to MaxFileTime.
 inline constexpr double MinStopTime = 0.0001;
 
+// The steady-state stop criteria, fractions: as the options dialog takes them (in per cent, to
+// four decimals), from 0.0001 % to 100 %. A criterion of 0 is never met, so a run with it would
+// not end.
+inline constexpr double MinStopCriterion = 1e-6, MaxStopCriterion = 1;
+// The relaxation coefficient of the steady-state sweep, as the solve window allows.
+inline constexpr double MinRelaxationCoeff = 1, MaxRelaxationCoeff = 2;
+
+// The iteration count a temperature-field file may hold: a run counts on from it, and the
+// counter (int) must keep room for far more iterations than any run makes.
+inline constexpr double MaxFileIterationCount = 1e9;
+
 // Display refresh of the solve window and the recorder.
 inline constexpr int MinScreenUpdateIterations = 1, MaxScreenUpdateIterations = 10000;
 inline constexpr int MinScreenUpdateCpuSeconds = 1, MaxScreenUpdateCpuSeconds = 100;
@@ -35,6 +46,10 @@ bool IsUsableTime(double seconds);
 bool KeepInRange(int& value, int low, int high, int fallback, std::string_view what,
                  std::string_view source, platform::Diagnostics& diagnostics);
 bool KeepInRange(double& value, double low, double high, double fallback, std::string_view what,
+                 std::string_view source, platform::Diagnostics& diagnostics);
+
+// The same for a setting held as a single.
+bool KeepInRange(float& value, double low, double high, float fallback, std::string_view what,
                  std::string_view source, platform::Diagnostics& diagnostics);
 
 // The interval of the solve window's CPU-time refresh timer, ms, for a setting in seconds: the

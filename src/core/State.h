@@ -183,6 +183,9 @@ struct ShellState {
     std::uint8_t LoadDesktopAtStartup = 1;  // "Load desktop file at start-up"
     std::uint8_t NotifyWhenSolved = 1;      // "Notify when solved"
     std::uint8_t StopRequested = 0;         // the person or a batch job asked a run to stop
+    // A batch job's stop signal, as its reason ("Batch job stopped by SIGTERM."): once set, the
+    // running calculation stops and no run starts any more. Empty while no signal came.
+    std::string StopSignalReason;
     std::uint8_t FirstDisplayPending = 0;   // a steady run refreshes after its first iteration
     std::uint8_t StopCriterionAsked = 0;    // the stop-criterion advice of an automatic mesh was given
     double BatchStopTime = 0;               // s, end time of a transient batch run; 0: not given

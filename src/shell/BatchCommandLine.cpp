@@ -113,8 +113,9 @@ BatchCommandLine BeginBatchCommandLine(State& state, platform::Diagnostics& diag
     const bool extensionAdded = !FileNameHasDot(command.File);
     if (extensionAdded) command.File += ".Q7P";
     command.FilePath = InDirectory(launchDirectory, command.File);
-    // The extension we add may be written in lower case on disk.
-    if (extensionAdded && !FileExists(command.FilePath))
+    // A problem file is found whatever the case of its name, as typed or with the extension we
+    // add ("corner.q7p" and "corner" both find CORNER.Q7P).
+    if (!FileExists(command.FilePath))
         if (auto found = platform::FindFileCaseInsensitive(command.FilePath.parent_path(),
                                                            command.FilePath.filename().string()))
             command.FilePath = *found;

@@ -182,10 +182,17 @@ bool ReadOptionString(std::string_view text, std::string_view key, std::string& 
 void ApplyOptionText(State& state, std::string_view text, OptionFileListener& listener,
                      platform::Diagnostics& diagnostics) {
     SolverSettings& solver = state.Solver;
-    ReadOptionFloat(text, "\\RELAXATION=", solver.RelaxationCoeff);
-    ReadOptionFloat(text, "\\STOPCRIT_FLOW=", solver.FlowCriterion);
-    ReadOptionFloat(text, "\\STOPCRIT_TEMP=", solver.TempCriterion);
     const SolverSettings defaults;
+    // A relaxation or criterion out of range would make a steady run go on for ever.
+    if (ReadOptionFloat(text, "\\RELAXATION=", solver.RelaxationCoeff))
+        KeepInRange(solver.RelaxationCoeff, MinRelaxationCoeff, MaxRelaxationCoeff,
+                    defaults.RelaxationCoeff, "relaxation coefficient", FromOptions, diagnostics);
+    if (ReadOptionFloat(text, "\\STOPCRIT_FLOW=", solver.FlowCriterion))
+        KeepInRange(solver.FlowCriterion, MinStopCriterion, MaxStopCriterion, defaults.FlowCriterion,
+                    "heat-flow stop criterion", FromOptions, diagnostics);
+    if (ReadOptionFloat(text, "\\STOPCRIT_TEMP=", solver.TempCriterion))
+        KeepInRange(solver.TempCriterion, MinStopCriterion, MaxStopCriterion, defaults.TempCriterion,
+                    "temperature stop criterion", FromOptions, diagnostics);
     if (ReadOptionReal(text, "\\STOPCRIT_TIME=", solver.StopTime))
         KeepInRange(solver.StopTime, MinStopTime, MaxFileTime, defaults.StopTime, "stop time",
                     FromOptions, diagnostics);

@@ -209,8 +209,24 @@ bool RunControl::PrepareModel() {
     return false;
 }
 
+bool RunControl::StoppedBySignal() {
+    // The preparation lets events in, and with them a batch job's stop signal: a run asked to
+    // stop before it began does not begin (no start line, no iteration). A batch job lets the
+    // events in once more here, right before the start, so that a signal that came meanwhile
+    // counts too.
+    if (state_.Flags.BatchMode) windows_.ProcessPendingEvents();
+    const std::string& reason = state_.Shell.StopSignalReason;
+    if (reason.empty()) return false;
+    state_.Output.OutFile.Close();
+    windows_.SetStatusText("Calculation could not be started...");
+    // An automatic mesh reports the reason after its result text.
+    if (state_.Flags.BatchMode && !state_.Flags.AutoMeshRunning) windows_.BatchRunFailed(reason);
+    return true;
+}
+
 void RunControl::RunCalculation() {
     RunState& run = state_.Run;
+    if (StoppedBySignal()) return;
     // The run prepares the grid again: the 2-D cut is built anew from it.
     state_.Flags.Post2DDataReady = 0;
     ResetIterationCounters(state_);
@@ -238,6 +254,10 @@ void RunControl::RunCalculation() {
     windows_.LockUserInterface();
     if (!state_.Flags.AutoMeshRunning)
         windows_.SetCaption(SolvingCaptionText(state_.Files.CurrentFileName));
+    if (StoppedBySignal()) {
+        windows_.UnlockUserInterface();
+        return;
+    }
     StartCalcClock(state_, batchLog_);
     windows_.SetStatusText(" Analysis started " + state_.Output.Clock.RunClockTime);
     if (!state_.Flags.GeometryUpToDate && !windows_.DrawingEmpty()) {

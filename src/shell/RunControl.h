@@ -115,6 +115,8 @@ private:
     // it is refused with a message (a batch job fails).
     bool TimesAllowStart();
     bool PrepareModel();
+    // True when a batch job's stop signal has come: the run is not started.
+    bool StoppedBySignal();
 
     State& state_;
     platform::Diagnostics& diagnostics_;

@@ -115,6 +115,23 @@ TEST_F(BatchCommandLines, ActionFlagsMemoAndLogOfEachCommandLine) {
     }
 }
 
+// Problem files are found whatever the case of the typed name, with or without the extension.
+TEST_F(BatchCommandLines, ProblemFilesAreFoundWhateverTheCaseOfTheirName) {
+    const struct {
+        const char* typed;
+        const char* found;
+    } cases[] = {{"MODEL.q7p", "model.Q7P"}, {"model.q7p", "model.Q7P"}, {"Plate.Q7P", "plate.q7p"},
+                 {"PLATE", "plate.q7p"}, {"model.DAT", "Model.dat"}, {"model.dat", "Model.dat"}};
+    for (const auto& c : cases) {
+        State state;
+        platform::RecordingDiagnostics diagnostics;
+        const BatchCommandLine command = BeginBatchCommandLine(state, diagnostics, {c.typed, "s"}, folder);
+        EXPECT_EQ(command.Action, BatchAction::Run) << c.typed;
+        EXPECT_EQ(command.FilePath, folder / c.found) << c.typed;
+        EXPECT_TRUE(diagnostics.Boxes.empty()) << c.typed;
+    }
+}
+
 TEST_F(BatchCommandLines, KeywordsSetTheRunSettingsAndFieldFilesKeepTheirFolder) {
     State state;
     state.Flags.BatchShowFlows = 0;

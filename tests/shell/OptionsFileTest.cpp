@@ -165,6 +165,49 @@ TEST(OptionKeys, ValuesOutOfRangeAreNamedAndTakeTheirDefaults) {
               "The screen update time step in the options file (3000000) is outside 1..100. 5 is used instead.");
 }
 
+// A relaxation or stop criterion that a steady run can never get past (a negative criterion,
+// 0, one below what the dialog takes, a relaxation of 0 without optimisation) is named and takes
+// its default; values within range are taken as they stand.
+TEST(OptionKeys, CriteriaAndRelaxationOutOfRangeTakeTheirDefaults) {
+    const SolverSettings defaults;
+    const struct {
+        const char* text;
+        float SolverSettings::*setting;
+        float expected;
+        const char* named;  // the start of the message, or null when the value is taken
+    } cases[] = {
+        {"\\STOPCRIT_FLOW=-1", &SolverSettings::FlowCriterion, defaults.FlowCriterion,
+         "The heat-flow stop criterion in the options file (-1) is outside "},
+        {"\\STOPCRIT_FLOW=1e-9", &SolverSettings::FlowCriterion, defaults.FlowCriterion,
+         "The heat-flow stop criterion in the options file ("},
+        {"\\STOPCRIT_FLOW=0", &SolverSettings::FlowCriterion, defaults.FlowCriterion,
+         "The heat-flow stop criterion in the options file (0) is outside "},
+        {"\\STOPCRIT_FLOW=0.002", &SolverSettings::FlowCriterion, 0.002f, nullptr},
+        {"\\STOPCRIT_TEMP=-0.5", &SolverSettings::TempCriterion, defaults.TempCriterion,
+         "The temperature stop criterion in the options file (-0.5) is outside "},
+        {"\\STOPCRIT_TEMP=2", &SolverSettings::TempCriterion, defaults.TempCriterion,
+         "The temperature stop criterion in the options file (2) is outside "},
+        {"\\STOPCRIT_TEMP=1", &SolverSettings::TempCriterion, 1.0f, nullptr},
+        {"\\RELAXATION=0", &SolverSettings::RelaxationCoeff, defaults.RelaxationCoeff,
+         "The relaxation coefficient in the options file (0) is outside 1..2. 1.95 is used instead."},
+        {"\\RELAXATION=2.5", &SolverSettings::RelaxationCoeff, defaults.RelaxationCoeff,
+         "The relaxation coefficient in the options file (2.5) is outside 1..2. "},
+        {"\\RELAXATION=1.7", &SolverSettings::RelaxationCoeff, 1.7f, nullptr},
+    };
+    for (const auto& c : cases) {
+        State state;
+        state.Solver.*c.setting = 0.5f;  // the value a rejected one must not keep either
+        OptionFileListener listener;
+        platform::RecordingDiagnostics diagnostics;
+        ApplyOptionText(state, c.text, listener, diagnostics);
+        EXPECT_EQ(state.Solver.*c.setting, c.expected) << c.text;
+        ASSERT_EQ(diagnostics.Boxes.size(), c.named ? 1u : 0u) << c.text;
+        if (c.named) {
+            EXPECT_EQ(diagnostics.Boxes[0].Text.rfind(c.named, 0), 0u) << diagnostics.Boxes[0].Text;
+        }
+    }
+}
+
 TEST_F(OptionsFile, MissingFileIsCreatedFromTheSettingsAndSaysSo) {
     State state;
     SetCurrentFileName(state.Files, (folder / "Plate.dat").string());

@@ -13,6 +13,10 @@ job=
 trap 'test -z "$job" || kill -KILL "$job" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM || true
+# A settings folder of the test's own: no job writes into the settings of who runs the tests.
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+export HOME XDG_CONFIG_HOME
+mkdir -p "$XDG_CONFIG_HOME"
 "$writer" "$work" || { echo "FAIL: project not written" >&2; exit 1; }
 
 fail() { echo "FAIL: $*" >&2; cat BatchLog.txt >&2 2>/dev/null || true; exit 1; }
@@ -35,9 +39,11 @@ estimates=$(grep -c '^        [23] .*[0-9].* .*[0-9].* .*[0-9]' log.txt || true)
 test "$estimates" -ge $((2 * (levels - 1))) || fail "$estimates estimates for $levels levels"
 
 # A signal ends the sequence at once, whether it comes well inside a level's run or as one level
-# ends and the next begins: the running level's run writes its stop line, no later level
+# ends and the next is prepared: the running level's run writes its stop line, no later level
 # starts, the result text of the levels done follows, the log ends with the reason and the job
-# exits 1. The project of this part makes 20000 iterations per run, so that a run lasts.
+# exits 1. The job is frozen while the log is read and the signal is sent, so that the levels
+# counted are the levels begun before the signal. The project of this part makes 20000
+# iterations per run, so that a run lasts.
 mkdir long
 "$writer" "$work/long" 20000 || fail "long project not written"
 cd long
@@ -52,7 +58,7 @@ for signal in INT TERM; do
             started=$(count '^    Calculation started at ')
             stopped=$(count '^    Calculation stopped at ')
             if test "$moment" = inside; then
-                test "$started" -ge 3 && test "$started" -gt "$stopped" && sleep 0.1 && break
+                test "$started" -ge 3 && test "$started" -gt "$stopped" && break
             else
                 test "$stopped" -ge 2 && break
             fi
@@ -60,8 +66,10 @@ for signal in INT TERM; do
             test $tries -lt 20000 || fail "$signal $moment: no level to stop"
             kill -0 $job 2>/dev/null || fail "$signal $moment: the sequence ended before the signal"
         done
+        kill -STOP $job
         started=$(count '^    Calculation started at ')
         kill -$signal $job
+        kill -CONT $job
         status=0
         wait $job || status=$?
         job=
@@ -74,9 +82,7 @@ for signal in INT TERM; do
         stops=$(grep -c '^    Calculation stopped at ' log.txt || true)
         levels=$(grep -c '^     Level [0-9]*: iter=20000, ' log.txt || true)
         test "$runs" = "$stops" || fail "$signal $moment: $runs starts and $stops stops"
-        # Only a level that began between the look at the log and the signal may be one more.
-        test "$runs" -le $((started + 1)) || fail "$signal $moment: levels went on after the signal"
-        test "$moment" = boundary || test "$runs" = "$started" || fail "$signal $moment: a level began after the signal"
+        test "$runs" = "$started" || fail "$signal $moment: $started levels begun before the signal, $runs in all"
         # Every level that ran to its end is in the result text; a stopped one is not.
         test "$levels" -le "$runs" && test "$levels" -ge $((runs - 1)) \
             || fail "$signal $moment: $levels levels in the result text for $runs runs"

@@ -5,8 +5,9 @@
 #   a job whose batch log, output file or requested field cannot be written, whose problem is
 #   refused, or whose start field cannot be used, exits non-zero with the reason (and the
 #   problem's place) on standard error;
-#   SIGINT or SIGTERM stops a running job as the stop button does: the run writes its stop line
-#   and closes its output file with whole lines, the log says why, and the job exits non-zero.
+#   SIGINT, SIGTERM or SIGHUP stops a running job as the stop button does: the run writes its
+#   stop line and closes its output file with whole lines, the log says why, and the job exits 1;
+#   so does a signal in the job's first moments, before its run has started.
 # Usage: batch_failure_test.sh <program> <sample .dat>
 set -eu
 program=$1
@@ -16,6 +17,10 @@ job=
 # A job left running by a failed check is ended with the test.
 trap 'test -z "$job" || kill -KILL "$job" 2>/dev/null; rm -rf "$root"' EXIT
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM || true
+# A settings folder of the test's own: no job writes into the settings of who runs the tests.
+HOME="$root/home" XDG_CONFIG_HOME="$root/home/.config"
+export HOME XDG_CONFIG_HOME
+mkdir -p "$XDG_CONFIG_HOME"
 
 fail() { echo "FAIL: $*" >&2; for f in err.txt BatchLog.txt; do cat "$f" >&2 2>/dev/null || true; done; exit 1; }
 log() { tr -d '\r' < BatchLog.txt; }
@@ -57,8 +62,29 @@ check_failure field-time \
 log | grep -q 'holds no usable time' || fail "field-time: no reason in the batch log"
 test "$(log | grep -c '^    Calculation started at ')" = 1 || fail "field-time: a run started"
 
-# Signals stop a long transient run that writes its output file.
-for signal in INT TERM; do
+# A signal as soon as the job has its handlers, before its windows and its run are there (the
+# job's first moments): the job ends as for a later signal, with the reason after the argument
+# line in the log and no run started. The handlers are seen in the process's caught signals.
+fresh early
+"$program" wall.dat s nowait 2> err.txt &
+job=$!
+until caught=$(awk '/^SigCgt:/ {print $2}' "/proc/$job/status" 2>/dev/null) &&
+      test -n "$caught" && test $(((0x$caught >> 14) & 1)) = 1; do
+    kill -0 $job 2>/dev/null || fail "early: the job ended before it had its handlers"
+done
+kill -TERM $job
+status=0
+wait $job || status=$?
+job=
+test $status = 1 || fail "early: the job exited with $status"
+grep -q "Batch job stopped by SIGTERM." err.txt || fail "early: no reason on standard error"
+test "$(log | tail -n 1)" = "Batch job stopped by SIGTERM." || fail "early: the log does not end with the reason"
+log | grep -q '^WALL.DAT S NOWAIT$' || fail "early: no argument line"
+if log | grep -q "^    Calculation started at "; then fail "early: a run started after the signal"; fi
+
+# Signals stop a long transient run that writes its output file; SIGHUP (a closed terminal or
+# session) as SIGTERM does.
+for signal in INT TERM HUP; do
     fresh "signal$signal"
     "$program" wall.dat s nowait 2>/dev/null || fail "$signal: the first job failed"
     sed -i 's/WRITETOFILE=0/WRITETOFILE=1/' WALL.OPT
@@ -81,7 +107,7 @@ for signal in INT TERM; do
     status=0
     wait $job || status=$?
     job=
-    test $status -ne 0 || fail "$signal: the stopped job exited 0"
+    test $status = 1 || fail "$signal: the stopped job exited with $status"
     grep -q "Batch job stopped by SIG$signal." err.txt || fail "$signal: no reason on standard error"
     log | tail -n 2 | head -n 1 | grep -q "^    Calculation stopped at .* Iter=" \
         || fail "$signal: no stop line before the reason"

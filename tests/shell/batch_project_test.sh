@@ -2,7 +2,9 @@
 # Runs the sample wall as a project in batch jobs on a machine without a display: the project
 # (written by the program's own project writer, with its material file) opened by name without
 # extension must exit 0 and give the set flows of the sample text within a part in a thousand;
-# a transient job reads its start field ("x"); a damaged project must fail with its reason.
+# a transient job reads its start field ("x"); a damaged project must fail with its reason. The
+# project is found whatever the case of its name, and lands in the recent files of the test's
+# own settings folder.
 # Usage: batch_project_test.sh <program> <project writer> <sample .dat>
 set -eu
 program=$1
@@ -13,6 +15,10 @@ trap 'rm -rf "$work"' EXIT
 cp "$sample" "$work/wall.dat"
 cd "$work"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM || true
+# A settings folder of the test's own: no job writes into the settings of who runs the tests.
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+export HOME XDG_CONFIG_HOME
+mkdir -p "$XDG_CONFIG_HOME"
 "$writer" "$work" || { echo "FAIL: project not written" >&2; exit 1; }
 
 fail() { echo "FAIL: $*" >&2; cat BatchLog.txt >&2 2>/dev/null || true; exit 1; }
@@ -30,6 +36,11 @@ flows > text.flows
 "$program" WALL s nowait y wall.ijk || fail "project batch job exited with $?"
 flows > project.flows
 test -s wall.ijk || fail "field not written"
+# The opened project goes into the recent-file list of the test's own settings folder.
+grep -q 'WALL\.Q7P' "$XDG_CONFIG_HOME/FENTO/RecFile.ini" \
+    || fail "the opened project is not in the recent files of the test's settings folder"
+# The project is found whatever the case of the name typed.
+"$program" wall.q7p s nowait noshowflows || fail "a project named in lower case: exit $?"
 test "$(wc -l < project.flows)" = 2 || fail "no two set flows in the project's log"
 paste text.flows project.flows | awk '{
     d = $2 - $4; if (d < 0) d = -d; r = $2 < 0 ? -$2 : $2

@@ -15,6 +15,10 @@ name=$(basename "$sample")
 cp "$sample" "$work/$name"
 cd "$work"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM || true
+# A settings folder of the test's own: no job writes into the settings of who runs the tests.
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+export HOME XDG_CONFIG_HOME
+mkdir -p "$XDG_CONFIG_HOME"
 
 fail() { echo "FAIL: $*" >&2; cat BatchLog.txt >&2 2>/dev/null || true; exit 1; }
 # The log's lines end in CR LF.

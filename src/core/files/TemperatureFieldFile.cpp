@@ -152,9 +152,12 @@ bool ReadTemperatureFile(State& state, const std::filesystem::path& path,
     // records are temperatures of another mesh or missing.
     if (fileSize == fittingSize) {
         state.Run.CurrentTime = reader.ReadF32();
-        const double iterations = std::nearbyint(reader.ReadF32());
-        if (std::isfinite(iterations) && std::abs(iterations) <= std::numeric_limits<int>::max())
-            state.Run.IterationCount = static_cast<int>(iterations);
+        // A run counts on from the stored count: one near the top of the counter's range would
+        // overflow it. Such a count is named and the run counts from 0.
+        double iterations = std::nearbyint(reader.ReadF32());
+        KeepInRange(iterations, 0, MaxFileIterationCount, 0, "iteration count",
+                    "the temperature file " + path.string(), diagnostics);
+        state.Run.IterationCount = static_cast<int>(iterations);
         state.Run.AccumulatedFlow = reader.ReadF32();
     }
     state.Flags.TemperaturesValid = 1;

@@ -290,30 +290,44 @@ void ComputeSetAreas(State& state, platform::Diagnostics& diagnostics) {
     }
 }
 
+float SurfaceOverlapArea(const State& state, int s, int t) {
+    const TBCSurfaceRecord& first = state.Problem.BCSurfaces[s];
+    const TBCSurfaceRecord& second = state.Problem.BCSurfaces[t];
+    const int axis = PlaneAxis(first);
+    if (axis == 0 || PlaneAxis(second) != axis) return 0;
+    const int lineFirst = axis == 1 ? first.I1 : axis == 2 ? first.J1 : first.K1;
+    const int lineSecond = axis == 1 ? second.I1 : axis == 2 ? second.J1 : second.K1;
+    if (lineFirst != lineSecond) return 0;
+    TMeshRange shared = first;
+    shared.CellI1 = std::max(first.CellI1, second.CellI1);
+    shared.CellJ1 = std::max(first.CellJ1, second.CellJ1);
+    shared.CellK1 = std::max(first.CellK1, second.CellK1);
+    shared.CellI2 = std::min(first.CellI2, second.CellI2);
+    shared.CellJ2 = std::min(first.CellJ2, second.CellJ2);
+    shared.CellK2 = std::min(first.CellK2, second.CellK2);
+    float area = 0;
+    ForEachPlaneFace(state.Grid, shared, [&](const PlaneFace& face) {
+        FaceOnBCSurface(state, area, face.Low, face.High, face.Width1, face.Width2);
+    });
+    return area;
+}
+
+bool AnySurfaceOverlap(const State& state) {
+    const int count = std::min(state.Problem.BCSurfaceCount, MaxBCSurfaces);
+    for (int s = 1; s <= count; ++s)
+        for (int t = s + 1; t <= count; ++t)
+            if (SurfaceOverlapArea(state, s, t) > 0) return true;
+    return false;
+}
+
 void CheckSurfaceOverlaps(State& state, platform::Diagnostics& diagnostics) {
     const ProblemTables& problem = state.Problem;
     const int count = std::min(problem.BCSurfaceCount, MaxBCSurfaces);
     bool anyOverlap = false;
     for (int s = 1; s <= count; ++s)
         for (int t = s + 1; t <= count; ++t) {
-            const TBCSurfaceRecord& first = problem.BCSurfaces[s];
-            const TBCSurfaceRecord& second = problem.BCSurfaces[t];
-            const int axis = PlaneAxis(first);
-            if (axis == 0 || PlaneAxis(second) != axis) continue;
-            const int lineFirst = axis == 1 ? first.I1 : axis == 2 ? first.J1 : first.K1;
-            const int lineSecond = axis == 1 ? second.I1 : axis == 2 ? second.J1 : second.K1;
-            if (lineFirst != lineSecond) continue;
-            TMeshRange shared = first;
-            shared.CellI1 = std::max(first.CellI1, second.CellI1);
-            shared.CellJ1 = std::max(first.CellJ1, second.CellJ1);
-            shared.CellK1 = std::max(first.CellK1, second.CellK1);
-            shared.CellI2 = std::min(first.CellI2, second.CellI2);
-            shared.CellJ2 = std::min(first.CellJ2, second.CellJ2);
-            shared.CellK2 = std::min(first.CellK2, second.CellK2);
-            float area = 0;
-            ForEachPlaneFace(state.Grid, shared, [&](const PlaneFace& face) {
-                FaceOnBCSurface(state, area, face.Low, face.High, face.Width1, face.Width2);
-            });
+            const int axis = PlaneAxis(problem.BCSurfaces[s]);
+            const float area = SurfaceOverlapArea(state, s, t);
             if (!(area > 0)) continue;
             anyOverlap = true;
             if (axis == 1) diagnostics.WarningLine("");

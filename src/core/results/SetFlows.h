@@ -77,6 +77,13 @@ void FaceOnBCSurface(const State& state, float& sum, const CellIndex& a, const C
 // Area of every set: the boundary faces of its surfaces. One info-log line per set.
 void ComputeSetAreas(State& state, platform::Diagnostics& diagnostics);
 
+// The area (m²) shared by boundary surfaces s and t: planes of one axis at the same mesh line,
+// over the boundary faces in both; 0 for any other pair.
+float SurfaceOverlapArea(const State& state, int s, int t);
+// True when any two boundary surfaces share an area: the heat-flow stop criterion then counts
+// that area twice and cannot be met.
+bool AnySurfaceOverlap(const State& state);
+
 // Warns of pairs of surfaces in the same plane that share boundary faces (their flows would
 // count twice): the lines go to the message window and, together, into one warning.
 void CheckSurfaceOverlaps(State& state, platform::Diagnostics& diagnostics);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/results/SetFlows.h"
 #include "core/solver/CellFlows.h"
 #include "core/solver/FunctionSteps.h"
 #include "core/solver/Relaxation.h"
@@ -125,15 +126,21 @@ void ApplyStopCriteria(State& state, IterationServices& services, platform::Diag
     };
     const bool atLimit = run.IterationCount >= solver.MaxIterations;
 
-    if (solver.StopOnFlows && state.Flags.BatchMode && atLimit && !AnySetWithArea(state)) {
-        // Without a set of positive area the heat-balance error is never evaluated; a batch run
-        // ends at the iteration limit instead of running on for ever.
-        services.WriteBatchLogLine(
-            "Heat-flow stop criterion cannot be evaluated (no set with an area): stopped after " +
-            std::to_string(run.IterationCount) + " iterations.");
-        if (!reported) services.WriteSetReport(state, diagnostics);
-        run.StopCalculation = 1;
-        return;
+    if (solver.StopOnFlows && state.Flags.BatchMode && atLimit) {
+        // Without a set of positive area the heat-balance error is never evaluated, and with
+        // overlapping surfaces it counts their shared area twice and never comes down: a batch
+        // run ends at the iteration limit instead of running on for ever.
+        const char* cause = !AnySetWithArea(state)    ? "no set with an area"
+                            : AnySurfaceOverlap(state) ? "boundary surfaces overlap"
+                                                       : nullptr;
+        if (cause) {
+            services.WriteBatchLogLine("Heat-flow stop criterion cannot be evaluated (" +
+                                       std::string(cause) + "): stopped after " +
+                                       std::to_string(run.IterationCount) + " iterations.");
+            if (!reported) services.WriteSetReport(state, diagnostics);
+            run.StopCalculation = 1;
+            return;
+        }
     }
     if (solver.StopOnInternalFlowSum && run.InternalFlowSumChange <= 1e-5f) {
         hit(nullptr);

@@ -9,6 +9,13 @@
 
 namespace fento {
 
+void StopBySignal(State& state, const std::string& reason) {
+    if (state.Shell.StopSignalReason.empty()) state.Shell.StopSignalReason = reason;
+    if (state.Flags.CalculationRunning && state.Run.StopCalculation) return;  // ended by itself
+    state.Shell.StopRequested = 1;
+    if (state.Flags.CalculationRunning) state.Run.StopCalculation = 1;
+}
+
 SolveLoop::SolveLoop(State& state, FunctionSteps& steps, IterationServices& services,
                      platform::Diagnostics& diagnostics, SolveWindowObserver& window)
     : state_(state), steps_(steps), services_(services), diagnostics_(diagnostics), window_(window) {}
@@ -59,6 +66,8 @@ void SolveLoop::Run() {
     state_.Shell.StopRequested = 0;
     state_.Flags.CalculationRunning = 1;
     run.StopCalculation = 0;
+    // A signal that came while the run was being started ends it at once.
+    if (!state_.Shell.StopSignalReason.empty()) RequestStop();
     lastTimedUpdateIteration_ = 0;
     timedRefreshDue_ = false;
     try {

@@ -9,6 +9,8 @@
 // iteration whatever the mode (FirstDisplayPending). Mode 1 refreshes from the window's timer.
 // At most one refresh is made per iteration, and none after a stop that the person asked for.
 
+#include <string>
+
 #include "core/solver/IterationServices.h"
 #include "core/State.h"
 #include "platform/Diagnostics.h"
@@ -35,6 +37,11 @@ public:
     // The run has ended (stoppedByUser: the person pressed Stop).
     virtual void RunEnded(const State& state, bool stoppedByUser) { (void)state, (void)stoppedByUser; }
 };
+
+// A batch job's stop signal (reason: "Batch job stopped by SIGTERM." and the like): a running
+// calculation stops after its present iteration, an automatic-mesh sequence between its levels,
+// and no run starts after it.
+void StopBySignal(State& state, const std::string& reason);
 
 class SolveLoop {
 public:

@@ -1,7 +1,10 @@
 #include "core/solver/SolverThreads.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+
+#include <pthread.h>
 
 #include "core/NumberText.h"
 
@@ -12,7 +15,9 @@ int SolverThreadCount() {
         int value = 0;
         if (TryParseInt(Trim(text), value) && value >= 1 && value <= 256) return value;
     }
-    const unsigned hardware = std::thread::hardware_concurrency();
+    // Asking the system reads a file; the machine's count does not change while the program
+    // runs, and the solver asks at every iteration.
+    static const unsigned hardware = std::thread::hardware_concurrency();
     return hardware == 0 ? 1 : static_cast<int>(hardware);
 }
 
@@ -45,10 +50,18 @@ void ThreadPool::Run(int count, const std::function<void(int)>& task) {
     }
     {
         std::lock_guard lock(mutex_);
+        // Workers never take the process's stop signals (they inherit the mask of the thread
+        // that starts them): a signal goes to the thread that acts on it, and its handler has
+        // run before that thread goes on.
+        sigset_t stopSignals, previous;
+        sigemptyset(&stopSignals);
+        for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stopSignals, signalNumber);
+        pthread_sigmask(SIG_BLOCK, &stopSignals, &previous);
         while (static_cast<int>(workers_.size()) < count - 1) {
             const int index = static_cast<int>(workers_.size()) + 1;
             workers_.emplace_back([this, index] { Work(index); });
         }
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
         task_ = &task;
         activeCount_ = count;
         pending_.store(count - 1);

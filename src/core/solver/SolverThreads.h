@@ -12,7 +12,7 @@
 namespace fento {
 
 // Threads the solver kernels use: FENTO_THREADS when it holds a number 1..256, else
-// std::thread::hardware_concurrency() (at least 1).
+// std::thread::hardware_concurrency() (at least 1), which is asked once per process.
 int SolverThreadCount();
 
 class ThreadPool {

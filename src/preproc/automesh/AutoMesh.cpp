@@ -20,6 +20,12 @@ const char* const DensityMeshQuestion =
 
 std::string Number(long long value) { return std::to_string(value); }
 
+// A stop asked for: by the person, or by a batch job's signal, which also keeps any later run
+// from starting.
+bool StopAsked(const State& state) {
+    return state.Shell.StopRequested || !state.Shell.StopSignalReason.empty();
+}
+
 }  // namespace
 
 int NextMeshDensity(int cells, float factor, int maxCells) {
@@ -77,7 +83,7 @@ AutoMeshEnd AutoMesh::RunMeshLevels() {
 
     for (;;) {
         driver_.ReceivePendingStop();
-        if (state_.Shell.StopRequested) {
+        if (StopAsked(state_)) {
             state_.Flags.AutoMeshRunning = 0;
             driver_.EnableStart(true);
             return AutoMeshEnd::Stopped;
@@ -103,15 +109,16 @@ bool AutoMesh::RunOneLevel(bool lastLevel, double& totalTime, AutoMeshEnd& end) 
     driver_.SetCaption("Automatic mesh - " + Number(settings_.CellsInAllDir));
     // A stop that came during the update ends the sequence before this level's run starts.
     driver_.ReceivePendingStop();
-    const bool stoppedBefore = state_.Shell.StopRequested != 0;
+    const bool stoppedBefore = StopAsked(state_);
     const bool ran = !stoppedBefore && driver_.RunSteady();
-    if (state_.Shell.StopRequested || !ran) {
+    const bool stopped = StopAsked(state_);
+    if (stopped || !ran) {
         // A level that was stopped, or whose run never took place, is repeated on the same
         // mesh by the next start.
         state_.Flags.AutoMeshRunning = 0;
         resumeLevel_ = true;
         driver_.EnableStart(true);
-        end = ran || stoppedBefore ? AutoMeshEnd::Stopped : AutoMeshEnd::Failed;
+        end = ran || stopped ? AutoMeshEnd::Stopped : AutoMeshEnd::Failed;
         return false;
     }
     RunState& run = state_.Run;

@@ -23,7 +23,7 @@ public:
     virtual int InputLineCount() const = 0;
     // Brings the InUse flags of the boundary-condition types up to date.
     virtual void PrepareCellMap() = 0;
-    // Lets a stop that came while no level was running (a batch job's SIGINT or SIGTERM) set
+    // Lets a stop that came while no level was running (a batch job's SIGINT, SIGTERM or SIGHUP) set
     // StopRequested before the next level starts. A person stops a running level only, through
     // the solve window, so the windows need nothing here.
     virtual void ReceivePendingStop() {}

@@ -85,11 +85,15 @@ void ApplySolver(const ProjectSettings& s, State& state, ProjectSettingsHost& ho
         case 4: solver.StopOnInternalFlowSum = 1; break;
         default: solver.StopOnIterations = 1; break;
     }
-    solver.FlowCriterion = s.FlowCriterion;
-    solver.TempCriterion = s.TempCriterion;
     solver.MaxIterations = s.MaxIterations;
     // The settings a dialog edits within a range are taken only within it.
     const SolverSettings defaults;
+    solver.FlowCriterion = s.FlowCriterion;
+    KeepInRange(solver.FlowCriterion, MinStopCriterion, MaxStopCriterion, defaults.FlowCriterion,
+                "heat-flow stop criterion", FromProject, diagnostics);
+    solver.TempCriterion = s.TempCriterion;
+    KeepInRange(solver.TempCriterion, MinStopCriterion, MaxStopCriterion, defaults.TempCriterion,
+                "temperature stop criterion", FromProject, diagnostics);
     solver.StopTime = s.StopTime;
     KeepInRange(solver.StopTime, MinStopTime, MaxFileTime, defaults.StopTime, "stop time",
                 FromProject, diagnostics);
@@ -249,6 +253,8 @@ void ApplyProjectSettings(const ProjectSettings& s, const std::vector<std::strin
 
     if (version >= GateProgramTag) model.Settings().ProgramTag = s.ProgramTag;
     state.Solver.RelaxationCoeff = s.RelaxationCoeff;
+    KeepInRange(state.Solver.RelaxationCoeff, MinRelaxationCoeff, MaxRelaxationCoeff,
+                SolverSettings{}.RelaxationCoeff, "relaxation coefficient", FromProject, diagnostics);
     if (version >= GateBCTypes) ApplyBCTypes(s, state.Problem);
     if (version >= GatePreproc) ApplyPreproc(s, state, model, diagnostics);
     if (version >= GateSolver) ApplySolver(s, state, host, diagnostics);

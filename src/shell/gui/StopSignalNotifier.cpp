@@ -22,22 +22,30 @@ extern "C" void WriteSignalToPipe(int signalNumber) {
     errno = savedErrno;
 }
 
-constexpr int StopSignals[] = {SIGINT, SIGTERM};
+// A closed terminal or session (SIGHUP) ends a job as SIGTERM does.
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 }  // namespace
 
-StopSignalNotifier::StopSignalNotifier(QObject* parent) : QObject(parent) {
+bool StopSignalNotifier::InstallHandlers() {
+    if (pipeEnds[0] >= 0) return true;
     if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
         pipeEnds[0] = pipeEnds[1] = -1;
-        return;
+        return false;
     }
-    notifier_ = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &StopSignalNotifier::ReadPipe);
     struct sigaction action {};
     action.sa_handler = WriteSignalToPipe;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART | SA_RESETHAND;
     for (const int signalNumber : StopSignals) ::sigaction(signalNumber, &action, nullptr);
+    return true;
+}
+
+StopSignalNotifier::StopSignalNotifier(QObject* parent) : QObject(parent) {
+    if (!InstallHandlers()) return;
+    // A signal that came before this point waits in the pipe and is read at once.
+    notifier_ = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &StopSignalNotifier::ReadPipe);
 }
 
 StopSignalNotifier::~StopSignalNotifier() {
@@ -57,6 +65,7 @@ const char* StopSignalNotifier::SignalName(int signalNumber) {
     switch (signalNumber) {
         case SIGINT: return "SIGINT";
         case SIGTERM: return "SIGTERM";
+        case SIGHUP: return "SIGHUP";
         default: return "a signal";
     }
 }

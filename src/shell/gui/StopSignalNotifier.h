@@ -1,5 +1,5 @@
 #pragma once
-// Turns SIGINT and SIGTERM into a Qt signal on the GUI thread, so that a batch job can stop its
+// Turns SIGINT, SIGTERM and SIGHUP into a Qt signal on the GUI thread, so that a batch job can stop its
 // run as the stop button does instead of dying mid-line. The signal handler only writes the
 // signal's number into a pipe (async-signal-safe); a socket notifier on the pipe's other end
 // emits Received from the event loop, which the run loop keeps turning. Each handler is
@@ -17,10 +17,14 @@ public:
     // Installs the handlers; false (nothing installed) when the pipe cannot be made. One
     // instance at a time.
     explicit StopSignalNotifier(QObject* parent = nullptr);
+    // Installs the handlers and their pipe alone, before the application object exists, so that
+    // a signal in the job's first moments is kept for the notifier rather than ending the
+    // process. False when the pipe cannot be made. The notifier calls it itself.
+    static bool InstallHandlers();
     ~StopSignalNotifier() override;
     bool Installed() const { return notifier_ != nullptr; }
 
-    // "SIGINT" or "SIGTERM".
+    // "SIGINT", "SIGTERM" or "SIGHUP".
     static const char* SignalName(int signalNumber);
 
 signals:

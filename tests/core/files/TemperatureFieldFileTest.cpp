@@ -124,15 +124,35 @@ TEST_F(TemperatureField, UnreadableFileChangesNothingAndFailedWriteKeepsTheOldFi
     EXPECT_EQ(diagnostics.Boxes[1].Kind, platform::MessageKind::Error);
 }
 
-TEST_F(TemperatureField, IterationCountThatIsNoIntegerIsIgnored) {
-    State state;
-    MakeGrid(state, 1, 1, 1);
-    state.Run.IterationCount = 5;
-    const auto path = Put("nan.ijk", Records({4, 20, 100, std::numeric_limits<float>::quiet_NaN(), 1}));
-    platform::RecordingDiagnostics diagnostics;
-    ASSERT_TRUE(ReadTemperatureFile(state, path, diagnostics));
-    EXPECT_EQ(state.Run.CurrentTime, 100);
-    EXPECT_EQ(state.Run.IterationCount, 5);
+// A run counts on from the stored iteration count: one that is no number, negative or so near
+// the top of the counter's range that the run would overflow it is named, and the run counts
+// from 0; the temperatures and the time are taken.
+TEST_F(TemperatureField, IterationCountOutOfRangeIsNamedAndTheRunCountsFromZero) {
+    const struct {
+        float stored;
+        int expected;
+        bool named;
+    } cases[] = {{std::numeric_limits<float>::quiet_NaN(), 0, true},
+                 {2147483520.0f, 0, true},  // the float next below INT_MAX
+                 {-5, 0, true},
+                 {1e9f, 1000000000, false},
+                 {123, 123, false}};
+    for (const auto& c : cases) {
+        State state;
+        MakeGrid(state, 1, 1, 1);
+        state.Run.IterationCount = 5;
+        const auto path = Put("count.ijk", Records({4, 20, 100, c.stored, 1}));
+        platform::RecordingDiagnostics diagnostics;
+        ASSERT_TRUE(ReadTemperatureFile(state, path, diagnostics)) << c.stored;
+        EXPECT_EQ(state.Run.CurrentTime, 100) << c.stored;
+        EXPECT_EQ(state.Grid.CellTemp(1, 1, 1), 20) << c.stored;
+        EXPECT_EQ(state.Run.IterationCount, c.expected) << c.stored;
+        ASSERT_EQ(diagnostics.Boxes.size(), c.named ? 1u : 0u) << c.stored;
+        if (c.named) {
+            EXPECT_EQ(diagnostics.Boxes[0].Text.rfind("The iteration count in the temperature file " + path.string() + " (", 0), 0u)
+                << diagnostics.Boxes[0].Text;
+        }
+    }
 }
 
 // A run would start from the stored time: NaN, an infinity or a time far beyond any run would

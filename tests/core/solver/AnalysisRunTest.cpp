@@ -177,3 +177,28 @@ TEST(StartAnalysis, HeatFlowCriterionWithoutASetWarnsAndRunsOnOrStopsABatchRunAt
                   batch) << name;
     }
 }
+
+// Two surfaces on the same face count its flow twice: the heat balance never closes, so the
+// heat-flow criterion is never met. The person is warned and stops the run; a batch run ends at
+// the iteration limit and says why.
+TEST(StartAnalysis, OverlappingSurfacesWithTheHeatFlowCriterionStopABatchRunAtTheLimit) {
+    for (const bool batch : {false, true}) {
+        const char* name = batch ? "batch" : "interactive";
+        BarProblem bar(4, 0.4f, true, 0.0, 1.0);
+        AddSurface(bar.state, 0, 0, 0, 0, 1, 1, 2);  // the left end once more, as surface 3
+        bar.AddSet(3);
+        bar.state.Solver.StopOnFlows = 1;
+        bar.state.Solver.FlowCriterion = 1e-3f;
+        bar.state.Solver.MaxIterations = 20;
+        bar.state.Flags.BatchMode = batch;
+        EXPECT_EQ(bar.Run(200), batch) << name;
+        EXPECT_EQ(bar.diagnostics.MessageLines.back(), "  => Not able to calculate stop criterion for heat flow... ")
+            << name;
+        EXPECT_EQ(bar.state.Run.IterationCount, batch ? 20 : 200) << name;
+        const std::string last = bar.batchLog.Lines.empty() ? "" : bar.batchLog.Lines.back();
+        EXPECT_EQ(last, batch ? "Heat-flow stop criterion cannot be evaluated (boundary surfaces overlap): "
+                                "stopped after 20 iterations."
+                              : "")
+            << name;
+    }
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -312,6 +314,30 @@ TEST(SolverThreads, CountFollowsTheEnvironment) {
     }
     if (before) setenv("FENTO_THREADS", saved.c_str(), 1);
     else unsetenv("FENTO_THREADS");
+}
+
+// The machine's count is read from a system file; the solver asks for the count at every
+// iteration, so the file is read once, not once per iteration. Counted by the read calls the
+// process makes (the system's own tally of this process).
+TEST(SolverThreads, TheMachineCountIsReadOnce) {
+    const auto readCalls = []() -> long long {
+        std::ifstream io("/proc/self/io");
+        std::string key;
+        long long value = -1;
+        while (io >> key >> value)
+            if (key == "syscr:") return value;
+        return -1;
+    };
+    if (readCalls() < 0) GTEST_SKIP() << "this system keeps no tally of read calls";
+    const char* before = std::getenv("FENTO_THREADS");
+    const std::string saved = before ? before : "";
+    unsetenv("FENTO_THREADS");
+    const int machine = SolverThreadCount();
+    const long long start = readCalls();
+    for (int n = 0; n < 1000; ++n) EXPECT_EQ(SolverThreadCount(), machine);
+    const long long reads = readCalls() - start;
+    if (before) setenv("FENTO_THREADS", saved.c_str(), 1);
+    EXPECT_LT(reads, 20) << "read calls for 1000 thread counts";
 }
 
 TEST(ThreadPaces, SlabsFollowTheSpeedOfEachThread) {

@@ -414,7 +414,8 @@ TEST_F(ProjectFile, StepsFileNamesWithAFolderAreTakenBesideTheProject) {
 
 // Settings that a dialog keeps within a range: a project's value outside it is named and the
 // default is used (a time step of 3,000,000 s overflowed the refresh timer's milliseconds, a
-// line number of 981668463 reached the line-curve window); the rest of the project is taken.
+// line number of 981668463 reached the line-curve window, a NaN criterion or a relaxation of 0
+// made a steady run endless); the rest of the project is taken.
 TEST_F(ProjectFile, SettingsOutOfRangeAreNamedAndTakeTheirDefaults) {
     Program saved;
     SolverSettings& solver = saved.state.Solver;
@@ -423,7 +424,9 @@ TEST_F(ProjectFile, SettingsOutOfRangeAreNamedAndTakeTheirDefaults) {
     solver.ScreenUpdateMode = 7;
     solver.ScreenUpdateSimInterval = -1;
     solver.StopTime = 0;
-    solver.RelaxationCoeff = 1.4f;
+    solver.RelaxationCoeff = 0;
+    solver.FlowCriterion = std::numeric_limits<float>::quiet_NaN();
+    solver.TempCriterion = -1;
     saved.state.Problem.ChartColumn = 26;
     ProjectWindowSettings windows;
     windows.TempLineNumber = 981668463, windows.TempLinePoints = 5, windows.Notes = "kept";
@@ -440,12 +443,15 @@ TEST_F(ProjectFile, SettingsOutOfRangeAreNamedAndTakeTheirDefaults) {
     EXPECT_EQ(read.ScreenUpdateMode, defaults.ScreenUpdateMode);
     EXPECT_EQ(read.ScreenUpdateSimInterval, defaults.ScreenUpdateSimInterval);
     EXPECT_EQ(read.StopTime, defaults.StopTime);
-    EXPECT_FLOAT_EQ(read.RelaxationCoeff, 1.4f);
+    EXPECT_EQ(read.RelaxationCoeff, defaults.RelaxationCoeff);
+    EXPECT_EQ(read.FlowCriterion, defaults.FlowCriterion);
+    EXPECT_EQ(read.TempCriterion, defaults.TempCriterion);
     EXPECT_EQ(opened.state.Problem.ChartColumn, 1);
     EXPECT_EQ(opened.host.WindowSettings().TempLineNumber, 1);
     EXPECT_EQ(opened.host.WindowSettings().TempLinePoints, 50);
     EXPECT_EQ(opened.host.WindowSettings().Notes, "kept");
-    const char* const named[] = {"stop time", "screen update step", "screen update time step",
+    const char* const named[] = {"relaxation coefficient", "heat-flow stop criterion",
+                                 "temperature stop criterion", "stop time", "screen update step", "screen update time step",
                                  "screen update mode", "screen update simulation time",
                                  "chart column", "line number of the curve along a line",
                                  "number of points of the curve along a line"};
@@ -453,6 +459,6 @@ TEST_F(ProjectFile, SettingsOutOfRangeAreNamedAndTakeTheirDefaults) {
     for (std::size_t n = 0; n < std::size(named); ++n)
         EXPECT_EQ(opened.diagnostics.Boxes[n].Text.find(std::string("The ") + named[n] + " in the project file ("), 0u)
             << opened.diagnostics.Boxes[n].Text;
-    EXPECT_EQ(opened.diagnostics.Boxes[2].Text,
+    EXPECT_EQ(opened.diagnostics.Boxes[5].Text,
               "The screen update time step in the project file (3000000) is outside 1..100. 5 is used instead.");
 }

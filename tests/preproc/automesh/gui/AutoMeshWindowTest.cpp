@@ -26,7 +26,9 @@
 #include "core/gui/Tsolvefm.h"
 #include "preproc/gui/PreprocWindows.h"
 #include "preproc/model/gui/BCTypesWindow.h"
+#include "core/solver/SolveLoop.h"
 #include "preproc/automesh/gui/AutoMeshWindow.h"
+#include "preproc/automesh/gui/AutoMeshWindows.h"
 #include "preproc/automesh/gui/GuessWindow.h"
 #include "preproc/gui/PreprocessorWindow.h"
 #include "preproc/automesh/MeshExtrapolation.h"
@@ -204,6 +206,37 @@ private slots:
         QCOMPARE(iterations, std::vector<int>(static_cast<std::size_t>(levels.size()), 600));
         const double inside = program.state.Problem.BCTypeDefs[2].Q, outside = program.state.Problem.BCTypeDefs[3].Q;
         QVERIFY(std::fabs(inside + outside) < 1e-3 * std::fabs(inside));
+    }
+
+    // A batch job's stop signal that comes while the next level's model is being prepared (the
+    // preparation lets events in, and with them the signal): that level does not start, and the
+    // sequence ends as stopped with the levels done, through the program's own run control.
+    void ASignalDuringALevelsPreparationStartsNoFurtherLevel() {
+        WallProgram program;
+        program.state.Flags.BatchMode = 1;
+        program.state.Flags.BatchAutoMesh = 1;
+        QStringList log;
+        program.diagnostics.SetBatchLogSink([&](std::string_view line) {
+            log << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+        });
+        int preparations = 0;
+        program.diagnostics.SetInfoLogSink([&](std::string_view line) {
+            // The first line of each level's preparation; the signal comes in the third.
+            if (line.starts_with("Successive over-relaxation coefficient=") && ++preparations == 3)
+                StopBySignal(program.state, "Batch job stopped by SIGTERM.");
+        });
+        std::string reason;
+        QVERIFY(!RunBatchAutoMesh(program.registry, program.model, program.state, program.diagnostics,
+                                  program.diagnostics, *program.main, reason));
+        QCOMPARE(reason, std::string("The automatic mesh was stopped."));
+        QCOMPARE(preparations, 3);
+        QCOMPARE(log.filter(QRegularExpression(QStringLiteral("^    Calculation started at "))).size(), 2);
+        QCOMPARE(log.filter(QRegularExpression(QStringLiteral("^    Calculation stopped at "))).size(), 2);
+        QCOMPARE(log.filter(QRegularExpression(QStringLiteral("^     Level \\d+: iter="))).size(), 2);
+        QVERIFY(!program.state.Flags.AutoMeshRunning);
+        QVERIFY(!program.state.Flags.CalculationRunning);
+        program.diagnostics.SetInfoLogSink({});
+        program.diagnostics.SetBatchLogSink({});
     }
 
     void L3DOfThreeTemperatureTypesBalancesAndIsSymmetric() {
