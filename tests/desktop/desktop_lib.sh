@@ -150,6 +150,17 @@ desk_top_line() { desk_windows | awk -F'|' '$3 == 0' | tail -n1; }
 
 # ---- Acting as a person -------------------------------------------------------------------
 
+# Two clicks on the same title bar within the window manager's double-click time (500 ms)
+# would maximise or restore the window: a click waits until that time has passed since the last.
+desk_last_click=0
+desk_click_pause() {
+    local now wait_ms
+    now=$(($(date +%s%N) / 1000000))
+    wait_ms=$((desk_last_click + 700 - now))
+    [ "$wait_ms" -gt 0 ] && sleep "$(printf '0.%03d' "$wait_ms")"
+    desk_last_click=$(($(date +%s%N) / 1000000))
+}
+
 # Brings the window titled $1 to the front with a click on its title bar, as a person does.
 desk_activate_title() {
     local line x y w h l r t b
@@ -157,6 +168,7 @@ desk_activate_title() {
     line=$(desk_windows | awk -F'|' '$3 == 0' | while IFS='|' read -r id title rest; do
         [[ $title == $1 ]] && echo "$rest"; done | tail -n1)
     read -r _ x y w h l r t b <<<"$(tr '|' ' ' <<<"$line")"
+    desk_click_pause
     xdotool mousemove $((x + w / 2)) $((y - t / 2)) click 1
     desk_poll 60 "'$1' to become active" desk_active_is "$1"
 }
@@ -169,6 +181,7 @@ desk_click_in() {
     id=$(desk_find_title "$1")
     [ -n "$id" ] || desk_fail "no window titled '$1' to click in"
     read -r x y _ <<<"$(desk_windows | awk -F'|' -v id="$id" '$1 == id {print $4}')"
+    desk_click_pause
     xdotool mousemove $((x + $2)) $((y + $3)) click "${4:-1}"
 }
 

@@ -69,6 +69,21 @@ void KeepIntendedFrame(QWidget* window) {
     if (!shift.isNull()) window->move(window->pos() + shift);
 }
 
+// A window placed while it is already shown gets no first exposure any more to learn its frame
+// from: its frame is looked for a little while, until the window manager has given it one.
+void WatchForFrame(QWidget* window) {
+    auto* timer = new QTimer(window);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, window, [window, timer, tries = 0]() mutable {
+        KeepIntendedFrame(window);
+        if (!window->property(IntendedFrameProperty).isValid() || ++tries >= 100) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
 // Tells the window manager, each time a secondary window of the normal kind has been shown,
 // that its parent's window owns it (for dialogs and tool windows Qt does so itself).
 class OwnerKeeper : public QObject {
@@ -91,7 +106,9 @@ protected:
             // A window that no rule placed opens in the middle of the screen.
             auto* shown = static_cast<QWidget*>(watched);
             if (!std::exchange(placed_, true) && DrawsFrames()) {
-                QRect wanted(shown->pos(), shown->size());
+                // Placed before it had a frame, its position is still the client area's:
+                // the corner of the frame it was placed with counts.
+                QRect wanted(FramePosition(shown), shown->size());
                 QRect frame(wanted.topLeft(), shown->size().grownBy(FrameMargins(shown)));
                 if (!shown->testAttribute(Qt::WA_Moved) && shown->screen()) {
                     frame.moveCenter(shown->screen()->availableGeometry().center());
@@ -294,12 +311,13 @@ void PlaceOnScreenWithin(QWidget* window, const QRect& placed) {
     if (!window) return;
     const QMargins margins = FrameMargins(window);
     const QSize placedClient = placed.size().shrunkBy(margins);
-    if (window->isWindow() && window->frameGeometry() == window->geometry()) {
+    if (window->isWindow() && window->frameGeometry() == window->geometry() && DrawsFrames()) {
         // No frame yet: a moved-to point would end up as the client area's corner, so the
         // client area is placed inside the frame the window manager is expected to give; once
         // the real frame is known the window is set right (see OwnerKeeper).
         window->setGeometry(QRect(placed.topLeft() + QPoint(margins.left(), margins.top()), placedClient));
-        if (DrawsFrames()) window->setProperty(IntendedFrameProperty, placed);
+        window->setProperty(IntendedFrameProperty, placed);
+        if (window->isVisible()) WatchForFrame(window);
         return;
     }
     window->setProperty(IntendedFrameProperty, QVariant());
@@ -310,6 +328,12 @@ void PlaceOnScreenWithin(QWidget* window, const QRect& placed) {
 }  // namespace fento::gui
 
 namespace fento::gui {
+
+QPoint FramePosition(const QWidget* window) {
+    if (!window) return {};
+    const QVariant intended = window->property(IntendedFrameProperty);
+    return intended.isValid() ? intended.toRect().topLeft() : window->pos();
+}
 
 void PlaceAtFirstShow(QWidget* window, std::function<QRect()> wanted) {
     if (window && wanted) new FirstShowPlacer(window, std::move(wanted));

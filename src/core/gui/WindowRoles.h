@@ -68,6 +68,10 @@ QRect PlaceOnScreen(QWidget* window, QRect wanted);
 // Gives window the frame rectangle frame as it is (already kept where it should be).
 void PlaceOnScreenWithin(QWidget* window, const QRect& frame);
 
+// The corner of window's frame as the desktop file stores it: for a window placed before the
+// window manager framed it (not shown yet), the corner it was placed at, not its client area's.
+QPoint FramePosition(const QWidget* window);
+
 // At window's first showing, places it by PlaceOnScreen at the place that wanted gives then
 // (the windows it is placed beside have their final places by that time); a null rectangle
 // leaves the window where it is.

@@ -33,7 +33,8 @@ DesktopContent DesktopLayout::Capture(const std::string& programTag, bool loadAt
     for (int n = 0; n < DesktopWindowCount; ++n) {
         const QWidget* window = registry_.Find(QString::fromLatin1(DesktopLines()[n].WindowName));
         if (window) {
-            content.Windows[n] = {window->x(), window->y(), window->width(), window->height(),
+            const QPoint corner = FramePosition(window);
+            content.Windows[n] = {corner.x(), corner.y(), window->width(), window->height(),
                                   window->isVisible()};
         } else if (lastRead_[n]) {
             content.Windows[n] = *lastRead_[n];

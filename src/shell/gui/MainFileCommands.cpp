@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -33,13 +34,19 @@ namespace {
 
 std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogRequest& request,
                                          QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(DialogParent(parent), Q(request.Title), QString(), Q(request.Filter));
+    // Over the window the command came from (the pre-processor's Export Q7P asks from there, not
+    // from the main window); that window has the focus again when the dialog closes.
+    QWidget* active = QApplication::activeWindow();
+    QPointer<QWidget> asking = DialogParent(active ? active : parent);
+    QFileDialog dialog(asking, Q(request.Title), QString(), Q(request.Filter));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
     if (!request.DefaultSuffix.empty()) dialog.setDefaultSuffix(Q(request.DefaultSuffix));
     if (!request.StartName.empty()) dialog.selectFile(Q(request.StartName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const int result = dialog.exec();
+    if (asking && asking->isVisible()) asking->activateWindow();
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front().toStdString();
 }
 

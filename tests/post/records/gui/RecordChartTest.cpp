@@ -19,6 +19,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <QValueAxis>
+#include <QScreen>
 #include <QtTest>
 
 #include <cmath>
@@ -73,8 +74,9 @@ QRect InkBox(const QImage& image) {
 class RecordChartTest : public QObject {
     Q_OBJECT
 private slots:
-    // The chart opens level with the record window's top, at its right edge; a line it cannot
-    // read is named in the record's status bar and the caret goes to the end of that line.
+    // The chart opens level with the record window's top, at its right edge as far as the
+    // screen allows (its whole frame stays on the screen); a line it cannot read is named in
+    // the record's status bar and the caret goes to the end of that line.
     void ChartOpensBesideTheRecordAndPointsOutAnUnreadableLine() {
         QTemporaryDir folder;
         ChartProgram program(folder);
@@ -84,7 +86,10 @@ private slots:
         program.ShowRecord(QStringLiteral("% Time\t\tQ [W]\n0\t\t1\n60\t\t2\n120 word\n180\t\t4\n"));
         RecordChartWindow* chart = program.Chart();
         QVERIFY(chart->isVisible());
-        QCOMPARE(chart->pos(), topRight);
+        const QRect screen = chart->screen()->availableGeometry();
+        QCOMPARE(chart->y(), topRight.y());
+        QCOMPARE(chart->x(), std::min(topRight.x(), screen.right() + 1 - chart->frameGeometry().width()));
+        QVERIFY(screen.contains(chart->frameGeometry()));
         QCOMPARE(chart->DefaultSeries()->count(), 3);
         QCOMPARE(record->StatusText(), QStringLiteral(" Error: time and value(s) expected"));
         const QTextCursor caret = record->Editor()->textCursor();
