@@ -20,20 +20,20 @@
 #include "preproc/automesh/gui/AutoMeshWindows.h"
 #include "preproc/gui/PreprocWindows.h"
 #include "core/State.h"
-#include "core/gui/Tsolvefm.h"
+#include "core/gui/SolveWindow.h"
 #include "core/solver/SolveLoop.h"
-#include "shell/BatchLogFile.h"
-#include "shell/CommandLineRun.h"
-#include "shell/ProblemFileNames.h"
+#include "shell/batch/BatchLogFile.h"
+#include "shell/batch/CommandLineRun.h"
+#include "shell/problemfiles/ProblemFileNames.h"
 #include "shell/gui/FentoApplication.h"
-#include "shell/gui/MainFileCommands.h"
-#include "shell/gui/QtDiagnostics.h"
+#include "shell/problemfiles/gui/MainFileCommands.h"
+#include "shell/messages/gui/QtDiagnostics.h"
 #include "post/gui/PostWindows.h"
 #include "post/records/gui/RecordWindows.h"
 #include "post/gui/ProjectWindowLink.h"
 #include "shell/gui/Startup.h"
-#include "shell/gui/StopSignalNotifier.h"
-#include "shell/gui/TSplashScreen.h"
+#include "shell/batch/gui/StopSignalNotifier.h"
+#include "shell/gui/SplashScreen.h"
 #include "shell/gui/WindowRegistry.h"
 
 namespace {
@@ -91,7 +91,7 @@ int main(int argc, char* argv[]) {
 
     BatchOutcome batch;
     batch.Requested = commandLine.size() >= 2;
-    auto* splash = new fento::gui::TSplashScreen;
+    auto* splash = new fento::gui::SplashScreen;
     if (!batch.Requested) {
         splash->show();
         splash->repaint();
@@ -102,7 +102,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QString::fromLatin1(fento::ProgramVersion));
     fento::State state;
     fento::gui::QtDiagnostics diagnostics(state);
-    fento::gui::TMainForm* main = nullptr;
+    fento::gui::MainWindow* main = nullptr;
     std::string earlyFailure;  // a failure before the main window was there to take it
     // Batch lines go to BatchLog.txt in the problem's folder (before a file is open: the
     // current directory, where relative names of the command line are taken too). A batch job
@@ -179,8 +179,8 @@ int main(int argc, char* argv[]) {
                 main->BatchRunFailed(interruption);
         });
     }
-    if (auto* solve = registry.Get<fento::gui::Tsolvefm>(QStringLiteral("solvefm")))
-        QObject::connect(solve, &fento::gui::Tsolvefm::CalculationEnded, [&](bool stoppedByUser) {
+    if (auto* solve = registry.Get<fento::gui::SolveWindow>(QStringLiteral("solvefm")))
+        QObject::connect(solve, &fento::gui::SolveWindow::CalculationEnded, [&](bool stoppedByUser) {
             if (!interruption.empty()) {
                 // After the run has written its stop line and closed its output file.
                 if (!autoMeshSequence) QTimer::singleShot(0, [&] { main->BatchRunFailed(interruption); });

@@ -9,6 +9,9 @@ cd "$top/src" || exit 1
 # in a gui/ folder beside it. A source file in any other folder would be left out of the build
 # without a word, so it fails here.
 folders='platform core core/model core/solver core/results core/files core/gui shell shell/gui
+  shell/inputdata shell/inputdata/gui shell/problemfiles shell/problemfiles/gui shell/settings
+  shell/settings/gui shell/batch shell/batch/gui shell/run shell/run/gui shell/report
+  shell/report/gui shell/matlab shell/matlab/gui shell/system shell/system/gui shell/messages/gui
   preproc preproc/gui preproc/drawing preproc/drawing/gui preproc/materials preproc/materials/gui
   preproc/project preproc/model preproc/model/gui preproc/automesh preproc/automesh/gui
   post post/gui post/view3d post/view3d/gui post/view2d post/view2d/gui post/records

@@ -19,7 +19,7 @@ public:
     virtual void ShowMessageWindow() {}
     // Enables the automatic-mesh window's "Start calc" button.
     virtual void EnableAutoMeshStart() {}
-    // Ends the run of a visible solve window (Tsolvefm.CalculationDone).
+    // Ends the run of a visible solve window (SolveWindow.CalculationDone).
     virtual void EndVisibleRun() {}
     // The pre-processor's "Update text editor upon changes".
     virtual bool UpdateOnChangesChecked() const { return false; }

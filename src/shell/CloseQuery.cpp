@@ -1,5 +1,5 @@
 #include "shell/CloseQuery.h"
-#include "shell/ProblemFileNames.h"
+#include "shell/problemfiles/ProblemFileNames.h"
 
 #include <filesystem>
 

@@ -1,5 +1,5 @@
 #include "shell/MainFrame.h"
-#include "shell/ProblemFileNames.h"
+#include "shell/problemfiles/ProblemFileNames.h"
 
 #include <cmath>
 #include <cstdint>

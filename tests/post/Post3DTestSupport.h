@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../shell/FakeInputEditor.h"
+#include "../shell/inputdata/FakeInputEditor.h"
 #include "core/BatchLog.h"
 #include "core/solver/AnalysisStart.h"
 #include "core/solver/FunctionSteps.h"
@@ -17,7 +17,7 @@
 #include "platform/TextCodec.h"
 #include "post/view3d/Canvas3D.h"
 #include "post/view3d/Post3DView.h"
-#include "shell/InputDataReader.h"
+#include "shell/inputdata/InputDataReader.h"
 
 namespace fento::testing {
 

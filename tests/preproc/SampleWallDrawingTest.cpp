@@ -3,7 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "../shell/FakeInputEditor.h"
+#include "../shell/inputdata/FakeInputEditor.h"
 #include "../ScratchFolder.h"
 #include "SampleWall.h"
 #include "core/BatchLog.h"
@@ -17,7 +17,7 @@
 #include "preproc/model/GeometryUpdate.h"
 #include "preproc/materials/MaterialFile.h"
 #include "preproc/project/ProjectFile.h"
-#include "shell/InputDataReader.h"
+#include "shell/inputdata/InputDataReader.h"
 #include "../core/BatchLogs.h"
 
 using namespace fento;

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "FakeInputEditor.h"
+#include "inputdata/FakeInputEditor.h"
 #include "platform/FileIO.h"
 #include "platform/TextCodec.h"
-#include "shell/InputDataReader.h"
+#include "shell/inputdata/InputDataReader.h"
 
 using namespace fento;
 

@@ -229,7 +229,7 @@ void ShowInFront(QWidget* window) {
 
 void SetMainWindow(QWidget* mainWindow) { mainWindowOfProgram = mainWindow; }
 
-QWidget* MainWindow() { return mainWindowOfProgram.data(); }
+QWidget* ProgramMainWindow() { return mainWindowOfProgram.data(); }
 
 QMargins FrameMargins(const QWidget* window) {
     if (window) {

@@ -46,7 +46,7 @@ void ShowInFront(QWidget* window);
 
 // The main window whose menu bar secondary windows leave free (set once at start-up).
 void SetMainWindow(QWidget* mainWindow);
-QWidget* MainWindow();
+QWidget* ProgramMainWindow();
 
 // The window manager's frame around window's client area: the real one once the window is
 // shown with a frame, else the one last seen on another window, else a common default.

@@ -8,7 +8,7 @@
 
 #include <QPlainTextEdit>
 
-#include "core/gui/Tsolvefm.h"
+#include "core/gui/SolveWindow.h"
 #include "preproc/PreprocModel.h"
 #include "post/view2d/gui/CutPlaneDialog.h"
 #include "post/view3d/gui/CutOutDialog.h"
@@ -22,7 +22,7 @@
 #include "post/view3d/gui/ColourScale3DDialog.h"
 #include "preproc/gui/PreprocessorWindow.h"
 #include "preproc/drawing/gui/DrawingArea.h"
-#include "shell/gui/TMainForm.h"
+#include "shell/gui/MainWindow.h"
 #include "shell/gui/WindowRegistry.h"
 
 namespace fento::gui {
@@ -42,7 +42,7 @@ private:
 
 template <class Form, void (Form::*Refresh)()>
 void FollowRuns(WindowRegistry& registry, Form* form) {
-    if (auto* solve = registry.Get<Tsolvefm>(QStringLiteral("solvefm"))) {
+    if (auto* solve = registry.Get<SolveWindow>(QStringLiteral("solvefm"))) {
         auto* refresh = new PostRefresh<Form, Refresh>(form);
         QObject::connect(form, &QObject::destroyed, [refresh] { delete refresh; });
         solve->AddRefreshListener(refresh);
@@ -57,7 +57,7 @@ std::function<const MaterialList*()> MaterialListInUse(WindowRegistry& registry,
     return [&registry, preproc, main]() -> const MaterialList* {
         const QWidget* drawing = registry.Find(QStringLiteral("PreprocForm"));
         if (!drawing || !drawing->isVisible()) return nullptr;
-        if (auto* mainForm = qobject_cast<TMainForm*>(main))
+        if (auto* mainForm = qobject_cast<MainWindow*>(main))
             if (mainForm->EditorPanelVisible() && mainForm->Editor1()->hasFocus()) return nullptr;
         return &preproc->Materials();
     };
@@ -93,8 +93,8 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
             return Post3DWindow::FirstPlacement(screen->availableGeometry(), frame("PreprocForm"), frame("MatListForm"),
                                              bar ? bar->height() : 0);
         });
-        if (auto* mainForm = qobject_cast<TMainForm*>(main))
-            QObject::connect(mainForm, &TMainForm::InputValidated, form, &Post3DWindow::InputValidated);
+        if (auto* mainForm = qobject_cast<MainWindow*>(main))
+            QObject::connect(mainForm, &MainWindow::InputValidated, form, &Post3DWindow::InputValidated);
         form->View().MaterialSource = MaterialListInUse(registry, preproc, main);
         form->SetBCTypesShower([&registry] { registry.ShowAndRaise(QStringLiteral("BCform")); });
         form->SetCutOutHighlighter([&registry](bool on) {
@@ -108,12 +108,12 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
     registry.Register(OrderQ7post2dForm, QStringLiteral("Q7post2dForm"), [&](QWidget* main) {
         auto* form = new Post2DWindow(state, diagnostics, main);
         FollowRuns<Post2DWindow, &Post2DWindow::RunRefresh>(registry, form);
-        if (auto* solve = registry.Get<Tsolvefm>(QStringLiteral("solvefm")))
-            QObject::connect(solve, &Tsolvefm::CalculationEnded, form, &Post2DWindow::CalculationEnded);
+        if (auto* solve = registry.Get<SolveWindow>(QStringLiteral("solvefm")))
+            QObject::connect(solve, &SolveWindow::CalculationEnded, form, &Post2DWindow::CalculationEnded);
         // Every validated model (a typed text, an export of the drawing after an edit, a
         // deletion or a change of the cut-out boxes) gets its own cut.
-        if (auto* mainForm = qobject_cast<TMainForm*>(main))
-            QObject::connect(mainForm, &TMainForm::InputValidated, form, &Post2DWindow::ModelChanged);
+        if (auto* mainForm = qobject_cast<MainWindow*>(main))
+            QObject::connect(mainForm, &MainWindow::InputValidated, form, &Post2DWindow::ModelChanged);
         form->SetShortcutsWindow(registry.Find(QStringLiteral("Shortcutsform")));
         // The post-processors follow the cut-out box of the drawing.
         if (auto* drawing = registry.Get<PreprocessorWindow>(QStringLiteral("PreprocForm")))
@@ -164,7 +164,7 @@ void RegisterLineAndReportWindows(WindowRegistry& registry, State& state, Prepro
                              available.height() / 3 - frame.top() - frame.bottom());
             PlaceOnScreen(form, QRect(QPoint(beside.right() + 1, beside.top()), size.expandedTo(QSize(100, 100))));
         }
-        if (auto* solve = registry.Get<Tsolvefm>(QStringLiteral("solvefm"))) solve->AddRefreshListener(form);
+        if (auto* solve = registry.Get<SolveWindow>(QStringLiteral("solvefm"))) solve->AddRefreshListener(form);
         // A temperature line clicked in the drawing becomes the line shown; a double-click also
         // shows the window, whose showing draws the curve.
         if (auto* drawing = registry.Get<PreprocessorWindow>(QStringLiteral("PreprocForm")))

@@ -4,26 +4,26 @@
 #include <QPlainTextEdit>
 
 #include "core/gui/NumberField.h"
-#include "core/gui/TStepsForm.h"
+#include "core/gui/FunctionStepsWindow.h"
 #include "post/records/Recorder.h"
 #include "post/probes/gui/PointProbeWindow.h"
 #include "post/records/gui/RecordWindow.h"
 #include "preproc/model/GeometryUpdate.h"
 #include "preproc/gui/PreprocessorWindow.h"
-#include "shell/gui/MainFileCommands.h"
-#include "shell/gui/TMainForm.h"
-#include "shell/gui/TNotesForm.h"
+#include "shell/problemfiles/gui/MainFileCommands.h"
+#include "shell/gui/MainWindow.h"
+#include "shell/messages/gui/ProjectNotesWindow.h"
 #include "shell/gui/WindowRegistry.h"
 
 namespace fento::gui {
 
-ProjectWindowLink::ProjectWindowLink(TMainForm& main, WindowRegistry& registry,
+ProjectWindowLink::ProjectWindowLink(MainWindow& main, WindowRegistry& registry,
                                      PreprocModel& model, State& state,
                                      platform::Diagnostics& diagnostics)
     : QObject(&main), main_(main), registry_(registry), model_(model), state_(state),
       diagnostics_(diagnostics) {}
 
-ProjectWindowLink* LinkProjectFiles(TMainForm& main, PreprocModel& model) {
+ProjectWindowLink* LinkProjectFiles(MainWindow& main, PreprocModel& model) {
     auto* link = new ProjectWindowLink(main, main.registry(), model, main.state(), main.diagnostics());
     main.fileCommands().SetProjectFiles(link);
     return link;
@@ -96,7 +96,7 @@ ProjectWindowSettings ProjectWindowLink::WindowSettings() const {
     ProjectWindowSettings settings = ProjectSettingsHost::WindowSettings();
     if (auto* record = registry_.Get<RecordWindow>(QStringLiteral("RecordForm1")))
         settings.RecordingOn = record->RecordEnabled();
-    if (auto* notes = registry_.Get<TNotesForm>(QStringLiteral("NotesForm")))
+    if (auto* notes = registry_.Get<ProjectNotesWindow>(QStringLiteral("NotesForm")))
         settings.Notes = notes->NotesText().toStdString();
     if (auto* probe = registry_.Get<PointProbeWindow>(QStringLiteral("AskTempForm")))
         for (int axis = 1; axis <= 3; ++axis)
@@ -109,7 +109,7 @@ void ProjectWindowLink::ApplyWindowSettings(const ProjectWindowSettings& setting
     ProjectSettingsHost::ApplyWindowSettings(settings);
     if (auto* record = registry_.Get<RecordWindow>(QStringLiteral("RecordForm1")))
         record->SetRecordEnabled(settings.RecordingOn);
-    if (auto* notes = registry_.Get<TNotesForm>(QStringLiteral("NotesForm")))
+    if (auto* notes = registry_.Get<ProjectNotesWindow>(QStringLiteral("NotesForm")))
         notes->SetNotesText(QString::fromStdString(settings.Notes));
     if (auto* probe = registry_.Get<PointProbeWindow>(QStringLiteral("AskTempForm")))
         for (int axis = 1; axis <= 3; ++axis)
@@ -117,7 +117,7 @@ void ProjectWindowLink::ApplyWindowSettings(const ProjectWindowSettings& setting
 }
 
 void ProjectWindowLink::LoadStepsFile(const std::filesystem::path& path) {
-    if (auto* steps = registry_.Get<TStepsForm>(QStringLiteral("StepsForm")))
+    if (auto* steps = registry_.Get<FunctionStepsWindow>(QStringLiteral("StepsForm")))
         steps->LoadSteps(path.string());
 }
 

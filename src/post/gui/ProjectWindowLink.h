@@ -11,17 +11,17 @@
 #include "platform/Diagnostics.h"
 #include "preproc/PreprocModel.h"
 #include "preproc/project/ProjectFile.h"
-#include "shell/ProjectFileCommands.h"
+#include "shell/problemfiles/ProjectFileCommands.h"
 
 namespace fento::gui {
 
-class TMainForm;
+class MainWindow;
 class WindowRegistry;
 
 class ProjectWindowLink : public QObject, public ProjectFileHost, public ProjectSettingsHost {
     Q_OBJECT
 public:
-    ProjectWindowLink(TMainForm& main, WindowRegistry& registry, PreprocModel& model, State& state,
+    ProjectWindowLink(MainWindow& main, WindowRegistry& registry, PreprocModel& model, State& state,
                       platform::Diagnostics& diagnostics);
 
     // ProjectFileHost.
@@ -50,7 +50,7 @@ public:
 private:
     void RedrawPreprocessor(bool fit);
 
-    TMainForm& main_;
+    MainWindow& main_;
     WindowRegistry& registry_;
     PreprocModel& model_;
     State& state_;
@@ -58,6 +58,6 @@ private:
 };
 
 // Connects the project commands of the main window to the pre-processor's model.
-ProjectWindowLink* LinkProjectFiles(TMainForm& main, PreprocModel& model);
+ProjectWindowLink* LinkProjectFiles(MainWindow& main, PreprocModel& model);
 
 }  // namespace fento::gui

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "shell/ReportContent.h"
+#include "shell/report/ReportContent.h"
 
 class QCheckBox;
 class QRadioButton;

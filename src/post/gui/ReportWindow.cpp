@@ -29,7 +29,7 @@
 #include "preproc/materials/MaterialTableMemo.h"
 #include "preproc/drawing/ViewSwitch.h"
 #include "preproc/drawing/gui/QtDrawingPainter.h"
-#include "shell/gui/TNotesForm.h"
+#include "shell/messages/gui/ProjectNotesWindow.h"
 
 namespace fento::gui {
 
@@ -119,7 +119,7 @@ ReportSources ReportWindow::CollectSources() const {
                                  QLocale().toString(saved.time(), QLocale::LongFormat))
                                     .toStdString();
     }
-    if (auto* notes = qobject_cast<TNotesForm*>(windows_.Find(QStringLiteral("NotesForm"))))
+    if (auto* notes = qobject_cast<ProjectNotesWindow*>(windows_.Find(QStringLiteral("NotesForm"))))
         sources.Notes = Lines(notes->NotesText());
     if (auto* sets = qobject_cast<SetsWindow*>(windows_.Find(QStringLiteral("Setsform")))) {
         sets->WriteSetsText();

@@ -14,7 +14,7 @@
 #include "core/State.h"
 #include "platform/Diagnostics.h"
 #include "preproc/PreprocModel.h"
-#include "shell/ReportLayout.h"
+#include "shell/report/ReportLayout.h"
 
 class QPagedPaintDevice;
 class QPainter;

@@ -26,9 +26,9 @@
 #include "preproc/model/gui/NumericalMeshDialog.h"
 #include "preproc/gui/PreprocessorWindow.h"
 #include "preproc/drawing/gui/ScaleFactorDialog.h"
-#include "shell/gui/MainFileCommands.h"
-#include "shell/gui/TDefaultmtlform.h"
-#include "shell/gui/TMainForm.h"
+#include "shell/problemfiles/gui/MainFileCommands.h"
+#include "shell/settings/gui/DefaultMaterialDialog.h"
+#include "shell/gui/MainWindow.h"
 #include "shell/gui/WindowRegistry.h"
 
 namespace fento::gui {
@@ -36,7 +36,7 @@ namespace fento::gui {
 namespace {
 
 // The main window's command behind a key of the drawing, found by its shortcut.
-void TriggerMainCommand(TMainForm& main, int key) {
+void TriggerMainCommand(MainWindow& main, int key) {
     const QKeySequence sequence(key);
     for (QAction* action : main.findChildren<QAction*>())
         if (action->shortcut() == sequence && action->isEnabled()) {
@@ -126,14 +126,14 @@ void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State
                             platform::Diagnostics& diagnostics) {
     registry.Register(OrderObjEditor, QStringLiteral("ObjEditor"), [&](QWidget* main) {
         auto* inspector = new ObjectPropertiesWindow(state, diagnostics, main);
-        if (auto* mainForm = qobject_cast<TMainForm*>(main))
-            QObject::connect(mainForm, &TMainForm::UserInterfaceLocked, inspector, &ObjectPropertiesWindow::SetRunLock);
+        if (auto* mainForm = qobject_cast<MainWindow*>(main))
+            QObject::connect(mainForm, &MainWindow::UserInterfaceLocked, inspector, &ObjectPropertiesWindow::SetRunLock);
         return inspector;
     });
     registry.Register(OrderMatListForm, QStringLiteral("MatListForm"), [&](QWidget* main) {
         auto* pickList = new MaterialPickListWindow(model, state, diagnostics, main);
-        if (auto* mainForm = qobject_cast<TMainForm*>(main))
-            QObject::connect(mainForm, &TMainForm::UserInterfaceLocked, pickList, &MaterialPickListWindow::SetRunLock);
+        if (auto* mainForm = qobject_cast<MainWindow*>(main))
+            QObject::connect(mainForm, &MainWindow::UserInterfaceLocked, pickList, &MaterialPickListWindow::SetRunLock);
         return pickList;
     });
     registry.Register(OrderMatEditForm, QStringLiteral("MatEditForm"), [&](QWidget* main) {
@@ -196,8 +196,8 @@ void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State
         }
         form->SetMeshDialog(registry.Get<NumericalMeshDialog>(QStringLiteral("PreNumMeshForm")),
                             &state.Flags.ProjectSaved);
-        if (auto* mainForm = qobject_cast<TMainForm*>(main)) {
-            QObject::connect(mainForm, &TMainForm::UserInterfaceLocked, form,
+        if (auto* mainForm = qobject_cast<MainWindow*>(main)) {
+            QObject::connect(mainForm, &MainWindow::UserInterfaceLocked, form,
                              &PreprocessorWindow::UpdateSimulationLock);
             // Tab shows and hides the material pick list; the other keys are the main window's.
             form->SetCommandKeyHandler([mainForm, form](int key) {
@@ -218,7 +218,7 @@ void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State
         auto* editor = registry.Get<MaterialEditorWindow>(QStringLiteral("MatEditForm"));
         form->SetMaterialWindows(editor, registry.Get<MaterialPickListWindow>(QStringLiteral("MatListForm")),
                                  registry.Get<ObjectPropertiesWindow>(QStringLiteral("ObjEditor")), state, diagnostics);
-        if (auto* defaults = registry.Get<TDefaultmtlform>(QStringLiteral("Defaultmtlform")); defaults && editor)
+        if (auto* defaults = registry.Get<DefaultMaterialDialog>(QStringLiteral("Defaultmtlform")); defaults && editor)
             defaults->SetMaterialFileLoader([editor, form](const std::string& path) {
                 if (editor->LoadMaterialFile(path, false)) form->MaterialListChanged();
             });

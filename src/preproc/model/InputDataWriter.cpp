@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "core/Helpers.h"
-#include "shell/ProblemFileCommands.h"
+#include "shell/problemfiles/ProblemFileCommands.h"
 
 namespace fento {
 

@@ -10,8 +10,8 @@
 #include "core/State.h"
 #include "platform/Diagnostics.h"
 #include "preproc/PreprocModel.h"
-#include "shell/ProblemFileCommands.h"
-#include "shell/ProjectFileCommands.h"
+#include "shell/problemfiles/ProblemFileCommands.h"
+#include "shell/problemfiles/ProjectFileCommands.h"
 
 namespace fento {
 

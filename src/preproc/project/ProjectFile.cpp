@@ -8,7 +8,7 @@
 #include "preproc/materials/MaterialSelection.h"
 #include "preproc/drawing/ProgramObjects.h"
 #include "preproc/drawing/ViewSwitch.h"
-#include "shell/ProblemFileNames.h"
+#include "shell/problemfiles/ProblemFileNames.h"
 
 namespace fento {
 

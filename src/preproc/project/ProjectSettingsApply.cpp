@@ -9,7 +9,7 @@
 #include "platform/FileIO.h"
 #include "preproc/materials/MaterialFile.h"
 #include "preproc/project/ProjectFile.h"
-#include "shell/ProblemFileNames.h"
+#include "shell/problemfiles/ProblemFileNames.h"
 
 namespace fento {
 

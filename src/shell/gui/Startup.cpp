@@ -5,58 +5,58 @@
 #include <QProgressBar>
 #include <QSettings>
 
-#include "core/gui/TFuncForm.h"
-#include "core/gui/TOptform.h"
-#include "core/gui/TScreenUpdateForm.h"
-#include "core/gui/TStepsForm.h"
-#include "core/gui/TTransoptform.h"
-#include "shell/gui/TAboutBoxForm.h"
-#include "shell/gui/TBatchForm.h"
-#include "shell/gui/TEditOutForm.h"
-#include "shell/gui/TMatlab2dForm.h"
-#include "shell/gui/TMatlabform.h"
-#include "shell/gui/TSettForm.h"
-#include "shell/gui/Toptfileform.h"
-#include "shell/gui/TSysInfoForm.h"
-#include "shell/gui/TUpdateForm.h"
+#include "core/gui/TimeFunctionDialog.h"
+#include "core/gui/SteadyStateOptionsDialog.h"
+#include "core/gui/UpdateIntervalDialog.h"
+#include "core/gui/FunctionStepsWindow.h"
+#include "core/gui/TransientOptionsDialog.h"
+#include "shell/system/gui/AboutBox.h"
+#include "shell/batch/gui/BatchWindow.h"
+#include "shell/run/gui/OutputFileViewer.h"
+#include "shell/matlab/gui/TemperaturePlaneExportDialog.h"
+#include "shell/matlab/gui/Matlab3DExportDialog.h"
+#include "shell/run/gui/OutputFileOptionsDialog.h"
+#include "shell/settings/gui/CurrentOptionsWindow.h"
+#include "shell/system/gui/SystemInfoWindow.h"
+#include "shell/system/gui/UpdateWindow.h"
 
-#include "core/gui/Tsolvefm.h"
-#include "shell/gui/TDebug.h"
-#include "shell/gui/TDefaultmtlform.h"
-#include "shell/gui/TMemoLogForm1.h"
-#include "shell/gui/TNotesForm.h"
-#include "shell/gui/RecordWindowLink.h"
-#include "shell/gui/TPrintDlg.h"
-#include "shell/gui/TResetForm.h"
-#include "shell/gui/TSplashScreen.h"
-#include "shell/gui/TWarningForm.h"
-#include "shell/gui/Tinsertmeshform.h"
+#include "core/gui/SolveWindow.h"
+#include "shell/messages/gui/MessageWindow.h"
+#include "shell/settings/gui/DefaultMaterialDialog.h"
+#include "shell/messages/gui/InfoLogWindow.h"
+#include "shell/messages/gui/ProjectNotesWindow.h"
+#include "shell/run/gui/RecordWindowLink.h"
+#include "shell/report/gui/PrintProgressWindow.h"
+#include "shell/run/gui/ResetDialog.h"
+#include "shell/gui/SplashScreen.h"
+#include "shell/messages/gui/WarningWindow.h"
+#include "shell/inputdata/gui/InsertMeshPointDialog.h"
 
 namespace fento::gui {
 
 namespace {
 
 // The solve window, which the option windows reach while a run goes on.
-Tsolvefm& SolveWindow(WindowRegistry& registry) {
-    return *registry.Get<Tsolvefm>(QStringLiteral("solvefm"));
+SolveWindow& SolveWindowOf(WindowRegistry& registry) {
+    return *registry.Get<SolveWindow>(QStringLiteral("solvefm"));
 }
 
 // The transient options show the present time at every refresh while they are visible.
 class TransientOptionsFollower : public RunRefreshListener {
 public:
-    explicit TransientOptionsFollower(TTransoptform* form) : form_(form) {}
+    explicit TransientOptionsFollower(TransientOptionsDialog* form) : form_(form) {}
     void RunRefresh(State&) override {
         if (form_->isVisible()) form_->ShowCurrentTime();
     }
 
 private:
-    TTransoptform* form_;
+    TransientOptionsDialog* form_;
 };
 
 // The batch window and the solve window's shutdown countdown.
 void ConnectBatchWindow(WindowRegistry& registry) {
-    auto* batch = registry.Get<TBatchForm>(QStringLiteral("BatchForm"));
-    auto* solve = registry.Get<Tsolvefm>(QStringLiteral("solvefm"));
+    auto* batch = registry.Get<BatchWindow>(QStringLiteral("BatchForm"));
+    auto* solve = registry.Get<SolveWindow>(QStringLiteral("solvefm"));
     if (!batch || !solve) return;
     solve->SetBatchHooks([batch] { batch->close(); },
                          [batch](int secondsLeft) {
@@ -65,78 +65,78 @@ void ConnectBatchWindow(WindowRegistry& registry) {
                                                 QStringLiteral(" seconds to shutdown - cancel batch "
                                                                "job to interrupt!"));
                          });
-    QObject::connect(batch, &TBatchForm::CountdownStopped, solve, &Tsolvefm::StopBatchCountdown);
-    QObject::connect(batch, &TBatchForm::CountdownRestarted, solve, &Tsolvefm::RestartBatchCountdown);
+    QObject::connect(batch, &BatchWindow::CountdownStopped, solve, &SolveWindow::StopBatchCountdown);
+    QObject::connect(batch, &BatchWindow::CountdownRestarted, solve, &SolveWindow::RestartBatchCountdown);
 }
 
 }  // namespace
 
 void RegisterShellWindows(WindowRegistry& registry, State& state, QtDiagnostics& diagnostics) {
     registry.Register(OrderBatchForm, QStringLiteral("BatchForm"), [&](QWidget* main) {
-        return new TBatchForm(state, diagnostics, main);
+        return new BatchWindow(state, diagnostics, main);
     });
     registry.Register(OrderSettForm, QStringLiteral("SettForm"),
-                      [&](QWidget* main) { return new TSettForm(state, main); });
+                      [&](QWidget* main) { return new OutputFileOptionsDialog(state, main); });
     registry.Register(OrderEditOutForm, QStringLiteral("EditOutForm"),
-                      [&](QWidget* main) { return new TEditOutForm(state, main); });
+                      [&](QWidget* main) { return new OutputFileViewer(state, main); });
     registry.Register(OrderOptfileform, QStringLiteral("optfileform"),
-                      [&](QWidget* main) { return new Toptfileform(state, main); });
+                      [&](QWidget* main) { return new CurrentOptionsWindow(state, main); });
     registry.Register(OrderUpdateForm, QStringLiteral("UpdateForm"), [&](QWidget* main) {
         const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("FENTO"),
                                  QStringLiteral("FENTO"));
-        return new TUpdateForm(state, diagnostics, TUpdateForm::ReadSettings(settings), main);
+        return new UpdateWindow(state, diagnostics, UpdateWindow::ReadSettings(settings), main);
     });
     registry.Register(OrderAboutBoxForm, QStringLiteral("AboutBoxForm"), [&](QWidget* main) {
-        return new TAboutBoxForm(state.Shell.MemoryEstimateText,
-                                 registry.Get<TUpdateForm>(QStringLiteral("UpdateForm")), main);
+        return new AboutBox(state.Shell.MemoryEstimateText,
+                                 registry.Get<UpdateWindow>(QStringLiteral("UpdateForm")), main);
     });
     registry.Register(OrderOptform, QStringLiteral("Optform"), [&](QWidget* main) {
-        return new TOptform(state, SolveWindow(registry), main);
+        return new SteadyStateOptionsDialog(state, SolveWindowOf(registry), main);
     });
     registry.Register(OrderTransoptform, QStringLiteral("Transoptform"), [&](QWidget* main) {
-        auto* form = new TTransoptform(state, SolveWindow(registry), main);
+        auto* form = new TransientOptionsDialog(state, SolveWindowOf(registry), main);
         auto* follower = new TransientOptionsFollower(form);
         QObject::connect(form, &QObject::destroyed, [follower] { delete follower; });
-        SolveWindow(registry).AddRefreshListener(follower);
+        SolveWindowOf(registry).AddRefreshListener(follower);
         return form;
     });
     registry.Register(OrderScreenUpdateForm, QStringLiteral("ScreenUpdateForm"), [&](QWidget* main) {
-        return new TScreenUpdateForm(state, SolveWindow(registry), diagnostics, main);
+        return new UpdateIntervalDialog(state, SolveWindowOf(registry), diagnostics, main);
     });
     // The function window needs the steps window: the steps window is made first.
     registry.Register(OrderFuncForm, QStringLiteral("StepsForm"), [&](QWidget* main) {
-        auto* steps = new TStepsForm(state, diagnostics, SolveWindow(registry), main);
-        auto* mainForm = qobject_cast<TMainForm*>(main);
+        auto* steps = new FunctionStepsWindow(state, diagnostics, SolveWindowOf(registry), main);
+        auto* mainForm = qobject_cast<MainWindow*>(main);
         if (mainForm)
-            QObject::connect(mainForm, &TMainForm::UserInterfaceLocked, steps, [steps](bool locked) {
+            QObject::connect(mainForm, &MainWindow::UserInterfaceLocked, steps, [steps](bool locked) {
                 locked ? steps->LockStepEditing() : steps->UnlockStepEditing();
             });
         return steps;
     });
     registry.Register(OrderFuncForm, QStringLiteral("FuncForm"), [&](QWidget* main) {
-        return new TFuncForm(state, diagnostics, registry.Get<TStepsForm>(QStringLiteral("StepsForm")), main);
+        return new TimeFunctionDialog(state, diagnostics, registry.Get<FunctionStepsWindow>(QStringLiteral("StepsForm")), main);
     });
-    // The windows are made by CreateWindows, whose main window is the TMainForm.
+    // The windows are made by CreateWindows, whose main window is the MainWindow.
     registry.Register(OrderInsertmeshform, QStringLiteral("insertmeshform"), [](QWidget* main) {
-        return new Tinsertmeshform(*static_cast<TMainForm*>(main));
+        return new InsertMeshPointDialog(*static_cast<MainWindow*>(main));
     });
     registry.Register(OrderSysInfoForm, QStringLiteral("SysInfoForm"),
-                      [](QWidget* main) { return new TSysInfoForm(main); });
+                      [](QWidget* main) { return new SystemInfoWindow(main); });
     registry.Register(OrderDefaultmtlform, QStringLiteral("Defaultmtlform"),
-                      [&](QWidget* main) { return new TDefaultmtlform(state, diagnostics, main); });
+                      [&](QWidget* main) { return new DefaultMaterialDialog(state, diagnostics, main); });
     registry.Register(OrderDebug, QStringLiteral("Debug"),
-                      [](QWidget* main) { return new TDebug(main); });
+                      [](QWidget* main) { return new MessageWindow(main); });
     registry.Register(OrderSolvefm, QStringLiteral("solvefm"), [&](QWidget* main) {
-        return new Tsolvefm(state, diagnostics, registry, main);
+        return new SolveWindow(state, diagnostics, registry, main);
     });
     registry.Register(OrderMemoLogForm1, QStringLiteral("MemoLogForm1"),
-                      [](QWidget* main) { return new TMemoLogForm1(main); });
+                      [](QWidget* main) { return new InfoLogWindow(main); });
     registry.Register(OrderPrintDlg, QStringLiteral("PrintDlg"),
-                      [&](QWidget* main) { return new TPrintDlg(state, main); });
+                      [&](QWidget* main) { return new PrintProgressWindow(state, main); });
     registry.Register(OrderWarningForm, QStringLiteral("WarningForm"),
-                      [&](QWidget* main) { return new TWarningForm(state, main); });
+                      [&](QWidget* main) { return new WarningWindow(state, main); });
     registry.Register(OrderResetForm, QStringLiteral("ResetForm"), [&registry](QWidget* main) {
-        auto* form = new TResetForm(main);
+        auto* form = new ResetDialog(main);
         form->SetRecordHasLines([&registry] {
             const RecordWindowLink* record = FindRecordWindow(registry);
             return record && record->RecordEnabled() && record->RecordHasLines();
@@ -144,35 +144,35 @@ void RegisterShellWindows(WindowRegistry& registry, State& state, QtDiagnostics&
         return form;
     });
     registry.Register(OrderNotesForm, QStringLiteral("NotesForm"),
-                      [&](QWidget* main) { return new TNotesForm(state, main); });
+                      [&](QWidget* main) { return new ProjectNotesWindow(state, main); });
     // The export dialogs show their box or plane in the 3-D view, which is reached by name.
     const auto showInView = [&registry](int which) {
         if (QWidget* view = registry.Find(QStringLiteral("Postform")))
             QMetaObject::invokeMethod(view, "ShowExportOverlay", Q_ARG(int, which));
     };
     registry.Register(OrderMatlabform, QStringLiteral("Matlabform"), [&, showInView](QWidget* main) {
-        auto* form = new TMatlabform(state, diagnostics, main);
+        auto* form = new Matlab3DExportDialog(state, diagnostics, main);
         form->ShowBoxInView = [showInView] { showInView(1); };
         return form;
     });
     registry.Register(OrderMatlab2dForm, QStringLiteral("Matlab2dForm"), [&, showInView](QWidget* main) {
-        auto* form = new TMatlab2dForm(state, diagnostics, main);
+        auto* form = new TemperaturePlaneExportDialog(state, diagnostics, main);
         form->ShowPlaneInView = [showInView] { showInView(2); };
         return form;
     });
 }
 
-std::unique_ptr<TMainForm> CreateWindows(State& state, QtDiagnostics& diagnostics,
-                                         WindowRegistry& registry, TSplashScreen* splash) {
+std::unique_ptr<MainWindow> CreateWindows(State& state, QtDiagnostics& diagnostics,
+                                         WindowRegistry& registry, SplashScreen* splash) {
     if (splash) splash->Step();
-    auto mainForm = std::make_unique<TMainForm>(state, diagnostics, registry);
+    auto mainForm = std::make_unique<MainWindow>(state, diagnostics, registry);
     mainForm->SetSplash(splash);
     registry.CreateAll(mainForm.get(), [splash](int order) {
         // The bar advances after window 7, window 8 and each of the windows 9 to 51.
         if (splash && order >= 7 && order <= 51) splash->Step();
     });
     ConnectBatchWindow(registry);
-    if (auto* options = registry.Get<Toptfileform>(QStringLiteral("optfileform")))
+    if (auto* options = registry.Get<CurrentOptionsWindow>(QStringLiteral("optfileform")))
         // The caption changes when another problem is opened or the problem saved under another
         // name; queued, so that the command has read or written its options by then.
         QObject::connect(
@@ -188,15 +188,15 @@ std::unique_ptr<TMainForm> CreateWindows(State& state, QtDiagnostics& diagnostic
         registry.ShowAndRaise(QString::fromUtf8(variable.data(), static_cast<qsizetype>(variable.size())));
     });
     QObject::connect(mainForm.get(), &QObject::destroyed, [&diagnostics] { diagnostics.SetWindowShower({}); });
-    if (auto* debug = registry.Get<TDebug>(QStringLiteral("Debug"))) {
+    if (auto* debug = registry.Get<MessageWindow>(QStringLiteral("Debug"))) {
         diagnostics.SetMessageSink([debug](std::string_view line) { debug->AddLine(line); });
-        diagnostics.SetMessageClearer([window = QPointer<TDebug>(debug)] {
+        diagnostics.SetMessageClearer([window = QPointer<MessageWindow>(debug)] {
             if (window) window->ClearMessages();
         });
     }
-    if (auto* log = registry.Get<TMemoLogForm1>(QStringLiteral("MemoLogForm1")))
+    if (auto* log = registry.Get<InfoLogWindow>(QStringLiteral("MemoLogForm1")))
         diagnostics.SetInfoLogSink([log](std::string_view line) { log->AddLine(line); });
-    if (auto* warning = registry.Get<TWarningForm>(QStringLiteral("WarningForm"))) {
+    if (auto* warning = registry.Get<WarningWindow>(QStringLiteral("WarningForm"))) {
         diagnostics.SetWarningSink([warning](std::string_view line) { warning->AddLine(line); });
         QObject::connect(warning, &QObject::destroyed, [&diagnostics] { diagnostics.SetWarningSink({}); });
     }

@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "core/State.h"
-#include "shell/gui/QtDiagnostics.h"
-#include "shell/gui/TMainForm.h"
+#include "shell/messages/gui/QtDiagnostics.h"
+#include "shell/gui/MainWindow.h"
 #include "shell/gui/WindowRegistry.h"
 
 namespace fento::gui {
 
-class TSplashScreen;
+class SplashScreen;
 
 // Places in the creation order of the windows that the application shell builds.
 enum ShellWindowOrder : int {
@@ -47,7 +47,7 @@ void RegisterShellWindows(WindowRegistry& registry, State& state, QtDiagnostics&
 
 // Creates the main window and then every registered window; routes the diagnostics' message
 // and info-log lines to their windows. splash may be null.
-std::unique_ptr<TMainForm> CreateWindows(State& state, QtDiagnostics& diagnostics,
-                                         WindowRegistry& registry, TSplashScreen* splash);
+std::unique_ptr<MainWindow> CreateWindows(State& state, QtDiagnostics& diagnostics,
+                                         WindowRegistry& registry, SplashScreen* splash);
 
 }  // namespace fento::gui

@@ -25,7 +25,7 @@ void WindowRegistry::Register(int order, const QString& variable, Factory factor
 }
 
 void WindowRegistry::CreateAll(QWidget* mainWindow, const Progress& progress) {
-    if (mainWindow && !MainWindow()) SetMainWindow(mainWindow);
+    if (mainWindow && !ProgramMainWindow()) SetMainWindow(mainWindow);
     for (auto& [order, entry] : entries_) {
         if (entry.Window) continue;
         entry.Window = entry.Create(mainWindow);

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "core/gui/Tsolvefm.h"
+#include "core/gui/SolveWindow.h"
 #include "core/gui/WindowDirectory.h"
 
 using namespace fento;
@@ -29,7 +29,7 @@ private slots:
         State state;
         platform::RecordingDiagnostics diagnostics;
         Windows registry;
-        Tsolvefm solve(state, diagnostics, registry);
+        SolveWindow solve(state, diagnostics, registry);
         struct Case {
             const char* typed;
             float stored;
@@ -75,7 +75,7 @@ private slots:
         State state;
         platform::RecordingDiagnostics diagnostics;
         Windows windows;
-        Tsolvefm solve(state, diagnostics, windows);
+        SolveWindow solve(state, diagnostics, windows);
         solve.show();
         SolverSettings& solver = state.Solver;
         solver.AnalysisIsSteady = steady;
@@ -100,7 +100,7 @@ private slots:
         State state;
         platform::RecordingDiagnostics diagnostics;
         Windows registry;
-        Tsolvefm solve(state, diagnostics, registry);
+        SolveWindow solve(state, diagnostics, registry);
         solve.show();
         state.Flags.CalculationRunning = 1;
         QVERIFY(!solve.close());

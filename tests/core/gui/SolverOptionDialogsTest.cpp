@@ -9,9 +9,9 @@
 #include <functional>
 
 #include "core/gui/NumberField.h"
-#include "core/gui/TOptform.h"
-#include "core/gui/TScreenUpdateForm.h"
-#include "core/gui/TTransoptform.h"
+#include "core/gui/SteadyStateOptionsDialog.h"
+#include "core/gui/UpdateIntervalDialog.h"
+#include "core/gui/TransientOptionsDialog.h"
 
 using namespace fento;
 using namespace fento::gui;
@@ -48,7 +48,7 @@ private slots:
         State state;
         RecordingSolveLink solve;
         state.Solver.FlowCriterion = 1e-4f;
-        TOptform form(state, solve);
+        SteadyStateOptionsDialog form(state, solve);
         form.show();
         QCOMPARE(form.L_critflow->text(), QStringLiteral("0.01"));
         QVERIFY(form.FlowButton->isChecked() && form.L_critflow->isEnabled());
@@ -86,16 +86,16 @@ private slots:
         QFETCH(QString, relaxation);
         QFETCH(QString, flow);
         QFETCH(QString, refusal);
-        const std::function<void(TOptform&)> ways[] = {
-            [](TOptform& form) { form.BitBtn2->click(); },
-            [](TOptform& form) { QTest::keyClick(&form, Qt::Key_Escape); },
-            [](TOptform& form) { form.close(); },
+        const std::function<void(SteadyStateOptionsDialog&)> ways[] = {
+            [](SteadyStateOptionsDialog& form) { form.BitBtn2->click(); },
+            [](SteadyStateOptionsDialog& form) { QTest::keyClick(&form, Qt::Key_Escape); },
+            [](SteadyStateOptionsDialog& form) { form.close(); },
         };
         for (const auto& leave : ways) {
             State state;
             RecordingSolveLink solve;
             const SolverSettings before = state.Solver;
-            TOptform form(state, solve);
+            SteadyStateOptionsDialog form(state, solve);
             form.show();
             Type(form.L_w, relaxation);
             Type(form.L_critflow, flow);
@@ -124,7 +124,7 @@ private slots:
         State state;
         RecordingSolveLink solve;
         state.Flags.CalculationRunning = 1;
-        TOptform form(state, solve);
+        SteadyStateOptionsDialog form(state, solve);
         form.show();
         state.Run.StopCriterionHits = 12;
         form.BitBtn1->click();  // nothing changed
@@ -140,7 +140,7 @@ private slots:
     void OptimizeBoxEditsTheStateAtOnce() {
         State state;
         RecordingSolveLink solve;
-        TOptform form(state, solve);
+        SteadyStateOptionsDialog form(state, solve);
         form.show();
         form.Optimizew1->click();
         QCOMPARE(int(state.Solver.OptimizeRelaxation), 0);
@@ -151,7 +151,7 @@ private slots:
     void TransientFieldsFollowEachOther() {
         State state;
         RecordingSolveLink solve;
-        TTransoptform form(state, solve);
+        TransientOptionsDialog form(state, solve);
         form.show();
         QCOMPARE(form.StopTimeStr->text(), QStringLiteral("1y"));
         Type(form.StopTimeStr, QStringLiteral("2d"));
@@ -169,7 +169,7 @@ private slots:
         RecordingSolveLink solve;
         state.Flags.CalculationRunning = 1;
         state.Run.CurrentTime = 500;
-        TTransoptform form(state, solve);
+        TransientOptionsDialog form(state, solve);
         form.show();
         QVERIFY(!form.L_CurTime->isEnabled() && !form.CurTimeStr->isEnabled());
         state.Run.CurrentTime = 9000;  // the run went on after the last refresh
@@ -186,7 +186,7 @@ private slots:
     void TransientCancelPutsTheStopTimeBack() {
         State state;
         RecordingSolveLink solve;
-        TTransoptform form(state, solve);
+        TransientOptionsDialog form(state, solve);
         form.show();
         Type(form.L_SimTime, QStringLiteral("0"));  // below the range
         form.okbtn->click();
@@ -214,7 +214,7 @@ private slots:
         platform::RecordingDiagnostics diagnostics;
         StartTransientRun(state, 300);
         state.Run.CurrentTime = currentTime;
-        TScreenUpdateForm form(state, solve, diagnostics);
+        UpdateIntervalDialog form(state, solve, diagnostics);
         form.show();
         QTest::mouseClick(form.Updateindex->button(2), Qt::LeftButton);
         Type(form.TransTimeStr, QStringLiteral("1h"));
@@ -232,7 +232,7 @@ private slots:
         RecordingSolveLink solve;
         platform::RecordingDiagnostics diagnostics;
         StartTransientRun(state, 300);
-        TScreenUpdateForm form(state, solve, diagnostics);
+        UpdateIntervalDialog form(state, solve, diagnostics);
         form.SetUpdateMode(2);
         form.show();
         Type(form.TransTimeStr, QStringLiteral("60"));
@@ -284,7 +284,7 @@ private slots:
         state.Flags.CalculationRunning = running;
         state.Solver.AnalysisIsSteady = steady;
         state.Solver.ScreenUpdateMode = 0;
-        TScreenUpdateForm form(state, solve, diagnostics);
+        UpdateIntervalDialog form(state, solve, diagnostics);
         form.show();
         QTest::mouseClick(form.Updateindex->button(2), Qt::LeftButton);
         QCOMPARE(state.Solver.ScreenUpdateMode, mode);
@@ -310,7 +310,7 @@ private slots:
         State state;
         RecordingSolveLink solve;
         platform::RecordingDiagnostics diagnostics;
-        TScreenUpdateForm form(state, solve, diagnostics);
+        UpdateIntervalDialog form(state, solve, diagnostics);
         form.show();  // mode 1: the interval is checked in every mode
         QVERIFY(!form.TransTimeStr->isEnabled());
         form.TransTimeStr->setText(interval);
@@ -329,7 +329,7 @@ private slots:
             platform::RecordingDiagnostics diagnostics;
             state.Solver.ScreenUpdateMode = 0;
             state.Flags.CalculationRunning = 1;
-            TScreenUpdateForm form(state, solve, diagnostics);
+            UpdateIntervalDialog form(state, solve, diagnostics);
             form.show();
             Type(form.L_iterscreenupdate, QStringLiteral("0"));
             QTest::mouseClick(form.Updateindex->button(1), Qt::LeftButton);
@@ -352,7 +352,7 @@ private slots:
         RecordingSolveLink solve;
         platform::RecordingDiagnostics diagnostics;
         state.Solver.ScreenUpdateMode = 0;
-        TScreenUpdateForm form(state, solve, diagnostics);
+        UpdateIntervalDialog form(state, solve, diagnostics);
         form.show();
         Type(form.L_iterscreenupdate, QStringLiteral("10001"));
         form.BitBtn1->click();

@@ -14,9 +14,9 @@
 
 #include "core/files/ClimateImport.h"
 #include "core/gui/NumberField.h"
-#include "core/gui/TImportClimForm.h"
-#include "core/gui/TFuncForm.h"
-#include "core/gui/TStepsForm.h"
+#include "core/gui/ClimateImportDialog.h"
+#include "core/gui/TimeFunctionDialog.h"
+#include "core/gui/FunctionStepsWindow.h"
 
 using namespace fento;
 using namespace fento::gui;
@@ -46,11 +46,11 @@ QByteArray FileBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-QStringList EditorLines(const TStepsForm& form) {
+QStringList EditorLines(const FunctionStepsWindow& form) {
     return form.EditSteps->toPlainText().split(QLatin1Char('\n'));
 }
 
-int MarkedLine(const TStepsForm& form) {
+int MarkedLine(const FunctionStepsWindow& form) {
     const auto marks = form.EditSteps->extraSelections();
     return marks.isEmpty() ? 0 : marks[0].cursor.blockNumber() + 1;
 }
@@ -67,7 +67,7 @@ private slots:
     void SineParametersAreTypedAndStored() {
         State state;
         platform::RecordingDiagnostics diagnostics;
-        TFuncForm form(state, diagnostics, nullptr);
+        TimeFunctionDialog form(state, diagnostics, nullptr);
         form.show();
         Type(form.L_f1, QStringLiteral("20"));
         Type(form.l_f2, QStringLiteral("5.5"));
@@ -101,7 +101,7 @@ private slots:
         State state;
         state.Problem.TimeFunction.Tp = 3600;
         platform::RecordingDiagnostics diagnostics;
-        TFuncForm form(state, diagnostics, nullptr);
+        TimeFunctionDialog form(state, diagnostics, nullptr);
         form.show();
         Type(form.l_t0Str, t0Text);
         Type(form.l_tp, tp);
@@ -120,7 +120,7 @@ private slots:
         state.Problem.TimeFunction.F1 = 3;
         state.Problem.TimeFunction.Tp = 86400;
         platform::RecordingDiagnostics diagnostics;
-        TFuncForm form(state, diagnostics, nullptr);
+        TimeFunctionDialog form(state, diagnostics, nullptr);
         form.show();
         Type(form.L_f1, QStringLiteral("abc"));
         form.BitBtn1->click();
@@ -143,8 +143,8 @@ private slots:
         State state;
         platform::RecordingDiagnostics diagnostics;
         SolveWindowLink solve;
-        TStepsForm steps(state, diagnostics, solve);
-        TFuncForm form(state, diagnostics, &steps);
+        FunctionStepsWindow steps(state, diagnostics, solve);
+        TimeFunctionDialog form(state, diagnostics, &steps);
         form.show();
         QVERIFY(!form.Button2->isEnabled());
         form.g1->button(2)->click();
@@ -161,7 +161,7 @@ private slots:
         State state;
         platform::RecordingDiagnostics diagnostics;
         SolveWindowLink solve;
-        TStepsForm form(state, diagnostics, solve);
+        FunctionStepsWindow form(state, diagnostics, solve);
         form.show();
         TypeList(form.EditSteps, QStringLiteral("% outdoor air\n0 10\n1d\t5 more words\n  ; note\n2d 7"));
         QCOMPARE(form.StatusBar1->text(), QStringLiteral(" Not validated"));
@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(int(state.Flags.ProjectSaved), 0);
 
         State other;
-        TStepsForm reader(other, diagnostics, solve);
+        FunctionStepsWindow reader(other, diagnostics, solve);
         reader.AskOpenFileName = [&](const QString&) { return path; };
         reader.Open1Click();
         QCOMPARE(reader.EditSteps->toPlainText(), form.EditSteps->toPlainText());
@@ -205,7 +205,7 @@ private slots:
         State state;
         platform::RecordingDiagnostics diagnostics;
         SolveWindowLink solve;
-        TStepsForm form(state, diagnostics, solve);
+        FunctionStepsWindow form(state, diagnostics, solve);
         form.show();
         TypeList(form.EditSteps, list);
         form.EditSteps->moveCursor(QTextCursor::Start);
@@ -223,7 +223,7 @@ private slots:
         State state;
         platform::RecordingDiagnostics diagnostics;
         SolveWindowLink solve;
-        TStepsForm form(state, diagnostics, solve);
+        FunctionStepsWindow form(state, diagnostics, solve);
         form.show();
         TypeList(form.EditSteps, QStringLiteral("0 1"));
         state.Flags.InputChanged = 0;
@@ -240,7 +240,7 @@ private slots:
         State state;
         platform::RecordingDiagnostics diagnostics;
         SolveWindowLink solve;
-        TStepsForm form(state, diagnostics, solve);
+        FunctionStepsWindow form(state, diagnostics, solve);
         QVERIFY(form.QuerySaveSteps());  // unmodified: no question
         QVERIFY(diagnostics.Boxes.empty());
         form.show();
@@ -278,7 +278,7 @@ private slots:
         State state;
         platform::RecordingDiagnostics diagnostics;
         SolveWindowLink solve;
-        TStepsForm form(state, diagnostics, solve);
+        FunctionStepsWindow form(state, diagnostics, solve);
         form.show();
         form.EditSteps->setPlainText(QStringLiteral("0 99"));
         form.AskClimateLayout = [&] { return layout; };
@@ -297,7 +297,7 @@ private slots:
         State state;
         platform::RecordingDiagnostics diagnostics;
         SolveWindowLink solve;
-        TStepsForm form(state, diagnostics, solve);
+        FunctionStepsWindow form(state, diagnostics, solve);
         form.show();
         form.AskClimateLayout = [] { return 6; };
         form.AskClimateFileName = [](const QString&) {
@@ -323,7 +323,7 @@ private slots:
         State state;
         platform::RecordingDiagnostics diagnostics;
         SolveWindowLink solve;
-        TStepsForm form(state, diagnostics, solve);
+        FunctionStepsWindow form(state, diagnostics, solve);
         form.EditSteps->setPlainText(QStringLiteral("0 1"));
         form.AskClimateLayout = [] { return -1; };
         form.ImportClimate1Click();
@@ -340,7 +340,7 @@ private slots:
     // The layout dialog lists every climate-file layout, the first one chosen; the layout
     // clicked is the one the import gets after OK.
     void TheLayoutDialogOffersEveryLayoutAndReturnsTheOneClicked() {
-        TImportClimForm dialog;
+        ClimateImportDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QList<QRadioButton*> buttons = dialog.findChildren<QRadioButton*>();

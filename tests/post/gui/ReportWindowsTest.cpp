@@ -29,9 +29,9 @@
 #include "post/probes/gui/SetsWindow.h"
 #include "post/view2d/gui/TempLegend2D.h"
 #include "preproc/PreprocModel.h"
-#include "shell/gui/QtDiagnostics.h"
+#include "shell/messages/gui/QtDiagnostics.h"
 #include "shell/gui/Startup.h"
-#include "shell/gui/TMainForm.h"
+#include "shell/gui/MainWindow.h"
 #include "shell/gui/WindowRegistry.h"
 
 using namespace fento;
@@ -46,7 +46,7 @@ struct ReportProgram {
     QtDiagnostics diagnostics{state};
     WindowRegistry registry;
     PreprocModel preproc;
-    std::unique_ptr<TMainForm> main;
+    std::unique_ptr<MainWindow> main;
 
     explicit ReportProgram(const QTemporaryDir& folder) {
         diagnostics.SetAsker([](platform::MessageKind, std::string_view, unsigned, platform::Button defaultButton) {

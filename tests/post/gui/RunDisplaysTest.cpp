@@ -23,13 +23,13 @@
 #include <utility>
 
 #include "PostTestSupport.h"
-#include "core/gui/Tsolvefm.h"
+#include "core/gui/SolveWindow.h"
 #include "post/records/RecordText.h"
 #include "post/view3d/gui/Post3DWindow.h"
 #include "post/view2d/gui/Post2DWindow.h"
 #include "post/records/gui/RecordWindow.h"
 #include "shell/MainFrame.h"
-#include "shell/gui/TResetForm.h"
+#include "shell/run/gui/ResetDialog.h"
 
 using namespace fento;
 using namespace fento::gui;
@@ -47,7 +47,7 @@ struct WallProgram : SampleWallProgram {
         state.Problem.RecordColumnCount = 1;
         state.Problem.RecordColumns[1].Kind = RecordKindFlowAll;
     }
-    Tsolvefm* Solve() { return registry.Get<Tsolvefm>("solvefm"); }
+    SolveWindow* Solve() { return registry.Get<SolveWindow>("solvefm"); }
     RecordWindow* Record() { return registry.Get<RecordWindow>("RecordForm1"); }
     void Press(const char* item) { main->Action(item)->trigger(); }
     // A transient run of stopTime seconds; after a steady run, the switch is confirmed.
@@ -93,7 +93,7 @@ private slots:
         QTemporaryDir folder;
         WallProgram program(folder);
         program.Record()->SetRecordEnabled(true);
-        Tsolvefm* solve = program.Solve();
+        SolveWindow* solve = program.Solve();
         std::set<QString> netFlows, positiveFlows, errors;
         QStringList mismatches, captions;
         AtEachRefresh watch;
@@ -258,7 +258,7 @@ private slots:
         QVERIFY(!record->recorder().Text().Empty());
         record->SetRecordEnabled(recording);
 
-        auto* reset = program.registry.Get<TResetForm>("ResetForm");
+        auto* reset = program.registry.Get<ResetDialog>("ResetForm");
         bool offered = false, ticked = false;
         QTimer::singleShot(0, reset, [&] {
             auto* box = reset->findChild<QCheckBox*>("ResetRecorder");

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "../../shell/FakeInputEditor.h"
+#include "../../shell/inputdata/FakeInputEditor.h"
 #include "core/solver/AnalysisStart.h"
 #include "core/solver/FunctionSteps.h"
 #include "core/solver/ModelIterationServices.h"
@@ -14,7 +14,7 @@
 #include "platform/TextCodec.h"
 #include "post/probes/DisplayEvaluation.h"
 #include "post/records/Recorder.h"
-#include "shell/InputDataReader.h"
+#include "shell/inputdata/InputDataReader.h"
 #include "../../core/BatchLogs.h"
 
 using namespace fento;

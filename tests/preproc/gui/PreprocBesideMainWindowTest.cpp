@@ -51,7 +51,7 @@ struct FreshProgram {
     PreprocessorWindow& Preproc() { return *program->registry.Get<PreprocessorWindow>("PreprocForm"); }
     BCTypesWindow& Types() { return *program->registry.Get<BCTypesWindow>("BCform"); }
     MaterialPickListWindow& PickList() { return *program->registry.Get<MaterialPickListWindow>("MatListForm"); }
-    TMainForm& Main() { return *program->main; }
+    MainWindow& Main() { return *program->main; }
     // The start as a person sees it: the main window, the drawing with its pick list in front.
     void ShowBoth() {
         Main().show();

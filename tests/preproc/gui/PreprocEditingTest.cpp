@@ -11,9 +11,9 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "../../shell/FakeInputEditor.h"
+#include "../../shell/inputdata/FakeInputEditor.h"
 #include "PreprocTestSupport.h"
-#include "shell/InputDataReader.h"
+#include "shell/inputdata/InputDataReader.h"
 
 using namespace fento;
 using namespace fento::gui;

@@ -29,9 +29,9 @@
 #include "preproc/gui/PreprocessorWindow.h"
 #include "preproc/materials/MaterialFile.h"
 #include "preproc/materials/MaterialList.h"
-#include "shell/gui/TDebug.h"
+#include "shell/messages/gui/MessageWindow.h"
 #include "preproc/drawing/gui/DrawingArea.h"
-#include "shell/gui/MainFileCommands.h"
+#include "shell/problemfiles/gui/MainFileCommands.h"
 
 using namespace fento;
 using namespace fento::gui;
@@ -188,7 +188,7 @@ private slots:
 
         p.Form().ChooseUnit(LengthUnit::Metre);
         p.GetState().Files.MaterialFileName = "DEFAULT.MTL";
-        auto* messages = p.program.registry.Get<TDebug>(QStringLiteral("Debug"));
+        auto* messages = p.program.registry.Get<MessageWindow>(QStringLiteral("Debug"));
         messages->AddLine("An earlier line");
         p.Press("Open1", path);
         QCOMPARE(p.Form().unitbtn->text(), QStringLiteral("[mm]"));

@@ -2,11 +2,11 @@
 
 #include <functional>
 
-#include "../../shell/FakeInputEditor.h"
+#include "../../shell/inputdata/FakeInputEditor.h"
 #include "../DrawingBuilder.h"
 #include "preproc/model/GeometryUpdate.h"
 #include "preproc/model/ModelExport.h"
-#include "shell/InputDataReader.h"
+#include "shell/inputdata/InputDataReader.h"
 
 using namespace fento;
 using namespace fento::test;

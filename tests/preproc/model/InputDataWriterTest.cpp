@@ -4,12 +4,12 @@
 #include <functional>
 
 #include "../DrawingBuilder.h"
-#include "../../shell/FakeInputEditor.h"
+#include "../../shell/inputdata/FakeInputEditor.h"
 #include "platform/FileIO.h"
 #include "platform/TextCodec.h"
 #include "preproc/model/GeometryUpdate.h"
 #include "preproc/model/ModelExport.h"
-#include "shell/InputDataReader.h"
+#include "shell/inputdata/InputDataReader.h"
 #include "preproc/model/InputDataWriter.h"
 
 using namespace fento;

@@ -11,7 +11,7 @@
 #include "preproc/materials/MaterialFile.h"
 #include "preproc/model/NumMeshCheck.h"
 #include "preproc/project/ProjectFile.h"
-#include "shell/ProblemFileNames.h"
+#include "shell/problemfiles/ProblemFileNames.h"
 
 using namespace fento;
 using namespace fento::test;

@@ -13,8 +13,8 @@
 #include "preproc/PreprocModel.h"
 #include "preproc/gui/PreprocWindows.h"
 #include "shell/gui/FentoApplication.h"
-#include "core/gui/Tsolvefm.h"
-#include "shell/gui/TDebug.h"
+#include "core/gui/SolveWindow.h"
+#include "shell/messages/gui/MessageWindow.h"
 #include <QFile>
 #include <QPlainTextEdit>
 
@@ -35,7 +35,7 @@ private slots:
         QTimer::singleShot(0, [] { throw std::runtime_error("File not found"); });
         QTest::qWait(20);
 
-        auto* debug = program.registry.Get<TDebug>("Debug");
+        auto* debug = program.registry.Get<MessageWindow>("Debug");
         QVERIFY(debug->Text().contains("ERROR:\n  File not found"));
         QVERIFY(debug->isVisible());
         QVERIFY(file->isEnabled());
@@ -88,10 +88,10 @@ private slots:
         struct Failing : RunRefreshListener {
             void RunRefresh(State&) override { throw std::runtime_error("Out of memory"); }
         } failing;
-        auto* solve = program.registry.Get<Tsolvefm>("solvefm");
+        auto* solve = program.registry.Get<SolveWindow>("solvefm");
         solve->AddRefreshListener(&failing);
         QTimer::singleShot(0, [&program] { program.main->Action("Start1")->trigger(); });
-        auto* debug = program.registry.Get<TDebug>("Debug");
+        auto* debug = program.registry.Get<MessageWindow>("Debug");
         QTRY_VERIFY(debug->Text().contains("ERROR:\n  Out of memory"));
         QVERIFY(!program.state.Flags.CalculationRunning);
         QVERIFY(program.state.Run.StopCalculation);

@@ -5,10 +5,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "shell/OptionsFile.h"
-#include "shell/ProblemFileNames.h"
-#include "shell/gui/TBatchForm.h"
-#include "shell/gui/Toptfileform.h"
+#include "shell/settings/OptionsFile.h"
+#include "shell/problemfiles/ProblemFileNames.h"
+#include "shell/batch/gui/BatchWindow.h"
+#include "shell/settings/gui/CurrentOptionsWindow.h"
 
 using namespace fento;
 
@@ -22,9 +22,9 @@ private slots:
             state.Flags.BatchMode = 1;
             platform::RecordingDiagnostics diagnostics;
             diagnostics.ScriptedAnswers = {answer};
-            gui::TBatchForm form(state, diagnostics);
-            QSignalSpy stopped(&form, &gui::TBatchForm::CountdownStopped);
-            QSignalSpy restarted(&form, &gui::TBatchForm::CountdownRestarted);
+            gui::BatchWindow form(state, diagnostics);
+            QSignalSpy stopped(&form, &gui::BatchWindow::CountdownStopped);
+            QSignalSpy restarted(&form, &gui::BatchWindow::CountdownRestarted);
             form.show();
             form.Button1->click();
             QCOMPARE(stopped.count(), 1);
@@ -40,7 +40,7 @@ private slots:
         State state;
         SetCurrentFileName(state.Files, "/work/plate.dat");
         state.Solver.MaxIterations = 777;
-        gui::Toptfileform form(state);
+        gui::CurrentOptionsWindow form(state);
         form.show();
         QCOMPARE(form.windowTitle(), QStringLiteral("Current options (PLATE.OPT)"));
         QCOMPARE(form.EditorOPT->toPlainText().toStdString(), OptionFileText(state));

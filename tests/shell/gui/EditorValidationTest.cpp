@@ -5,7 +5,7 @@
 #include <QTextBlock>
 #include <QtTest>
 
-#include "../ProblemTextFixture.h"
+#include "../inputdata/ProblemTextFixture.h"
 #include "ShellTestSupport.h"
 
 using namespace fento;

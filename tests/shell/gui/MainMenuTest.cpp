@@ -29,9 +29,9 @@
 #include "preproc/gui/PreprocWindows.h"
 #include "preproc/gui/PreprocessorWindow.h"
 #include "preproc/drawing/gui/DrawingArea.h"
-#include "shell/gui/MainEditorCommands.h"
-#include "shell/gui/TFindDlg.h"
-#include "shell/gui/TReplDlg.h"
+#include "shell/inputdata/gui/MainEditorCommands.h"
+#include "shell/inputdata/gui/FindDialog.h"
+#include "shell/inputdata/gui/ReplaceDialog.h"
 
 using namespace fento;
 using namespace fento::gui;
@@ -55,7 +55,7 @@ struct FullProgram {
         for (QWidget* window : QApplication::topLevelWidgets())
             if (window != program.main.get()) window->hide();
     }
-    TMainForm& Main() { return *program.main; }
+    MainWindow& Main() { return *program.main; }
     QWidget* Window(const char* name) { return program.registry.Find(QString::fromLatin1(name)); }
     QAction* Item(const char* name) { return Main().Action(QString::fromLatin1(name)); }
     MainEditorCommands& Editing() { return Main().editorCommands(); }
@@ -355,7 +355,7 @@ private slots:
         p.program.state.Input.ValidateAndUpdateGraphicsOnChange = 0;
         p.Editor().setPlainText(QStringLiteral("x1 X1 x1 x12"));
         p.Editor().moveCursor(QTextCursor::End);
-        TFindDlg& find = *p.Editing().FindDlg;
+        FindDialog& find = *p.Editing().FindDlg;
         find.Edit1->setText(QStringLiteral("x1"));
         find.MatchCase->setChecked(true);
         // Global: from the start, whatever the caret.
@@ -372,7 +372,7 @@ private slots:
 
         // Replace all asks at each whole-word occurrence: Yes, No, Yes, then the search runs out.
         p.Editor().setPlainText(QStringLiteral("x1 x1 x1 x12"));
-        TReplDlg& replace = *p.Editing().ReplDlg;
+        ReplaceDialog& replace = *p.Editing().ReplDlg;
         replace.FindText->setText(QStringLiteral("x1"));
         replace.ReplaceText->setText(QStringLiteral("x1y"));
         replace.WholeWord->setChecked(true);
@@ -400,7 +400,7 @@ private slots:
         p.program.state.Input.ValidateOnChange = 0;
         p.program.state.Input.ValidateAndUpdateGraphicsOnChange = 0;
         p.Editor().setPlainText(QStringLiteral("ab ab ab"));
-        TReplDlg& replace = *p.Editing().ReplDlg;
+        ReplaceDialog& replace = *p.Editing().ReplDlg;
         replace.FindText->setText(QStringLiteral("ab"));
         replace.ReplaceText->setText(QStringLiteral("cd"));
         p.program.boxes.clear();

@@ -12,8 +12,8 @@
 
 #include "ShellTestSupport.h"
 #include "shell/MainFrame.h"
-#include "shell/gui/TDebug.h"
-#include "shell/gui/TDefaultmtlform.h"
+#include "shell/messages/gui/MessageWindow.h"
+#include "shell/settings/gui/DefaultMaterialDialog.h"
 
 using namespace fento;
 using namespace fento::gui;
@@ -24,7 +24,7 @@ namespace {
 // Closes the default-material dialog as soon as it runs.
 void DismissDefaultMaterialDialog(Program& program) {
     QTimer::singleShot(0, [&program] {
-        if (auto* dialog = program.registry.Get<TDefaultmtlform>(QStringLiteral("Defaultmtlform")))
+        if (auto* dialog = program.registry.Get<DefaultMaterialDialog>(QStringLiteral("Defaultmtlform")))
             dialog->reject();
     });
 }
@@ -76,7 +76,7 @@ private slots:
             "Please select the default material file for FENTO in the next window. You can choose "
             "from English and German files.\n\n If you do not wish to choose now the following "
             "will be used: DEFAULT.MTL."));
-        auto* debug = program.registry.Get<TDebug>("Debug");
+        auto* debug = program.registry.Get<MessageWindow>("Debug");
         QVERIFY(debug->isVisible());
         QVERIFY(debug->Text().startsWith("Tips to create and solve a problem:\n"));
 
@@ -100,7 +100,7 @@ private slots:
         Program program(folder.path());
         program.main->show();
         program.main->FirstActivation();
-        auto* debug = program.registry.Get<TDebug>("Debug");
+        auto* debug = program.registry.Get<MessageWindow>("Debug");
         QCOMPARE(debug->pos(), QPoint(40, 50));
         QCOMPARE(debug->size(), QSize(300, 200));
         QVERIFY(program.state.Flags.DesktopLoaded);
@@ -146,7 +146,7 @@ private slots:
         program.main->FirstActivation();
         QVERIFY(!program.state.Flags.DesktopLoaded);
         QVERIFY(!program.main->BatchHasFailed());
-        QVERIFY(program.registry.Get<TDebug>("Debug")->Text().contains("ERROR:"));
+        QVERIFY(program.registry.Get<MessageWindow>("Debug")->Text().contains("ERROR:"));
     }
 
     // The desktop save dialog adds ".DES" to a name typed without extension.

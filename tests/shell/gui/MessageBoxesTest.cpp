@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/gui/QtDiagnostics.h"
+#include "shell/messages/gui/QtDiagnostics.h"
 
 using namespace fento;
 using namespace fento::gui;

@@ -10,9 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "shell/ProblemFileNames.h"
-#include "shell/gui/TEditOutForm.h"
-#include "shell/gui/TSettForm.h"
+#include "shell/problemfiles/ProblemFileNames.h"
+#include "shell/run/gui/OutputFileViewer.h"
+#include "shell/run/gui/OutputFileOptionsDialog.h"
 
 using namespace fento;
 
@@ -22,7 +22,7 @@ class OutputFileWindowsTest : public QObject {
 private slots:
     void WriteToFileEnablesItsControlsAndFollowsTheState() {
         State state;
-        gui::TSettForm form(state);
+        gui::OutputFileOptionsDialog form(state);
         form.show();
         QVERIFY(form.L_updatetofile->isEnabled());
         QVERIFY(!form.L_updatetofile->isChecked());
@@ -47,7 +47,7 @@ private slots:
 
     void IterationsOutsideTheirRangeKeepTheWindowOpen() {
         State state;
-        gui::TSettForm form(state);
+        gui::OutputFileOptionsDialog form(state);
         form.show();
         for (const char* bad : {"0", "1000001", ""}) {
             form.L_iterupdate->setText(QString::fromLatin1(bad));
@@ -70,7 +70,7 @@ private slots:
     void ChosenOutputFileIsStoredWithoutItsFolder() {
         State state;
         state.Solver.WriteToFile = 1;
-        gui::TSettForm form(state);
+        gui::OutputFileOptionsDialog form(state);
         QString offered;
         int dialogOpen = 0;
         form.ChooseFile = [&](const QString& start) -> std::optional<QString> {
@@ -95,7 +95,7 @@ private slots:
         file.close();
         State state;
         SetCurrentFileName(state.Files, folder.filePath(QStringLiteral("wall.dat")).toStdString());
-        gui::TEditOutForm viewer(state);
+        gui::OutputFileViewer viewer(state);
         viewer.show();
         QCOMPARE(viewer.Editor1->toPlainText(), QString());
         viewer.close();

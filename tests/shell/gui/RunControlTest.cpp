@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "ShellTestSupport.h"
-#include "core/gui/TFuncForm.h"
-#include "core/gui/TStepsForm.h"
-#include "core/gui/Tsolvefm.h"
-#include "shell/gui/TResetForm.h"
-#include "shell/gui/TWarningForm.h"
+#include "core/gui/TimeFunctionDialog.h"
+#include "core/gui/FunctionStepsWindow.h"
+#include "core/gui/SolveWindow.h"
+#include "shell/run/gui/ResetDialog.h"
+#include "shell/messages/gui/WarningWindow.h"
 
 using namespace fento;
 using namespace fento::gui;
@@ -65,7 +65,7 @@ struct WallProgram : SampleWallProgram {
         state.Solver.WriteToFile = 1;
         state.Files.OutputFileName = folder.filePath("WALL.OUT").toStdString();
     }
-    Tsolvefm* Solve() { return registry.Get<Tsolvefm>("solvefm"); }
+    SolveWindow* Solve() { return registry.Get<SolveWindow>("solvefm"); }
     void Press(const char* item) { main->Action(item)->trigger(); }
 };
 
@@ -102,7 +102,7 @@ private slots:
         WallProgram program(folder);
         // The person presses Stop when the first values show.
         struct PressStop : RunRefreshListener {
-            Tsolvefm* solve;
+            SolveWindow* solve;
             void RunRefresh(State&) override { solve->Button1()->click(); }
         } pressStop;
         pressStop.solve = program.Solve();
@@ -153,7 +153,7 @@ private slots:
         WallProgram program(folder);
         program.Press("Start1");
         QVERIFY(program.state.Run.IterationCount > 0);
-        auto* reset = program.registry.Get<TResetForm>("ResetForm");
+        auto* reset = program.registry.Get<ResetDialog>("ResetForm");
 
         QTimer::singleShot(0, reset, &QDialog::reject);
         program.Press("ResetAll");
@@ -172,8 +172,8 @@ private slots:
     void TheRunLockDisablesWhatMustNotChangeDuringARun() {
         QTemporaryDir folder;
         WallProgram program(folder);
-        auto* steps = program.registry.Get<TStepsForm>("StepsForm");
-        auto* function = program.registry.Get<TFuncForm>("FuncForm");
+        auto* steps = program.registry.Get<FunctionStepsWindow>("StepsForm");
+        auto* function = program.registry.Get<TimeFunctionDialog>("FuncForm");
         const QPlainTextEdit* editor = program.main->Editor1();
         struct Control {
             const char* name;
@@ -265,7 +265,7 @@ private slots:
         QVERIFY(program.state.Run.SteadyInProgress);
         QVERIFY(program.state.Run.IterationCount >= 40);
         for (const auto& box : program.boxes) QVERIFY2(box.Text.find("overlap") == std::string::npos, box.Text.c_str());
-        auto* warning = program.registry.Get<TWarningForm>("WarningForm");
+        auto* warning = program.registry.Get<WarningWindow>("WarningForm");
         QVERIFY(warning->isVisible());
         QVERIFY(warning->Text().contains(QStringLiteral("Warning - surface 1 and 2 overlap with ")));
         QVERIFY(program.registry.Find("Debug")->isVisible());
@@ -274,7 +274,7 @@ private slots:
     void PreparationShowsTheWindowItsWarningIsAbout() {
         QTemporaryDir folder;
         WallProgram program(folder, WallWithFunctionText());
-        program.registry.Get<TFuncForm>("FuncForm")->g1->button(1)->click();  // step-wise, no steps
+        program.registry.Get<TimeFunctionDialog>("FuncForm")->g1->button(1)->click();  // step-wise, no steps
         program.Press("Starttransientanalysis1");
         QVERIFY(program.Asked("Invalid function steps."));
         QVERIFY(program.registry.Find("StepsForm")->isVisible());

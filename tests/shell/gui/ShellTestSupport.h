@@ -16,10 +16,10 @@
 
 #include "core/State.h"
 #include "post/records/gui/RecordWindows.h"
-#include "shell/gui/MainFileCommands.h"
-#include "shell/gui/QtDiagnostics.h"
+#include "shell/problemfiles/gui/MainFileCommands.h"
+#include "shell/messages/gui/QtDiagnostics.h"
 #include "shell/gui/Startup.h"
-#include "shell/gui/TMainForm.h"
+#include "shell/gui/MainWindow.h"
 #include "shell/gui/WindowRegistry.h"
 
 namespace fento::gui::test {
@@ -38,7 +38,7 @@ struct Program {
     State state;
     QtDiagnostics diagnostics{state};
     WindowRegistry registry;
-    std::unique_ptr<TMainForm> main;
+    std::unique_ptr<MainWindow> main;
     std::vector<AskedBox> boxes;
     std::deque<platform::Button> answers;  // then the default answer
     std::vector<std::string> batchLog;
@@ -79,7 +79,7 @@ struct Program {
 
 // Makes the main window's file dialogs answer with the paths in chosen, front first, and as
 // cancelled once it is empty; dialogs, when given, counts the dialogs opened.
-inline void AnswerFileDialogs(TMainForm& main, std::deque<std::string>& chosen, int* dialogs = nullptr) {
+inline void AnswerFileDialogs(MainWindow& main, std::deque<std::string>& chosen, int* dialogs = nullptr) {
     const auto next = [&chosen, dialogs](const FileDialogRequest&) -> std::optional<std::string> {
         if (dialogs) ++*dialogs;
         if (chosen.empty()) return std::nullopt;
@@ -109,7 +109,7 @@ inline QString JoinLines(const std::vector<std::string>& lines) {
 }
 
 // Puts text in place of all of the editor's text, as a paste over a selection of all does.
-inline void PasteOverEditor(TMainForm& main, const QString& text) {
+inline void PasteOverEditor(MainWindow& main, const QString& text) {
     main.Editor1()->selectAll();
     main.Editor1()->insertPlainText(text);
 }

@@ -17,11 +17,11 @@
 
 #include "ShellTestSupport.h"
 #include "core/model/Grid.h"
-#include "shell/gui/TAboutBoxForm.h"
-#include "shell/gui/TDefaultmtlform.h"
-#include "shell/gui/TNotesForm.h"
-#include "shell/gui/TResetForm.h"
-#include "shell/gui/TWarningForm.h"
+#include "shell/system/gui/AboutBox.h"
+#include "shell/settings/gui/DefaultMaterialDialog.h"
+#include "shell/messages/gui/ProjectNotesWindow.h"
+#include "shell/run/gui/ResetDialog.h"
+#include "shell/messages/gui/WarningWindow.h"
 
 using namespace fento;
 using namespace fento::gui;
@@ -35,7 +35,7 @@ void WriteFile(const QString& path, int bytes) {
 }
 
 // Runs the reset dialog, ticking and unticking as told, and presses OK or Cancel.
-ResetChoice RunReset(TResetForm& form, bool untickTemperatures, bool ok) {
+ResetChoice RunReset(ResetDialog& form, bool untickTemperatures, bool ok) {
     QTimer::singleShot(0, [&form, untickTemperatures, ok] {
         if (untickTemperatures) form.findChild<QCheckBox*>("ResetTemp")->setChecked(false);
         ok ? form.accept() : form.reject();
@@ -49,21 +49,21 @@ class ShellWindowsTest : public QObject {
 private slots:
     void TypingANoteMakesTheProjectUnsavedAndTheTextIsCut() {
         State state;
-        TNotesForm notes(state);
+        ProjectNotesWindow notes(state);
         QCOMPARE(notes.windowTitle(), QStringLiteral("Project notes"));
         notes.SetNotesText(QString(12000, 'a'));
-        QCOMPARE(notes.NotesText().size(), TNotesForm::MaxLength);
+        QCOMPARE(notes.NotesText().size(), ProjectNotesWindow::MaxLength);
         QVERIFY(state.Flags.ProjectSaved);  // text from a file leaves the project saved
 
         notes.Memo1()->moveCursor(QTextCursor::End);
         QTest::keyClicks(notes.Memo1(), "b");
         QVERIFY(!state.Flags.ProjectSaved);
-        QCOMPARE(notes.NotesText().size(), TNotesForm::MaxLength);
+        QCOMPARE(notes.NotesText().size(), ProjectNotesWindow::MaxLength);
     }
 
     void WarningTextsByKind() {
         State state;
-        TWarningForm warning(state);
+        WarningWindow warning(state);
         warning.ShowWarning(1);  // geometry up to date: nothing to say
         QVERIFY(warning.Text().isEmpty());
         QVERIFY(warning.isVisible());
@@ -76,7 +76,7 @@ private slots:
     }
 
     void ResetDialogGivesTheTickedChoices() {
-        TResetForm form;
+        ResetDialog form;
         ResetChoice choice = RunReset(form, true, true);
         QVERIFY(!choice.Cancelled);
         QVERIFY(choice.ResetCalc);
@@ -94,7 +94,7 @@ private slots:
         WriteFile(folder.filePath("en_din.mtl"), 3000);
         WriteFile(folder.filePath("ENGLISH.MTL"), 1024);
         Program program(folder.path());
-        auto* dialog = program.registry.Get<TDefaultmtlform>("Defaultmtlform");
+        auto* dialog = program.registry.Get<DefaultMaterialDialog>("Defaultmtlform");
         dialog->show();
         QTreeWidget* list = dialog->ListView1();
         QCOMPARE(list->topLevelItemCount(), 2);
@@ -148,7 +148,7 @@ private slots:
         WriteFile(besideProgram, 2048);
         const auto removeIt = qScopeGuard([&besideProgram] { QFile::remove(besideProgram); });
         Program program(folder.path());
-        auto* dialog = program.registry.Get<TDefaultmtlform>("Defaultmtlform");
+        auto* dialog = program.registry.Get<DefaultMaterialDialog>("Defaultmtlform");
         std::string loaded;
         dialog->SetMaterialFileLoader([&loaded](const std::string& path) { loaded = path; });
         dialog->show();
@@ -209,7 +209,7 @@ private slots:
     void TheAboutBoxGivesTheMemoryNeedOfTheGridLimit() {
         QTemporaryDir folder;
         Program program(folder.path());
-        auto* about = program.registry.Get<TAboutBoxForm>("AboutBoxForm");
+        auto* about = program.registry.Get<AboutBox>("AboutBoxForm");
         about->show();
         const QString expected = MaxCells == 130 ? QStringLiteral("Memory requirement: 87 MB")
                                                  : QStringLiteral("Memory requirement: 217 MB");

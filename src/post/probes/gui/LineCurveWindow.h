@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "core/gui/Tsolvefm.h"
+#include "core/gui/SolveWindow.h"
 #include "core/State.h"
 #include "platform/Diagnostics.h"
 #include "post/probes/LineCurve.h"

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "core/gui/Tsolvefm.h"
+#include "core/gui/SolveWindow.h"
 #include "core/State.h"
 
 class QLabel;

@@ -31,7 +31,7 @@
 #include "post/records/RecordReading.h"
 #include "post/records/gui/RecordChartWindow.h"
 #include "post/records/gui/SurfaceListDialog.h"
-#include "shell/ProblemFileNames.h"
+#include "shell/problemfiles/ProblemFileNames.h"
 #include "shell/gui/WindowRegistry.h"
 #include "core/gui/GuiText.h"
 #include "core/gui/WidgetHelpers.h"

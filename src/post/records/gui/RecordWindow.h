@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "core/gui/Tsolvefm.h"
+#include "core/gui/SolveWindow.h"
 #include "core/State.h"
 #include "platform/Diagnostics.h"
 #include "post/records/BatchRecordFile.h"
 #include "post/records/Recorder.h"
-#include "shell/gui/RecordWindowLink.h"
+#include "shell/run/gui/RecordWindowLink.h"
 
 class QAction;
 class QCheckBox;

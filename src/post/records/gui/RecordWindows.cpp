@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "core/gui/Tsolvefm.h"
+#include "core/gui/SolveWindow.h"
 #include "post/probes/gui/PointProbeWindow.h"
 #include "post/records/gui/RecordChartWindow.h"
 #include "post/records/gui/SurfaceListDialog.h"
 #include "post/records/gui/RecordWindow.h"
 #include "post/probes/gui/SetsWindow.h"
-#include "shell/gui/TMainForm.h"
+#include "shell/gui/MainWindow.h"
 #include "shell/gui/WindowRegistry.h"
 
 namespace fento::gui {
@@ -20,7 +20,7 @@ namespace {
 // Adds window to the solve window's refresh; the solve window is made before these windows.
 template <class Window>
 Window* FollowRuns(WindowRegistry& registry, Window* window) {
-    if (auto* solve = registry.Get<Tsolvefm>(QStringLiteral("solvefm"))) solve->AddRefreshListener(window);
+    if (auto* solve = registry.Get<SolveWindow>(QStringLiteral("solvefm"))) solve->AddRefreshListener(window);
     return window;
 }
 
@@ -49,8 +49,8 @@ void RegisterRecordWindows(WindowRegistry& registry, State& state, platform::Dia
             record->resize(first.size());
             PlaceAtFirstShow(record, [&state, place]() { return state.Flags.DesktopLoaded ? QRect() : place(); });
         }
-        if (auto* mainForm = qobject_cast<TMainForm*>(main))
-            QObject::connect(mainForm, &TMainForm::UserInterfaceLocked, record, [record](bool locked) {
+        if (auto* mainForm = qobject_cast<MainWindow*>(main))
+            QObject::connect(mainForm, &MainWindow::UserInterfaceLocked, record, [record](bool locked) {
                 locked ? record->LockRecordEditing() : record->UnlockRecordEditing();
             });
         return record;

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "post/records/Recorder.h"
-#include "shell/gui/WindowDiagnostics.h"
+#include "shell/messages/gui/WindowDiagnostics.h"
 
 namespace fento::gui {
 

@@ -19,7 +19,7 @@
 #include "core/State.h"
 #include "platform/Diagnostics.h"
 #include "post/view3d/Post3DView.h"
-#include "shell/gui/WindowDiagnostics.h"
+#include "shell/messages/gui/WindowDiagnostics.h"
 
 class QScrollBar;
 class QTimer;

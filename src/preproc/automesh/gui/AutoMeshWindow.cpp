@@ -24,7 +24,7 @@ namespace fento::gui {
 // The window's side of the driver: the memo, the caption and the start button.
 class AutoMeshWindow::WindowDriver : public ProgramAutoMeshDriver {
 public:
-    WindowDriver(AutoMeshWindow& form, State& state, TMainForm& main, WindowRegistry& registry)
+    WindowDriver(AutoMeshWindow& form, State& state, MainWindow& main, WindowRegistry& registry)
         : ProgramAutoMeshDriver(state, main, registry), form_(form) {}
 
     void AddMemoLine(const std::string& line) override {
@@ -72,7 +72,7 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, const ComboItem* items, 
 
 }  // namespace
 
-AutoMeshWindow::AutoMeshWindow(State& state, PreprocModel& model, platform::Diagnostics& diagnostics, TMainForm& main,
+AutoMeshWindow::AutoMeshWindow(State& state, PreprocModel& model, platform::Diagnostics& diagnostics, MainWindow& main,
                    WindowRegistry& registry, QWidget* parent)
     : QWidget(parent, Qt::Window),
       state_(state),

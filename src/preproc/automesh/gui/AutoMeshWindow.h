@@ -27,13 +27,13 @@ class QPushButton;
 
 namespace fento::gui {
 
-class TMainForm;
+class MainWindow;
 class WindowRegistry;
 
 class AutoMeshWindow : public QWidget {
     Q_OBJECT
 public:
-    AutoMeshWindow(State& state, PreprocModel& model, platform::Diagnostics& diagnostics, TMainForm& main,
+    AutoMeshWindow(State& state, PreprocModel& model, platform::Diagnostics& diagnostics, MainWindow& main,
              WindowRegistry& registry, QWidget* parent = nullptr);
     ~AutoMeshWindow() override;
 

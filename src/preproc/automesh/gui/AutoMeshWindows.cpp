@@ -9,7 +9,7 @@
 #include "preproc/automesh/gui/ProgramAutoMeshDriver.h"
 #include "preproc/automesh/gui/AutoMeshWindow.h"
 #include "preproc/automesh/gui/GuessWindow.h"
-#include "shell/gui/TMainForm.h"
+#include "shell/gui/MainWindow.h"
 #include "shell/gui/WindowRegistry.h"
 
 namespace fento::gui {
@@ -33,7 +33,7 @@ public:
 void RegisterAutoMeshWindows(WindowRegistry& registry, PreprocModel& model, State& state,
                              platform::Diagnostics& diagnostics) {
     registry.Register(OrderCENForm, QStringLiteral("CENForm"), [&](QWidget* main) -> QWidget* {
-        auto* mainForm = qobject_cast<TMainForm*>(main);
+        auto* mainForm = qobject_cast<MainWindow*>(main);
         if (!mainForm) return nullptr;
         return new AutoMeshWindow(state, model, diagnostics, *mainForm, registry, main);
     });
@@ -42,7 +42,7 @@ void RegisterAutoMeshWindows(WindowRegistry& registry, PreprocModel& model, Stat
 }
 
 bool RunBatchAutoMesh(WindowRegistry& registry, PreprocModel& model, State& state,
-                      platform::Diagnostics& diagnostics, BatchLog& batchLog, TMainForm& main,
+                      platform::Diagnostics& diagnostics, BatchLog& batchLog, MainWindow& main,
                       std::string& reason) {
     BatchAutoMeshDriver driver(state, main, registry);
     AutoMesh sequence(state, model.Settings(), diagnostics, driver);

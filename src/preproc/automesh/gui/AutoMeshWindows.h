@@ -15,7 +15,7 @@ class Diagnostics;
 
 namespace fento::gui {
 
-class TMainForm;
+class MainWindow;
 class WindowRegistry;
 
 inline constexpr int OrderCENForm = 4;
@@ -29,7 +29,7 @@ void RegisterAutoMeshWindows(WindowRegistry& registry, PreprocModel& model, Stat
 // clock) and then the result text. Returns whether the sequence ended by its own criterion;
 // otherwise reason says why not.
 bool RunBatchAutoMesh(WindowRegistry& registry, PreprocModel& model, State& state,
-                      platform::Diagnostics& diagnostics, BatchLog& batchLog, TMainForm& main,
+                      platform::Diagnostics& diagnostics, BatchLog& batchLog, MainWindow& main,
                       std::string& reason);
 
 }  // namespace fento::gui

@@ -1,16 +1,16 @@
 #include "preproc/automesh/gui/ProgramAutoMeshDriver.h"
 
-#include "core/gui/Tsolvefm.h"
+#include "core/gui/SolveWindow.h"
 #include "preproc/model/gui/BCTypesWindow.h"
 #include "preproc/model/gui/NumericalMeshDialog.h"
 #include "preproc/gui/PreprocessorWindow.h"
-#include "shell/gui/MainFileCommands.h"
-#include "shell/gui/TMainForm.h"
+#include "shell/problemfiles/gui/MainFileCommands.h"
+#include "shell/gui/MainWindow.h"
 #include "shell/gui/WindowRegistry.h"
 
 namespace fento::gui {
 
-ProgramAutoMeshDriver::ProgramAutoMeshDriver(State& state, TMainForm& main, WindowRegistry& registry,
+ProgramAutoMeshDriver::ProgramAutoMeshDriver(State& state, MainWindow& main, WindowRegistry& registry,
                                              QObject* parent)
     : QObject(parent), state_(state), main_(main), registry_(registry) {}
 
@@ -22,11 +22,11 @@ void ProgramAutoMeshDriver::Update() {
 bool ProgramAutoMeshDriver::RunSteady() {
     // Whether a run took place is told by the solve window at its end: a start that was
     // refused (invalid input, a failed preparation) leaves no flows of this mesh.
-    auto* solve = registry_.Get<Tsolvefm>(QStringLiteral("solvefm"));
+    auto* solve = registry_.Get<SolveWindow>(QStringLiteral("solvefm"));
     if (!solve) return false;
     const int before = runsEnded_;
     const QMetaObject::Connection counting =
-        connect(solve, &Tsolvefm::CalculationEnded, this, [this] { ++runsEnded_; });
+        connect(solve, &SolveWindow::CalculationEnded, this, [this] { ++runsEnded_; });
     try {
         main_.runControl().Start1Click();
     } catch (...) {

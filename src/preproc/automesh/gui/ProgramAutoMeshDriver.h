@@ -11,13 +11,13 @@
 
 namespace fento::gui {
 
-class TMainForm;
+class MainWindow;
 class WindowRegistry;
 
 class ProgramAutoMeshDriver : public QObject, public AutoMeshDriver {
     Q_OBJECT
 public:
-    ProgramAutoMeshDriver(State& state, TMainForm& main, WindowRegistry& registry,
+    ProgramAutoMeshDriver(State& state, MainWindow& main, WindowRegistry& registry,
                           QObject* parent = nullptr);
 
     void Update() override;
@@ -30,7 +30,7 @@ public:
 
 private:
     State& state_;
-    TMainForm& main_;
+    MainWindow& main_;
     WindowRegistry& registry_;
     int runsEnded_ = 0;  // runs the solve window ended since the driver was made
 };

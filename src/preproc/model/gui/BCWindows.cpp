@@ -9,7 +9,7 @@
 #include "preproc/gui/PreprocessorWindow.h"
 #include "preproc/drawing/gui/DrawingArea.h"
 #include "shell/gui/PreprocessorLink.h"
-#include "shell/gui/TMainForm.h"
+#include "shell/gui/MainWindow.h"
 #include "shell/gui/WindowRegistry.h"
 
 namespace fento::gui {
@@ -39,7 +39,7 @@ void RepaintDrawing(WindowRegistry& registry) {
 // The update after an edit: the model, the input-data text in the main window, the drawing.
 std::function<void()> GeometryUpdater(WindowRegistry& registry, PreprocModel& model, State& state,
                                       platform::Diagnostics& diagnostics, QWidget* main) {
-    auto* mainForm = qobject_cast<TMainForm*>(main);
+    auto* mainForm = qobject_cast<MainWindow*>(main);
     return [&registry, &model, &state, &diagnostics, mainForm] {
         // With the pre-processor open, its editor runs the update: caption, Lock and the text.
         if (auto* preproc = registry.Get<PreprocessorWindow>(QStringLiteral("PreprocForm"))) {
@@ -59,8 +59,8 @@ void RegisterBCWindows(WindowRegistry& registry, PreprocModel& model, State& sta
     registry.Register(OrderBCEditor, QStringLiteral("BCEditor"), [&](QWidget* main) {
         auto* editor = new BCBoxWindow(state, model, main);
         editor->SetGeometryUpdater(GeometryUpdater(registry, model, state, diagnostics, main));
-        if (auto* mainForm = qobject_cast<TMainForm*>(main))
-            QObject::connect(mainForm, &TMainForm::UserInterfaceLocked, editor, &BCBoxWindow::UpdateSimulationLock);
+        if (auto* mainForm = qobject_cast<MainWindow*>(main))
+            QObject::connect(mainForm, &MainWindow::UserInterfaceLocked, editor, &BCBoxWindow::UpdateSimulationLock);
         return editor;
     });
     registry.Register(OrderBCform, QStringLiteral("BCform"), [&](QWidget* main) {
@@ -73,8 +73,8 @@ void RegisterBCWindows(WindowRegistry& registry, PreprocModel& model, State& sta
             if (auto* preproc = registry.Get<PreprocessorWindow>(QStringLiteral("PreprocForm")); preproc && row >= 0)
                 preproc->Editor().ActiveBCRow = row + 1;
         });
-        if (auto* mainForm = qobject_cast<TMainForm*>(main)) {
-            QObject::connect(mainForm, &TMainForm::UserInterfaceLocked, form, &BCTypesWindow::UpdateSimulationLock);
+        if (auto* mainForm = qobject_cast<MainWindow*>(main)) {
+            QObject::connect(mainForm, &MainWindow::UserInterfaceLocked, form, &BCTypesWindow::UpdateSimulationLock);
             mainForm->SetPreprocessorLink(new BCPreprocessorLink(model, form, mainForm));
         }
         return form;

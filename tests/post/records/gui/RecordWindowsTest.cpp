@@ -23,7 +23,7 @@
 
 #include "../../../shell/gui/ShellTestSupport.h"
 #include "core/gui/NumberField.h"
-#include "core/gui/Tsolvefm.h"
+#include "core/gui/SolveWindow.h"
 #include "core/results/PointEvaluation.h"
 #include "post/records/RecordText.h"
 #include "core/results/SetsText.h"
@@ -158,7 +158,7 @@ private slots:
                 unseen << last.block().text();
             scrolled += editor->verticalScrollBar()->value() > 0;
         });
-        program.registry.Get<Tsolvefm>("solvefm")->AddRefreshListener(&watch);
+        program.registry.Get<SolveWindow>("solvefm")->AddRefreshListener(&watch);
         program.Press("Start1");
         QVERIFY(refreshes > 15);
         QVERIFY(scrolled > 0);

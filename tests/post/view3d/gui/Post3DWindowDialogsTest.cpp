@@ -27,7 +27,7 @@
 #include "post/gui/ShortcutsWindow.h"
 #include "post/view3d/gui/MaterialLegend3DDialog.h"
 #include "post/view3d/gui/ColourScale3DDialog.h"
-#include "shell/gui/QtDiagnostics.h"
+#include "shell/messages/gui/QtDiagnostics.h"
 
 using namespace fento;
 using namespace fento::gui;

@@ -23,7 +23,7 @@
 #include "../../DrawingBuilder.h"
 #include "../../SampleWall.h"
 #include "core/Helpers.h"
-#include "core/gui/Tsolvefm.h"
+#include "core/gui/SolveWindow.h"
 #include "preproc/gui/PreprocWindows.h"
 #include "preproc/model/gui/BCTypesWindow.h"
 #include "core/solver/SolveLoop.h"
@@ -45,7 +45,7 @@ struct WallProgram {
     QtDiagnostics diagnostics{state};
     WindowRegistry registry;
     PreprocModel model;
-    std::unique_ptr<TMainForm> main;
+    std::unique_ptr<MainWindow> main;
     QStringList questions;
 
     explicit WallProgram(bool sampleWall = true) {
@@ -191,9 +191,9 @@ private slots:
         program.state.Solver.StopOnIterations = 1;
         program.state.Solver.MaxIterations = 600;  // one level converges well within it
         std::vector<int> iterations;
-        auto* solve = program.registry.Get<Tsolvefm>(QStringLiteral("solvefm"));
+        auto* solve = program.registry.Get<SolveWindow>(QStringLiteral("solvefm"));
         QVERIFY(solve);
-        connect(solve, &Tsolvefm::CalculationEnded, this,
+        connect(solve, &SolveWindow::CalculationEnded, this,
                 [&] { iterations.push_back(program.state.Run.RunIterations); });
         program.main->Action(QStringLiteral("StartsteadystateCEN1"))->trigger();
         AutoMeshWindow& form = program.Form();

@@ -1,0 +1,208 @@
+#include "shell/batch/BatchCommandLine.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/Helpers.h"
+#include "core/SettingLimits.h"
+#include "core/NumberText.h"
+#include "platform/FileIO.h"
+#include "shell/batch/BatchLogFile.h"
+#include "shell/inputdata/GeneralNumber.h"
+#include "shell/problemfiles/ProblemFileNames.h"
+
+namespace fento {
+
+namespace {
+
+std::string LowerCaseAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+std::string ValueAfter(const std::vector<std::string>& arguments, std::size_t position) {
+    return position + 1 < arguments.size() ? arguments[position + 1] : std::string();
+}
+
+std::filesystem::path InDirectory(const std::filesystem::path& directory, const std::string& name) {
+    std::filesystem::path path(name);
+    return path.is_relative() ? directory / path : path;
+}
+
+std::string TimeText(double seconds) {
+    return FormatGeneralPadded(seconds, 10) + " <=> " + SecondsToTimeStr(seconds);
+}
+
+void ResetBatchFlags(SharedFlags& flags) {
+    flags.BatchMode = 0;
+    flags.BatchMinimize = 0;
+    flags.BatchNoWait = 0;
+    flags.BatchShowFlows = 1;
+    flags.BatchAutoMesh = 0;
+}
+
+void ReadRunKeywords(State& state, BatchCommandLine& command,
+                     const std::filesystem::path& launchDirectory) {
+    const std::vector<std::string>& arguments = command.Arguments;
+    for (std::size_t n = 0; n < arguments.size(); ++n) {
+        const std::string word = LowerCaseAscii(arguments[n]);
+        const std::string value = ValueAfter(arguments, n);
+        if (word == "t") {
+            command.Steady = false;
+            state.Shell.BatchStopTime = TimeStrToSeconds(value);
+            // A value that is no usable time ("nan", "inf", 1e300) is not good either.
+            if (!IsUsableTime(state.Shell.BatchStopTime)) state.Shell.BatchStopTime = 0;
+            if (state.Shell.BatchStopTime != 0)
+                command.MemoLines.push_back(word + " - Transient analysis. Stop time=" +
+                                            TimeText(state.Shell.BatchStopTime));
+            else
+                command.MemoLines.push_back(
+                    word + " - Transient analysis. Stop time not good!!! Using input data..." +
+                    TimeText(state.Solver.StopTime));
+        } else if (word == "s") {
+            command.Steady = true;
+            command.MemoLines.push_back(word + " - Steady state analysis.");
+        } else if (word == "x") {
+            const std::filesystem::path path = InDirectory(launchDirectory, value);
+            if (!value.empty() && FileExists(path)) {
+                state.Flags.BatchInTemperatureFile = path.string();
+                command.MemoLines.push_back(word + " - Input temperature field file: " + value);
+            } else {
+                state.Flags.BatchInTemperatureFile.clear();
+                command.MemoLines.push_back(
+                    word + " - BAD! Input temperature field file not found: " + value);
+            }
+        } else if (word == "y") {
+            state.Flags.BatchOutTemperatureFile =
+                value.empty() ? std::string() : InDirectory(launchDirectory, value).string();
+            command.MemoLines.push_back(
+                word + " - Output temperature field will be written to file: " + value);
+        }
+    }
+}
+
+// The whole value must be a number that the setting can hold; false (reported) otherwise.
+bool ReadNumberValue(const std::string& word, const std::string& value, const char* what,
+                     double limit, BatchCommandLine& command, platform::Diagnostics& diagnostics,
+                     double& number) {
+    if (TryParseReal(value, number) && std::abs(number) <= limit) return true;
+    const std::string text = word + " Wrong parameter: " + what + ".";
+    command.MemoLines.push_back(text);
+    diagnostics.Notify(platform::MessageKind::Information, text);
+    return false;
+}
+
+}  // namespace
+
+BatchCommandLine BeginBatchCommandLine(State& state, platform::Diagnostics& diagnostics,
+                                       const std::vector<std::string>& arguments,
+                                       const std::filesystem::path& launchDirectory) {
+    ResetBatchFlags(state.Flags);
+    BatchCommandLine command;
+    command.Arguments = arguments;
+    // The line the batch window shows: every argument in lower case.
+    for (const std::string& argument : arguments) {
+        if (!command.ArgumentLine.empty()) command.ArgumentLine += ' ';
+        command.ArgumentLine += LowerCaseAscii(argument);
+    }
+    if (arguments.empty()) return command;
+
+    command.File = arguments.front();
+    const bool extensionAdded = !FileNameHasDot(command.File);
+    if (extensionAdded) command.File += ".Q7P";
+    command.FilePath = InDirectory(launchDirectory, command.File);
+    // A problem file is found whatever the case of its name, as typed or with the extension we
+    // add ("corner.q7p" and "corner" both find CORNER.Q7P).
+    if (!FileExists(command.FilePath))
+        if (auto found = platform::FindFileCaseInsensitive(command.FilePath.parent_path(),
+                                                           command.FilePath.filename().string()))
+            command.FilePath = *found;
+    const std::string extension = UpperExtension(command.File);
+    command.Action = BatchAction::Refused;
+    if (extension != ".Q7P" && extension != ".DAT") {
+        diagnostics.Notify(platform::MessageKind::Information,
+                           "Wrong parameters for batch simulation. File extension should be .Q7P "
+                           "or .DAT for " + command.File);
+        return command;
+    }
+    command.IsProject = extension == ".Q7P";
+    if (!FileExists(command.FilePath)) {
+        diagnostics.Notify(platform::MessageKind::Information, "Could not find " + command.File);
+        return command;
+    }
+    if (arguments.size() == 1) {
+        command.Action = BatchAction::Open;
+        return command;
+    }
+    command.Action = BatchAction::Run;
+    state.Flags.BatchMode = 1;
+    command.MemoLines.push_back("Input file: " + UpperCaseAscii(command.File));
+    ReadRunKeywords(state, command, launchDirectory);
+    return command;
+}
+
+BatchStart FinishBatchCommandLine(State& state, platform::Diagnostics& diagnostics,
+                                  BatchCommandLine& command, BatchLog& batchLog) {
+    const std::vector<std::string>& arguments = command.Arguments;
+    for (std::size_t n = 0; n < arguments.size(); ++n) {
+        const std::string word = LowerCaseAscii(arguments[n]);
+        const std::string value = ValueAfter(arguments, n);
+        double number = 0;
+        if (word == "r") {
+            // The record file: the value's or else the problem's name, upper-cased, ".REC".
+            state.Flags.BatchRecordFile =
+                RecordFileNameFor(value.empty() ? state.Files.CurrentFileName : value, ".REC");
+            command.Record = true;
+            command.MemoLines.push_back(word + " - Record output file: " + state.Flags.BatchRecordFile);
+        } else if (word == "aut") {
+            state.Flags.BatchAutoMesh = 1;
+            command.MemoLines.push_back(word + " - automatic mesh");
+        } else if (word == "min") {
+            state.Flags.BatchMinimize = 1;
+            command.MemoLines.push_back(word + " - minimize application");
+        } else if (word == "nowait") {
+            state.Flags.BatchNoWait = 1;
+            command.MemoLines.push_back(word + " - do not wait 10 seconds");
+        } else if (word == "noshowflows") {
+            state.Flags.BatchShowFlows = 0;
+            command.MemoLines.push_back(word + " - flows will not be written to logfile");
+        } else if (word == "noopt") {
+            state.Solver.OptimizeRelaxation = 0;
+            command.MemoLines.push_back(word + " - no optimization of SOR");
+        } else if (word == "optstep" || word == "optdelta" || word == "w") {
+            const char* what = word == "optstep"    ? "optstep"
+                               : word == "optdelta" ? "optdelta"
+                                                    : "relaxation coeff";
+            const double limit = word == "optstep" ? std::numeric_limits<int>::max()
+                                                   : std::numeric_limits<float>::max();
+            // Nothing starts; the job stays a batch job, which asks no one as it ends.
+            if (!ReadNumberValue(word, value, what, limit, command, diagnostics, number))
+                return BatchStart::NotStarted;
+            if (word == "optstep") {
+                state.Solver.OptStep = static_cast<int>(std::nearbyint(number));
+                command.MemoLines.push_back(word + " - opt step: " +
+                                            std::to_string(state.Solver.OptStep));
+            } else if (word == "optdelta") {
+                state.Solver.OptDelta = static_cast<float>(number);
+                command.MemoLines.push_back(word + " - opt delta: " +
+                                            FormatValue(state.Solver.OptDelta, false));
+            } else {
+                state.Flags.BatchMode = 1;
+                command.Steady = true;
+                state.Solver.RelaxationCoeff = static_cast<float>(number);
+                command.MemoLines.push_back(word + " - Relaxation coeff:" +
+                                            FormatValue(state.Solver.RelaxationCoeff, false));
+            }
+        }
+    }
+    if (!state.Flags.BatchMode) return BatchStart::NotStarted;
+
+    batchLog.AppendBatchLog("");
+    batchLog.AppendBatchLog(UpperCaseAscii(command.ArgumentLine));
+    command.MemoLines.push_back(std::string("Log file: ") + BatchLogName);
+    return command.Steady ? BatchStart::Steady : BatchStart::Transient;
+}
+
+}  // namespace fento

@@ -1,0 +1,34 @@
+#include "shell/messages/gui/MessageWindow.h"
+
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace fento::gui {
+
+MessageWindow::MessageWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setWindowTitle(QStringLiteral("Message window"));
+    memo_ = new QPlainTextEdit(this);
+    memo_->setObjectName(QStringLiteral("Memo1"));
+    memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* menuBar = new QMenuBar(this);
+    QAction* clear = menuBar->addAction(QStringLiteral("Clear"));
+    clear->setObjectName(QStringLiteral("Clear1"));
+    connect(clear, &QAction::triggered, this, &MessageWindow::ClearMessages);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(memo_);
+    resize(480, 300);
+}
+
+void MessageWindow::AddLine(std::string_view line) {
+    memo_->appendPlainText(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+}
+
+void MessageWindow::ClearMessages() { memo_->clear(); }
+
+QString MessageWindow::Text() const { return memo_->toPlainText(); }
+
+}  // namespace fento::gui

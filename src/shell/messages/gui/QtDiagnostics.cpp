@@ -1,0 +1,132 @@
+#include "shell/messages/gui/QtDiagnostics.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QString>
+
+#include <cstdio>
+#include <utility>
+
+#include "core/gui/WindowRoles.h"
+#include "shell/messages/gui/WindowDiagnostics.h"
+
+namespace fento::gui {
+
+namespace {
+
+void ToStandardError(std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+}
+
+constexpr std::pair<platform::Button, QMessageBox::StandardButton> ButtonMap[] = {
+    {platform::ButtonOk, QMessageBox::Ok},         {platform::ButtonCancel, QMessageBox::Cancel},
+    {platform::ButtonYes, QMessageBox::Yes},       {platform::ButtonNo, QMessageBox::No},
+    {platform::ButtonAbort, QMessageBox::Abort},   {platform::ButtonRetry, QMessageBox::Retry},
+    {platform::ButtonIgnore, QMessageBox::Ignore}, {platform::ButtonYesToAll, QMessageBox::YesToAll},
+    {platform::ButtonNoToAll, QMessageBox::NoToAll},
+};
+
+}  // namespace
+
+const char* ButtonName(platform::Button button) {
+    switch (button) {
+        case platform::ButtonOk: return "OK";
+        case platform::ButtonCancel: return "Cancel";
+        case platform::ButtonYes: return "Yes";
+        case platform::ButtonNo: return "No";
+        case platform::ButtonAbort: return "Abort";
+        case platform::ButtonRetry: return "Retry";
+        case platform::ButtonIgnore: return "Ignore";
+        case platform::ButtonYesToAll: return "Yes to all";
+        case platform::ButtonNoToAll: return "No to all";
+        default: return "none";
+    }
+}
+
+QtDiagnostics::QtDiagnostics(const State& state) : state_(state) {}
+
+void QtDiagnostics::MessageLine(std::string_view line) {
+    if (messageSink_) messageSink_(line);
+    else ToStandardError(line);
+}
+
+void QtDiagnostics::InfoLogLine(std::string_view line) {
+    if (infoLogSink_) infoLogSink_(line);
+    else ToStandardError(line);
+}
+
+void QtDiagnostics::WarningLine(std::string_view line) {
+    if (warningSink_) warningSink_(line);
+    else ToStandardError(line);
+}
+
+void QtDiagnostics::StatusText(std::string_view text) {
+    if (statusSink_) statusSink_(text);
+}
+
+void QtDiagnostics::BatchLogLine(std::string_view line) {
+    if (batchLogSink_) batchLogSink_(line);
+    else ToStandardError(line);
+}
+
+void QtDiagnostics::ShowWindow(std::string_view variable) {
+    if (!state_.Flags.BatchMode && windowShower_) windowShower_(variable);
+}
+
+platform::Button QtDiagnostics::AskPerson(platform::MessageKind kind, std::string_view text,
+                                          unsigned buttons, platform::Button defaultButton) {
+    const platform::Button answer = asker_ ? asker_(kind, text, buttons, defaultButton)
+                                           : AskWithMessageBox(kind, text, buttons, defaultButton);
+    if (state_.Flags.BatchMode) BatchLogLine(std::string(text) + " -> " + ButtonName(answer));
+    return answer;
+}
+
+platform::Button QtDiagnostics::MessageBox(platform::MessageKind kind, std::string_view text,
+                                           unsigned buttons, platform::Button defaultButton) {
+    lastBoxText_ = text;
+    if (state_.Flags.BatchMode) {
+        // Nobody is there to answer: the default answer stands, and the log says so.
+        std::string line(text);
+        if (buttons != platform::ButtonOk) line += std::string(" -> ") + ButtonName(defaultButton);
+        BatchLogLine(line);
+        return defaultButton;
+    }
+    if (asker_) return asker_(kind, text, buttons, defaultButton);
+    return AskWithMessageBox(kind, text, buttons, defaultButton);
+}
+
+platform::Button QtDiagnostics::AskWithMessageBox(platform::MessageKind kind, std::string_view text,
+                                                  unsigned buttons, platform::Button defaultButton) {
+    // Over the window that asks (or the active one): the box then comes up above every window
+    // of the program as the active window. Just after a file dialog closed there may be no
+    // active window yet; the main window then asks.
+    QWidget* over = DialogParent(MessageBoxOpener::Current());
+    if (!over) over = parent_;
+    QMessageBox box(over);
+    box.setWindowTitle(QStringLiteral("FENTO"));
+    box.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    switch (kind) {
+        case platform::MessageKind::Information: box.setIcon(QMessageBox::Information); break;
+        case platform::MessageKind::Warning: box.setIcon(QMessageBox::Warning); break;
+        case platform::MessageKind::Error: box.setIcon(QMessageBox::Critical); break;
+        case platform::MessageKind::Confirmation: box.setIcon(QMessageBox::Question); break;
+    }
+    QMessageBox::StandardButtons standard;
+    for (const auto& [ours, theirs] : ButtonMap)
+        if (buttons & ours) standard |= theirs;
+    if (standard == QMessageBox::NoButton) standard = QMessageBox::Ok;
+    box.setStandardButtons(standard);
+    for (const auto& [ours, theirs] : ButtonMap)
+        if (ours == defaultButton) box.setDefaultButton(theirs);
+    const int answer = box.exec();
+    HandFocusBack(over);
+    for (const auto& [ours, theirs] : ButtonMap)
+        if (answer == theirs) return ours;
+    // Closed without a button (Escape, window close): the cancelling answer where there is one.
+    if (buttons & platform::ButtonCancel) return platform::ButtonCancel;
+    if (buttons & platform::ButtonNo) return platform::ButtonNo;
+    return defaultButton;
+}
+
+}  // namespace fento::gui

@@ -1,0 +1,80 @@
+#include "shell/run/OutputFileGuard.h"
+
+#include "core/results/RunReport.h"
+#include "platform/FileIO.h"
+#include "shell/batch/BatchLogFile.h"
+#include "shell/settings/DesktopFile.h"
+#include "shell/problemfiles/ProblemFileNames.h"
+
+namespace fento {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The place a path names once links and "." and ".." are resolved, as far as it exists.
+fs::path Resolved(const fs::path& path) {
+    std::error_code error;
+    fs::path absolute = fs::absolute(path, error);
+    if (error) absolute = path;
+    fs::path canonical = fs::weakly_canonical(absolute, error);
+    return error ? absolute.lexically_normal() : canonical;
+}
+
+// A material file named without a folder is looked for in the start folder, as the loader does.
+fs::path MaterialFilePath(const FileNames& files) {
+    const fs::path name(files.MaterialFileName);
+    if (name.has_parent_path()) return name;
+    const fs::path startDir(files.StartDir);
+    if (auto found = platform::FindFileCaseInsensitive(startDir, files.MaterialFileName)) return *found;
+    return startDir / name;
+}
+
+}  // namespace
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    if (fs::equivalent(a, b, error) && !error) return true;
+    return Resolved(a) == Resolved(b);
+}
+
+std::vector<JobFile> JobFiles(const State& state) {
+    const FileNames& files = state.Files;
+    const SharedFlags& flags = state.Flags;
+    std::vector<JobFile> job;
+    const auto add = [&job](const char* role, const fs::path& path) {
+        if (!path.empty()) job.push_back({role, path});
+    };
+    const bool project = UpperExtension(files.CurrentFileName) == ".Q7P";
+    add(project ? "project" : "problem text", fs::path(files.CurrentFileName));
+    add("problem text", EditorFilePath(files));
+    add("project", CompanionFile(files, ".Q7P"));
+    add("options file", CompanionFile(files, ".OPT"));
+    const fs::path startDir(files.StartDir);
+    add("desktop file", startDir / DesktopFileName);
+    if (auto desktop = platform::FindFileCaseInsensitive(startDir, DesktopFileName))
+        add("desktop file", *desktop);
+    if (!files.MaterialFileName.empty()) add("material file", MaterialFilePath(files));
+    add("record file", fs::path(files.RecordFileName));
+    if (!flags.BatchRecordFile.empty())
+        add("record file", ResolveInProblemFolder(files, flags.BatchRecordFile));
+    add("temperature field", CompanionFile(files, ".IJK"));
+    add("temperature field", fs::path(flags.BatchInTemperatureFile));
+    add("temperature field", fs::path(flags.BatchOutTemperatureFile));
+    if (!files.FunctionFileName.empty())
+        add("function steps file", ResolveInProblemFolder(files, files.FunctionFileName));
+    if (flags.BatchMode) add("batch log", ProblemFolder(files) / BatchLogName);
+    return job;
+}
+
+std::string OutputFileClash(const State& state) {
+    if (!state.Solver.WriteToFile) return {};
+    const fs::path output = OutputFilePath(state);
+    for (const JobFile& file : JobFiles(state))
+        if (SameFile(output, file.Path))
+            return "The output file " + state.Files.OutputFileName + " is the " + file.Role + " " +
+                   file.Path.string() + ": the run would write over it. The calculation was not started.";
+    return {};
+}
+
+}  // namespace fento

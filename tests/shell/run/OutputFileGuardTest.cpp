@@ -1,0 +1,110 @@
+#include "shell/run/OutputFileGuard.h"
+
+#include <functional>
+
+#include "../../ScratchFolder.h"
+#include "shell/problemfiles/ProblemFileNames.h"
+
+namespace fento {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The output file is named as the person or a settings file names it: a bare name, taken in the
+// current directory, which opening a problem makes the problem's folder.
+class OutputFileGuard : public testing::ScratchFolder {
+protected:
+    fs::path launchDirectory;
+    void SetUp() override {
+        ScratchFolder::SetUp();
+        launchDirectory = fs::current_path();
+        fs::current_path(folder);
+        Put("wall.dat", "% wall\r\n");
+        Put("WALL.OPT", "\\VERSION=6.03");
+        Put("WALL.Q7P", "drawing");
+        Put("DEFAULT.MTL", "materials");
+    }
+    void TearDown() override {
+        fs::current_path(launchDirectory);
+        ScratchFolder::TearDown();
+    }
+    State Problem(const std::string& file, const std::string& output) {
+        State state;
+        SetCurrentFileName(state.Files, (folder / file).string());
+        state.Files.StartDir = folder.string() + "/";
+        state.Files.OutputFileName = output;
+        state.Solver.WriteToFile = 1;
+        return state;
+    }
+};
+
+TEST_F(OutputFileGuard, RefusesAnOutputFileThatIsOneOfTheJobsFiles) {
+    fs::create_symlink("wall.dat", folder / "report.txt");
+    struct Case {
+        const char* problem;
+        const char* output;
+        std::function<void(State&)> setup;
+        const char* role;
+        const char* other;  // the file name the reason names beside the output file
+    };
+    const Case cases[] = {
+        {"wall.dat", "wall.dat", {}, "problem text", "wall.dat"},
+        {"WALL.Q7P", "WALL.Q7P", {}, "project", "WALL.Q7P"},
+        {"WALL.Q7P", "wall.dat", {}, "problem text", "wall.dat"},  // the text the update writes
+        {"wall.dat", "WALL.OPT", {}, "options file", "WALL.OPT"},
+        {"wall.dat", "FENTO.DES", {}, "desktop file", "FENTO.DES"},
+        {"wall.dat", "DEFAULT.MTL", [](State& s) { s.Files.MaterialFileName = "DEFAULT.MTL"; },
+         "material file", "DEFAULT.MTL"},
+        {"wall.dat", "WALL.REC", [](State& s) { s.Flags.BatchRecordFile = "WALL.REC"; },
+         "record file", "WALL.REC"},
+        {"wall.dat", "runs.rec", [this](State& s) { s.Files.RecordFileName = (folder / "runs.rec").string(); },
+         "record file", "runs.rec"},
+        {"wall.dat", "WALL.IJK", {}, "temperature field", "WALL.IJK"},
+        {"wall.dat", "end.ijk",
+         [this](State& s) { s.Flags.BatchOutTemperatureFile = (folder / "end.ijk").string(); },
+         "temperature field", "end.ijk"},
+        {"wall.dat", "steps.fun", [](State& s) { s.Files.FunctionFileName = "steps.fun"; },
+         "function steps file", "steps.fun"},
+        {"wall.dat", "BatchLog.txt", [](State& s) { s.Flags.BatchMode = 1; }, "batch log",
+         "BatchLog.txt"},
+        // The same file under another name: a link, or the file appending finds in any case.
+        {"wall.dat", "report.txt", {}, "problem text", "wall.dat"},
+        {"wall.dat", "wall.opt", [](State& s) { s.Solver.OutputFileAction = 1; }, "options file",
+         "WALL.OPT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        State state = Problem(c.problem, c.output);
+        if (c.setup) c.setup(state);
+        const std::string reason = OutputFileClash(state);
+        EXPECT_EQ(reason.rfind(std::string("The output file ") + c.output + " is the " + c.role + " ", 0),
+                  0u) << reason;
+        EXPECT_NE(reason.find(std::string("/") + c.other + ":"), std::string::npos) << reason;
+        EXPECT_TRUE(reason.ends_with("The calculation was not started.")) << reason;
+    }
+}
+
+TEST_F(OutputFileGuard, LetsOtherFilesBeWritten) {
+    struct Case {
+        const char* output;
+        bool writeToFile;
+        int action;  // 0 rewrite, 1 append
+    };
+    const Case cases[] = {
+        {"WALL.OUT", true, 0},
+        {"WALL.OUT", true, 1},
+        {"wall.dat", false, 0},  // nothing is written
+        {"wall.opt", true, 0},   // a new file beside WALL.OPT: the file system tells them apart
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        State state = Problem("wall.dat", c.output);
+        state.Solver.WriteToFile = c.writeToFile;
+        state.Solver.OutputFileAction = static_cast<std::uint8_t>(c.action);
+        state.Files.MaterialFileName = "DEFAULT.MTL";
+        EXPECT_EQ(OutputFileClash(state), "");
+    }
+}
+
+}  // namespace
+}  // namespace fento
