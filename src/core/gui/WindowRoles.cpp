@@ -146,11 +146,9 @@ public:
     }
 
 protected:
+    // Only the widget is watched: a window placed here is shown already, and PlaceOnScreen
+    // looks for its frame itself (WatchForFrame).
     bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* window = static_cast<QWidget*>(parent());
-        // The window manager frames a window before it maps it: when the window is exposed,
-        // its frame is known.
-        if (event->type() == QEvent::Expose && watched == window->windowHandle()) KeepIntendedFrame(window);
         if (event->type() == QEvent::Show && watched == parent()) {
             auto* window = static_cast<QWidget*>(watched);
             window->removeEventFilter(this);
