@@ -48,7 +48,7 @@ bool AnotherApplicationIsActive() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection()) return true;
     const xcb_window_t active = ActiveWindowOfWindowManager(x11->connection());
-    if (active == 0) return true;
+    if (active == 0) return false;  // no window is active: no other application either
     for (const QWidget* window : QApplication::topLevelWidgets())
         if (window->internalWinId() == active) return false;
     return true;

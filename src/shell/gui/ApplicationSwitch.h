@@ -5,8 +5,9 @@
 
 namespace fento::gui {
 
-// True when the window manager's active window is not one of the program's windows (or no
-// window at all). Where the window system cannot tell, a loss of the focus counts as a switch.
+// True when the window manager's active window is a window of another application (no active
+// window at all is no switch). Where the window system cannot tell, a loss of the focus counts
+// as a switch.
 bool AnotherApplicationIsActive();
 
 }  // namespace fento::gui

@@ -402,8 +402,14 @@ void MainWindow::ApplicationDeactivate() {
     // While the window manager moves one of our windows by its title bar it holds the keyboard
     // and the program looks inactive, yet the window being moved is still the active one.
     if (!lastActiveWindow_ || state_.Flags.DialogOpen || QApplication::activeModalWidget()) return;
-    if (!AnotherApplicationIsActive()) return;
-    showMinimized();
+    // The window manager names the newly active window only after ours have lost the focus (and
+    // passes through "no window" while one of ours closes or another opens): the switch is
+    // judged a moment later, when the program is still inactive.
+    QTimer::singleShot(250, this, [this] {
+        if (QGuiApplication::applicationState() == Qt::ApplicationActive) return;
+        if (state_.Flags.DialogOpen || QApplication::activeModalWidget()) return;
+        if (AnotherApplicationIsActive()) showMinimized();
+    });
 }
 
 // ---- Start-up ----------------------------------------------------------------------------
