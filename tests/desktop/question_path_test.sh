@@ -27,6 +27,9 @@ if [ "$problem" != - ] && [ "$problem" != fresh ]; then
 fi
 desk_start_program "${args[@]}"
 desk_wait_title "$DESK_MAIN"
+# Start-up ends with the message window and its tips; a window shown after the row's first
+# click would take the focus from it.
+[ "$problem" = fresh ] || desk_wait_title "Message window"
 desk_settle
 desk_steps "$steps"
 desk_wait_title "$asks"

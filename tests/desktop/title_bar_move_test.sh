@@ -14,6 +14,7 @@ args=()
 [ "$problem" != - ] && desk_copy_problem "$examples" "$problem" && args=("$problem")
 desk_start_program "${args[@]}"
 desk_wait_title "$DESK_MAIN"
+desk_wait_title "Message window"
 desk_wait_title "$title"
 desk_settle
 before=$(desk_windows)
