@@ -131,6 +131,20 @@ desk_find_title() {
 desk_title_shown() { [ -n "$(desk_find_title "$1")" ]; }
 desk_title_gone() { [ -z "$(desk_find_title "$1")" ]; }
 
+# True when the shown window titled $1 stands above the one titled $2 (globs).
+desk_stands_above() {
+    local upper lower at=0
+    while IFS='|' read -r id title hidden _; do
+        at=$((at + 1))
+        [ "$hidden" = 0 ] || continue
+        # shellcheck disable=SC2053
+        [[ $title == $1 ]] && upper=$at
+        # shellcheck disable=SC2053
+        [[ $title == $2 ]] && lower=$at
+    done <<<"$(desk_windows)"
+    [ -n "${upper:-}" ] && [ -n "${lower:-}" ] && [ "$upper" -gt "$lower" ]
+}
+
 desk_wait_title() { desk_poll "${2:-60}" "a window titled '$1'" desk_title_shown "$1"; }
 
 # Waits until the program's stacking and the active window have stayed the same over five
@@ -201,7 +215,7 @@ desk_drag_title() {
 
 # Runs one step of a path: "key K...", "type TEXT", "click TITLE X Y", "rclick TITLE X Y",
 # "front TITLE" (click on its title bar), "wait TITLE" (until shown), "gone TITLE",
-# "drag TITLE DX DY", "settle".
+# "drag TITLE DX DY", "settle", "above TITLE over TITLE" (the first stands above the second).
 desk_step() {
     local verb=${1%% *} rest=${1#* }
     [ "$verb" = "$1" ] && rest=
@@ -219,6 +233,10 @@ desk_step() {
         gone) desk_poll 60 "'$rest' to close" desk_title_gone "$rest" ;;
         drag) desk_drag_title "${rest% * *}" ${rest##"${rest% * *}" } ;;
         settle) desk_settle ;;
+        above)
+            desk_settle
+            desk_stands_above "${rest%% over *}" "${rest#* over }" ||
+                desk_fail "'${rest%% over *}' does not stand above '${rest#* over }'" ;;
         *) desk_fail "unknown step '$1'" ;;
     esac
 }

@@ -21,6 +21,9 @@ public:
     bool Covered(const QWidget* window, const QWidget* ignored) const;
     // The program raised window above the others (the window system may activate it later).
     void BroughtToFront(QWidget* window);
+    // `windows` from the back to the front as they were last made active: windows never made
+    // active first, in the order given, the most recently active one last.
+    QList<QWidget*> BackToFront(QList<QWidget*> windows) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

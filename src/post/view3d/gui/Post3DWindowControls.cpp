@@ -27,6 +27,7 @@
 #include "post/view3d/gui/Post3DWindow.h"
 #include "post/view3d/gui/MaterialLegend3DDialog.h"
 #include "post/view3d/gui/ColourScale3DDialog.h"
+#include "core/gui/WindowRoles.h"
 
 namespace fento::gui {
 
@@ -69,10 +70,7 @@ void Post3DWindow::CreateMenus() {
     toggle(AddMenuItem(details, "MatlabBox", QStringLiteral("Show matlab box"), true), view_.ShowMatlabBox);
     connect(AddMenuItem(details, "UseMatlabBox", QStringLiteral("Cut-out box options")), &QAction::triggered, this,
             [this] {
-                if (boxForm_) {
-                    boxForm_->show();
-                    boxForm_->raise();
-                }
+                ShowInFront(boxForm_);
             });
     connect(AddMenuItem(details, "Rot", QStringLiteral("Show rotation center &T"), true, true), &QAction::triggered,
             this, [this] { RunCommand(84); });
@@ -143,10 +141,7 @@ void Post3DWindow::CreateMenus() {
     connect(slow, &QAction::triggered, this, [this, slow] { AnimateClick(slow); });
     connect(fast, &QAction::triggered, this, [this, fast] { AnimateClick(fast); });
     connect(AddMenuItem(tools, "Help1", QStringLiteral("Help shortcuts")), &QAction::triggered, this, [this] {
-        if (shortcutsForm_) {
-            shortcutsForm_->show();
-            shortcutsForm_->raise();
-        }
+        ShowInFront(shortcutsForm_);
         if (auto* help = qobject_cast<ShortcutsWindow*>(shortcutsForm_)) help->ShowSection(QStringLiteral("3-D view"));
     });
 
