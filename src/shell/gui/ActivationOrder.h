@@ -1,6 +1,6 @@
 #pragma once
 // ActivationOrder: the order in which the program's windows were last made active. A window
-// that stays on top is covered only by a window made active after it that overlaps it; the
+// kept above the main window is covered only by a window made active after it that overlaps it; the
 // main window's commands use this to tell a window in front from one that is only shown.
 // A window the program raises counts as in front from then on.
 
