@@ -199,9 +199,29 @@ desk_drag_title() {
     xdotool mouseup 1
 }
 
+# The place in the stacking order (1 = bottom) of the topmost shown window titled $1 (a glob).
+desk_stack_place() {
+    local n=0 place= title
+    while IFS='|' read -r _ title _; do
+        n=$((n + 1))
+        # shellcheck disable=SC2053
+        [[ $title == $1 ]] && place=$n
+    done < <(desk_windows | awk -F'|' '$3 == 0')
+    echo "$place"
+}
+
+# Fails unless the shown window titled $1 stands above the one titled $2 in the stacking order.
+desk_check_above() {
+    local upper lower
+    upper=$(desk_stack_place "$1") lower=$(desk_stack_place "$2")
+    [ -n "$upper" ] || desk_fail "no window titled '$1' is shown"
+    [ -n "$lower" ] || desk_fail "no window titled '$2' is shown"
+    [ "$upper" -gt "$lower" ] || desk_fail "'$1' is not above '$2'"
+}
+
 # Runs one step of a path: "key K...", "type TEXT", "click TITLE X Y", "rclick TITLE X Y",
 # "front TITLE" (click on its title bar), "wait TITLE" (until shown), "gone TITLE",
-# "drag TITLE DX DY", "settle".
+# "drag TITLE DX DY", "settle", "above TITLE over TITLE" (a check of the stacking order).
 desk_step() {
     local verb=${1%% *} rest=${1#* }
     [ "$verb" = "$1" ] && rest=
@@ -219,6 +239,7 @@ desk_step() {
         gone) desk_poll 60 "'$rest' to close" desk_title_gone "$rest" ;;
         drag) desk_drag_title "${rest% * *}" ${rest##"${rest% * *}" } ;;
         settle) desk_settle ;;
+        above) desk_check_above "${rest%% over *}" "${rest#* over }" ;;
         *) desk_fail "unknown step '$1'" ;;
     esac
 }
