@@ -219,9 +219,22 @@ desk_check_above() {
     [ "$upper" -gt "$lower" ] || desk_fail "'$1' is not above '$2'"
 }
 
+# Presses keys $2 in the window titled $1 and waits until that window (by its id: another one of
+# the same title may follow it at once) has gone.
+desk_answer() {
+    local id
+    id=$(desk_find_title "$1")
+    [ -n "$id" ] || desk_fail "no window titled '$1' to answer"
+    xdotool key --clearmodifiers --delay 60 $2
+    desk_poll 60 "'$1' to close" desk_id_gone "$id"
+}
+
+desk_id_gone() { ! desk_windows | awk -F'|' '$3 == 0 {print $1}' | grep -qx "$1"; }
+
 # Runs one step of a path: "key K...", "type TEXT", "click TITLE X Y", "rclick TITLE X Y",
 # "front TITLE" (click on its title bar), "wait TITLE" (until shown), "gone TITLE",
-# "drag TITLE DX DY", "settle", "above TITLE over TITLE" (a check of the stacking order).
+# "drag TITLE DX DY", "settle", "above TITLE over TITLE" (a check of the stacking order),
+# "answer TITLE with KEYS" (keys in that window, then until it has gone).
 desk_step() {
     local verb=${1%% *} rest=${1#* }
     [ "$verb" = "$1" ] && rest=
@@ -239,6 +252,7 @@ desk_step() {
         gone) desk_poll 60 "'$rest' to close" desk_title_gone "$rest" ;;
         drag) desk_drag_title "${rest% * *}" ${rest##"${rest% * *}" } ;;
         settle) desk_settle ;;
+        answer) desk_answer "${rest%% with *}" "${rest#* with }" ;;
         above) desk_check_above "${rest%% over *}" "${rest#* over }" ;;
         *) desk_fail "unknown step '$1'" ;;
     esac
