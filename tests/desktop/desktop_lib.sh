@@ -131,20 +131,6 @@ desk_find_title() {
 desk_title_shown() { [ -n "$(desk_find_title "$1")" ]; }
 desk_title_gone() { [ -z "$(desk_find_title "$1")" ]; }
 
-# True when the shown window titled $1 stands above the one titled $2 (globs).
-desk_stands_above() {
-    local upper lower at=0
-    while IFS='|' read -r id title hidden _; do
-        at=$((at + 1))
-        [ "$hidden" = 0 ] || continue
-        # shellcheck disable=SC2053
-        [[ $title == $1 ]] && upper=$at
-        # shellcheck disable=SC2053
-        [[ $title == $2 ]] && lower=$at
-    done <<<"$(desk_windows)"
-    [ -n "${upper:-}" ] && [ -n "${lower:-}" ] && [ "$upper" -gt "$lower" ]
-}
-
 desk_wait_title() { desk_poll "${2:-60}" "a window titled '$1'" desk_title_shown "$1"; }
 
 # Waits until the program's stacking and the active window have stayed the same over five
@@ -213,9 +199,42 @@ desk_drag_title() {
     xdotool mouseup 1
 }
 
+# The place in the stacking order (1 = bottom) of the topmost shown window titled $1 (a glob).
+desk_stack_place() {
+    local n=0 place= title
+    while IFS='|' read -r _ title _; do
+        n=$((n + 1))
+        # shellcheck disable=SC2053
+        [[ $title == $1 ]] && place=$n
+    done < <(desk_windows | awk -F'|' '$3 == 0')
+    echo "$place"
+}
+
+# Fails unless the shown window titled $1 stands above the one titled $2 in the stacking order.
+desk_check_above() {
+    local upper lower
+    upper=$(desk_stack_place "$1") lower=$(desk_stack_place "$2")
+    [ -n "$upper" ] || desk_fail "no window titled '$1' is shown"
+    [ -n "$lower" ] || desk_fail "no window titled '$2' is shown"
+    [ "$upper" -gt "$lower" ] || desk_fail "'$1' is not above '$2'"
+}
+
+# Presses keys $2 in the window titled $1 and waits until that window (by its id: another one of
+# the same title may follow it at once) has gone.
+desk_answer() {
+    local id
+    id=$(desk_find_title "$1")
+    [ -n "$id" ] || desk_fail "no window titled '$1' to answer"
+    xdotool key --clearmodifiers --delay 60 $2
+    desk_poll 60 "'$1' to close" desk_id_gone "$id"
+}
+
+desk_id_gone() { ! desk_windows | awk -F'|' '$3 == 0 {print $1}' | grep -qx "$1"; }
+
 # Runs one step of a path: "key K...", "type TEXT", "click TITLE X Y", "rclick TITLE X Y",
 # "front TITLE" (click on its title bar), "wait TITLE" (until shown), "gone TITLE",
-# "drag TITLE DX DY", "settle", "above TITLE over TITLE" (the first stands above the second).
+# "drag TITLE DX DY", "settle", "above TITLE over TITLE" (a check of the stacking order),
+# "answer TITLE with KEYS" (keys in that window, then until it has gone).
 desk_step() {
     local verb=${1%% *} rest=${1#* }
     [ "$verb" = "$1" ] && rest=
@@ -233,10 +252,8 @@ desk_step() {
         gone) desk_poll 60 "'$rest' to close" desk_title_gone "$rest" ;;
         drag) desk_drag_title "${rest% * *}" ${rest##"${rest% * *}" } ;;
         settle) desk_settle ;;
-        above)
-            desk_settle
-            desk_stands_above "${rest%% over *}" "${rest#* over }" ||
-                desk_fail "'${rest%% over *}' does not stand above '${rest#* over }'" ;;
+        answer) desk_answer "${rest%% with *}" "${rest#* with }" ;;
+        above) desk_check_above "${rest%% over *}" "${rest#* over }" ;;
         *) desk_fail "unknown step '$1'" ;;
     esac
 }
