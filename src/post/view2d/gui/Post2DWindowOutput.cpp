@@ -140,8 +140,12 @@ void Post2DWindow::Printpreview1Click() {
         showNormal();
         const int newWidth = static_cast<int>(std::nearbyint(0.8 * height()));
         const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1400, 1000);
-        setGeometry(screen.x() + (screen.width() - newWidth) / 2, screen.y() + (screen.height() - height()) / 2,
-                    newWidth, height());
+        // Centred with its frame, which stays on the screen and off the main menu bar.
+        const QMargins frame = FrameMargins(this);
+        const QSize outer(newWidth + frame.left() + frame.right(), height() + frame.top() + frame.bottom());
+        PlaceOnScreen(this, QRect(QPoint(screen.x() + (screen.width() - outer.width()) / 2,
+                                         screen.y() + (screen.height() - outer.height()) / 2),
+                                  QSize(newWidth, height())));
         QCoreApplication::processEvents();
     }
     DrawView(RedrawCode);
