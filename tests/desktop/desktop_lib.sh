@@ -199,9 +199,39 @@ desk_drag_title() {
     xdotool mouseup 1
 }
 
+# Drags with the left button inside the client area of the window titled $1, from x y by dx dy,
+# in small steps (a box drawn on a canvas).
+desk_drag_in() {
+    local id x y sx sy s
+    id=$(desk_find_title "$1")
+    [ -n "$id" ] || desk_fail "no window titled '$1' to drag in"
+    read -r x y _ <<<"$(desk_windows | awk -F'|' -v id="$id" '$1 == id {print $4}')"
+    sx=$((x + $2)) sy=$((y + $3))
+    desk_click_pause
+    xdotool mousemove "$sx" "$sy" mousedown 1
+    for s in 1 2 3 4 5 6 7 8; do
+        xdotool mousemove $((sx + $4 * s / 8)) $((sy + $5 * s / 8))
+    done
+    xdotool mouseup 1
+}
+
+desk_window_gone() { ! desk_windows | awk -F'|' -v id="$1" '$1 == id && $3 == 0' | grep -q .; }
+
+# Presses Escape in the window titled $1 and waits until that very window has closed: a question
+# that the same command follows with another of the same title is not taken for it.
+desk_close_title() {
+    local id
+    desk_wait_title "$1"
+    id=$(desk_find_title "$1")
+    desk_poll 60 "'$1' to become active" desk_active_is "$1"
+    xdotool key --clearmodifiers Escape
+    desk_poll 60 "'$1' ($id) to close" desk_window_gone "$id"
+}
+
 # Runs one step of a path: "key K...", "type TEXT", "click TITLE X Y", "rclick TITLE X Y",
 # "front TITLE" (click on its title bar), "wait TITLE" (until shown), "gone TITLE",
-# "drag TITLE DX DY", "settle".
+# "close TITLE" (Escape in it, until it has closed), "drag TITLE DX DY" (by its title bar),
+# "dragin TITLE X Y DX DY" (inside its client area), "settle".
 desk_step() {
     local verb=${1%% *} rest=${1#* }
     [ "$verb" = "$1" ] && rest=
@@ -218,6 +248,8 @@ desk_step() {
         wait) desk_wait_title "$rest" ;;
         gone) desk_poll 60 "'$rest' to close" desk_title_gone "$rest" ;;
         drag) desk_drag_title "${rest% * *}" ${rest##"${rest% * *}" } ;;
+        dragin) desk_drag_in "${rest% * * * *}" ${rest##"${rest% * * * *}" } ;;
+        close) desk_close_title "$rest" ;;
         settle) desk_settle ;;
         *) desk_fail "unknown step '$1'" ;;
     esac

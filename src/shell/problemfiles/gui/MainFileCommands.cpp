@@ -36,7 +36,7 @@ std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogReques
                                          QFileDialog::AcceptMode mode) {
     // Over the window the command came from (the pre-processor's Export Q7P asks from there, not
     // from the main window); that window has the focus again when the dialog closes.
-    QWidget* active = QApplication::activeWindow();
+    QWidget* active = ActiveOrReturningWindow();
     QPointer<QWidget> asking = DialogParent(active ? active : parent);
     QFileDialog dialog(asking, Q(request.Title), QString(), Q(request.Filter));
     dialog.setAcceptMode(mode);
