@@ -229,7 +229,8 @@ desk_close_title() {
 }
 
 # Runs one step of a path: "key K...", "type TEXT", "click TITLE X Y", "rclick TITLE X Y",
-# "front TITLE" (click on its title bar), "wait TITLE" (until shown), "gone TITLE",
+# "front TITLE" (click on its title bar), "wait TITLE" (until shown), "active TITLE" (until it
+# is the active window), "gone TITLE",
 # "close TITLE" (Escape in it, until it has closed), "drag TITLE DX DY" (by its title bar),
 # "dragin TITLE X Y DX DY" (inside its client area), "settle".
 desk_step() {
@@ -247,6 +248,7 @@ desk_step() {
         front) desk_activate_title "$rest" ;;
         wait) desk_wait_title "$rest" ;;
         gone) desk_poll 60 "'$rest' to close" desk_title_gone "$rest" ;;
+        active) desk_poll 60 "'$rest' to become active" desk_active_is "$rest" ;;
         drag) desk_drag_title "${rest% * *}" ${rest##"${rest% * *}" } ;;
         dragin) desk_drag_in "${rest% * * * *}" ${rest##"${rest% * * * *}" } ;;
         close) desk_close_title "$rest" ;;

@@ -45,7 +45,7 @@ std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogReques
     if (!request.DefaultSuffix.empty()) dialog.setDefaultSuffix(Q(request.DefaultSuffix));
     if (!request.StartName.empty()) dialog.selectFile(Q(request.StartName));
     const int result = dialog.exec();
-    if (asking && asking->isVisible()) asking->activateWindow();
+    HandFocusBack(asking);
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front().toStdString();
 }
