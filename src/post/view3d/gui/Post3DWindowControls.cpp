@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "core/gui/WindowRoles.h"
 #include "post/gui/ChartWindowCommands.h"
 #include "post/gui/ShortcutsWindow.h"
 #include "post/view3d/gui/LegendPanel.h"
@@ -69,10 +70,8 @@ void Post3DWindow::CreateMenus() {
     toggle(AddMenuItem(details, "MatlabBox", QStringLiteral("Show matlab box"), true), view_.ShowMatlabBox);
     connect(AddMenuItem(details, "UseMatlabBox", QStringLiteral("Cut-out box options")), &QAction::triggered, this,
             [this] {
-                if (boxForm_) {
-                    boxForm_->show();
-                    boxForm_->raise();
-                }
+                // Also when it is already shown: the next keys go to it, not to the view.
+                if (boxForm_) ShowInFront(boxForm_);
             });
     connect(AddMenuItem(details, "Rot", QStringLiteral("Show rotation center &T"), true, true), &QAction::triggered,
             this, [this] { RunCommand(84); });
