@@ -215,24 +215,43 @@ desk_drag_in() {
     xdotool mouseup 1
 }
 
-desk_window_gone() { ! desk_windows | awk -F'|' -v id="$1" '$1 == id && $3 == 0' | grep -q .; }
-
-# Presses Escape in the window titled $1 and waits until that very window has closed: a question
-# that the same command follows with another of the same title is not taken for it.
-desk_close_title() {
-    local id
-    desk_wait_title "$1"
-    id=$(desk_find_title "$1")
-    desk_poll 60 "'$1' to become active" desk_active_is "$1"
-    xdotool key --clearmodifiers Escape
-    desk_poll 60 "'$1' ($id) to close" desk_window_gone "$id"
+# The place in the stacking order (1 = bottom) of the topmost shown window titled $1 (a glob).
+desk_stack_place() {
+    local n=0 place= title
+    while IFS='|' read -r _ title _; do
+        n=$((n + 1))
+        # shellcheck disable=SC2053
+        [[ $title == $1 ]] && place=$n
+    done < <(desk_windows | awk -F'|' '$3 == 0')
+    echo "$place"
 }
+
+# Fails unless the shown window titled $1 stands above the one titled $2 in the stacking order.
+desk_check_above() {
+    local upper lower
+    upper=$(desk_stack_place "$1") lower=$(desk_stack_place "$2")
+    [ -n "$upper" ] || desk_fail "no window titled '$1' is shown"
+    [ -n "$lower" ] || desk_fail "no window titled '$2' is shown"
+    [ "$upper" -gt "$lower" ] || desk_fail "'$1' is not above '$2'"
+}
+
+# Presses keys $2 in the window titled $1 and waits until that window (by its id: another one of
+# the same title may follow it at once) has gone.
+desk_answer() {
+    local id
+    id=$(desk_find_title "$1")
+    [ -n "$id" ] || desk_fail "no window titled '$1' to answer"
+    xdotool key --clearmodifiers --delay 60 $2
+    desk_poll 60 "'$1' to close" desk_id_gone "$id"
+}
+
+desk_id_gone() { ! desk_windows | awk -F'|' '$3 == 0 {print $1}' | grep -qx "$1"; }
 
 # Runs one step of a path: "key K...", "type TEXT", "click TITLE X Y", "rclick TITLE X Y",
 # "front TITLE" (click on its title bar), "wait TITLE" (until shown), "active TITLE" (until it
-# is the active window), "gone TITLE",
-# "close TITLE" (Escape in it, until it has closed), "drag TITLE DX DY" (by its title bar),
-# "dragin TITLE X Y DX DY" (inside its client area), "settle".
+# is the active window), "gone TITLE", "drag TITLE DX DY" (by its title bar), "dragin TITLE X Y
+# DX DY" (inside its client area), "settle", "above TITLE over TITLE" (a check of the stacking
+# order), "answer TITLE with KEYS" (keys in that window, then until it has gone).
 desk_step() {
     local verb=${1%% *} rest=${1#* }
     [ "$verb" = "$1" ] && rest=
@@ -251,8 +270,9 @@ desk_step() {
         active) desk_poll 60 "'$rest' to become active" desk_active_is "$rest" ;;
         drag) desk_drag_title "${rest% * *}" ${rest##"${rest% * *}" } ;;
         dragin) desk_drag_in "${rest% * * * *}" ${rest##"${rest% * * * *}" } ;;
-        close) desk_close_title "$rest" ;;
         settle) desk_settle ;;
+        answer) desk_answer "${rest%% with *}" "${rest#* with }" ;;
+        above) desk_check_above "${rest%% over *}" "${rest#* over }" ;;
         *) desk_fail "unknown step '$1'" ;;
     esac
 }

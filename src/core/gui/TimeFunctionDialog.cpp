@@ -16,6 +16,7 @@
 #include "core/solver/UpdateInterval.h"
 #include "core/gui/NumberField.h"
 #include "core/gui/FunctionStepsWindow.h"
+#include "core/gui/WindowRoles.h"
 
 namespace fento::gui {
 
@@ -200,8 +201,7 @@ void TimeFunctionDialog::LockTypeChoice(bool locked) { TypeGroup->setEnabled(!lo
 void TimeFunctionDialog::Button2Click() {
     accept();
     if (isVisible() || stepsForm_ == nullptr) return;
-    stepsForm_->show();
-    stepsForm_->raise();
+    ShowInFront(stepsForm_);
 }
 
 }  // namespace fento::gui

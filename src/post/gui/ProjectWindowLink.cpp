@@ -14,6 +14,7 @@
 #include "shell/gui/MainWindow.h"
 #include "shell/messages/gui/ProjectNotesWindow.h"
 #include "shell/gui/WindowRegistry.h"
+#include "core/gui/WindowRoles.h"
 
 namespace fento::gui {
 
@@ -54,10 +55,7 @@ void ProjectWindowLink::ClearDrawing() {
 void ProjectWindowLink::ReleaseLock() { model_.SetLocked(false); }
 
 void ProjectWindowLink::ShowPreprocessor() {
-    if (QWidget* window = registry_.Find(QStringLiteral("PreprocForm"))) {
-        window->show();
-        window->raise();
-    }
+    ShowInFront(registry_.Find(QStringLiteral("PreprocForm")));
 }
 
 void ProjectWindowLink::HideEditorPanel() {

@@ -271,7 +271,8 @@ void PreprocessorWindow::Numericalgrid1Click() {
 
 void PreprocessorWindow::ExecAbove(QDialog& dialog) {
     // The dialog belongs to the drawing while it is open: the window system shows it above the
-    // drawing, which stays on top, and the drawing has the focus again when it closes.
+    // drawing, which stays above the main window, and the drawing has the focus again when it
+    // closes.
     if (dialog.parentWidget() != this) dialog.setParent(this, dialog.windowFlags());
     dialog.exec();
     raise();

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace fento::gui {
 
 ActivationOrder::ActivationOrder(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
@@ -20,6 +22,13 @@ void ActivationOrder::BroughtToFront(QWidget* window) {
     order_.removeAll(QPointer<QWidget>(window));
     order_.removeAll(QPointer<QWidget>());
     order_.append(window);
+}
+
+QList<QWidget*> ActivationOrder::BackToFront(QList<QWidget*> windows) const {
+    auto rank = [this](QWidget* window) { return order_.indexOf(QPointer<QWidget>(window)); };
+    std::stable_sort(windows.begin(), windows.end(),
+                     [&](QWidget* a, QWidget* b) { return rank(a) < rank(b); });
+    return windows;
 }
 
 bool ActivationOrder::Covered(const QWidget* window, const QWidget* ignored) const {

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QTextBlock>
 #include <QTime>
@@ -383,12 +384,19 @@ void MainWindow::ShowWindow(const QString& variable, bool toggle) {
 void MainWindow::ShowMessageWindow() { ShowWindow(QStringLiteral("Debug"), false); }
 
 void MainWindow::Restoreapplication1Click() {
+    // Raised from the back to the front in the order they were last active, so that the windows
+    // come back as the person left them, the one last active in front.
+    QList<QWidget*> shown;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible()) shown.append(window);
+    if (activations_) shown = activations_->BackToFront(shown);
+    const QList<QPointer<QWidget>> windows(shown.begin(), shown.end());
     for (int pass = 0; pass < 2; ++pass) {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->isVisible()) {
-                if (window->isMinimized()) window->showNormal();
-                window->raise();
-            }
+        for (QWidget* window : windows) {
+            if (!window) continue;  // closed while the events ran
+            if (window->isMinimized()) window->showNormal();
+            window->raise();
+        }
         if (pass == 0) QCoreApplication::processEvents();
     }
 }

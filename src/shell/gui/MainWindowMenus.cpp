@@ -162,10 +162,8 @@ void MainWindow::CreateMenus() {
         QWidget* view = registry_.Find(QStringLiteral("Postform"));
         if (!view) return;
         if (view->isVisible()) view->close();
-        else if (state_.Flags.CalculationRunning || ValidateInput()) {
-            view->show();
-            view->raise();
-        }
+        else if (state_.Flags.CalculationRunning || ValidateInput())
+            ShowInFront(view);
     });
 
     QMenu* output = menuBar()->addMenu(QStringLiteral("&Output"));

@@ -5,6 +5,7 @@
 # SIGINT or SIGTERM ends the sequence at once with the running level's stop line and the reason.
 # Usage: batch_automesh_test.sh <program> <project writer>
 set -eu
+. "$(dirname "$0")/batch_lib.sh"
 program=$1
 writer=$2
 work=$(mktemp -d)
@@ -12,14 +13,9 @@ job=
 # A job left running by a failed check is ended with the test.
 trap 'test -z "$job" || kill -KILL "$job" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM || true
-# A settings folder of the test's own: no job writes into the settings of who runs the tests.
-HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
-export HOME XDG_CONFIG_HOME
-mkdir -p "$XDG_CONFIG_HOME"
+batch_headless_with_own_settings "$work"
 "$writer" "$work" || { echo "FAIL: project not written" >&2; exit 1; }
 
-fail() { echo "FAIL: $*" >&2; cat BatchLog.txt >&2 2>/dev/null || true; exit 1; }
 "$program" WALL aut nowait noshowflows || fail "automatic mesh batch job exited with $?"
 tr -d '\r' < BatchLog.txt > log.txt
 grep -q '^WALL AUT NOWAIT NOSHOWFLOWS$' log.txt || fail "no argument line"

@@ -3,6 +3,7 @@
 # must exit 0 and log its start and stop.
 # Usage: batch_example_test.sh <program> <sample .dat>
 set -eu
+. "$(dirname "$0")/batch_lib.sh"
 program=$1
 sample=$2
 work=$(mktemp -d)
@@ -10,13 +11,7 @@ trap 'rm -rf "$work"' EXIT
 name=$(basename "$sample")
 cp "$sample" "$work/$name"
 cd "$work"
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM || true
-# A settings folder of the test's own: no job writes into the settings of who runs the tests.
-HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
-export HOME XDG_CONFIG_HOME
-mkdir -p "$XDG_CONFIG_HOME"
-
-fail() { echo "FAIL: $*" >&2; cat BatchLog.txt >&2 2>/dev/null || true; exit 1; }
+batch_headless_with_own_settings "$work"
 
 "$program" "$name" s nowait || fail "batch job on $name exited with $?"
 grep -q "^    Calculation started at " BatchLog.txt || fail "no start line"

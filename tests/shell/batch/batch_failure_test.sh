@@ -10,20 +10,15 @@
 #   so does a signal in the job's first moments, before its run has started.
 # Usage: batch_failure_test.sh <program> <sample .dat>
 set -eu
+. "$(dirname "$0")/batch_lib.sh"
 program=$1
 sample=$2
 root=$(mktemp -d)
 job=
 # A job left running by a failed check is ended with the test.
 trap 'test -z "$job" || kill -KILL "$job" 2>/dev/null; rm -rf "$root"' EXIT
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM || true
-# A settings folder of the test's own: no job writes into the settings of who runs the tests.
-HOME="$root/home" XDG_CONFIG_HOME="$root/home/.config"
-export HOME XDG_CONFIG_HOME
-mkdir -p "$XDG_CONFIG_HOME"
+batch_headless_with_own_settings "$root"
 
-fail() { echo "FAIL: $*" >&2; for f in err.txt BatchLog.txt; do cat "$f" >&2 2>/dev/null || true; done; exit 1; }
-log() { tr -d '\r' < BatchLog.txt; }
 # A fresh folder with the sample as wall.dat.
 fresh() { work="$root/$1"; mkdir -p "$work"; cp "$sample" "$work/wall.dat"; cd "$work"; }
 

@@ -8,18 +8,14 @@
 #   saves through symbolic links (desktop file, record) replace the target and keep the link.
 # Usage: batch_files_test.sh <program> <project writer> <sample .dat>
 set -eu
+. "$(dirname "$0")/batch_lib.sh"
 program=$1
 writer=$2
 sample=$3
 root=$(mktemp -d)
 trap 'chmod -R u+w "$root" 2>/dev/null; rm -rf "$root"' EXIT
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM || true
-# The settings of the person who runs the tests stay out of reach.
-export HOME="$root/home" XDG_CONFIG_HOME="$root/home/.config"
-mkdir -p "$XDG_CONFIG_HOME"
+batch_headless_with_own_settings "$root"
 
-fail() { echo "FAIL: $*" >&2; for f in err.txt BatchLog.txt; do cat "$f" >&2 2>/dev/null || true; done; exit 1; }
-log() { tr -d '\r' < BatchLog.txt; }
 # A fresh folder with the sample as wall.dat, its options file and desktop file from a first job.
 fresh() {
     work="$root/$1"

@@ -7,6 +7,7 @@
 # own settings folder.
 # Usage: batch_project_test.sh <program> <project writer> <sample .dat>
 set -eu
+. "$(dirname "$0")/batch_lib.sh"
 program=$1
 writer=$2
 sample=$3
@@ -14,14 +15,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$sample" "$work/wall.dat"
 cd "$work"
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM || true
-# A settings folder of the test's own: no job writes into the settings of who runs the tests.
-HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
-export HOME XDG_CONFIG_HOME
-mkdir -p "$XDG_CONFIG_HOME"
+batch_headless_with_own_settings "$work"
 "$writer" "$work" || { echo "FAIL: project not written" >&2; exit 1; }
 
-fail() { echo "FAIL: $*" >&2; cat BatchLog.txt >&2 2>/dev/null || true; exit 1; }
 # The set flows of the sets text in the log: "<set> <Q>" per line.
 flows() {
     tr -d '\r' < BatchLog.txt |

@@ -9,19 +9,15 @@
 #   a transient job records "% Time" with time strings from 1000 s on.
 # Usage: batch_record_test.sh <program> <sample .dat>
 set -eu
+. "$(dirname "$0")/batch_lib.sh"
 program=$1
 sample=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$sample" "$work/wall.dat"
 cd "$work"
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM || true
-# A settings folder of the test's own: no job writes into the settings of who runs the tests.
-HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
-export HOME XDG_CONFIG_HOME
-mkdir -p "$XDG_CONFIG_HOME"
+batch_headless_with_own_settings "$work"
 
-fail() { echo "FAIL: $*" >&2; cat BatchLog.txt >&2 2>/dev/null || true; exit 1; }
 lines() { tr -d '\r' < "$1"; }
 
 "$program" wall.dat s nowait r || fail "steady batch job with a record exited with $?"

@@ -7,6 +7,7 @@
 #   a job on a missing file exits non-zero with its reason on standard error and in the log.
 # Usage: batch_run_test.sh <program> <sample .dat>
 set -eu
+. "$(dirname "$0")/batch_lib.sh"
 program=$1
 sample=$2
 work=$(mktemp -d)
@@ -14,15 +15,7 @@ trap 'rm -rf "$work"' EXIT
 name=$(basename "$sample")
 cp "$sample" "$work/$name"
 cd "$work"
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM || true
-# A settings folder of the test's own: no job writes into the settings of who runs the tests.
-HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
-export HOME XDG_CONFIG_HOME
-mkdir -p "$XDG_CONFIG_HOME"
-
-fail() { echo "FAIL: $*" >&2; cat BatchLog.txt >&2 2>/dev/null || true; exit 1; }
-# The log's lines end in CR LF.
-log() { tr -d '\r' < BatchLog.txt; }
+batch_headless_with_own_settings "$work"
 
 "$program" "$name" s nowait y steady.ijk || fail "steady batch job exited with $?"
 log | grep -q "^    Calculation started at " || fail "no start line"

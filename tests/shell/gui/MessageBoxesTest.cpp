@@ -1,7 +1,8 @@
-// Message boxes and questions: a box stays above every window of the program, stay-on-top
-// dialogs included; Enter gives the default answer and Escape the cancelling one. In a batch run
-// a question takes its default answer unasked, except one the person asked for by pressing a
-// button; both go to the batch log. Windows are shown on request outside batch runs only.
+// Message boxes and questions: a box stays above every window of the program, those kept above
+// the main window included; Enter gives the default answer and Escape the cancelling one. In a
+// batch run a question takes its default answer unasked, except one the person asked for by
+// pressing a button; both go to the batch log. Windows are shown on request outside batch runs
+// only.
 
 #include <QApplication>
 #include <QDialog>

@@ -35,6 +35,7 @@
 #include "shell/gui/WindowRegistry.h"
 #include "core/gui/GuiText.h"
 #include "core/gui/WidgetHelpers.h"
+#include "core/gui/WindowRoles.h"
 
 namespace fento::gui {
 
@@ -175,8 +176,7 @@ QWidget* RecordWindow::BuildOptionPanel() {
     interval->setObjectName(QStringLiteral("Button1"));
     connect(interval, &QPushButton::clicked, this, [this] {
         if (QWidget* window = registry_.Find(QStringLiteral("ScreenUpdateForm"))) {
-            window->show();
-            window->raise();
+            ShowInFront(window);
         }
     });
     chartColumn_ = new QSpinBox(panel);
@@ -198,8 +198,7 @@ QWidget* RecordWindow::BuildOptionPanel() {
         SetChartColumn(chartColumn_->value());
         RecordChartWindow* chart = Chart();
         if (!chart) return;
-        chart->show();
-        chart->raise();
+        ShowInFront(chart);
         chart->ClearExtraSeries();
         chart->RefreshChart();
     });
@@ -647,8 +646,7 @@ void RecordWindow::Graphics1Click() {
                                 platform::ButtonOk | platform::ButtonCancel, platform::ButtonOk) != platform::ButtonOk)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    chart->show();
-    chart->raise();
+    ShowInFront(chart);
     QApplication::restoreOverrideCursor();
 }
 

@@ -19,6 +19,7 @@
 #include "post/view2d/gui/PrintOptionsDialog.h"
 #include "post/view2d/gui/Post2DWindow.h"
 #include "post/view2d/gui/HeatFlowArrowDialog.h"
+#include "core/gui/WindowRoles.h"
 
 namespace fento::gui {
 
@@ -345,9 +346,7 @@ void Post2DWindow::createMenus(QMenuBar* bar) {
     }
     connect(AddMenuItem(tools, "Help1", QStringLiteral("Help shortcuts")), &QAction::triggered, this, [this] {
         if (!shortcutsForm_) return;
-        shortcutsForm_->show();
-        shortcutsForm_->raise();
-        shortcutsForm_->activateWindow();
+        ShowInFront(shortcutsForm_);
         if (auto* help = qobject_cast<ShortcutsWindow*>(shortcutsForm_)) help->ShowSection(QStringLiteral("2-D view"));
     });
     createSettingsMenu(bar);

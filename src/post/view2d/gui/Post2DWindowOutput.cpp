@@ -24,6 +24,7 @@
 #include "post/view2d/gui/TempLegend2D.h"
 #include "post/view2d/gui/IsothermDialog.h"
 #include "post/view2d/gui/ViewArea2D.h"
+#include "core/gui/WindowRoles.h"
 
 namespace fento::gui {
 
@@ -73,8 +74,7 @@ void Post2DWindow::Optionsforisotherms1Click() {
 }
 
 void Post2DWindow::OptionsQarr1Click() {
-    arrowDialog_->show();
-    arrowDialog_->raise();
+    ShowInFront(arrowDialog_);
     view_.Iso.Settings.IsoSettingsSet = true;
     const bool wasShown = view_.ShowArrows;
     Button("Qarrbtn")->setChecked(true);

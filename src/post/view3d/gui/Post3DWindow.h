@@ -59,7 +59,7 @@ public:
 
     // The cut-out box dialog and the shortcuts window that the menus show.
     // The window's dialogs (these two, the scale and material dialogs) become its own, deleted
-    // with it: they open over it, stay-on-top as it is, and give the focus back to it.
+    // with it: they open over it, stay above it, and give the focus back to it.
     void SetCutOutDialog(CutOutDialog* boxForm);
     void SetShortcutsWindow(QWidget* shortcuts);
     // Shows the boundary-condition types window (a press on the BC legend).

@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <tuple>
 
-#include "core/gui/WindowRoles.h"
 #include "post/gui/ChartWindowCommands.h"
 #include "post/gui/ShortcutsWindow.h"
 #include "post/view3d/gui/LegendPanel.h"
@@ -28,6 +27,7 @@
 #include "post/view3d/gui/Post3DWindow.h"
 #include "post/view3d/gui/MaterialLegend3DDialog.h"
 #include "post/view3d/gui/ColourScale3DDialog.h"
+#include "core/gui/WindowRoles.h"
 
 namespace fento::gui {
 
@@ -70,8 +70,7 @@ void Post3DWindow::CreateMenus() {
     toggle(AddMenuItem(details, "MatlabBox", QStringLiteral("Show matlab box"), true), view_.ShowMatlabBox);
     connect(AddMenuItem(details, "UseMatlabBox", QStringLiteral("Cut-out box options")), &QAction::triggered, this,
             [this] {
-                // Also when it is already shown: the next keys go to it, not to the view.
-                if (boxForm_) ShowInFront(boxForm_);
+                ShowInFront(boxForm_);
             });
     connect(AddMenuItem(details, "Rot", QStringLiteral("Show rotation center &T"), true, true), &QAction::triggered,
             this, [this] { RunCommand(84); });
@@ -142,10 +141,7 @@ void Post3DWindow::CreateMenus() {
     connect(slow, &QAction::triggered, this, [this, slow] { AnimateClick(slow); });
     connect(fast, &QAction::triggered, this, [this, fast] { AnimateClick(fast); });
     connect(AddMenuItem(tools, "Help1", QStringLiteral("Help shortcuts")), &QAction::triggered, this, [this] {
-        if (shortcutsForm_) {
-            shortcutsForm_->show();
-            shortcutsForm_->raise();
-        }
+        ShowInFront(shortcutsForm_);
         if (auto* help = qobject_cast<ShortcutsWindow*>(shortcutsForm_)) help->ShowSection(QStringLiteral("3-D view"));
     });
 

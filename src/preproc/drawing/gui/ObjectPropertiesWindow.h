@@ -1,8 +1,8 @@
 #pragma once
-// ObjectPropertiesWindow: the object inspector, a small window that stays on top below the
-// pre-processor. It sums up the selected material boxes (ShowSummary) and sets their start
-// temperature (°C), heat-source power (W) and visibility in the post-processors. It keeps no pointer to a drawn
-// object: each summary copies what it shows.
+// ObjectPropertiesWindow: the object inspector, a small window kept above the main window below
+// the pre-processor. It sums up the selected material boxes (ShowSummary) and sets their start
+// temperature (°C), heat-source power (W) and visibility in the post-processors. It keeps no
+// pointer to a drawn object: each summary copies what it shows.
 
 #include <QWidget>
 

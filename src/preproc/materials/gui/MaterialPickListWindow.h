@@ -1,11 +1,10 @@
 #pragma once
-// MaterialPickListWindow: the material pick list, a small window that stays on top beside the
-// pre-processor. One line per entry of the material list (line i is entry i); its current line
-// is the material that new boxes get and that a click gives to the selected boxes. A keyword
-// database (first name beginning with '_' and an index file beside it) shows its keywords in a
-// second list at the left that jumps to the materials under a keyword.
-//
-// A mouse click on a line applies (MaterialClicked); the arrow keys only move the current line.
+// MaterialPickListWindow: the material pick list, a small window kept above the main window
+// beside the pre-processor. One line per entry of the material list (line i is entry i); its
+// current line is the material that new boxes get and that a click gives to the selected boxes. A
+// keyword database (first name beginning with '_' and an index file beside it) shows its keywords
+// in a second list at the left that jumps to the materials under a keyword.  A mouse click on a
+// line applies (MaterialClicked); the arrow keys only move the current line.
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
 #pragma once
 // platform::Diagnostics for the windows: message-window and info-log lines go to their windows,
 // status texts to the main window's status bar, message boxes to QMessageBox, which stays above
-// every window of the program (stay-on-top dialogs included) and has the default answer on its
-// Enter key. In a batch run no box is shown: every question takes its default answer, and
-// question and answer go to the batch log; only a question the person asked for by pressing a
-// button is put to the person.
+// every window of the program (those kept above the main window included) and has the default
+// answer on its Enter key. In a batch run no box is shown: every question takes its default
+// answer, and question and answer go to the batch log; only a question the person asked for by
+// pressing a button is put to the person.
 
 #include <functional>
 #include <string>

@@ -26,6 +26,7 @@
 #include "shell/messages/gui/ProjectNotesWindow.h"
 #include "shell/gui/WindowRegistry.h"
 #include "core/gui/GuiText.h"
+#include "core/gui/WindowRoles.h"
 
 namespace fento::gui {
 
@@ -235,16 +236,12 @@ void MainFileCommands::ViewoutputfileClick() {
     if (QWidget* viewer = registry_.Find(QStringLiteral("EditOutForm"))) {
         // Showing it again reloads the file.
         viewer->hide();
-        viewer->show();
-        viewer->raise();
+        ShowInFront(viewer);
     }
 }
 
 void MainFileCommands::ShowWindow(const char* variable) {
-    if (QWidget* window = registry_.Find(QString::fromLatin1(variable))) {
-        window->show();
-        window->raise();
-    }
+    ShowInFront(registry_.Find(QString::fromLatin1(variable)));
 }
 
 // ---- ProblemFileHost ---------------------------------------------------------------------

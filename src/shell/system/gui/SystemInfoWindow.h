@@ -1,6 +1,6 @@
 #pragma once
 // "System info": operating system, processor, memory, locale settings and the current folder,
-// for support questions. Stays on top.
+// for support questions. Kept above the main window.
 
 #include <QDialog>
 

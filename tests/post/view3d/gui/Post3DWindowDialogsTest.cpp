@@ -1,7 +1,7 @@
-// The dialogs and message boxes of the stay-on-top 3-D window, opened as a person opens them:
-// each is the window's own, opens above it as the active window, and gives the focus back to
-// it when it closes, also when the main window lies behind. The same for the record window's
-// "List of BC surfaces".
+// The dialogs and message boxes of the 3-D window (kept above the main window), opened as a
+// person opens them: each is the window's own, opens above it as the active window, and gives the
+// focus back to it when it closes, also when the main window lies behind. The same for the record
+// window's "List of BC surfaces".
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -35,7 +35,8 @@ using namespace fento::testing;
 
 namespace {
 
-// The solved wall in the 3-D window (stay-on-top) over a main window, with real message boxes.
+// The solved wall in the 3-D window (kept above the main window) over a main window, with real
+// message boxes.
 // The dialogs are made with the main window as parent, as the program makes them; the 3-D
 // window takes them over.
 struct WallOverMain {
