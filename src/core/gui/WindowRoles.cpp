@@ -227,13 +227,13 @@ void HandFocusBack(QWidget* window) {
     // The window manager gives the focus asynchronously: a question that follows at once (a
     // file dialog after "Do you want to try reading this file?") asks from this window, not
     // from the main window.
-    static const bool watching = [] {
+    static QPointer<QApplication> watchedApp;
+    if (watchedApp != qApp) {
+        watchedApp = qApp;
         QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
             if (now) focusOnItsWayBack.clear();
         });
-        return true;
-    }();
-    (void)watching;
+    }
     focusOnItsWayBack = window->window();
 }
 
