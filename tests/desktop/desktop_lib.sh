@@ -199,6 +199,22 @@ desk_drag_title() {
     xdotool mouseup 1
 }
 
+# Drags with the left button inside the client area of the window titled $1, from x y by dx dy,
+# in small steps (a box drawn on a canvas).
+desk_drag_in() {
+    local id x y sx sy s
+    id=$(desk_find_title "$1")
+    [ -n "$id" ] || desk_fail "no window titled '$1' to drag in"
+    read -r x y _ <<<"$(desk_windows | awk -F'|' -v id="$id" '$1 == id {print $4}')"
+    sx=$((x + $2)) sy=$((y + $3))
+    desk_click_pause
+    xdotool mousemove "$sx" "$sy" mousedown 1
+    for s in 1 2 3 4 5 6 7 8; do
+        xdotool mousemove $((sx + $4 * s / 8)) $((sy + $5 * s / 8))
+    done
+    xdotool mouseup 1
+}
+
 # The place in the stacking order (1 = bottom) of the topmost shown window titled $1 (a glob).
 desk_stack_place() {
     local n=0 place= title
@@ -232,9 +248,10 @@ desk_answer() {
 desk_id_gone() { ! desk_windows | awk -F'|' '$3 == 0 {print $1}' | grep -qx "$1"; }
 
 # Runs one step of a path: "key K...", "type TEXT", "click TITLE X Y", "rclick TITLE X Y",
-# "front TITLE" (click on its title bar), "wait TITLE" (until shown), "gone TITLE",
-# "drag TITLE DX DY", "settle", "above TITLE over TITLE" (a check of the stacking order),
-# "answer TITLE with KEYS" (keys in that window, then until it has gone).
+# "front TITLE" (click on its title bar), "wait TITLE" (until shown), "active TITLE" (until it
+# is the active window), "gone TITLE", "drag TITLE DX DY" (by its title bar), "dragin TITLE X Y
+# DX DY" (inside its client area), "settle", "above TITLE over TITLE" (a check of the stacking
+# order), "answer TITLE with KEYS" (keys in that window, then until it has gone).
 desk_step() {
     local verb=${1%% *} rest=${1#* }
     [ "$verb" = "$1" ] && rest=
@@ -250,7 +267,9 @@ desk_step() {
         front) desk_activate_title "$rest" ;;
         wait) desk_wait_title "$rest" ;;
         gone) desk_poll 60 "'$rest' to close" desk_title_gone "$rest" ;;
+        active) desk_poll 60 "'$rest' to become active" desk_active_is "$rest" ;;
         drag) desk_drag_title "${rest% * *}" ${rest##"${rest% * *}" } ;;
+        dragin) desk_drag_in "${rest% * * * *}" ${rest##"${rest% * * * *}" } ;;
         settle) desk_settle ;;
         answer) desk_answer "${rest%% with *}" "${rest#* with }" ;;
         above) desk_check_above "${rest%% over *}" "${rest#* over }" ;;

@@ -23,6 +23,8 @@ namespace fento::gui {
 namespace {
 
 QPointer<QWidget> mainWindowOfProgram;
+// The window HandFocusBack gave the focus to, until a window of the program has the focus again.
+QPointer<QWidget> focusOnItsWayBack;
 
 // The frame last seen on a shown window; until then a frame with a title bar that is rather
 // too high than too low, so that a first placement never puts a title bar off the screen.
@@ -179,10 +181,16 @@ void SetSecondaryWindowRole(QWidget* window, Qt::WindowType kind) {
 
 void SetPlainWindowRole(QWidget* window, Qt::WindowType kind) { SetRole(window, kind); }
 
+QWidget* ActiveOrReturningWindow() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    if (focusOnItsWayBack && focusOnItsWayBack->isVisible()) return focusOnItsWayBack.data();
+    return nullptr;
+}
+
 QWidget* DialogParent(QWidget* asking) {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     if (asking && asking->window()->isVisible()) return asking->window();
-    if (QWidget* active = QApplication::activeWindow()) return active;
+    if (QWidget* active = ActiveOrReturningWindow()) return active;
     if (asking) return asking->window();
     return mainWindowOfProgram.data();
 }
@@ -214,7 +222,19 @@ int ExecOver(QDialog* dialog, QWidget* asking) {
 
 void HandFocusBack(QWidget* window) {
     const QWidget* active = QApplication::activeWindow();
-    if (window && window->isVisible() && (!active || !active->isVisible())) window->activateWindow();
+    if (!window || !window->isVisible() || (active && active->isVisible())) return;
+    window->activateWindow();
+    // The window manager gives the focus asynchronously: a question that follows at once (a
+    // file dialog after "Do you want to try reading this file?") asks from this window, not
+    // from the main window.
+    static QPointer<QApplication> watchedApp;
+    if (watchedApp != qApp) {
+        watchedApp = qApp;
+        QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+            if (now) focusOnItsWayBack.clear();
+        });
+    }
+    focusOnItsWayBack = window->window();
 }
 
 void ShowInFront(QWidget* window) {

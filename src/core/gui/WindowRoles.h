@@ -32,8 +32,12 @@ void SetSecondaryWindowRole(QWidget* window, Qt::WindowType kind = Qt::Window);
 void SetPlainWindowRole(QWidget* window, Qt::WindowType kind = Qt::Dialog);
 
 // The window a modal dialog, message box or file dialog is to be parented to: the open modal
-// window, else the top-level window of asking, else the active window, else the main window.
+// window, else the top-level window of asking, else ActiveOrReturningWindow(), else the main
+// window.
 QWidget* DialogParent(QWidget* asking = nullptr);
+// The active window; when there is none because a dialog has just closed and the window
+// manager has not yet given the focus back, the window HandFocusBack gave it to.
+QWidget* ActiveOrReturningWindow();
 // Runs dialog modally over DialogParent(asking) and gives the focus back to that window when
 // it closes; the dialog's own parent is kept for the rest of its life. Returns exec's result.
 int ExecOver(QDialog* dialog, QWidget* asking = nullptr);

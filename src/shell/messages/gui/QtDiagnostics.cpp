@@ -100,7 +100,7 @@ platform::Button QtDiagnostics::AskWithMessageBox(platform::MessageKind kind, st
                                                   unsigned buttons, platform::Button defaultButton) {
     // Over the window that asks (or the active one): the box then comes up above every window
     // of the program as the active window. Just after a file dialog closed there may be no
-    // active window yet; the main window then asks.
+    // active window yet; the window the focus is going back to then asks.
     QWidget* over = DialogParent(MessageBoxOpener::Current());
     if (!over) over = parent_;
     QMessageBox box(over);

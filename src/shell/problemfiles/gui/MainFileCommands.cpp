@@ -37,7 +37,7 @@ std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogReques
                                          QFileDialog::AcceptMode mode) {
     // Over the window the command came from (the pre-processor's Export Q7P asks from there, not
     // from the main window); that window has the focus again when the dialog closes.
-    QWidget* active = QApplication::activeWindow();
+    QWidget* active = ActiveOrReturningWindow();
     QPointer<QWidget> asking = DialogParent(active ? active : parent);
     QFileDialog dialog(asking, Q(request.Title), QString(), Q(request.Filter));
     dialog.setAcceptMode(mode);
@@ -46,7 +46,7 @@ std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogReques
     if (!request.DefaultSuffix.empty()) dialog.setDefaultSuffix(Q(request.DefaultSuffix));
     if (!request.StartName.empty()) dialog.selectFile(Q(request.StartName));
     const int result = dialog.exec();
-    if (asking && asking->isVisible()) asking->activateWindow();
+    HandFocusBack(asking);
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front().toStdString();
 }
