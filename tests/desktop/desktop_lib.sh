@@ -62,6 +62,15 @@ desk_poll() {
     done
 }
 
+# Reads the row named $2 of the table $1 (columns split by "|", comment lines left out); then
+# "desk_field N" gives its N-th column without the spaces around it.
+desk_read_row() {
+    DESK_ROW=$(grep -v '^ *#' "$1" | awk -F'|' -v row="$2" '{n=$1; gsub(/ /, "", n)} n == row' | head -n1)
+    [ -n "$DESK_ROW" ] || { echo "FAIL: no row $2 in $1" >&2; exit 1; }
+}
+
+desk_field() { cut -d'|' -f"$1" <<<"$DESK_ROW" | sed 's/^ *//; s/ *$//'; }
+
 # Starts the display and the window manager. Sets DISPLAY, HOME and XDG_CONFIG_HOME.
 desk_begin() {
     DESK_PROGRAM=$1

@@ -11,10 +11,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/desktop_lib.sh"
 program=$1 table=$2 row=$3 examples=$4
 
-line=$(grep -v '^ *#' "$table" | awk -F'|' -v row="$row" '{n=$1; gsub(/ /, "", n)} n == row' | head -n1)
-[ -n "$line" ] || { echo "FAIL: no row $row in $table" >&2; exit 1; }
-field() { cut -d'|' -f"$1" <<<"$line" | sed 's/^ *//; s/ *$//'; }
-problem=$(field 2) desktop=$(field 3) steps=$(field 4) expected=$(field 5)
+desk_read_row "$table" "$row"
+problem=$(desk_field 2) desktop=$(desk_field 3) steps=$(desk_field 4) expected=$(desk_field 5)
 
 desk_begin "$program"
 case $desktop in
