@@ -22,6 +22,9 @@ extern "C" void WriteSignalToPipe(int signalNumber) {
     errno = savedErrno;
 }
 
+// The notifier in use, if any.
+StopSignalNotifier* installedNotifier = nullptr;
+
 // A closed terminal or session (SIGHUP) ends a job as SIGTERM does.
 constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -46,9 +49,15 @@ StopSignalNotifier::StopSignalNotifier(QObject* parent) : QObject(parent) {
     // A signal that came before this point waits in the pipe and is read at once.
     notifier_ = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &StopSignalNotifier::ReadPipe);
+    installedNotifier = this;
+}
+
+void StopSignalNotifier::DeliverPending() {
+    if (installedNotifier) installedNotifier->ReadPipe();
 }
 
 StopSignalNotifier::~StopSignalNotifier() {
+    if (installedNotifier == this) installedNotifier = nullptr;
     if (!notifier_) return;
     struct sigaction action {};
     action.sa_handler = SIG_DFL;

@@ -24,6 +24,11 @@ public:
     ~StopSignalNotifier() override;
     bool Installed() const { return notifier_ != nullptr; }
 
+    // Hands on at once the signals that have come but that the event loop has not read yet: a
+    // check right before a run starts cannot wait for the loop's next turn. Nothing without an
+    // installed notifier.
+    static void DeliverPending();
+
     // "SIGINT", "SIGTERM" or "SIGHUP".
     static const char* SignalName(int signalNumber);
 

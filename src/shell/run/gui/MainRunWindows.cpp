@@ -10,6 +10,7 @@
 #include "core/results/SetsText.h"
 #include "core/gui/FunctionStepsWindow.h"
 #include "core/gui/SolveWindow.h"
+#include "shell/batch/gui/StopSignalNotifier.h"
 #include "shell/problemfiles/gui/MainFileCommands.h"
 #include "shell/messages/gui/QtDiagnostics.h"
 #include "shell/run/gui/RecordWindowLink.h"
@@ -107,7 +108,11 @@ void MainRunWindows::SetBusy(bool busy) {
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
-void MainRunWindows::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+void MainRunWindows::ProcessPendingEvents() {
+    QCoreApplication::processEvents();
+    // A batch job's stop signal that came meanwhile counts now, not at the loop's next turn.
+    StopSignalNotifier::DeliverPending();
+}
 
 void MainRunWindows::ClearInfoLog() {
     if (auto* log = registry_.Get<InfoLogWindow>(QStringLiteral("MemoLogForm1"))) log->Clear();
