@@ -254,6 +254,23 @@ desk_answer() {
     desk_poll 60 "'$1' to close" desk_id_gone "$id"
 }
 
+# Closes the window titled $1 with Alt+F4 as a person does, and presses again when nothing
+# happened: one run in many, a press that follows a click on the title bar closely is lost.
+desk_close_title() {
+    local id press end
+    id=$(desk_find_title "$1")
+    [ -n "$id" ] || desk_fail "no window titled '$1' to close"
+    for press in 1 2 3; do
+        xdotool key --clearmodifiers alt+F4
+        end=$((SECONDS + 5))
+        while [ "$SECONDS" -lt "$end" ]; do
+            desk_id_gone "$id" && return
+            sleep 0.1
+        done
+    done
+    desk_fail "'$1' did not close on Alt+F4"
+}
+
 desk_id_gone() { ! desk_windows | awk -F'|' '$3 == 0 {print $1}' | grep -qx "$1"; }
 
 # Runs one step of a path: "key K...", "type TEXT", "click TITLE X Y", "rclick TITLE X Y",
@@ -280,6 +297,7 @@ desk_step() {
         drag) desk_drag_title "${rest% * *}" ${rest##"${rest% * *}" } ;;
         dragin) desk_drag_in "${rest% * * * *}" ${rest##"${rest% * * * *}" } ;;
         settle) desk_settle ;;
+        close) desk_close_title "$rest" ;;
         answer) desk_answer "${rest%% with *}" "${rest#* with }" ;;
         above) desk_check_above "${rest%% over *}" "${rest#* over }" ;;
         *) desk_fail "unknown step '$1'" ;;
