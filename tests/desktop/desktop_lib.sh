@@ -277,7 +277,8 @@ desk_id_gone() { ! desk_windows | awk -F'|' '$3 == 0 {print $1}' | grep -qx "$1"
 # "front TITLE" (click on its title bar), "wait TITLE" (until shown), "active TITLE" (until it
 # is the active window), "gone TITLE", "drag TITLE DX DY" (by its title bar), "dragin TITLE X Y
 # DX DY" (inside its client area), "settle", "above TITLE over TITLE" (a check of the stacking
-# order), "answer TITLE with KEYS" (keys in that window, then until it has gone).
+# order), "answer TITLE with KEYS" (keys in that window, then until it has gone), "close TITLE"
+# (Alt+F4, again when nothing happened).
 desk_step() {
     local verb=${1%% *} rest=${1#* }
     [ "$verb" = "$1" ] && rest=
