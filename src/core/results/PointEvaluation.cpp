@@ -33,18 +33,89 @@ CellIndex Beside(const CellIndex& c, int axis, int side) {
     return {c.I + (axis == 1 ? side : 0), c.J + (axis == 2 ? side : 0), c.K + (axis == 3 ? side : 0)};
 }
 
-// Whether the face of cell c on the given side of axis ends at a temperature held behind it: a
-// temperature or time-function boundary, or an internal corner with a temperature entry for the
-// face.
+// The temperature held behind the face of cell c on the given side of axis: a temperature or
+// time-function boundary, or an internal corner with a temperature entry for the face. False
+// for a face that holds none.
+bool HeldTemperature(const State& state, const CellIndex& c, int axis, int side, double& held) {
+    const CellIndex n = Beside(c, axis, side);
+    switch (state.Grid.CellKind(n.I, n.J, n.K)) {
+        case CellTempBoundary: held = state.Grid.CellTemp(n.I, n.J, n.K); return true;
+        case CellFunctionBoundary: held = state.Problem.TimeFunction.Value; return true;
+        case CellInternalCorner: {
+            const FaceListView faces = FaceListOf(state.Grid, axis, side < 0);
+            float value = 0;
+            if (!FindFaceEntryValue(state, faces.List, faces.Count, n.I, n.J, n.K, value)) return false;
+            held = value;
+            return true;
+        }
+        default: return false;
+    }
+}
 
 bool HoldsTemperature(const State& state, const CellIndex& c, int axis, int side) {
-    const CellIndex n = Beside(c, axis, side);
-    const std::uint8_t kind = state.Grid.CellKind(n.I, n.J, n.K);
-    if (kind == CellTempBoundary || kind == CellFunctionBoundary) return true;
-    if (kind != CellInternalCorner) return false;
-    const FaceListView faces = FaceListOf(state.Grid, axis, side < 0);
-    float value = 0;
-    return FindFaceEntryValue(state, faces.List, faces.Count, n.I, n.J, n.K, value);
+    double held = 0;
+    return HeldTemperature(state, c, axis, side, held);
+}
+
+// Whether the held face of cell c on the given side of axis has no surface resistance: its
+// conductance is that of the half cell alone, so the face lies at the held temperature.
+bool HeldWithoutResistance(const State& state, const CellIndex& c, int axis, int side) {
+    const NumericalGrid& grid = state.Grid;
+    const CellIndex faceLow = side > 0 ? c : Beside(c, axis, side);
+    const double conductance = ConductancesOf(grid, axis)(faceLow.I, faceLow.J, faceLow.K);
+    const int u = axis == 1 ? 2 : 1, v = axis == 3 ? 2 : 3;
+    const double halfCell = CellConductivity(state, c.I, c.J, c.K) * WidthsOf(grid, u)[c[u]] *
+                            WidthsOf(grid, v)[c[v]] / WidthsOf(grid, axis)[c[axis]] * 2;
+    // The conductance is stored as a single: equal within its precision.
+    return halfCell > 0 && conductance >= halfCell * (1 - 1e-5);
+}
+
+// The point value, held within the temperatures around the point's side of cell c: the cell
+// and its neighbours on that side (material cells and held temperatures, edge and corner
+// neighbours included; the face, edge and corner temperatures of the evaluation are means of
+// these). The cell's linear field, the sum of its axis corrections in particular, can pass
+// beyond them where the flows through the faces of a cell differ much (beside a held face, at
+// the start of a run, beside far smaller cells), and the point would read a temperature the
+// problem does not have; a value within them is kept. A point on a face held without surface
+// resistance reads the held temperature, which the whole face has (on an edge of two such
+// faces, their mean).
+// side[a]: the point's side of the centre along axis a + 1; onFace[a]: it lies on that face.
+double BoundedTemperature(const State& state, const CellIndex& c, const int side[3],
+                          const bool onFace[3], double t) {
+    const NumericalGrid& grid = state.Grid;
+    double heldSum = 0;
+    int heldCount = 0;
+    for (int a = 0; a < 3; ++a) {
+        double held = 0;
+        if (onFace[a] && HeldTemperature(state, c, a + 1, side[a], held) &&
+            HeldWithoutResistance(state, c, a + 1, side[a]))
+            heldSum += held, ++heldCount;
+    }
+    if (heldCount > 0) return heldSum / heldCount;
+
+    double low = grid.CellTemp(c.I, c.J, c.K), high = low;
+    const auto include = [&](double value) {
+        low = std::min(low, value);
+        high = std::max(high, value);
+    };
+    for (int dx = 0; dx <= (side[0] != 0); ++dx)
+        for (int dy = 0; dy <= (side[1] != 0); ++dy)
+            for (int dz = 0; dz <= (side[2] != 0); ++dz) {
+                const int steps = dx + dy + dz;
+                if (steps == 0) continue;
+                const CellIndex m{c.I + dx * side[0], c.J + dy * side[1], c.K + dz * side[2]};
+                const std::uint8_t kind = grid.CellKind(m.I, m.J, m.K);
+                if (IsMaterialKind(kind) || kind == CellTempBoundary) {
+                    include(grid.CellTemp(m.I, m.J, m.K));
+                } else if (kind == CellFunctionBoundary) {
+                    include(state.Problem.TimeFunction.Value);
+                } else if (kind == CellInternalCorner && steps == 1) {
+                    const int axis = dx ? 1 : dy ? 2 : 3;
+                    double held = 0;
+                    if (HeldTemperature(state, c, axis, side[axis - 1], held)) include(held);
+                }
+            }
+    return std::clamp(t, low, high);
 }
 
 // The quarter of one cell face on the point's side: the face temperature at its centre and the
@@ -245,18 +316,21 @@ float TempAtPoint(State& state, platform::Diagnostics& diagnostics, bool logOuts
     const double offset[3] = {x - grid.CellXC[i], y - grid.CellYC[j], z - grid.CellZC[k]};
     const double halfWidth[3] = {dx / 2, dy / 2, dz / 2};
     const CellIndex c{i, j, k};
-    bool exposed[3];
+    bool exposed[3], onFace[3];
     int side[3], exposedCount = 0;
     double s[3];
     for (int a = 0; a < 3; ++a) {
         side[a] = offset[a] > 0 ? 1 : offset[a] < 0 ? -1 : 0;
         s[a] = std::min(std::abs(offset[a]) / halfWidth[a], 1.0);
+        // Coordinates are singles: a point given on a face lies within their precision of it.
+        onFace[a] = side[a] != 0 && s[a] >= 1 - 1e-5;
         exposed[a] = side[a] != 0 && HoldsTemperature(state, c, a + 1, side[a]);
         exposedCount += exposed[a];
     }
-    if (exposedCount >= 2)
-        return static_cast<float>(EdgeTemperature(state, diagnostics, c, exposed, side, s, correction));
-    return static_cast<float>(grid.CellTemp(i, j, k) + correction[0] + correction[1] + correction[2]);
+    const double t = exposedCount >= 2
+                         ? EdgeTemperature(state, diagnostics, c, exposed, side, s, correction)
+                         : grid.CellTemp(i, j, k) + correction[0] + correction[1] + correction[2];
+    return static_cast<float>(BoundedTemperature(state, c, side, onFace, t));
 }
 
 float TempAtPointRetry(State& state, platform::Diagnostics& diagnostics, float& x, float& y,
