@@ -20,12 +20,12 @@ namespace {
 
 void SetBoxDefaults(auto& box) { box.Y1 = 0, box.Y2 = 100, box.Z1 = 0, box.Z2 = 100; }
 
-// A new cut-out box reaches through the whole model along the axis the view does not show:
-// the fixed defaults may lie beside the model there, as that axis is centred only when it is
-// shown, and a cut-out box outside the model leaves nothing to see.
-void SpanHiddenAxis(TCutOutObj& box, const DrawingContent& content, DrawingView view) {
+// The extent of the material boxes (ordinary boxes, empty boxes and heat sources) along the
+// axis the view does not show: their smallest and largest stored value; nothing without one.
+using HiddenExtent = std::optional<std::pair<std::int32_t, std::int32_t>>;
+HiddenExtent HiddenMaterialExtent(const DrawingContent& content, DrawingView view) {
     const bool hiddenZ = view == DrawingView::XY;
-    std::optional<std::pair<std::int32_t, std::int32_t>> extent;
+    HiddenExtent extent;
     content.ForEachObject([&](TcdObject& object) {
         if (object.Class() != ObjectClass::Pipe) return;
         const auto& material = static_cast<const TPipeObj&>(object);
@@ -34,7 +34,17 @@ void SpanHiddenAxis(TCutOutObj& box, const DrawingContent& content, DrawingView 
         extent = extent ? std::pair{std::min(extent->first, low), std::max(extent->second, high)}
                         : std::pair{low, high};
     });
+    return extent;
+}
+
+// A new box of any kind reaches through the material boxes along the axis the view does not
+// show. Fixed defaults there lie beside the model once a view switch has centred that axis: a
+// material box there adds mesh lines, a boundary-condition box covers only part of the faces
+// it was drawn over and a cut-out box leaves nothing to see, all without a word. The first box
+// of a drawing keeps the defaults.
+void SpanHiddenAxis(auto& box, const HiddenExtent& extent, DrawingView view) {
     if (!extent) return;
+    const bool hiddenZ = view == DrawingView::XY;
     (hiddenZ ? box.Z1 : box.Y1) = extent->first;
     (hiddenZ ? box.Z2 : box.Y2) = extent->second;
 }
@@ -207,6 +217,8 @@ TLineObj* DrawingEditor::CreateRectangle(ToolKind kind, DrawingPoint a, DrawingP
     if (state_.Flags.CalculationRunning) return nullptr;
     if ((kind == ToolKind::MaterialBox || kind == ToolKind::BCBox) && model_.Locked()) return nullptr;
     DrawingDocument& document = model_.Document();
+    const DrawingView view = model_.Settings().View;
+    const HiddenExtent hidden = HiddenMaterialExtent(document.Content(), view);
     document.RecordUndo(UndoKind::Create);
     const auto place = [&](TLineObj& line) {
         line.X = a.X, line.Y = a.Y, line.EndX = b.X, line.EndY = b.Y;
@@ -217,6 +229,7 @@ TLineObj* DrawingEditor::CreateRectangle(ToolKind kind, DrawingPoint a, DrawingP
         auto& box = document.AddNew<TPipeObj>(Creator::cdLines1);
         place(box);
         MaterialBoxMade(box);
+        SpanHiddenAxis(box, hidden, view);
         made = &box;
         break;
     }
@@ -224,6 +237,7 @@ TLineObj* DrawingEditor::CreateRectangle(ToolKind kind, DrawingPoint a, DrawingP
         auto& box = document.AddNew<TBCObj>(Creator::cdLinesBC);
         place(box);
         BCBoxMade(box, document.AddNew<TLabelObj>(Creator::cdLabelsBC1));
+        SpanHiddenAxis(box, hidden, view);
         made = &box;
         break;
     }
@@ -231,7 +245,7 @@ TLineObj* DrawingEditor::CreateRectangle(ToolKind kind, DrawingPoint a, DrawingP
         auto& box = document.AddNew<TCutOutObj>(Creator::cdLinesCutOut);
         place(box);
         SetBoxDefaults(box);
-        SpanHiddenAxis(box, document.Content(), model_.Settings().View);
+        SpanHiddenAxis(box, hidden, view);
         state_.Flags.ProjectSaved = 0;
         made = &box;
         break;
@@ -265,8 +279,15 @@ TLabelObj* DrawingEditor::CreatePoint(ToolKind kind, DrawingPoint at) {
     }
     if (kind != ToolKind::ExpansionPoint) return nullptr;
     document.RecordUndo(UndoKind::Create);
+    const HiddenExtent hidden = HiddenMaterialExtent(document.Content(), s.View);
     auto& point = document.AddNew<TexpObj>(Creator::expLabel);
     point.X = at.X, point.Y = at.Y;
+    // The point lies in the middle of the material boxes along the axis not shown, as a box
+    // drawn now reaches through them there; its drawn coordinate is stored at the next
+    // synchronisation.
+    if (hidden)
+        (xy ? point.PointZ : point.PointY) =
+            static_cast<std::int32_t>((static_cast<std::int64_t>(hidden->first) + hidden->second) / 2);
     point.Text = "X";
     point.Frame = EstimatedLabelFrame(point.Text);
     UpdatePending = true;

@@ -5,6 +5,7 @@
 #include "../DrawingBuilder.h"
 #include "preproc/drawing/DrawingEditor.h"
 #include "preproc/drawing/DrawingTools.h"
+#include "preproc/drawing/ViewSwitch.h"
 
 using namespace fento;
 using namespace fento::test;
@@ -187,6 +188,49 @@ TEST(DrawingEditor, NewObjectsGetTheirDefaults) {
     EXPECT_EQ(reference->PointY, 100);
     const PreprocSettings& s = e.model.Settings();
     EXPECT_EQ((std::array{s.RefMarkX, s.RefMarkY, s.RefMarkZ}), (std::array{30, 100, 40}));
+}
+
+// Boxes drawn after a view switch used to get 0..100 along the axis not shown, beside the
+// material boxes that the switch had centred there: each added mesh lines, and a
+// boundary-condition box covered only part of the faces it was drawn over.
+TEST(DrawingEditor, NewBoxesReachThroughTheMaterialBoxesAlongTheAxisNotShown) {
+    Editing e;
+    e.draw.Material("EMPTY BOX (FENTO)");
+    e.draw.Material("HEAT SOURCE (FENTO)");
+    // The first box of a drawing has nothing to follow.
+    auto* first = static_cast<TPipeObj*>(e.editor.CreateRectangle(ToolKind::MaterialBox, {0, 0}, {100, 100}));
+    EXPECT_EQ((std::array{first->Z1, first->Z2}), (std::array{0, 100}));
+    e.draw.Box({100, 200, 0, 300, -30, 170}, "Wood");
+
+    struct Case {
+        ToolKind tool;
+        const char* material;
+    };
+    const auto drawEach = [&](std::array<std::int32_t, 2> expected, bool hiddenZ) {
+        for (const Case& c : {Case{ToolKind::MaterialBox, "Brick"}, Case{ToolKind::MaterialBox, "EMPTY BOX (FENTO)"},
+                              Case{ToolKind::MaterialBox, "HEAT SOURCE (FENTO)"}, Case{ToolKind::BCBox, ""},
+                              Case{ToolKind::CutOut, ""}}) {
+            e.editor.CurrentMaterial = e.model.Materials().IndexOfText(c.material);
+            TLineObj* made = e.editor.CreateRectangle(c.tool, {200, 0}, {300, 100});
+            ASSERT_NE(made, nullptr);
+            const auto hidden = [&](const auto& box) {
+                return hiddenZ ? std::array{box.Z1, box.Z2} : std::array{box.Y1, box.Y2};
+            };
+            const std::array<std::int32_t, 2> got =
+                made->Class() == ObjectClass::Pipe ? hidden(static_cast<TPipeObj&>(*made))
+                : made->Class() == ObjectClass::BoundaryCondition ? hidden(static_cast<TBCObj&>(*made))
+                                                                  : hidden(static_cast<TCutOutObj&>(*made));
+            EXPECT_EQ(got, expected) << c.material << " " << static_cast<int>(c.tool);
+        }
+    };
+    // (x,y): z spans -30..170 over the material boxes; an expansion point lies in its middle.
+    drawEach({-30, 170}, true);
+    EXPECT_EQ(static_cast<TexpObj*>(e.editor.CreatePoint(ToolKind::ExpansionPoint, {50, 50}))->PointZ, 70);
+
+    // Switched to (x,z), y is hidden: the material boxes were drawn over y 0..300.
+    SwitchView(e.model);
+    drawEach({0, 300}, false);
+    EXPECT_EQ(static_cast<TexpObj*>(e.editor.CreatePoint(ToolKind::ExpansionPoint, {50, 50}))->PointY, 150);
 }
 
 TEST(DrawingEditor, PasteCopiesTheSelectedBoxesToTheRoundedCursor) {

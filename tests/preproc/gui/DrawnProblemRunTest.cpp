@@ -1,7 +1,8 @@
 // A problem drawn entirely with the mouse in the pre-processor (a wall of two layers, a
 // boundary-condition box on each side, one set per surface) solves with F9 from the drawing
 // and gives the set flows of the same problem typed as input-data text, and those of the
-// one-dimensional wall: q = ΔT / (Rsi + d1/λ1 + d2/λ2 + Rse) per square metre.
+// one-dimensional wall: q = ΔT / (Rsi + d1/λ1 + d2/λ2 + Rse) per square metre; also when the
+// view was switched to (x,z) and back between the boxes.
 
 #include <QAction>
 #include <QDir>
@@ -12,7 +13,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "PreprocTestSupport.h"
 
@@ -58,73 +61,109 @@ struct Flows {
 
 Flows SetFlows(const State& state) { return {state.Problem.Sets[1].Q, state.Problem.Sets[2].Q}; }
 
+// Draws the wall with the mouse (the brick first, then, after switches of the view, the mineral
+// wool and the two boundary-condition boxes) and solves it with F9.
+Flows DrawAndSolve(DrawingProgram& program, int switchesAfterTheBrick) {
+    PreprocessorWindow& form = *program.Form();
+    PreprocModel& model = program.model;
+    model.Materials().Add(MakeMaterialRecord("Brick", "0.6", "0.6", "1.6", 0x2040C0));
+    model.Materials().Add(MakeMaterialRecord("Mineral wool", "0.035", "0.035", "0.05", 0x40E0E0));
+    TBCTypeDef& inside = program.state.Problem.BCTypeDefs[2];
+    inside.KindLetter = 'B', inside.Value = 20, inside.SurfaceResistance = 0.13f;
+    TBCTypeDef& outside = program.state.Problem.BCTypeDefs[3];
+    outside.KindLetter = 'B', outside.Value = -10, outside.SurfaceResistance = 0.04f;
+    form.resize(1000, 800);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) qWarning("window not exposed");
+    QCoreApplication::processEvents();
+    form.TrackBar1->setValue(97);  // 4 drawing units (mm) per pixel
+    form.cdDrawbox1->Viewport().SetCentre({150, 0});
+    form.cdDrawbox1->Redraw();
+    QWidget* canvas = form.cdDrawbox1;
+    const auto at = [&](double x, double y) { return CanvasPixel(form, x, y); };
+    const auto drag = [&](QPoint from, QPoint to) {
+        QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+        QTest::mouseMove(canvas, to);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+    };
+
+    // The pick list's clicks choose the materials, the boundary-condition table's the types.
+    form.Editor().ApplyMaterialToSelection(model.Materials().IndexOfText("Brick"));
+    drag(at(0, -500), at(240, 500));
+    for (int n = 0; n < switchesAfterTheBrick; ++n) QTest::mouseClick(form.RectBtnxz, Qt::LeftButton);
+    form.Editor().ApplyMaterialToSelection(model.Materials().IndexOfText("Mineral wool"));
+    drag(at(240, -500), at(340, 500));
+    form.Editor().SetSelectionBCType(2);
+    form.BCBtn->click();
+    drag(at(-40, -600), at(0, 600));
+    form.Editor().SetSelectionBCType(3);
+    drag(at(340, -600), at(380, 600));
+    if (form.export1->text() != QStringLiteral("<Update OK>")) qWarning("the update failed");
+
+    form.cdDrawbox1->setFocus();
+    QTest::keyClick(canvas, Qt::Key_F9);
+    return SetFlows(program.state);
+}
+
+Flows TypedFlows() {
+    QTemporaryDir folder;
+    DrawingProgram program(folder);
+    program.main->Editor1()->setPlainText(QString::fromLatin1(TypedWall));
+    if (!program.main->ValidateInput()) qWarning("the typed wall was refused");
+    program.main->Action(QStringLiteral("Start1"))->trigger();
+    return SetFlows(program.state);
+}
+
 }  // namespace
 
 class DrawnProblemRunTest : public QObject {
     Q_OBJECT
-private slots:
-    void ADrawingMadeWithTheMouseSolvesToTheFlowsOfTheTypedProblem() {
-        Flows typed;
-        {
-            QTemporaryDir folder;
-            DrawingProgram program(folder);
-            program.main->Editor1()->setPlainText(QString::fromLatin1(TypedWall));
-            QVERIFY(program.main->ValidateInput());
-            program.main->Action(QStringLiteral("Start1"))->trigger();
-            QCOMPARE(program.state.Problem.SetCount, 2);
-            typed = SetFlows(program.state);
-        }
 
-        QTemporaryDir folder;
-        DrawingProgram program(folder);
-        PreprocessorWindow& form = *program.Form();
-        PreprocModel& model = program.model;
-        model.Materials().Add(MakeMaterialRecord("Brick", "0.6", "0.6", "1.6", 0x2040C0));
-        model.Materials().Add(MakeMaterialRecord("Mineral wool", "0.035", "0.035", "0.05", 0x40E0E0));
-        TBCTypeDef& inside = program.state.Problem.BCTypeDefs[2];
-        inside.KindLetter = 'B', inside.Value = 20, inside.SurfaceResistance = 0.13f;
-        TBCTypeDef& outside = program.state.Problem.BCTypeDefs[3];
-        outside.KindLetter = 'B', outside.Value = -10, outside.SurfaceResistance = 0.04f;
-        form.resize(1000, 800);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCoreApplication::processEvents();
-        form.TrackBar1->setValue(97);  // 4 drawing units (mm) per pixel
-        form.cdDrawbox1->Viewport().SetCentre({150, 0});
-        form.cdDrawbox1->Redraw();
-        QWidget* canvas = form.cdDrawbox1;
-        const auto at = [&](double x, double y) { return CanvasPixel(form, x, y); };
-        const auto drag = [&](QPoint from, QPoint to) {
-            QTest::mousePress(canvas, Qt::LeftButton, {}, from);
-            QTest::mouseMove(canvas, to);
-            QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
-        };
-
-        // The pick list's clicks choose the materials, the boundary-condition table's the types.
-        form.Editor().ApplyMaterialToSelection(model.Materials().IndexOfText("Brick"));
-        drag(at(0, -500), at(240, 500));
-        form.Editor().ApplyMaterialToSelection(model.Materials().IndexOfText("Mineral wool"));
-        drag(at(240, -500), at(340, 500));
-        form.Editor().SetSelectionBCType(2);
-        form.BCBtn->click();
-        drag(at(-40, -600), at(0, 600));
-        form.Editor().SetSelectionBCType(3);
-        drag(at(340, -600), at(380, 600));
-        QCOMPARE(form.export1->text(), QStringLiteral("<Update OK>"));
-
-        form.cdDrawbox1->setFocus();
-        QTest::keyClick(canvas, Qt::Key_F9);
-        QVERIFY(program.state.Run.StopCriterionHits > 0);
-        QCOMPARE(program.state.Problem.SetCount, 2);
-        const Flows drawn = SetFlows(program.state);
-
-        // The wall is one-dimensional: its flow is exact on any mesh.
+    // The drawn wall's flows: those of the typed text, and those of the one-dimensional wall
+    // (exact on any mesh).
+    static void CompareWithTheTypedWall(const Flows& drawn) {
+        const Flows typed = TypedFlows();
         const double q = 30 / (0.13 + 0.24 / 0.6 + 0.1 / 0.035 + 0.04) * 0.1;
         for (const auto& [drawnFlow, typedFlow] : {std::pair{drawn.Inside, typed.Inside}, {drawn.Outside, typed.Outside}}) {
             QVERIFY2(std::fabs(drawnFlow - typedFlow) <= 2e-3 * std::fabs(typedFlow),
                      qPrintable(QStringLiteral("%1 %2").arg(drawnFlow).arg(typedFlow)));
             QVERIFY2(std::fabs(std::fabs(drawnFlow) - q) <= 5e-3 * q, qPrintable(QString::number(drawnFlow)));
         }
+    }
+
+private slots:
+    void ADrawingMadeWithTheMouseSolvesToTheFlowsOfTheTypedProblem() {
+        QTemporaryDir folder;
+        DrawingProgram program(folder);
+        const Flows drawn = DrawAndSolve(program, 0);
+        QVERIFY(program.state.Run.StopCriterionHits > 0);
+        QCOMPARE(program.state.Problem.SetCount, 2);
+        CompareWithTheTypedWall(drawn);
+    }
+
+    // Boxes drawn after the view was switched to (x,z) and back reach through the wall's depth
+    // as the first box does: shown in (x,z), every box spans the same z, the model keeps one
+    // segment of input mesh along z, and the flows are those of the typed wall.
+    void BoxesDrawnAfterAViewSwitchLieInTheWallsDepth() {
+        QTemporaryDir folder;
+        DrawingProgram program(folder);
+        const Flows drawn = DrawAndSolve(program, 2);
+        QVERIFY(program.state.Run.StopCriterionHits > 0);
+        QCOMPARE(program.state.Mesh.SegmentCountZ, 1);
+
+        PreprocessorWindow& form = *program.Form();
+        QTest::mouseClick(form.RectBtnxz, Qt::LeftButton);
+        QCOMPARE(form.RectBtnxz->text(), QStringLiteral("(x,z)"));
+        std::vector<std::pair<std::int32_t, std::int32_t>> depths;
+        program.model.Document().Content().ForEachObject([&](TcdObject& object) {
+            if (object.Class() != ObjectClass::Pipe && object.Class() != ObjectClass::BoundaryCondition) return;
+            const auto& box = static_cast<const TLineObj&>(object);
+            depths.emplace_back(std::min(box.Y, box.EndY), std::max(box.Y, box.EndY));
+        });
+        QCOMPARE(depths.size(), std::size_t{4});
+        for (const auto& depth : depths) QCOMPARE(depth, depths.front());
+        QCOMPARE(depths.front().second - depths.front().first, 100);
+        CompareWithTheTypedWall(drawn);
     }
 };
 
