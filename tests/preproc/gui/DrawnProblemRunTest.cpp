@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -142,13 +143,15 @@ private slots:
     }
 
     // Boxes drawn after the view was switched to (x,z) and back reach through the wall's depth
-    // as the first box does: shown in (x,z), every box spans the same z, the model keeps one
-    // segment of input mesh along z, and the flows are those of the typed wall.
+    // as the first box does: the flows are those of the typed wall, the model keeps one segment
+    // of input mesh along z, and shown in (x,z) every box spans the same z.
     void BoxesDrawnAfterAViewSwitchLieInTheWallsDepth() {
         QTemporaryDir folder;
         DrawingProgram program(folder);
         const Flows drawn = DrawAndSolve(program, 2);
         QVERIFY(program.state.Run.StopCriterionHits > 0);
+        CompareWithTheTypedWall(drawn);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(program.state.Mesh.SegmentCountZ, 1);
 
         PreprocessorWindow& form = *program.Form();
@@ -163,7 +166,6 @@ private slots:
         QCOMPARE(depths.size(), std::size_t{4});
         for (const auto& depth : depths) QCOMPARE(depth, depths.front());
         QCOMPARE(depths.front().second - depths.front().first, 100);
-        CompareWithTheTypedWall(drawn);
     }
 };
 
