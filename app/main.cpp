@@ -131,7 +131,7 @@ int main(int argc, char* argv[]) {
     fento::PreprocModel preprocModel;
     fento::gui::RegisterPreprocWindows(registry, preprocModel, state, diagnostics);
     fento::gui::RegisterRecordWindows(registry, state, diagnostics);
-    fento::gui::RegisterPostWindows(registry, state, diagnostics, &preprocModel);
+    fento::gui::RegisterPostWindows(registry, state, diagnostics);
     fento::gui::RegisterLineAndReportWindows(registry, state, preprocModel, diagnostics);
     auto mainForm = fento::gui::CreateWindows(state, diagnostics, registry, splash);
     main = mainForm.get();

@@ -1,6 +1,8 @@
 #include "core/model/CellModel.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "core/model/BoxShape.h"
@@ -10,6 +12,35 @@ namespace fento {
 
 namespace {
 
+// The grid as a key: cell counts and the bits of every cell width (FNV-1a), never 0.
+std::uint64_t GridKey(const NumericalGrid& g) {
+    std::uint64_t key = 14695981039346656037ull;
+    const auto mix = [&key](std::uint32_t value) {
+        for (int byte = 0; byte < 4; ++byte) {
+            key ^= (value >> (8 * byte)) & 0xFFu;
+            key *= 1099511628211ull;
+        }
+    };
+    const auto widths = [&](const CellLineArray& cells, int n) {
+        mix(static_cast<std::uint32_t>(n));
+        for (int i = 1; i <= n; ++i) mix(std::bit_cast<std::uint32_t>(cells[i]));
+    };
+    widths(g.CellDX, g.Nx);
+    widths(g.CellDY, g.Ny);
+    widths(g.CellDZ, g.Nz);
+    return key == 0 ? 1 : key;
+}
+
+// Whether this placement sets the start temperatures: when they are not valid, and when the
+// field was placed on another grid (a validation that changed the mesh carries the cells'
+// values over by index, which makes no field of the new grid). Records the grid in force.
+bool TakeStartTemperatures(State& state) {
+    NumericalGrid& g = state.Grid;
+    const std::uint64_t key = GridKey(g);
+    const bool otherGrid = g.TemperatureGridKey != 0 && g.TemperatureGridKey != key;
+    g.TemperatureGridKey = key;
+    return state.Flags.TemperaturesValid == 0 || otherGrid;
+}
 
 double StartTemperature(const State& state, const TBoxRecord& box) {
     if (state.Flags.UseOldTemperatures && state.Flags.AutoMeshRunning) return state.Run.MeanBCTemp;
@@ -79,7 +110,7 @@ void BoxesIntoCells(State& state) {
     NumericalGrid& g = state.Grid;
     FitCellArrays(g);
     g.CellOwnerBox.Fill(0);
-    const bool setTemperatures = state.Flags.TemperaturesValid == 0;
+    const bool setTemperatures = TakeStartTemperatures(state);
     for (int b = 1; b <= state.Problem.BoxCount; ++b) {
         TBoxRecord& box = state.Problem.Boxes[b];
         SetCellRange(box, state.Mesh);
@@ -116,7 +147,7 @@ void BuildPostCellMap(State& state) {
     }
     state.Run.MeanBCTemp = (largest + smallest) / 2;
 
-    const bool setTemperatures = state.Flags.TemperaturesValid == 0;
+    const bool setTemperatures = TakeStartTemperatures(state);
     for (int b = 1; b <= state.Problem.BoxCount; ++b) {
         TBoxRecord& box = state.Problem.Boxes[b];
         SetCellRange(box, state.Mesh);

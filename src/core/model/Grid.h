@@ -111,6 +111,10 @@ struct NumericalGrid {
     // the light preparation keeps them while the input still has that key.
     std::uint8_t ConductancesPrepared = 0;
     std::uint64_t ConductanceInputKey = 0;
+    // The grid (cell counts and widths) the temperatures were placed on, 0 before the first
+    // placement. A field carried over by (i, j, k) onto another grid is no result of it: the
+    // next placement gives every box cell its start temperature instead.
+    std::uint64_t TemperatureGridKey = 0;
     // The solver kernels' row lists of face-list terms and heat sources, built once per
     // preparation (see core/solver/SolverKernels.h); empty when the grid changed since.
     std::shared_ptr<const SolverKernelData> KernelData;

@@ -49,24 +49,14 @@ void FollowRuns(WindowRegistry& registry, Form* form) {
     }
 }
 
-// The material database while the pre-processor is in use, not while the person works in the
-// input-data text: the legends then take the colours of the drawing's materials.
-std::function<const MaterialList*()> MaterialListInUse(WindowRegistry& registry, PreprocModel* preproc,
-                                                       QWidget* main) {
-    if (!preproc) return {};
-    return [&registry, preproc, main]() -> const MaterialList* {
-        const QWidget* drawing = registry.Find(QStringLiteral("PreprocForm"));
-        if (!drawing || !drawing->isVisible()) return nullptr;
-        if (auto* mainForm = qobject_cast<MainWindow*>(main))
-            if (mainForm->EditorPanelVisible() && mainForm->Editor1()->hasFocus()) return nullptr;
-        return &preproc->Materials();
-    };
+// The open cut-out dialog shows the limits in force.
+void ReloadVisibleCutOutDialog(const WindowRegistry& registry) {
+    if (auto* box = registry.Get<CutOutDialog>(QStringLiteral("BoxForm")); box && box->isVisible()) box->LoadCutOutBox();
 }
 
 }  // namespace
 
-void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagnostics& diagnostics,
-                         PreprocModel* preproc) {
+void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagnostics& diagnostics) {
     registry.Register(OrderTempform1, QStringLiteral("Tempform1"),
                       [&](QWidget* main) { return new ColourScale3DDialog(diagnostics, main); });
     registry.Register(OrderSolidForm, QStringLiteral("SolidForm"),
@@ -75,8 +65,7 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
                       [&](QWidget* main) { return new CutOutDialog(state, diagnostics, main); });
     registry.Register(OrderShortcutsform, QStringLiteral("Shortcutsform"),
                       [](QWidget* main) { return new ShortcutsWindow(main); });
-    // preproc is a copy: the factories run after this function has returned.
-    registry.Register(OrderPostform, QStringLiteral("Postform"), [&, preproc](QWidget* main) {
+    registry.Register(OrderPostform, QStringLiteral("Postform"), [&](QWidget* main) {
         auto* form = new Post3DWindow(state, diagnostics, registry.Get<ColourScale3DDialog>(QStringLiteral("Tempform1")),
                                    registry.Get<MaterialLegend3DDialog>(QStringLiteral("SolidForm")), main);
         FollowRuns<Post3DWindow, &Post3DWindow::RunRefresh>(registry, form);
@@ -93,9 +82,11 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
             return Post3DWindow::FirstPlacement(screen->availableGeometry(), frame("PreprocForm"), frame("MatListForm"),
                                              bar ? bar->height() : 0);
         });
-        if (auto* mainForm = qobject_cast<MainWindow*>(main))
+        if (auto* mainForm = qobject_cast<MainWindow*>(main)) {
             QObject::connect(mainForm, &MainWindow::InputValidated, form, &Post3DWindow::InputValidated);
-        form->View().MaterialSource = MaterialListInUse(registry, preproc, main);
+            // Reset or read temperatures are shown at once, not at the next redraw.
+            QObject::connect(mainForm, &MainWindow::ResultsReplaced, form, &Post3DWindow::FormResize);
+        }
         form->SetBCTypesShower([&registry] { registry.ShowAndRaise(QStringLiteral("BCform")); });
         form->SetCutOutHighlighter([&registry](bool on) {
             auto* drawing = registry.Get<PreprocessorWindow>(QStringLiteral("PreprocForm"));
@@ -112,14 +103,18 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
             QObject::connect(solve, &SolveWindow::CalculationEnded, form, &Post2DWindow::CalculationEnded);
         // Every validated model (a typed text, an export of the drawing after an edit, a
         // deletion or a change of the cut-out boxes) gets its own cut.
-        if (auto* mainForm = qobject_cast<MainWindow*>(main))
+        if (auto* mainForm = qobject_cast<MainWindow*>(main)) {
             QObject::connect(mainForm, &MainWindow::InputValidated, form, &Post2DWindow::ModelChanged);
+            QObject::connect(mainForm, &MainWindow::ResultsReplaced, form, &Post2DWindow::FormResize);
+        }
         form->SetShortcutsWindow(registry.Find(QStringLiteral("Shortcutsform")));
         // The post-processors follow the cut-out box of the drawing.
-        if (auto* drawing = registry.Get<PreprocessorWindow>(QStringLiteral("PreprocForm")))
+        if (auto* drawing = registry.Get<PreprocessorWindow>(QStringLiteral("PreprocForm"))) {
+            // A geometry update measures the cut-out limits from the moved model anew: the
+            // open dialog shows the limits in force.
+            drawing->SetGeometryFollower([&registry] { ReloadVisibleCutOutDialog(registry); });
             drawing->SetCutOutFollower([&registry, &state, view2D = QPointer<Post2DWindow>(form)](bool deleted) {
-                if (auto* box = registry.Get<CutOutDialog>(QStringLiteral("BoxForm")); box && box->isVisible())
-                    box->LoadCutOutBox();
+                ReloadVisibleCutOutDialog(registry);
                 if (!deleted && state.Display.CutOutCount <= 0) return;
                 auto* view3D = registry.Get<Post3DWindow>(QStringLiteral("Postform"));
                 const auto defaultCut = [&] {
@@ -133,6 +128,7 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
                 }
                 if (view2D) view2D->FormResize();
             });
+        }
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QWidget* pickList = registry.Find(QStringLiteral("MatListForm"));
             const QRect available = screen->availableGeometry();

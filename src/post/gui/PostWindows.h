@@ -28,10 +28,7 @@ enum PostWindowOrder : int {
     OrderGraphTForm = 59,
 };
 
-// With the pre-processor's model given, the 2-D window's material legend takes the colours of
-// its material database while the pre-processor is in use.
-void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagnostics& diagnostics,
-                         PreprocModel* preproc = nullptr);
+void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagnostics& diagnostics);
 
 // The windows that read the pre-processor's drawing besides the results: the curve along a
 // line (drawn temperature lines), the report options and the printed report. The main window

@@ -10,6 +10,7 @@
 #include "post/records/gui/RecordWindow.h"
 #include "preproc/model/GeometryUpdate.h"
 #include "preproc/gui/PreprocessorWindow.h"
+#include "preproc/materials/gui/MaterialEditorWindow.h"
 #include "shell/problemfiles/gui/MainFileCommands.h"
 #include "shell/gui/MainWindow.h"
 #include "shell/messages/gui/ProjectNotesWindow.h"
@@ -134,6 +135,8 @@ void ProjectWindowLink::RecordColumnsRead() {
 }
 
 void ProjectWindowLink::MaterialsReloaded() {
+    // The material editor names the file in force and lists its materials.
+    if (auto* editor = registry_.Get<MaterialEditorWindow>(QStringLiteral("MatEditForm"))) editor->MaterialFileReplaced();
     // The pick list shows the new list, so that a click applies the material clicked.
     if (auto* preproc = registry_.Get<PreprocessorWindow>(QStringLiteral("PreprocForm"))) preproc->RefreshMaterialPickList();
     RedrawPreprocessor(false);

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/Helpers.h"
-#include "preproc/materials/MaterialList.h"
 
 namespace fento {
 
@@ -38,15 +37,6 @@ void BuildMaterialLegend(const State& state, MaterialLegend& legend) {
         if (!known) add(b);
     }
     legend.LegendCount = count;
-}
-
-void TakeMaterialListColors(const MaterialList& materials, MaterialLegend& legend) {
-    const int count = std::clamp(legend.LegendCount, 0, MaxLegendEntries);
-    for (int e = 1; e <= count; ++e) {
-        const auto entry = static_cast<std::size_t>(e);
-        const int index = materials.IndexOfText(legend.LegendNames[entry]);
-        if (index >= 0) legend.LegendColors[entry] = static_cast<Colour>(materials[index].Color) & 0xFFFFFFu;
-    }
 }
 
 void FillBCLegendColors(const State& state, MaterialLegend& legend) {

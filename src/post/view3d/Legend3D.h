@@ -14,8 +14,6 @@
 
 namespace fento {
 
-class MaterialList;
-
 inline constexpr int MaxLegendEntries = 15;
 
 // One bar of a legend: its colour, place (pixels in its panel), caption and labels.
@@ -51,9 +49,6 @@ struct MaterialLegend {
 // The distinct material names of the boxes (at most 15) with their value and colour: the
 // colour the solid shows the first box of the name in.
 void BuildMaterialLegend(const State& state, MaterialLegend& legend);
-// Each entry whose name the material database holds takes that material's colour (while the
-// drawing is in use, its colours are the ones the person chose).
-void TakeMaterialListColors(const MaterialList& materials, MaterialLegend& legend);
 // LegendCount := BCTypeCount and LegendColors[n] := the colour of type n.
 void FillBCLegendColors(const State& state, MaterialLegend& legend);
 // A colour step (background, mesh, axis colour): the index wraps to 0 above 15.

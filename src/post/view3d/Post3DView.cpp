@@ -53,8 +53,6 @@ void Post3DView::FillLegendData(State& state) {
         return;
     }
     BuildMaterialLegend(state, Materials);
-    if (MaterialSource)
-        if (const MaterialList* materials = MaterialSource()) TakeMaterialListColors(*materials, Materials);
 }
 
 void Post3DView::ResetDisplayOptions() {

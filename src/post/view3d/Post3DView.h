@@ -7,7 +7,6 @@
 // Commands are the virtual-key codes of their keys (27 Esc redraw, 37–40 arrows, 48–57
 // digits, 65–90 letters) and 256/257 for the "Surfaces" and "Sets" labels.
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,8 +20,6 @@
 #include "post/view3d/ViewTransform.h"
 
 namespace fento {
-
-class MaterialList;
 
 // Modifier bits of ShiftState.
 inline constexpr int ShiftBit = 1, AltBit = 2, CtrlBit = 4;
@@ -86,10 +83,9 @@ public:
     void ResetViewSettings();
     // The view of a first showing or "Restore": mapping, extents, default orientation.
     void RestoreView(const State& state);
-    // The legend data of the chosen fill mode (BC colours, or the material legend, coloured
-    // from the material database that MaterialSource gives, when it gives one).
+    // The legend data of the chosen fill mode (BC colours, or the material legend in the
+    // colours the solid shows its boxes in).
     void FillLegendData(State& state);
-    std::function<const MaterialList*()> MaterialSource;
 
     // Applies command `code` (steps before the redraw). Commands 48–51 and 72 are ignored
     // when they repeat the previous command or come first after a view reset.

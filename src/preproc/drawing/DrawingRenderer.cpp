@@ -10,7 +10,9 @@ namespace fento {
 
 namespace {
 
-constexpr std::uint32_t DefaultBoxColor = 0x00FF00;  // green brush of the box generator
+// A box whose material is not in the list is painted black: the geometry update sends the
+// person to the rectangles "marked with black".
+constexpr std::uint32_t UnknownMaterialColor = 0x000000;
 constexpr std::uint32_t ExpansionPointColor = 0x0000FF;
 constexpr std::uint32_t TempLineColor = 0x800000;
 constexpr double HandleSize = 3;
@@ -36,7 +38,7 @@ CanvasBrush MaterialBrush(const PreprocModel& model, const TPipeObj& box) {
     int index = box.MaterialIndex;
     if (index < 0 || index >= materials.Count() || materials[index].Name.Raw() != box.Name.Raw())
         index = materials.IndexOf(box.Name.Raw());
-    if (index < 0) return {CanvasBrush::Kind::Solid, DefaultBoxColor, 0};
+    if (index < 0) return {CanvasBrush::Kind::Solid, UnknownMaterialColor, 0};
     const TMaterialRecord& record = materials[index];
     const auto color = static_cast<std::uint32_t>(record.Color) & 0xFFFFFF;
     if (record.BrushStyle == 1) return {};

@@ -225,6 +225,9 @@ public:
 
     // The post-processors' part when the cut-out box changed (deleted: it was deleted).
     void SetCutOutFollower(std::function<void(bool deleted)> follower) { cutOutFollower_ = std::move(follower); }
+    // Told after every geometry update from this window, which takes the cut-out limits from
+    // the drawing anew.
+    void SetGeometryFollower(std::function<void()> follower) { geometryFollower_ = std::move(follower); }
     // Pressing BCBtn shows the boundary-condition types window with its number column active.
     void SetBCTypesWindowOpener(std::function<void()> opener) { bcTypesWindowOpener_ = std::move(opener); }
 
@@ -311,6 +314,7 @@ private:
     std::function<void(int n, bool show)> tempLineViewer_;
     std::function<void()> resetTemperatures_;
     std::function<void(bool deleted)> cutOutFollower_;
+    std::function<void()> geometryFollower_;
     std::function<void()> bcTypesWindowOpener_;
 };
 

@@ -377,6 +377,7 @@ void PreprocessorWindow::CanvasMouseUp() {
 void PreprocessorWindow::OnGeometryUpdated(const GeometryUpdateResult& result) {
     lastUpdate_ = result;
     if (updateSink_) updateSink_(result);
+    if (geometryFollower_) geometryFollower_();
 }
 
 void PreprocessorWindow::OnDrawingChanged() { DrawingChanged(); }

@@ -147,6 +147,9 @@ signals:
     void UserInterfaceLocked(bool locked);
     // The input-data text changed and was validated without error: the post-processors rebuild.
     void InputValidated();
+    // The temperatures were replaced without a run (reset, or read from a field file): the
+    // post-processors show the new ones.
+    void ResultsReplaced();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -19,15 +19,14 @@ inline void WithPostWindows(WindowRegistry& registry, State& state, QtDiagnostic
 
 // A program with the pre-processor's and the post-processors' windows, not shown: its project
 // commands work on the pre-processor's drawing and its file dialogs answer with the paths in
-// chosen. With postSeesModel the post-processors are given the pre-processor's model, as in the
-// program (the 3-D window's legend then takes its material colours).
+// chosen.
 struct PreprocPostProgram : PreprocModelFirst, Program {
     std::deque<std::string> chosen;
 
-    explicit PreprocPostProgram(const QString& folder, bool postSeesModel = false)
-        : Program(folder, [this, postSeesModel](WindowRegistry& registry, State& state, QtDiagnostics& diagnostics) {
+    explicit PreprocPostProgram(const QString& folder)
+        : Program(folder, [this](WindowRegistry& registry, State& state, QtDiagnostics& diagnostics) {
               RegisterPreprocWindows(registry, model, state, diagnostics);
-              RegisterPostWindows(registry, state, diagnostics, postSeesModel ? &model : nullptr);
+              RegisterPostWindows(registry, state, diagnostics);
           }) {
         LinkProjectFiles(*main, model);
         AnswerFileDialogs(*main, chosen);

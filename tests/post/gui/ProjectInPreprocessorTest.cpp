@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
@@ -20,6 +22,9 @@
 #include "post/view2d/gui/CutPlaneDialog.h"
 #include "post/view2d/gui/Post2DWindow.h"
 #include "post/view3d/gui/CutOutDialog.h"
+#include "post/view3d/gui/LegendPanel.h"
+#include "post/view3d/gui/Post3DWindow.h"
+#include "preproc/materials/gui/MaterialEditorWindow.h"
 #include "preproc/materials/MaterialFile.h"
 #include "preproc/materials/MaterialList.h"
 #include "preproc/materials/gui/MaterialPickListWindow.h"
@@ -44,7 +49,7 @@ namespace {
 struct ProjectProgram : PreprocPostProgram {
     QDir folder;
 
-    explicit ProjectProgram(const QTemporaryDir& dir) : PreprocPostProgram(dir.path(), true), folder(dir.path()) {
+    explicit ProjectProgram(const QTemporaryDir& dir) : PreprocPostProgram(dir.path()), folder(dir.path()) {
         state.Files.StartDir = dir.path().toStdString();
     }
     std::string File(const char* name) const { return folder.filePath(QString::fromLatin1(name)).toStdString(); }
@@ -110,6 +115,17 @@ private slots:
             QCOMPARE(lines[i], QString::fromStdString(p.model.Materials()[i].Name.Text()));
         QVERIFY(lines.contains(QStringLiteral("Steel")));
         QVERIFY(!lines.contains(QStringLiteral("Pine")));
+        // "Edit" shows the material file in force and its count.
+        auto* editor = p.registry.Get<MaterialEditorWindow>("MatEditForm");
+        QString caption, count;
+        QTimer::singleShot(0, editor, [&] {
+            caption = editor->windowTitle();
+            count = editor->CountLabel->text();
+            editor->reject();
+        });
+        p.Preproc().Editmaterials1Click();
+        QCOMPARE(caption, QStringLiteral("Material list file SECOND.MTL"));
+        QCOMPARE(count, QString::number(p.model.Materials().Count()));
 
         // A click on "Steel" gives the selected box steel.
         TPipeObj* opened = nullptr;
@@ -180,6 +196,127 @@ private slots:
             QVERIFY2(!database.count(colour), entry.Label.c_str());
         }
         QVERIFY(inPicture >= 2);
+    }
+
+    // The same with the 3-D view's material legend, also after the text is edited and read
+    // again: every bar has a colour of the picture and none a database colour it does not use.
+    void ThreeDMaterialLegendShowsThePicturesColours() {
+        QTemporaryDir dir;
+        ProjectProgram program(dir);
+        program.Preproc().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.Preproc()));
+        QString text = fento::gui::test::SampleWallText();
+        program.main->Editor1()->setPlainText(text);
+        const ProblemTables& problem = program.state.Problem;
+        std::set<QRgb> database;
+        for (int b = 1; b <= problem.BoxCount; ++b) {
+            const Colour colour = 0x102030u + 0x000800u * static_cast<Colour>(b);
+            program.model.Materials().Add(MakeMaterialRecord(problem.Boxes[b].MaterialName, "1", "1", "1", colour));
+            database.insert(qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF) & 0xFFFFFF);
+        }
+        auto* view = program.registry.Get<Post3DWindow>("Postform");
+        view->resize(900, 700);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        if (!view->Tool("Solidbtn")->isChecked()) view->Tool("Solidbtn")->click();
+        auto* legend = view->findChild<LegendPanel*>(QStringLiteral("SolidScalePanel"));
+        const auto legendShowsThePicture = [&](const char* step) {
+            std::set<QRgb> pictureColours;
+            const QImage picture = view->Image();
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x) pictureColours.insert(picture.pixel(x, y) & 0xFFFFFF);
+            QVERIFY2(legend->isVisible(), step);
+            const QImage bars = legend->grab().toImage();
+            const auto& shown = legend->Layout().Bars;
+            QVERIFY2(shown.size() == 5, step);
+            for (const LegendBar& bar : shown) {
+                const QRgb colour = bars.pixel(bar.Left + bar.Width / 2, bar.Top + bar.Height / 2) & 0xFFFFFF;
+                QVERIFY2(pictureColours.count(colour), (std::string(step) + ": " + bar.Label).c_str());
+                QVERIFY2(!database.count(colour), (std::string(step) + ": " + bar.Label).c_str());
+            }
+        };
+        legendShowsThePicture("typed");
+        text.replace(QStringLiteral("0.035 5e4"), QStringLiteral("0.04 5e4"));
+        program.main->Editor1()->setPlainText(text);
+        view->Action("Redraw1")->trigger();
+        legendShowsThePicture("edited and read again");
+    }
+
+    // With the cut-out dialog open, a material box raised in the drawing: the geometry update
+    // measures the cut-out box from the new top of the model, and the dialog shows the limits
+    // in force.
+    void CutOutDialogShowsTheLimitsAfterAGeometryUpdate() {
+        QTemporaryDir folder;
+        ProjectProgram p(folder);
+        fento::test::DrawingBuilder drawing(p.model);
+        TPipeObj& brick = drawing.Box({0, 1000, 0, 1000, 0, 1000}, "Brick");
+        drawing.Box({0, 1000, 1000, 2000, 0, 1000}, "Brick");
+        PreprocessorWindow& preproc = p.Preproc();
+        preproc.resize(800, 600);
+        preproc.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preproc));
+        preproc.TrackBar1->setValue(95);
+        preproc.cdDrawbox1->Viewport().SetCentre({500, 1000});
+        preproc.cdDrawbox1->Redraw();
+        auto* boxForm = p.registry.Get<CutOutDialog>("BoxForm");
+        boxForm->show();
+        preproc.ActivateTool(ToolKind::CutOut);
+        QWidget* canvas = preproc.cdDrawbox1;
+        const QPoint from = p.At(brick.X, brick.Y), to = p.At(brick.X + 500, brick.EndY);
+        QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+        QTest::mouseMove(canvas, to);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+        const DisplaySettings& display = p.state.Display;
+        QCOMPARE(display.CutOutCount, 1);
+        const float before = display.CutOutYMin;
+
+        // The other brick raised by 1000 drawing units, then "<Update>": the model's top moves
+        // up, and the cut-out box lies further below it.
+        TPipeObj* other = nullptr;
+        p.model.Document().Content().ForEachObject([&](TcdObject& object) {
+            if (object.Class() == ObjectClass::Pipe && &object != &brick) other = static_cast<TPipeObj*>(&object);
+        });
+        QVERIFY(other);
+        other->Y += 1000, other->EndY += 1000;
+        preproc.DrawingChanged();
+        preproc.export1Click();
+        QVERIFY(display.CutOutYMin != before);
+        for (int axis = 0; axis < 3; ++axis) {
+            const float lower[3] = {display.CutOutXMin, display.CutOutYMin, display.CutOutZMin};
+            const float upper[3] = {display.CutOutXMax, display.CutOutYMax, display.CutOutZMax};
+            QCOMPARE(boxForm->Lower(axis)->text(), FormatSingleFieldNumber(lower[axis], 6));
+            QCOMPARE(boxForm->Upper(axis)->text(), FormatSingleFieldNumber(upper[axis], 6));
+        }
+    }
+
+    // A box whose material the list does not hold: the geometry update sends the person to the
+    // rectangle "marked with black", and the drawing shows it black.
+    void ABoxOfAnUnknownMaterialIsPaintedBlack() {
+        QTemporaryDir folder;
+        ProjectProgram p(folder);
+        fento::test::DrawingBuilder drawing(p.model);
+        TPipeObj& known = drawing.Box({0, 1000, 0, 1000, 0, 1000}, "Brick");
+        TPipeObj& unknown = drawing.Box({1000, 2000, 0, 1000, 0, 1000}, "Brick");
+        unknown.Name.SetText("Unobtainium");
+        PreprocessorWindow& preproc = p.Preproc();
+        preproc.resize(800, 600);
+        preproc.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preproc));
+        preproc.DrawingChanged();
+        preproc.export1Click();
+        QVERIFY(std::any_of(p.boxes.begin(), p.boxes.end(), [](const fento::gui::test::AskedBox& box) {
+            return box.Text.starts_with("One rectangle (marked with black) has an invalid material name.");
+        }));
+        preproc.TrackBar1->setValue(95);
+        preproc.cdDrawbox1->Viewport().SetCentre({(known.X + unknown.EndX) / 2.0, (known.Y + known.EndY) / 2.0});
+        preproc.cdDrawbox1->Redraw();
+        // The middle of a box (the window centred the drawing when it was shown).
+        const auto colourOf = [&](const TPipeObj& box) {
+            const QPoint middle = p.At((box.X + box.EndX) / 2.0, (box.Y + box.EndY) / 2.0);
+            return preproc.cdDrawbox1->grab().toImage().pixel(middle) & 0xFFFFFF;
+        };
+        QCOMPARE(colourOf(unknown), 0x000000u);
+        QVERIFY(colourOf(known) != 0x000000u);
     }
 
     void TheCutOutBoxReachesThePostProcessors() {

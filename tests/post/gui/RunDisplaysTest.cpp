@@ -27,6 +27,7 @@
 #include "post/records/RecordText.h"
 #include "post/view3d/gui/Post3DWindow.h"
 #include "post/view2d/gui/Post2DWindow.h"
+#include "post/view2d/gui/ViewArea2D.h"
 #include "post/records/gui/RecordWindow.h"
 #include "shell/MainFrame.h"
 #include "shell/run/gui/ResetDialog.h"
@@ -271,6 +272,65 @@ private slots:
         QCOMPARE(ticked, recording);
         QCOMPARE(record->recorder().Text().Empty(), recording);
         QCOMPARE(program.state.Run.IterationCount, 0);
+    }
+
+    // After a steady run shown in both views, the temperatures are replaced without a run: the
+    // 2-D and 3-D pictures show the new ones at once, the same as a picture drawn afresh.
+    void ViewsShowTemperaturesReplacedWithoutARun_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("Reset temperatures") << QStringLiteral("ResetTemp");
+        QTest::newRow("F8, both ticks") << QStringLiteral("ResetAll");
+        QTest::newRow("Load temperature field") << QStringLiteral("ReadTempijk");
+    }
+    void ViewsShowTemperaturesReplacedWithoutARun() {
+        QFETCH(QString, path);
+        QTemporaryDir folder;
+        WallProgram program(folder);
+        std::deque<std::string> chosen;
+        fento::gui::test::AnswerFileDialogs(*program.main, chosen);
+        // The start temperatures, saved as a field before the run.
+        program.answers = {platform::ButtonYes};
+        program.Press("ResetTemp");
+        chosen = {folder.filePath("START.IJK").toStdString()};
+        program.Press("WriteTempijk");
+        QVERIFY(QFile::exists(folder.filePath("START.IJK")));
+        program.Press("Start1");
+        QVERIFY(program.state.Run.IterationCount > 0);
+
+        auto* post3d = program.registry.Get<Post3DWindow>("Postform");
+        post3d->resize(700, 500);
+        post3d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(post3d));
+        post3d->Tool("Tempbtn")->click();
+        auto* post2d = program.registry.Get<Post2DWindow>("Q7post2dForm");
+        post2d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(post2d));
+        post2d->Button("Tempbtn")->click();
+        const QImage solved2D = post2d->Area()->Image.copy(), solved3D = post3d->Image().copy();
+
+        if (path == QStringLiteral("ResetTemp")) {
+            program.answers = {platform::ButtonYes};
+        } else if (path == QStringLiteral("ResetAll")) {
+            auto* reset = program.registry.Get<ResetDialog>("ResetForm");
+            QTimer::singleShot(0, reset, [reset] {
+                QVERIFY(reset->findChild<QCheckBox*>("ResetCalc")->isChecked());
+                QVERIFY(reset->findChild<QCheckBox*>("ResetTemp")->isChecked());
+                reset->accept();
+            });
+        } else {
+            chosen = {folder.filePath("START.IJK").toStdString()};
+        }
+        program.Press(path.toLatin1().constData());
+        QCOMPARE(program.state.Grid.CellTemp(6, 6, 1), 10.0);
+
+        const QImage shown2D = post2d->Area()->Image.copy(), shown3D = post3d->Image().copy();
+        QVERIFY(shown2D != solved2D);
+        QVERIFY(shown3D != solved3D);
+        program.state.Flags.Post2DDataReady = 0;
+        post2d->FormResize();
+        QVERIFY(shown2D == post2d->Area()->Image);
+        post3d->FormResize();
+        QVERIFY(shown3D == post3d->Image());
     }
 };
 

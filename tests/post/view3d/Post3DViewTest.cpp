@@ -5,7 +5,6 @@
 
 #include "../Post3DTestSupport.h"
 #include "post/view3d/Post3DView.h"
-#include "preproc/materials/MaterialList.h"
 
 using namespace fento;
 using namespace fento::testing;
@@ -159,23 +158,3 @@ TEST(Post3DView, MaterialSolidShowsEachBoxInItsColour) {
     EXPECT_FALSE(fills.count(BoxIndexColor[5]));
 }
 
-// While the drawing is in use, the material legend takes the database's colours of its
-// materials (names compared without regard to case); names the database does not hold keep
-// the colour of their box, and so does every entry while the input-data text is in use.
-TEST(Post3DView, MaterialLegendTakesTheDatabaseColours) {
-    SolvedWallView shown;
-    MaterialList list;
-    list.Add(MakeMaterialRecord("brick", "0.6", "0.6", "1.6", 0x112233));
-    const MaterialList* source = &list;
-    shown.view.MaterialSource = [&source] { return source; };
-    shown.view.Fill = FillMode::Material;
-    shown.view.FillLegendData(shown.wall.state);
-    const MaterialLegend& legend = shown.view.Materials;
-    ASSERT_EQ(legend.LegendCount, 5);
-    EXPECT_EQ(legend.LegendNames[2], "Brick");
-    EXPECT_EQ(legend.LegendColors[2], 0x112233u);
-    EXPECT_EQ(legend.LegendColors[1], BoxIndexColor[2]);
-    source = nullptr;
-    shown.view.FillLegendData(shown.wall.state);
-    EXPECT_EQ(legend.LegendColors[2], BoxIndexColor[3]);
-}

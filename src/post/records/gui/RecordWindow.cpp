@@ -275,6 +275,12 @@ QWidget* RecordWindow::BuildTablePanel() {
     return panel;
 }
 
+void RecordWindow::ShowProblemColumns() {
+    FillTable();
+    LayOut();
+    SetRecordFileName(state_.Files.RecordFileName);
+}
+
 void RecordWindow::FillTable() {
     const QSignalBlocker blocker(table_);
     const int count = std::clamp(state_.Problem.RecordColumnCount, 1, MaxRecordColumns);
@@ -447,6 +453,8 @@ void RecordWindow::AddRecordLine() {
 }
 
 void RecordWindow::RunStarting(State&) {
+    // The header names the problem's columns; the table shows the same ones.
+    ShowProblemColumns();
     AddRecordHeader();
     AddRecordLine();
 }
@@ -648,6 +656,11 @@ void RecordWindow::Graphics1Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ShowInFront(chart);
     QApplication::restoreOverrideCursor();
+}
+
+void RecordWindow::showEvent(QShowEvent* event) {
+    ShowProblemColumns();
+    QWidget::showEvent(event);
 }
 
 void RecordWindow::closeEvent(QCloseEvent* event) { event->accept(); }

@@ -65,6 +65,7 @@ public:
     // Columns of kind 1 whose list gives no valid surface (1-based); the window shows itself
     // and says so for the first.
     std::vector<int> ColumnsWithoutSurfaces() override;
+    void ProblemReset() override { ShowProblemColumns(); }
 
     void Open1Click();
     bool Save1Click();
@@ -90,6 +91,7 @@ signals:
     void RecordingSwitched(bool enabled);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -97,6 +99,9 @@ private:
     void BuildMenus(QMenu* file, QMenu* edit, QMenu* actions);
     QWidget* BuildOptionPanel();
     QWidget* BuildTablePanel();
+    // The column table, the column count, the chart column and the caption as the problem
+    // holds them: what the recorder writes.
+    void ShowProblemColumns();
     void FillTable();
     void FillRow(int row);
     void KindChanged(int row, int kind);

@@ -9,21 +9,17 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <array>
-#include <charconv>
-
 #include "core/NumberText.h"
+#include "core/gui/NumberField.h"
 #include "post/view2d/Post2DView.h"
 
 namespace fento::gui {
 
 namespace {
 
-QString CoordinateText(float value) {
-    std::array<char, 32> buffer{};
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
-    return QString::fromLatin1(buffer.data(), static_cast<qsizetype>(end - buffer.data()));
-}
+// The coordinate as a single holds it, six significant digits: a length summed in singles reads
+// 0.365, not 0.36500004.
+QString CoordinateText(float value) { return FormatSingleFieldNumber(value, 10); }
 
 }  // namespace
 

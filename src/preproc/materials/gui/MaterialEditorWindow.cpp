@@ -483,6 +483,13 @@ void MaterialEditorWindow::SetMaterialFileName(const std::string& path) {
                    Q(std::filesystem::path(path).filename().string()));
 }
 
+void MaterialEditorWindow::MaterialFileReplaced() {
+    ReplacedPanel->hide();
+    Memo2->clear();
+    SetMaterialFileName(state_.Files.MaterialFileName);
+    FillList(0);
+}
+
 void MaterialEditorWindow::MergeMaterialText(const std::string& path, int format) {
     ReplacedPanel->hide();
     Memo2->clear();

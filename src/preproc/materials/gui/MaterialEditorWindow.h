@@ -51,6 +51,9 @@ public:
     // SaveMaterialFile: writes the list atomically; false (told) when the file was not written.
     bool SaveMaterialFile(const std::string& path);
     void SetMaterialFileName(const std::string& path);
+    // The list was replaced from a file without this window (a project's material file): the
+    // caption names the file in force and the list and its count are the new ones.
+    void MaterialFileReplaced();
     void MergeMaterialText(const std::string& path, int format);
     // ShowModalAt: selects entry index when it is 0 or more, shows the editor modally and
     // returns the entry selected then (-1 for none).

@@ -264,6 +264,7 @@ void MainFileCommands::Close3DPostprocessor() {
 void MainFileCommands::ResetProblem() {
     main_.setWindowTitle(QStringLiteral("Please wait..."));
     fento::ResetProblem(state_, false);
+    if (RecordWindowLink* record = FindRecordWindow(registry_)) record->ProblemReset();
 }
 
 void MainFileCommands::DisableResultExports() { main_.DisableResultExports(); }
@@ -414,6 +415,7 @@ void MainFileCommands::RefreshResultWindows() {
     for (const char* name : {"AskTempForm", "Postform", "Q7post2dForm", "GraphTForm"})
         if (QWidget* window = registry_.Find(QString::fromLatin1(name)); window && window->isVisible())
             window->update();
+    emit main_.ResultsReplaced();
 }
 
 // ---- CommandLineHost ---------------------------------------------------------------------

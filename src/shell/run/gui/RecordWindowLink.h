@@ -28,6 +28,9 @@ public:
     virtual bool StartBatchRecord(const std::filesystem::path& recordFile, std::string& reason) = 0;
     // Columns of kind 1 without a valid surface (1-based).
     virtual std::vector<int> ColumnsWithoutSurfaces() = 0;
+    // The problem was reset (a new or another text): its record columns and record file name
+    // are the defaults now.
+    virtual void ProblemReset() {}
 };
 
 // The record window when it has been made, else nullptr.

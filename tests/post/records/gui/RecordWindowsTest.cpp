@@ -13,6 +13,7 @@
 #include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTextBlock>
 #include <QTableWidget>
 #include <QtTest>
@@ -66,6 +67,51 @@ int DataLines(const std::vector<std::string>& lines) {
 class RecordWindowsTest : public QObject {
     Q_OBJECT
 private slots:
+    // Four columns recorded into WALL.REC; then another text is opened from the editor menu
+    // and run, and then the editor's New: each time the table, its count and the caption show
+    // what the recorder writes, one column and no record file.
+    void RecordTableShowsTheColumnsRecorded() {
+        QTemporaryDir folder;
+        WallProgram program(folder);
+        RecordWindow* record = program.Record();
+        program.Press("Record1");
+        QVERIFY(record->isVisible());
+        auto* count = record->findChild<QSpinBox*>("L_NumOfAreas");
+        count->setValue(4);
+        QCOMPARE(record->Table()->rowCount(), 4);
+        record->SetRecordEnabled(true);
+        program.Press("Start1");
+        record->AskFileName = [&](bool, const QString&) { return folder.filePath("WALL.REC"); };
+        QVERIFY(record->SaveAs1Click());
+        QCOMPARE(record->windowTitle(), QStringLiteral("Record - WALL.REC     "));
+
+        QFile other(folder.filePath("WALLF.DAT"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write(fento::gui::test::SampleWallText().replace('\n', QStringLiteral("\r\n")).toLatin1());
+        other.close();
+        std::deque<std::string> chosen{other.fileName().toStdString()};
+        fento::gui::test::AnswerFileDialogs(*program.main, chosen);
+        const auto showsOneColumn = [&](const char* step) {
+            if (!record->isVisible()) program.Press("Record1");
+            QVERIFY2(record->isVisible(), step);
+            QVERIFY2(record->Table()->rowCount() == 1, step);
+            QVERIFY2(count->value() == 1, step);
+            QVERIFY2(record->windowTitle() == QStringLiteral("Record"), step);
+        };
+        program.answers = {platform::ButtonNo, platform::ButtonNo};  // save the text? clear the record?
+        program.Press("OpentextfileDAT1");
+        QVERIFY(program.state.Files.CurrentFileName.ends_with("WALLF.DAT"));
+        program.Press("Start1");
+        QVERIFY(program.state.Run.SteadyInProgress);
+        QCOMPARE(program.state.Problem.RecordColumnCount, 1);
+        showsOneColumn("another text, F9");
+
+        count->setValue(3);
+        program.answers = {platform::ButtonNo, platform::ButtonNo};
+        program.Press("New2");
+        showsOneColumn("New");
+    }
+
     void RecordWindowRecordsARunAndReadsItBack() {
         QTemporaryDir folder;
         WallProgram program(folder);

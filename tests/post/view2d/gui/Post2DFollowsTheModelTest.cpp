@@ -3,7 +3,10 @@
 // validated model puts the cut plane at the default coordinate of the new model.
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -145,6 +148,65 @@ private slots:
         const QImage shown = view->Area()->Image.copy();
         QVERIFY(shown == FreshPicture(program.state, *view));
         QVERIFY(view->windowTitle().contains(QStringLiteral(" polygons drawn")));
+    }
+
+    // F9 on the wall with 2 4 6 2 cells across; the mesh changed to 2 12 6 2 and validated from
+    // the Editor menu with both validate-on-change items unticked; Redraw. The field of the old
+    // grid is no field of the new one: the readout along the wall shows the start temperature
+    // (10 °C) and no flow in every cell until a run.
+    void ValidatedNewMeshShowsNoFieldOfTheOldGrid() {
+        QTemporaryDir folder;
+        WallProgram program(folder);
+        program.state.Input.ValidateAndUpdateGraphicsOnChange = 0;
+        program.state.Input.ValidateOnChange = 0;
+        QString text = SampleWallText();
+        text.replace(QStringLiteral("2 12 6 2"), QStringLiteral("2 4 6 2"));
+        program.Type(text);
+        program.Press("Start1");
+        QVERIFY(program.state.Run.IterationCount > 0);
+        program.Press("N2D1");
+        Post2DWindow* view = program.View2D();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        view->resize(1000, 760);
+        if (!view->ToolPanel()->isVisible()) view->Button("HideTool")->click();
+        QVERIFY(view->ToolPanel()->isVisible());
+        view->Button("Tempbtn")->click();
+        QCOMPARE(view->View().Cut.D2Nx, 14);
+
+        text.replace(QStringLiteral("2 4 6 2"), QStringLiteral("2 12 6 2"));
+        program.Type(text);
+        program.Press("Validateinputineditor1");
+        QCOMPARE(program.main->StatusText(), QStringLiteral(" Validation OK"));
+        view->Redraw1Click();
+        QCOMPARE(view->View().Cut.D2Nx, 22);
+        const NumericalGrid& g = program.state.Grid;
+        Post2DView& shown = view->View();
+        for (int i = 2; i < g.Nx; ++i) {
+            double x = 0, y = 0;
+            shown.View.TransformPoint2D(g.CellXC[i], 0.25, x, y);
+            const QPoint at(shown.View.PixelX(x), shown.View.PixelY(y));
+            QMouseEvent move(QEvent::MouseMove, at, view->Area()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(view->Area(), &move);
+            QVERIFY2(view->ReadoutLabel("Labeli")->text().startsWith(QStringLiteral("i=%1 ").arg(i)),
+                     qPrintable(view->ReadoutLabel("Labeli")->text()));
+            QCOMPARE(view->ReadoutLabel("labelT")->text(), QString::fromUtf8("T=10 \u00B0C"));
+            QCOMPARE(view->ReadoutLabel("labelqx")->text(), QStringLiteral("qx=0"));
+        }
+    }
+
+    // The wall's x extent, 0.015 + 0.24 + 0.10 + 0.01 m summed in singles, shows as a person
+    // typed it in the cut dialog's field of the (y,z)-plane at upper x.
+    void CutDialogShowsTheCoordinateWithSixDigits() {
+        QTemporaryDir folder;
+        WallProgram program(folder);
+        program.Type(SampleWallText());
+        program.Press("N2D1");
+        Post2DWindow* view = program.View2D();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        view->CutDialog()->CutItemClick(5);
+        QVERIFY(view->View().PlaneCoordinate() != 0.365f);  // the sum is not the single of 0.365
+        QCOMPARE(view->CutDialog()->Field(1)->text(), QStringLiteral("0.365"));
     }
 };
 
