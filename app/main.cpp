@@ -5,16 +5,22 @@
 //   fento project.q7p          opens a project (a name without extension is a .Q7P)
 //   fento problem.dat s ...    runs a batch job (see the keywords of the command line); the
 //                              exit status is 0 only when the run ended by itself
+// This is fento-program; the launcher fento (Launcher.cpp) starts it in its own process.
 
 #include <QGuiApplication>
 #include <QTimer>
 #include <QtGlobal>
 
+#include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "ProgramLaunch.h"
 
 #include "preproc/PreprocModel.h"
 #include "preproc/automesh/gui/AutoMeshWindows.h"
@@ -71,6 +77,35 @@ void BatchMessageHandler(QtMsgType type, const QMessageLogContext& context, cons
     if (type == QtCriticalMsg || type == QtFatalMsg) platformMessageHandler(type, context, text);
 }
 
+// A batch job catches its stop signals from its first instruction on. The launcher blocked them
+// before the dynamic loader went to work here; the handlers are put in place before main and
+// before any library has run its initialisation (Qt's takes a while on a busy machine), and
+// only then are the signals unblocked, so that one that came meanwhile reaches the handler
+// rather than killing the job. The C library hands the pre-initialisation functions the command
+// line and the environment, which is not yet reachable otherwise.
+void TakeOverStopSignals(int argc, char**, char** environment) {
+    if (!fento::app::IsBatchCommandLine(argc)) return;
+    // Without its pipe nothing catches them, but a job whose signals stayed blocked could not be
+    // stopped at all: they are unblocked all the same.
+    fento::gui::StopSignalNotifier::InstallHandlers();
+    const std::string_view name = fento::app::BlockedStopSignalsVariable;
+    for (char** entry = environment; entry && *entry; ++entry) {
+        const std::string_view text = *entry;
+        if (!text.starts_with(name) || text.size() <= name.size() || text[name.size()] != '=') continue;
+        unsigned blocked = 0;
+        std::from_chars(text.data() + name.size() + 1, text.data() + text.size(), blocked);
+        sigset_t unblock;
+        sigemptyset(&unblock);
+        for (const int signalNumber : fento::app::StopSignals)
+            if (blocked & (1u << signalNumber)) sigaddset(&unblock, signalNumber);
+        // The variable is the launcher's word to this process only.
+        for (char** rest = entry; *rest; ++rest) rest[0] = rest[1];
+        sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+        return;
+    }
+}
+[[gnu::used, gnu::section(".preinit_array")]] void (*takeOverStopSignals)(int, char**, char**) = TakeOverStopSignals;
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -79,8 +114,8 @@ int main(int argc, char* argv[]) {
                                       std::getenv("QT_QPA_PLATFORM")))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (argc - 1 >= 2) {
-        // A batch job keeps a stop signal from its first moment on; it is acted on once the
-        // job's windows are there.
+        // The handlers are in place since before main (nothing more is done here then); a stop
+        // signal is acted on once the job's windows are there.
         fento::gui::StopSignalNotifier::InstallHandlers();
         platformMessageHandler = qInstallMessageHandler(BatchMessageHandler);
     }
@@ -163,10 +198,33 @@ int main(int argc, char* argv[]) {
     QTimer stopper;  // also stops a run that starts after the signal came
     stopper.setInterval(50);
     QObject::connect(&stopper, &QTimer::timeout, stopRun);
+    auto* solve = registry.Get<fento::gui::SolveWindow>(QStringLiteral("solvefm"));
+    // A run that has ended by itself keeps its results whatever signal comes after it: a signal
+    // during the wait before the close cuts the wait short, and the close writes the field and
+    // the record as it would have after the wait. A job that does not wait is closing already.
+    bool waitCutShort = false;
+    const auto cutWaitShort = [&](int signalNumber) {
+        if (waitCutShort || batch.Failed) return;
+        waitCutShort = true;
+        if (state.Flags.BatchNoWait) return;
+        diagnostics.BatchLogLine(std::string("The wait before the close was cut short by ") +
+                                 fento::gui::StopSignalNotifier::SignalName(signalNumber) +
+                                 "; the run had ended by itself.");
+        if (solve) solve->StopBatchCountdown();
+        QTimer::singleShot(0, main, &QWidget::close);
+    };
+    int interruptionSignal = 0;
     if (batch.Requested) {
         stopSignals = new fento::gui::StopSignalNotifier(&application);
         QObject::connect(stopSignals, &fento::gui::StopSignalNotifier::Received, [&](int signalNumber) {
+            // A job cancelled at its batch window (batch mode ended) has no wait to cut short.
+            if (batch.RunEnded && state.Flags.BatchMode) {
+                cutWaitShort(signalNumber);
+                return;
+            }
+            // Later signals are absorbed: the first one's stop is under way.
             if (!interruption.empty()) return;
+            interruptionSignal = signalNumber;
             interruption = std::string("Batch job stopped by ") +
                            fento::gui::StopSignalNotifier::SignalName(signalNumber) + ".";
             stopper.start();
@@ -174,20 +232,26 @@ int main(int argc, char* argv[]) {
             // preparation is under way.
             fento::StopBySignal(state, interruption);
             // Before the command line is handled the job fails once its file is open, so that
-            // the reason follows the argument line in the problem's log.
-            if (commandLineBegun && !autoMeshSequence && !state.Flags.CalculationRunning)
+            // the reason follows the argument line in the problem's log. A run that is still
+            // ending reports through CalculationEnded, which tells whether it ended by itself.
+            if (commandLineBegun && !autoMeshSequence && !state.Flags.CalculationRunning &&
+                !(solve && solve->Running()))
                 main->BatchRunFailed(interruption);
         });
     }
-    if (auto* solve = registry.Get<fento::gui::SolveWindow>(QStringLiteral("solvefm")))
+    if (solve)
         QObject::connect(solve, &fento::gui::SolveWindow::CalculationEnded, [&](bool stoppedByUser) {
-            if (!interruption.empty()) {
+            // A batch job's automatic mesh succeeds by its sequence, not by one level's run.
+            const bool endedByItself = state.Flags.BatchMode && !stoppedByUser && !state.Flags.BatchAutoMesh;
+            if (!interruption.empty() && !endedByItself) {
                 // After the run has written its stop line and closed its output file.
                 if (!autoMeshSequence) QTimer::singleShot(0, [&] { main->BatchRunFailed(interruption); });
                 return;
             }
-            // A batch job's automatic mesh succeeds by its sequence, not by one level's run.
-            if (state.Flags.BatchMode && !stoppedByUser && !state.Flags.BatchAutoMesh) batch.RunEnded = true;
+            if (endedByItself) batch.RunEnded = true;
+            // A signal that came as the run ended by itself: the results count, and the line
+            // follows the run's stop line.
+            if (!interruption.empty()) QTimer::singleShot(0, [&] { cutWaitShort(interruptionSignal); });
         });
     main->fileCommands().SetAutoMeshStarter([&] {
         std::string reason;

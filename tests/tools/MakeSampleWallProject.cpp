@@ -1,8 +1,9 @@
 // Writes the sample wall as a project, WALL.Q7P, and its material file WALL.MTL into a folder:
 // the project that the batch test opens. With a number of iterations, every steady run of the
 // project makes exactly that many (the iteration stop criterion), so that a run lasts long
-// enough to be stopped while it goes on.
-//   fento_make_sample_wall_project <folder> [iterations]
+// enough to be stopped while it goes on. With an output file name, the project's runs write
+// their output file under that name.
+//   fento_make_sample_wall_project <folder> [iterations [output file]]
 
 #include <charconv>
 #include <cstdio>
@@ -16,12 +17,12 @@
 
 int main(int argc, char* argv[]) {
     int iterations = 0;
-    const bool usage = argc < 2 || argc > 3 ||
-                       (argc == 3 && (std::from_chars(argv[2], argv[2] + std::strlen(argv[2]), iterations).ec !=
+    const bool usage = argc < 2 || argc > 4 ||
+                       (argc >= 3 && (std::from_chars(argv[2], argv[2] + std::strlen(argv[2]), iterations).ec !=
                                           std::errc() ||
                                       iterations < 1));
     if (usage) {
-        std::fprintf(stderr, "usage: %s <folder> [iterations]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <folder> [iterations [output file]]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -34,6 +35,10 @@ int main(int argc, char* argv[]) {
         state.Solver.StopOnFlows = 0;
         state.Solver.StopOnIterations = 1;
         state.Solver.MaxIterations = iterations;
+    }
+    if (argc == 4) {
+        state.Solver.WriteToFile = 1;
+        state.Files.OutputFileName = argv[3];
     }
     state.Files.MaterialFileName = "WALL.MTL";
     fento::platform::RecordingDiagnostics diagnostics;

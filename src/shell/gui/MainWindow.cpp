@@ -602,7 +602,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    WriteDesktopFile(DesktopFilePath());
+    // The desktop file keeps where a person had the windows. A batch job whose windows were on
+    // no screen (the offscreen platform) has no such layout: it leaves the file as it was.
+    if (!state_.Flags.BatchMode || QGuiApplication::platformName() != QLatin1String("offscreen"))
+        WriteDesktopFile(DesktopFilePath());
     event->accept();
 }
 

@@ -21,13 +21,26 @@ fs::path Resolved(const fs::path& path) {
     return error ? absolute.lexically_normal() : canonical;
 }
 
-// A material file named without a folder is looked for in the start folder, as the loader does.
-fs::path MaterialFilePath(const FileNames& files) {
-    const fs::path name(files.MaterialFileName);
+// A material file named without a folder is looked for in the start folder and then, as a
+// project's material file is, beside the problem.
+fs::path MaterialFilePath(const FileNames& files, const std::string& fileName) {
+    const fs::path name(fileName);
     if (name.has_parent_path()) return name;
     const fs::path startDir(files.StartDir);
-    if (auto found = platform::FindFileCaseInsensitive(startDir, files.MaterialFileName)) return *found;
+    if (auto found = platform::FindFileCaseInsensitive(startDir, fileName)) return *found;
+    if (auto found = platform::FindFileCaseInsensitive(ProblemFolder(files), fileName)) return *found;
     return startDir / name;
+}
+
+// The reason the file that the job writes at path must not be written: the first of the job's
+// files, other than those of the role it has itself, that it is.
+std::string WrittenFileClash(const State& state, const std::string& what, const std::string& name,
+                             const fs::path& path, const std::string& ownRole) {
+    for (const JobFile& file : JobFiles(state))
+        if (file.Role != ownRole && SameFile(path, file.Path))
+            return "The " + what + " " + name + " is the " + file.Role + " " + file.Path.string() +
+                   ": the job would write over it. The calculation was not started.";
+    return {};
 }
 
 }  // namespace
@@ -54,7 +67,10 @@ std::vector<JobFile> JobFiles(const State& state) {
     add("desktop file", startDir / DesktopFileName);
     if (auto desktop = platform::FindFileCaseInsensitive(startDir, DesktopFileName))
         add("desktop file", *desktop);
-    if (!files.MaterialFileName.empty()) add("material file", MaterialFilePath(files));
+    if (!files.MaterialFileName.empty()) add("material file", MaterialFilePath(files, files.MaterialFileName));
+    // The material file in force at start-up stays the person's list whatever the problem loads.
+    if (!files.InitialMaterialFile.empty())
+        add("material file", MaterialFilePath(files, files.InitialMaterialFile));
     add("record file", fs::path(files.RecordFileName));
     if (!flags.BatchRecordFile.empty())
         add("record file", ResolveInProblemFolder(files, flags.BatchRecordFile));
@@ -74,6 +90,23 @@ std::string OutputFileClash(const State& state) {
         if (SameFile(output, file.Path))
             return "The output file " + state.Files.OutputFileName + " is the " + file.Role + " " +
                    file.Path.string() + ": the run would write over it. The calculation was not started.";
+    return {};
+}
+
+std::string BatchFileClash(const State& state) {
+    const SharedFlags& flags = state.Flags;
+    if (!flags.BatchMode) return {};
+    // A field may replace another field (a start field advanced in place, the problem's own
+    // field); a record another record.
+    if (!flags.BatchOutTemperatureFile.empty())
+        if (std::string clash = WrittenFileClash(state, "temperature field", flags.BatchOutTemperatureFile,
+                                                 fs::path(flags.BatchOutTemperatureFile), "temperature field");
+            !clash.empty())
+            return clash;
+    if (!flags.BatchRecordFile.empty()) {
+        const fs::path record = ResolveInProblemFolder(state.Files, flags.BatchRecordFile);
+        return WrittenFileClash(state, "record file", record.string(), record, "record file");
+    }
     return {};
 }
 

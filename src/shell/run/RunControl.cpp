@@ -231,7 +231,9 @@ void RunControl::RunCalculation() {
     state_.Flags.Post2DDataReady = 0;
     ResetIterationCounters(state_);
     state_.Shell.FirstDisplayPending = 1;
-    if (const std::string clash = OutputFileClash(state_); !clash.empty()) {
+    std::string clash = OutputFileClash(state_);
+    if (clash.empty()) clash = BatchFileClash(state_);
+    if (!clash.empty()) {
         diagnostics_.Notify(MessageKind::Error, clash);
         windows_.SetStatusText("Calculation could not be started...");
         if (state_.Flags.BatchMode) windows_.BatchRunFailed(clash);

@@ -47,7 +47,8 @@ count() { tr -d '\r' < BatchLog.txt 2>/dev/null | grep -c "$1" || true; }
 for signal in INT TERM; do
     for moment in inside boundary; do
         rm -f BatchLog.txt
-        "$program" WALL aut nowait noshowflows 2> err.txt &
+        # As from a terminal: a script's background job would have SIGINT ignored.
+        env --default-signal=INT "$program" WALL aut nowait noshowflows 2> err.txt &
         job=$!
         tries=0
         while :; do

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Batch jobs that cannot do what they were asked, run as a new user would without a display:
 #   a job that succeeds prints nothing on standard error, and a damaged window line in
-#   FENTO.DES neither fails it nor survives its close;
+#   FENTO.DES neither fails it nor is touched by it (its windows were on no screen);
 #   a job whose batch log, output file or requested field cannot be written, whose problem is
 #   refused, or whose start field cannot be used, exits non-zero with the reason (and the
 #   problem's place) on standard error;
@@ -22,12 +22,16 @@ batch_headless_with_own_settings "$root"
 # A fresh folder with the sample as wall.dat.
 fresh() { work="$root/$1"; mkdir -p "$work"; cp "$sample" "$work/wall.dat"; cd "$work"; }
 
-# Success: quiet, and a damaged desktop file is written anew at the close.
+# Success: quiet, and the desktop file, damaged here, is left as it was; without one, none is
+# made.
 fresh quiet
+"$program" wall.dat s nowait 2> err.txt || fail "a job without a desktop file exited with $?"
+test ! -e FENTO.DES || fail "a job without windows on a screen wrote a desktop file"
 printf 'FENTO 6.03 \r\n3921\r\n1 (x)\r\nten 20 30 40 1  b\r\n' > FENTO.DES
+cp FENTO.DES desktop.kept
 "$program" wall.dat s nowait 2> err.txt || fail "a job with a damaged desktop file exited with $?"
 test ! -s err.txt || fail "a successful job wrote to standard error"
-sed -n 4p FENTO.DES | grep -q '^-\{0,1\}[0-9]' || fail "the desktop file was not written anew"
+cmp -s FENTO.DES desktop.kept || fail "a job without windows on a screen changed the desktop file"
 
 # Failures: each case is a folder set up by a command, the job's arguments and a text that the
 # reason on standard error must hold.
@@ -83,7 +87,8 @@ for signal in INT TERM HUP; do
     fresh "signal$signal"
     "$program" wall.dat s nowait 2>/dev/null || fail "$signal: the first job failed"
     sed -i 's/WRITETOFILE=0/WRITETOFILE=1/' WALL.OPT
-    "$program" wall.dat t 100y nowait 2> err.txt &
+    # As from a terminal: a script's background job would have SIGINT ignored, and keep it so.
+    env --default-signal=INT "$program" wall.dat t 100y nowait 2> err.txt &
     job=$!
     tries=0
     until log | grep -q "^    Calculation started at " && test -s WALL.OUT; do

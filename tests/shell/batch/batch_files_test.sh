@@ -5,7 +5,9 @@
 #   a write-protected output file or batch log is neither replaced nor appended to: exit 1;
 #   a record that cannot be saved, an options file that cannot be read and a project's material
 #   file that cannot be read fail the job with the reason (exit 1);
-#   saves through symbolic links (desktop file, record) replace the target and keep the link.
+#   a field ("y") or a record ("r") named as one of the job's other files is refused the same way,
+#   and so is a project's output file named as the material file the program started with;
+#   saves through a symbolic link (record) replace the target and keep the link.
 # Usage: batch_files_test.sh <program> <project writer> <sample .dat>
 set -eu
 . "$(dirname "$0")/batch_lib.sh"
@@ -16,14 +18,17 @@ root=$(mktemp -d)
 trap 'chmod -R u+w "$root" 2>/dev/null; rm -rf "$root"' EXIT
 batch_headless_with_own_settings "$root"
 
-# A fresh folder with the sample as wall.dat, its options file and desktop file from a first job.
+# A fresh folder with the sample as wall.dat, a desktop file, the program's material file and
+# the options file and record of a first job.
 fresh() {
     work="$root/$1"
     mkdir -p "$work"
     cp "$sample" "$work/wall.dat"
+    cp "$(dirname "$program")/DEFAULT.MTL" "$work/"
     cd "$work"
+    printf 'FENTO 6.03 \r\n3921\r\n0 (x)\r\n' > FENTO.DES
     "$program" wall.dat s nowait r 2> err.txt || fail "$1: the first job exited with $?"
-    test -f FENTO.DES && test -f WALL.OPT && test -f WALL.REC || fail "$1: the first job wrote no files"
+    test -f WALL.OPT && test -f WALL.REC || fail "$1: the first job wrote no files"
 }
 # Options that write the output file to the name given, rewritten (1) or appended (0).
 write_to() { printf '\\OUTPUT_WRITETOFILE=1\r\n\\OUTPUT_REWRITE=%s\r\n\\OUTPUT_FILENAME=%s\r\n' "$2" "$1" > WALL.OPT; }
@@ -60,6 +65,42 @@ clash desktop FENTO.DES "desktop file"
 clash record WALL.REC "record file" r
 clash field WALL.IJK "temperature field"
 
+# The field and the record that the job writes at its close, named as one of its other files.
+written_clash() {
+    name=$1 kept=$2 expected=$3
+    shift 3
+    fresh "written-$name"
+    refused "$name" "$kept" "$expected" wall.dat s nowait "$@"
+    log | grep -q "$expected" || fail "$name: no reason in the batch log"
+}
+written_clash y-text wall.dat "The temperature field .*/wall.dat is the problem text .*/wall.dat:" y wall.dat
+written_clash y-options WALL.OPT "The temperature field .*/WALL.OPT is the options file .*/WALL.OPT:" y WALL.OPT
+written_clash y-desktop FENTO.DES "The temperature field .*/FENTO.DES is the desktop file .*/FENTO.DES:" y FENTO.DES
+written_clash y-material DEFAULT.MTL "The temperature field .*/DEFAULT.MTL is the material file .*/DEFAULT.MTL:" \
+    y DEFAULT.MTL
+written_clash y-record WALL.REC "The temperature field .*/WALL.REC is the record file .*/WALL.REC:" y WALL.REC r
+# The record named as the start field.
+fresh written-r-field
+"$program" wall.dat s nowait y START.REC 2> err.txt || fail "r-field: the field job exited with $?"
+refused r-field START.REC "The record file .*/START.REC is the temperature field .*/START.REC:" \
+    wall.dat t 1h nowait x START.REC r START
+# The log is appended to by the refusal itself: what it held stays at its start.
+fresh written-log
+cp BatchLog.txt "$root/kept"
+if "$program" wall.dat s nowait y BatchLog.txt 2> err.txt; then fail "y-log: the job exited 0"; fi
+grep -q "The temperature field .*/BatchLog.txt is the batch log .*/BatchLog.txt:" err.txt \
+    || fail "y-log: no reason on standard error"
+head -c "$(wc -c < "$root/kept")" BatchLog.txt | cmp -s - "$root/kept" || fail "y-log: the log lost its lines"
+log | tail -n 1 | grep -q "is the batch log" || fail "y-log: the log does not end with the reason"
+
+# A project whose output file is named as the material file the program started with.
+work="$root/project-material"
+mkdir -p "$work"
+cd "$work"
+"$writer" "$work" 100 DEFAULT.MTL || fail "project-material: project not written"
+cp "$(dirname "$program")/DEFAULT.MTL" .
+refused project-material DEFAULT.MTL "The output file DEFAULT.MTL is the material file .*/DEFAULT.MTL:" WALL s nowait
+
 # Write-protected files are not written, whoever runs the job.
 for rewrite in 1 0; do
     fresh "protected-output-$rewrite"
@@ -83,17 +124,16 @@ rm WALL.OPT
 mkdir WALL.OPT
 refused "options folder" wall.dat "Options file .*WALL.OPT: cannot be read (Is a directory)" wall.dat s nowait
 
-# Saves through links keep the links and replace their targets.
+# A save through a link keeps the link and replaces its target.
 fresh links
 mkdir -p "$root/kept-files"
-mv FENTO.DES WALL.REC "$root/kept-files/"
-ln -s "$root/kept-files/FENTO.DES" FENTO.DES
+mv WALL.REC "$root/kept-files/"
 ln -s ../kept-files/WALL.REC WALL.REC
 before=$(wc -c < "$root/kept-files/WALL.REC")
 "$program" wall.dat s nowait r 2> err.txt || fail "links: the job exited with $?"
-test -L FENTO.DES && test -L WALL.REC || fail "links: a link was replaced by a file"
+test -L WALL.REC || fail "links: the link was replaced by a file"
 test "$(wc -c < "$root/kept-files/WALL.REC")" -gt "$before" || fail "links: the record's target did not grow"
-test "$(ls -A "$root/kept-files" | wc -l)" = 2 || fail "links: files were left beside the targets"
+test "$(ls -A "$root/kept-files" | wc -l)" = 1 || fail "links: files were left beside the target"
 
 # A project whose material file cannot be read fails with that file named, not with a reason
 # about the drawing.

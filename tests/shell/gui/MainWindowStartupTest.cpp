@@ -111,6 +111,30 @@ private slots:
         QVERIFY(ReadAll(folder.filePath("FENTO.DES")).contains("\r\n700 30 0  Solveform\r\n"));
     }
 
+    // A batch job's windows are on no screen here (the offscreen platform): its close leaves the
+    // desktop file as it found it, or leaves it absent; the same close outside a batch job writes it.
+    void ABatchJobWithoutAScreenLeavesTheDesktopFile() {
+        const QByteArray text = "FENTO 6.03 \r\n3921\r\n0 (Read file at startup: 1=yes 0=no)\r\n"
+                                "12 34 300 200 1  Main window\r\n";
+        for (const bool present : {true, false}) {
+            QTemporaryDir folder;
+            const QString path = folder.filePath("FENTO.DES");
+            if (present) {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(text);
+            }
+            Program program(folder.path());
+            program.state.Flags.BatchMode = 1;
+            program.main->show();
+            if (!present) DismissDefaultMaterialDialog(program);
+            program.main->FirstActivation();
+            QVERIFY(program.main->close());
+            QCOMPARE(QFile::exists(path), present);
+            if (present) QCOMPARE(ReadAll(path), text);
+        }
+    }
+
     // A write-protected desktop file is not replaced at the close (a save renames a new file
     // over it, which the folder would allow): the person is told, and the file stays as it was.
     void AWriteProtectedDesktopFileIsLeftAndSaysSo() {

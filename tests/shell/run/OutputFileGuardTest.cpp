@@ -63,6 +63,13 @@ TEST_F(OutputFileGuard, RefusesAnOutputFileThatIsOneOfTheJobsFiles) {
         {"wall.dat", "end.ijk",
          [this](State& s) { s.Flags.BatchOutTemperatureFile = (folder / "end.ijk").string(); },
          "temperature field", "end.ijk"},
+        // The material file the program started with, whatever material file the project loads.
+        {"WALL.Q7P", "DEFAULT.MTL",
+         [](State& s) {
+             s.Files.InitialMaterialFile = "DEFAULT.MTL";
+             s.Files.MaterialFileName = "WALL.MTL";
+         },
+         "material file", "DEFAULT.MTL"},
         {"wall.dat", "steps.fun", [](State& s) { s.Files.FunctionFileName = "steps.fun"; },
          "function steps file", "steps.fun"},
         {"wall.dat", "BatchLog.txt", [](State& s) { s.Flags.BatchMode = 1; }, "batch log",
@@ -103,6 +110,78 @@ TEST_F(OutputFileGuard, LetsOtherFilesBeWritten) {
         state.Solver.OutputFileAction = static_cast<std::uint8_t>(c.action);
         state.Files.MaterialFileName = "DEFAULT.MTL";
         EXPECT_EQ(OutputFileClash(state), "");
+    }
+}
+
+// The field ("y") and the record ("r") that a batch job writes at its close are checked as the
+// output file is, each against the job's files of another kind.
+TEST_F(OutputFileGuard, RefusesABatchFieldOrRecordThatIsOneOfTheJobsFiles) {
+    Put("BatchLog.txt", "\r\nWALL.DAT S\r\n");
+    Put("START.REC", "field");
+    Put("WALL.REC", "record");
+    fs::create_symlink("WALL.REC", folder / "end.rec");
+    struct Case {
+        const char* problem;
+        const char* field;   // "y", in the folder; none when empty
+        const char* record;  // "r"; none when empty
+        const char* start;   // "x"; none when empty
+        const char* written; // the file the message names first
+        const char* role;
+        const char* other;   // the job's file it names
+    };
+    const Case cases[] = {
+        {"wall.dat", "wall.dat", "", "", "wall.dat", "problem text", "wall.dat"},
+        {"WALL.Q7P", "WALL.Q7P", "", "", "WALL.Q7P", "project", "WALL.Q7P"},
+        {"wall.dat", "WALL.OPT", "", "", "WALL.OPT", "options file", "WALL.OPT"},
+        {"wall.dat", "FENTO.DES", "", "", "FENTO.DES", "desktop file", "FENTO.DES"},
+        {"wall.dat", "DEFAULT.MTL", "", "", "DEFAULT.MTL", "material file", "DEFAULT.MTL"},
+        {"wall.dat", "BatchLog.txt", "", "", "BatchLog.txt", "batch log", "BatchLog.txt"},
+        {"wall.dat", "./sub/../WALL.REC", "WALL.REC", "", "./sub/../WALL.REC", "record file", "WALL.REC"},
+        {"wall.dat", "end.rec", "WALL.REC", "", "end.rec", "record file", "WALL.REC"},  // a link
+        {"wall.dat", "end.ijk", "START.REC", "START.REC", "START.REC", "temperature field", "START.REC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.record);
+        State state = Problem(c.problem, "WALL.OUT");
+        state.Flags.BatchMode = 1;
+        state.Files.InitialMaterialFile = "DEFAULT.MTL";
+        if (*c.field) state.Flags.BatchOutTemperatureFile = (folder / c.field).string();
+        if (*c.record) state.Flags.BatchRecordFile = c.record;
+        if (*c.start) state.Flags.BatchInTemperatureFile = (folder / c.start).string();
+        const std::string reason = BatchFileClash(state);
+        const std::string written = (folder / c.written).string();
+        const std::string kind = *c.field && written == (folder / c.field).string() ? "temperature field" : "record file";
+        EXPECT_EQ(reason.rfind("The " + kind + " " + written + " is the " + c.role + " ", 0), 0u) << reason;
+        EXPECT_NE(reason.find(std::string("/") + c.other + ":"), std::string::npos) << reason;
+        EXPECT_TRUE(reason.ends_with("The calculation was not started.")) << reason;
+    }
+}
+
+// A field may replace the job's other fields (a start field advanced in place, the problem's own
+// field), and outside a batch job nothing is written at the close.
+TEST_F(OutputFileGuard, LetsABatchJobWriteItsFieldsAndRecord) {
+    Put("start.ijk", "field");
+    struct Case {
+        const char* field;
+        const char* record;
+        const char* start;  // "x"
+        bool batch;
+    };
+    const Case cases[] = {
+        {"WALL.IJK", "WALL.REC", "", true},
+        {"start.ijk", "WALL.REC", "start.ijk", true},
+        {"end.ijk", "", "", true},
+        {"wall.dat", "", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        State state = Problem("wall.dat", "WALL.OUT");
+        state.Flags.BatchMode = c.batch;
+        state.Files.InitialMaterialFile = "DEFAULT.MTL";
+        state.Flags.BatchOutTemperatureFile = (folder / c.field).string();
+        state.Flags.BatchRecordFile = c.record;
+        if (*c.start) state.Flags.BatchInTemperatureFile = (folder / c.start).string();
+        EXPECT_EQ(BatchFileClash(state), "");
     }
 }
 

@@ -36,11 +36,20 @@ bool StopSignalNotifier::InstallHandlers() {
         pipeEnds[0] = pipeEnds[1] = -1;
         return false;
     }
+    // The handler stays for every later signal: a second one while the run stops (a closed
+    // terminal sends two SIGHUPs) reaches the pipe too and is absorbed there, instead of ending
+    // the process in the middle of a line of its files.
     struct sigaction action {};
     action.sa_handler = WriteSignalToPipe;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
-    for (const int signalNumber : StopSignals) ::sigaction(signalNumber, &action, nullptr);
+    action.sa_flags = SA_RESTART;
+    for (const int signalNumber : StopSignals) {
+        // A signal ignored when the job started (SIGHUP under nohup, SIGINT in a script's
+        // background job) was meant not to reach it: it stays ignored.
+        struct sigaction present {};
+        if (::sigaction(signalNumber, nullptr, &present) == 0 && present.sa_handler == SIG_IGN) continue;
+        ::sigaction(signalNumber, &action, nullptr);
+    }
     return true;
 }
 
@@ -59,8 +68,11 @@ void StopSignalNotifier::DeliverPending() {
 StopSignalNotifier::~StopSignalNotifier() {
     if (installedNotifier == this) installedNotifier = nullptr;
     if (!notifier_) return;
+    // What the job had to write is written by now; a signal from here to the exit is ignored
+    // rather than turning the job's status into a death by signal. The handler goes before the
+    // pipe closes, so that it never writes into a file that reuses the pipe's number.
     struct sigaction action {};
-    action.sa_handler = SIG_DFL;
+    action.sa_handler = SIG_IGN;
     sigemptyset(&action.sa_mask);
     for (const int signalNumber : StopSignals) ::sigaction(signalNumber, &action, nullptr);
     delete notifier_;

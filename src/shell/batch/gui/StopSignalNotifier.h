@@ -2,8 +2,9 @@
 // Turns SIGINT, SIGTERM and SIGHUP into a Qt signal on the GUI thread, so that a batch job can stop its
 // run as the stop button does instead of dying mid-line. The signal handler only writes the
 // signal's number into a pipe (async-signal-safe); a socket notifier on the pipe's other end
-// emits Received from the event loop, which the run loop keeps turning. Each handler is
-// installed for one signal only: a second Ctrl-C ends the program the ordinary way.
+// emits Received from the event loop, which the run loop keeps turning. The handlers stay
+// installed: later signals reach the pipe as well, and the receiver decides what they do. A
+// signal that was ignored when the process started keeps being ignored.
 
 #include <QObject>
 
@@ -17,10 +18,12 @@ public:
     // Installs the handlers; false (nothing installed) when the pipe cannot be made. One
     // instance at a time.
     explicit StopSignalNotifier(QObject* parent = nullptr);
-    // Installs the handlers and their pipe alone, before the application object exists, so that
-    // a signal in the job's first moments is kept for the notifier rather than ending the
-    // process. False when the pipe cannot be made. The notifier calls it itself.
+    // Installs the handlers and their pipe alone, before anything else of the program runs, so
+    // that a signal in the job's first moments is kept for the notifier rather than ending the
+    // process. False when the pipe cannot be made. The notifier calls it itself; only
+    // async-signal-safe calls, and none that needs another library initialised.
     static bool InstallHandlers();
+    // Leaves the stop signals ignored up to the process's exit.
     ~StopSignalNotifier() override;
     bool Installed() const { return notifier_ != nullptr; }
 
