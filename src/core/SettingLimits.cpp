@@ -36,7 +36,8 @@ bool KeepInRange(int& value, int low, int high, int fallback, std::string_view w
 bool KeepInRange(double& value, double low, double high, double fallback, std::string_view what,
                  std::string_view source, platform::Diagnostics& diagnostics) {
     if (value >= low && value <= high) return true;  // false for NaN
-    TellReplaced(what, source, Number(value), Number(low), Number(high), Number(fallback),
+    // The value as it was written, not as the display rounds it: 1e-7 is no "0".
+    TellReplaced(what, source, FormatStoredValue(value), Number(low), Number(high), Number(fallback),
                  diagnostics);
     value = fallback;
     return false;

@@ -24,6 +24,10 @@ inline constexpr double MinStopCriterion = 1e-6, MaxStopCriterion = 1;
 // The relaxation coefficient of the steady-state sweep, as the solve window allows.
 inline constexpr double MinRelaxationCoeff = 1, MaxRelaxationCoeff = 2;
 
+// The iteration limit of a steady run, as the steady-state options allow: 0 or less would end a
+// run before its first iteration, and a limit beyond them would let a run go on for ever.
+inline constexpr int MinIterationLimit = 1, MaxIterationLimit = 100000000;
+
 // The iteration count a temperature-field file may hold: a run counts on from it, and the
 // counter (int) must keep room for far more iterations than any run makes.
 inline constexpr double MaxFileIterationCount = 1e9;

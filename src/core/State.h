@@ -56,6 +56,7 @@ struct RunState {
     std::uint8_t ReportsEnabled = 0;
     std::uint8_t TimeFunctionUsed = 0;
     int PreparationFailed = 0;
+    std::string PreparationFailure;  // why the last preparation failed, when it says; a batch job's reason
     int ComputationalCellCount = 0;
     std::uint8_t LastAnalysisType = 0;  // 0 none, 1 steady state, 2 transient
     std::uint8_t SteadyInProgress = 0, TransientInProgress = 0;

@@ -132,6 +132,16 @@ bool ReadTemperatureFile(State& state, const std::filesystem::path& path,
                                    FormatValue(time, true) + " s). The file was not used.");
             return false;
         }
+        // The accumulated flow is carried on by the run and written back with the next field:
+        // one that is no number would spoil every later sum.
+        trailer.ReadF32();  // the iteration count, held within its range below
+        if (const float flow = trailer.ReadF32(); !std::isfinite(flow)) {
+            diagnostics.Notify(platform::MessageKind::Error,
+                               "The temperature file " + path.string() +
+                                   " holds no usable accumulated flow (" + FormatValue(flow, true) +
+                                   "). The file was not used.");
+            return false;
+        }
     }
 
     diagnostics.StatusText(" Reading temperatures from file");

@@ -94,9 +94,9 @@ int FindInternalCorners(State& state, platform::Diagnostics& diagnostics, bool l
         const std::string count = std::to_string(total), max = std::to_string(MaxFaceEntries);
         diagnostics.InfoLogLine("Too many cells that meet in a corner: (" + count + ")");
         diagnostics.InfoLogLine("Max=" + max);
-        diagnostics.Notify(platform::MessageKind::Warning,
-                           "Too many cells that meet in a corner: (" + count + "). Max=" + max +
-                               ". Please reduce the number of numerical cells.");
+        state.Run.PreparationFailure = "Too many cells that meet in a corner: (" + count +
+                                       "). Max=" + max + ". Please reduce the number of numerical cells.";
+        diagnostics.Notify(platform::MessageKind::Warning, state.Run.PreparationFailure);
     }
     return total;
 }

@@ -100,6 +100,13 @@ void StartCalcClock(State& state, BatchLog& batchLog) {
     }
 }
 
+void StartPreparationClock(State& state) {
+    RunClock& clock = state.Output.Clock;
+    state.Run.RunIterations = 0;
+    clock.StartSeconds = clock.Source->MonotonicSeconds();
+    clock.Started = true;
+}
+
 bool StopCalcClock(State& state, platform::Diagnostics& diagnostics, BatchLog& batchLog) {
     RunClock& clock = state.Output.Clock;
     clock.RunClockDate = clock.Source->DateText();

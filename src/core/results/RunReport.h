@@ -36,6 +36,11 @@ std::filesystem::path OutputFilePath(const State& state, bool* existing = nullpt
 // batch run and the "Date:" and "Calculation started at" lines with "Write to file".
 void StartCalcClock(State& state, BatchLog& batchLog);
 
+// Starts the clock of a preparation without writing anything: StopCalcClock after a failed
+// preparation then reports its duration (and no iterations); StartCalcClock restarts it for
+// the run.
+void StartPreparationClock(State& state);
+
 // Stops the run clock: ElapsedSeconds (monotonic, at millisecond resolution, 1 s when not
 // positive) and CellIterationsPerSecond, the batch-log line in a batch run and the closing lines
 // of the output file, which is then closed. A clock that was not started in this run gives 0 for

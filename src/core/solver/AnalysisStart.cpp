@@ -1,5 +1,11 @@
 #include "core/solver/AnalysisStart.h"
 
+#include <optional>
+#include <string>
+
+#include "core/Helpers.h"
+#include "core/SettingLimits.h"
+
 #include "core/model/CellModel.h"
 #include "core/solver/FunctionSteps.h"
 #include "core/solver/Iteration.h"
@@ -12,6 +18,19 @@ namespace fento {
 
 namespace {
 
+// A transient run that would need more time steps than a temperature-field file can count (a
+// field whose stored time lies far before the stop time) would not end in any useful time: it
+// is refused. The step count is formed in double, so that it cannot overflow.
+std::optional<std::string> TooManyTimeSteps(const State& state) {
+    const double step = state.Run.StableTimeStep;
+    const double steps = (state.Solver.StopTime - state.Run.CurrentTime) / step;
+    if (!(step > 0) || steps + state.Run.IterationCount <= MaxFileIterationCount) return std::nullopt;
+    return "The run from " + FormatValue(state.Run.CurrentTime, true) + " s to " +
+           FormatValue(state.Solver.StopTime, true) + " s would take more than " +
+           FormatValue(MaxFileIterationCount, true) + " time steps of " + FormatValue(step, true) +
+           " s. The calculation was not started.";
+}
+
 // Checks of this start that the preparation does not make: a run that could never evaluate what
 // it needs is refused with a message instead of dividing by zero.
 bool RunIsEvaluable(State& state, platform::Diagnostics& diagnostics) {
@@ -19,8 +38,15 @@ bool RunIsEvaluable(State& state, platform::Diagnostics& diagnostics) {
     if (!steady && state.Run.TimeFunctionUsed) {
         if (const auto error = TimeFunctionError(state.Problem.TimeFunction)) {
             diagnostics.InfoLogLine("Invalid time function: " + *error);
-            diagnostics.Notify(platform::MessageKind::Warning,
-                               "Invalid time function: " + *error + ".");
+            state.Run.PreparationFailure = "Invalid time function: " + *error + ".";
+            diagnostics.Notify(platform::MessageKind::Warning, state.Run.PreparationFailure);
+            return false;
+        }
+    }
+    if (!steady) {
+        if (const auto tooMany = TooManyTimeSteps(state)) {
+            state.Run.PreparationFailure = *tooMany;
+            diagnostics.Notify(platform::MessageKind::Error, *tooMany);
             return false;
         }
     }

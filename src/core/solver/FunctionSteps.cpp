@@ -67,6 +67,7 @@ std::string FunctionSteps::ReadNextDataLine(Cursor& cursor) const {
 void FunctionSteps::ReportStepError(Cursor& cursor, std::string_view message) {
     ++cursor.ErrorCount;
     if (cursor.ErrorCount != 1) return;
+    errorText_ = std::string(message) + " (line " + std::to_string(cursor.NextLine - 1) + ")";
     SetStatus(" Error: " + std::string(message));
     Mark(cursor.NextLine - 1, true);
 }
@@ -86,6 +87,7 @@ bool FunctionSteps::ValidateSteps(platform::Diagnostics& diagnostics) {
     (void)diagnostics;
     bool firstStepLineFound = false;
     SetStatus("");
+    errorText_.clear();
     Mark(0, false);
     Cursor cursor;
     stepCount_ = 0;
@@ -116,7 +118,8 @@ bool FunctionSteps::ValidateSteps(platform::Diagnostics& diagnostics) {
         ++stepCount_;
     }
     if (stepCount_ == 0) {
-        SetStatus(" Error: At least one step must be given");
+        errorText_ = "At least one step must be given";
+        SetStatus(" Error: " + errorText_);
         return false;
     }
     if (cursor.ErrorCount > 0) return false;

@@ -60,6 +60,7 @@ public:
     void RestartStepReading() override;
     bool ReadNextStep(float& time, float& value) override;
     int StepCount() const override { return stepCount_; }
+    std::string ErrorText() const override { return errorText_; }
 
     // Marks the first (last) valid step line and shows the step in force in the status line.
     void ReportFirstStep();
@@ -96,6 +97,7 @@ private:
     int stepCount_ = 0;
     int firstStepLine_ = 0, lastStepLine_ = 0;
     std::string status_ = " Not validated";
+    std::string errorText_;  // the first error of the last validation, with its line
     int markedLine_ = 0;
     std::string functionValueText_;
 };

@@ -18,9 +18,12 @@ bool FunctionBoundaryPresent(State& state) {
     return false;
 }
 
-void FailOnSteps(State& state, platform::Diagnostics& diagnostics) {
+void FailOnSteps(State& state, platform::Diagnostics& diagnostics, const StepReader* steps) {
     state.Run.PreparationFailed = 1;
     diagnostics.InfoLogLine("Invalid function steps.");
+    // A batch job names the error and its line, which no steps window shows there.
+    const std::string error = steps ? steps->ErrorText() : std::string();
+    state.Run.PreparationFailure = "Invalid function steps." + (error.empty() ? "" : " " + error);
     // The person sees the list the warning is about; a batch run has no one to show it to.
     if (!state.Flags.BatchMode) diagnostics.ShowWindow("StepsForm");
     diagnostics.Notify(platform::MessageKind::Warning, "Invalid function steps.");
@@ -51,10 +54,10 @@ void CheckFunctionUse(State& state, platform::Diagnostics& diagnostics, StepRead
 
     if (steady && state.Run.TimeFunctionUsed) {
         state.Run.PreparationFailed = 1;
-        diagnostics.Notify(platform::MessageKind::Warning,
-                           "Only transient simulations can be made for boundary conditions that "
-                           "depend on time (function). Please choose transient simulation or "
-                           "remove function.");
+        state.Run.PreparationFailure =
+            "Only transient simulations can be made for boundary conditions that depend on time "
+            "(function). Please choose transient simulation or remove function.";
+        diagnostics.Notify(platform::MessageKind::Warning, state.Run.PreparationFailure);
         return;
     }
 
@@ -75,7 +78,7 @@ void CheckFunctionUse(State& state, platform::Diagnostics& diagnostics, StepRead
     // A list that validated but cannot be read to its first steps is as invalid as one that
     // did not validate: the run would start from steps that were never read.
     if (steps == nullptr || !steps->ValidateSteps(diagnostics) || !StartSteps(state, *steps))
-        FailOnSteps(state, diagnostics);
+        FailOnSteps(state, diagnostics, steps);
 }
 
 }  // namespace fento

@@ -105,9 +105,18 @@ void EvaluateSetFlows(State& state, IterationServices& services, platform::Diagn
         Fail(state, "the heat-balance error is no longer a finite number.");
 }
 
+// The set report, whose flows are results: flows that have overflowed (a start field or a
+// function value near the single-precision limit) would be reported as "-INF" results of a run
+// that ended well, so the run fails instead.
+void WriteSetReport(State& state, IterationServices& services, platform::Diagnostics& diagnostics) {
+    services.WriteSetReport(state, diagnostics);
+    if (!std::isfinite(state.Run.NetSetFlow) || !std::isfinite(state.Run.AbsSetFlowSum))
+        Fail(state, "a heat flow is no longer a finite number.");
+}
+
 void EndRun(State& state, IterationServices& services, platform::Diagnostics& diagnostics) {
     state.Run.StopCalculation = 1;
-    services.WriteSetReport(state, diagnostics);
+    WriteSetReport(state, services, diagnostics);
     if (state.Flags.BatchMode && state.Flags.BatchShowFlows) services.WriteBatchSetFlows(state);
 }
 
@@ -126,19 +135,23 @@ void ApplyStopCriteria(State& state, IterationServices& services, platform::Diag
     };
     const bool atLimit = run.IterationCount >= solver.MaxIterations;
 
-    if (solver.StopOnFlows && state.Flags.BatchMode && atLimit) {
-        // Without a set of positive area the heat-balance error is never evaluated, and with
-        // overlapping surfaces it counts their shared area twice and never comes down: a batch
-        // run ends at the iteration limit instead of running on for ever.
+    // A batch job has nobody to press Stop: a criterion that is not met by the iteration limit
+    // (without a set of positive area or with overlapping surfaces the heat-balance error never
+    // comes down; a single set, or a temperature change that stalls at the single-precision
+    // floor, never meets it either) ends the run there, and the log says why.
+    const bool backstop = state.Flags.BatchMode && atLimit && !solver.StopOnIterations;
+    const auto stopAtLimit = [&](const std::string& why) {
+        services.WriteBatchLogLine(why + ": stopped after " + std::to_string(run.IterationCount) +
+                                   " iterations.");
+        if (!reported) WriteSetReport(state, services, diagnostics);
+        run.StopCalculation = 1;
+    };
+    if (backstop && solver.StopOnFlows) {
         const char* cause = !AnySetWithArea(state)    ? "no set with an area"
                             : AnySurfaceOverlap(state) ? "boundary surfaces overlap"
                                                        : nullptr;
         if (cause) {
-            services.WriteBatchLogLine("Heat-flow stop criterion cannot be evaluated (" +
-                                       std::string(cause) + "): stopped after " +
-                                       std::to_string(run.IterationCount) + " iterations.");
-            if (!reported) services.WriteSetReport(state, diagnostics);
-            run.StopCalculation = 1;
+            stopAtLimit("Heat-flow stop criterion cannot be evaluated (" + std::string(cause) + ")");
             return;
         }
     }
@@ -156,11 +169,15 @@ void ApplyStopCriteria(State& state, IterationServices& services, platform::Diag
             run.StopCalculation = 1;
             // The results at the limit are reported once, also when the limit is no multiple of
             // the output step.
-            if (!reported) services.WriteSetReport(state, diagnostics);
+            if (!reported) WriteSetReport(state, services, diagnostics);
         }
     }
     if (run.StopCriterionHits == before) run.StopCriterionHits = 0;
-    if (run.StopCriterionHits >= StopCriterionHitsNeeded) EndRun(state, services, diagnostics);
+    if (run.StopCriterionHits >= StopCriterionHitsNeeded)
+        EndRun(state, services, diagnostics);
+    else if (backstop)
+        stopAtLimit("Stop criterion not met within the iteration limit (" +
+                    std::to_string(solver.MaxIterations) + ")");
 }
 
 // The iterations from the present one (counted already) on, at most upTo, whose steady sweeps
@@ -175,7 +192,7 @@ int SweepsInARow(const State& state, int upTo) {
     int count = std::min(upTo, MaxSweepsInARow);
     if (run.ReportsEnabled) count = std::min(count, StopCriterionHitsNeeded - run.StopCriterionHits);
     if (first <= solver.MaxIterations) count = std::min(count, solver.MaxIterations - first + 1);
-    else if (solver.StopOnIterations || (solver.StopOnFlows && state.Flags.BatchMode)) return 1;  // at the limit
+    else if (solver.StopOnIterations || state.Flags.BatchMode) return 1;  // at the limit
     for (int n = 0; n < count - 1; ++n)
         if (EvaluatesSetFlows(state, first + n) || ReportsAfter(state, first + n)) return n + 1;
     return std::max(count, 1);
@@ -198,7 +215,7 @@ void IterationStep(State& state, FunctionSteps& steps, IterationServices& servic
     if ((!steady && run.CurrentTime >= solver.StopTime) ||
         (steady && solver.StopOnIterations && run.IterationCount >= solver.MaxIterations)) {
         run.StopCalculation = 1;
-        services.WriteSetReport(state, diagnostics);
+        WriteSetReport(state, services, diagnostics);
         return;
     }
 
@@ -240,7 +257,7 @@ void IterationStep(State& state, FunctionSteps& steps, IterationServices& servic
 
     bool reported = false;
     if (ReportsAfter(state, run.IterationCount)) {
-        services.WriteSetReport(state, diagnostics);
+        WriteSetReport(state, services, diagnostics);
         reported = true;
     }
 

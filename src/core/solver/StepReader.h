@@ -2,6 +2,8 @@
 // The function-step list as a transient run reads it: validated once at the start of the run,
 // then read step by step. The step list itself (the ".fun" lines and their window) implements it.
 
+#include <string>
+
 #include "platform/Diagnostics.h"
 
 namespace fento {
@@ -18,6 +20,9 @@ public:
     virtual bool ReadNextStep(float& time, float& value) = 0;
     // Number of valid step lines found by the last validation.
     virtual int StepCount() const = 0;
+    // The first error of the last validation and its line, as "Time should be positive (line
+    // 4)"; empty when there was none or the reader does not say.
+    virtual std::string ErrorText() const { return {}; }
 };
 
 }  // namespace fento

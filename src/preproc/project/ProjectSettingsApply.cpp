@@ -85,9 +85,11 @@ void ApplySolver(const ProjectSettings& s, State& state, ProjectSettingsHost& ho
         case 4: solver.StopOnInternalFlowSum = 1; break;
         default: solver.StopOnIterations = 1; break;
     }
-    solver.MaxIterations = s.MaxIterations;
     // The settings a dialog edits within a range are taken only within it.
     const SolverSettings defaults;
+    solver.MaxIterations = s.MaxIterations;
+    KeepInRange(solver.MaxIterations, MinIterationLimit, MaxIterationLimit, defaults.MaxIterations,
+                "iteration limit", FromProject, diagnostics);
     solver.FlowCriterion = s.FlowCriterion;
     KeepInRange(solver.FlowCriterion, MinStopCriterion, MaxStopCriterion, defaults.FlowCriterion,
                 "heat-flow stop criterion", FromProject, diagnostics);

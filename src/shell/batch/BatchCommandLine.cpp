@@ -83,11 +83,11 @@ void ReadRunKeywords(State& state, BatchCommandLine& command,
     }
 }
 
-// The whole value must be a number that the setting can hold; false (reported) otherwise.
+// The whole value must be a number within low..high; false (reported) otherwise.
 bool ReadNumberValue(const std::string& word, const std::string& value, const char* what,
-                     double limit, BatchCommandLine& command, platform::Diagnostics& diagnostics,
-                     double& number) {
-    if (TryParseReal(value, number) && std::abs(number) <= limit) return true;
+                     double low, double high, BatchCommandLine& command,
+                     platform::Diagnostics& diagnostics, double& number) {
+    if (TryParseReal(value, number) && number >= low && number <= high) return true;
     const std::string text = word + " Wrong parameter: " + what + ".";
     command.MemoLines.push_back(text);
     diagnostics.Notify(platform::MessageKind::Information, text);
@@ -175,10 +175,14 @@ BatchStart FinishBatchCommandLine(State& state, platform::Diagnostics& diagnosti
             const char* what = word == "optstep"    ? "optstep"
                                : word == "optdelta" ? "optdelta"
                                                     : "relaxation coeff";
-            const double limit = word == "optstep" ? std::numeric_limits<int>::max()
-                                                   : std::numeric_limits<float>::max();
+            // The setting must hold the value; a relaxation coefficient outside 1..2 never
+            // converges, so the run would not end.
+            const double high = word == "optstep" ? std::numeric_limits<int>::max()
+                                : word == "w"     ? MaxRelaxationCoeff
+                                                  : std::numeric_limits<float>::max();
+            const double low = word == "w" ? MinRelaxationCoeff : -high;
             // Nothing starts; the job stays a batch job, which asks no one as it ends.
-            if (!ReadNumberValue(word, value, what, limit, command, diagnostics, number))
+            if (!ReadNumberValue(word, value, what, low, high, command, diagnostics, number))
                 return BatchStart::NotStarted;
             if (word == "optstep") {
                 state.Solver.OptStep = static_cast<int>(std::nearbyint(number));

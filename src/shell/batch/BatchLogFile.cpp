@@ -1,6 +1,7 @@
 #include "shell/batch/BatchLogFile.h"
 
 #include <cstdio>
+#include <unistd.h>
 #include <string>
 
 #include "platform/TextCodec.h"
@@ -22,8 +23,20 @@ platform::FileResult AppendBatchLogLine(const std::filesystem::path& folder,
         bytes += c;
     }
     bytes += "\r\n";
+    // Unbuffered, so that nothing of a failed line is left in a buffer for the close to write.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    // A line that does not fit (a full disk) is taken back whole: the log ends with its last
+    // complete line, never with part of one.
+    const bool sized = std::fseek(file, 0, SEEK_END) == 0;
+    const long before = sized ? std::ftell(file) : -1;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool flushed = std::fflush(file) == 0;
+    if ((!written || !flushed) && before >= 0) {
+        std::clearerr(file);
+        if (ftruncate(fileno(file), static_cast<off_t>(before)) != 0) {
+            // Nothing more can be done: the failure is reported below.
+        }
+    }
     const bool closed = std::fclose(file) == 0;
     if (!written || !flushed || !closed)
         return platform::FileResult::Failure("Could not write " + path.string());

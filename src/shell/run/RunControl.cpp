@@ -196,6 +196,9 @@ bool RunControl::PrepareModel() {
     windows_.ClearInfoLog();
     LogSolverSettings(state_, diagnostics_);
     steps_ = nullptr;
+    state_.Run.PreparationFailure.clear();
+    // A failed preparation reports the time it took as its CPU time; no run has started.
+    StartPreparationClock(state_);
     StartAnalysis(state_, diagnostics_, RunSteps());
     windows_.SetBusy(false);
     if (!state_.Run.PreparationFailed) return true;
@@ -205,7 +208,9 @@ bool RunControl::PrepareModel() {
     windows_.SetStatusText("Calculation could not be started...");
     state_.Run.PreparationFailed = 0;
     windows_.UnlockUserInterface();
-    if (state_.Flags.BatchMode) windows_.BatchRunFailed("Calculation could not be started...");
+    if (state_.Flags.BatchMode)
+        windows_.BatchRunFailed(state_.Run.PreparationFailure.empty() ? "Calculation could not be started..."
+                                                                      : state_.Run.PreparationFailure);
     return false;
 }
 

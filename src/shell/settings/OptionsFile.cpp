@@ -196,7 +196,8 @@ void ApplyOptionText(State& state, std::string_view text, OptionFileListener& li
     if (ReadOptionReal(text, "\\STOPCRIT_TIME=", solver.StopTime))
         KeepInRange(solver.StopTime, MinStopTime, MaxFileTime, defaults.StopTime, "stop time",
                     FromOptions, diagnostics);
-    ReadOptionInt(text, "\\STOPCRIT_ITER=", solver.MaxIterations);
+    ReadOptionInRange(text, "\\STOPCRIT_ITER=", MinIterationLimit, MaxIterationLimit,
+                      defaults.MaxIterations, "iteration limit", solver.MaxIterations, diagnostics);
     int number = 0;
     if (ReadOptionInt(text, "\\STOPCRIT_TYPE=", number)) {
         solver.StopOnFlows = number == 1;

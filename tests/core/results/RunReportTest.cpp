@@ -226,3 +226,21 @@ TEST(LogSolverSettings, NamesTheRelaxationOnlyInSteadyRuns) {
                                         "Input file=A.DAT  Output file=A.OUT",
                                         "Input file=A.DAT  Output file=A.OUT"}));
 }
+
+// A failed preparation started no run, but its output file and log still end with the CPU-time
+// line: the time the preparation took, with no iterations.
+TEST(RunClock, AFailedPreparationReportsItsDuration) {
+    State state;
+    auto clock = UseFixedClock(state);
+    state.Flags.BatchMode = 1;
+    state.Run.ComputationalCellCount = 10;
+    state.Run.RunIterations = 5;  // of an earlier run
+    test::RecordingBatchLog batchLog;
+    platform::RecordingDiagnostics diagnostics;
+    clock->Monotonic = 10;
+    StartPreparationClock(state);
+    clock->Monotonic = 13, clock->Time = "08:00:03";
+    StopCalcClock(state, diagnostics, batchLog);
+    EXPECT_EQ(batchLog.Lines, (std::vector<std::string>{"    Calculation stopped at 08:00:03, CPU time=3s  "
+                                                        "ICPS=0 (iterated cells per second) Iter=0"}));
+}

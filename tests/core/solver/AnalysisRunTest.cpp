@@ -103,6 +103,7 @@ TEST(StartAnalysis, StopsAtTheFirstFailureWithoutABanner) {
         const char* name;
         void (*spoil)(State&);
         const char* message;  // start of the warning
+        const char* reason;   // start of the reason a batch job gives
     } const cases[] = {
         {"sine without a period",
          [](State& s) {
@@ -111,6 +112,7 @@ TEST(StartAnalysis, StopsAtTheFirstFailureWithoutABanner) {
              s.Problem.TimeFunction.FunctionType = 1;
              s.Problem.TimeFunction.Tp = 0;
          },
+         "Invalid time function: tp must be greater than zero",
          "Invalid time function: tp must be greater than zero"},
         {"step list empty",
          [](State& s) {
@@ -118,7 +120,25 @@ TEST(StartAnalysis, StopsAtTheFirstFailureWithoutABanner) {
              SetType(s, 2, BCKindTimeFunction, 0);
              s.Problem.TimeFunction.FunctionType = 2;
          },
-         "Invalid function steps."},
+         "Invalid function steps.", "Invalid function steps. At least one step must be given"},
+        {"step back in time",
+         [](State& s) {
+             s.Solver.AnalysisIsSteady = 0;
+             SetType(s, 2, BCKindTimeFunction, 0);
+             s.Problem.TimeFunction.FunctionType = 2;
+             s.Problem.FunctionStepLines = {"0 1", "; a comment", "100 2", "50 3"};
+         },
+         "Invalid function steps.",
+         "Invalid function steps. Time should be greater than previous step time (line 4)"},
+        // From a field stored at -1E14 s the run to 4 h would take some 1E12 steps.
+        {"start far before the stop time",
+         [](State& s) {
+             s.Solver.AnalysisIsSteady = 0;
+             s.Run.CurrentTime = -1e14;
+             s.Solver.StopTime = 14400;
+         },
+         "The run from -1E014 s to 14400 s would take more than 1E009 time steps of",
+         "The run from -1E014 s"},
     };
     for (const Case& c : cases) {
         BarProblem bar(4, 0.4f, true, 0.0, 1.0);
@@ -129,7 +149,10 @@ TEST(StartAnalysis, StopsAtTheFirstFailureWithoutABanner) {
         EXPECT_FALSE(bar.Run()) << c.name;
         EXPECT_TRUE(bar.state.Run.PreparationFailed) << c.name;
         ASSERT_FALSE(bar.diagnostics.Boxes.empty()) << c.name;
-        EXPECT_EQ(bar.diagnostics.Boxes.back().Text.rfind(c.message, 0), 0u) << c.name;
+        EXPECT_EQ(bar.diagnostics.Boxes.back().Text.rfind(c.message, 0), 0u)
+            << c.name << ": " << bar.diagnostics.Boxes.back().Text;
+        EXPECT_EQ(bar.state.Run.PreparationFailure.rfind(c.reason, 0), 0u)
+            << c.name << ": " << bar.state.Run.PreparationFailure;
         ASSERT_TRUE(bar.state.Output.OutFile.Close());
         std::ifstream in(path, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "") << c.name;
@@ -200,5 +223,72 @@ TEST(StartAnalysis, OverlappingSurfacesWithTheHeatFlowCriterionStopABatchRunAtTh
                                 "stopped after 20 iterations."
                               : "")
             << name;
+    }
+}
+
+// A criterion that the run can never meet: the person presses Stop; a batch job has nobody to
+// do so and ends at the iteration limit, saying why. A heat-flow criterion with one set only
+// (its flow is never balanced by another), a temperature or internal-flow criterion that has
+// not come down by the limit.
+TEST(AnalysisRun, ABatchRunWhoseCriterionIsNotMetEndsAtTheIterationLimit) {
+    struct Case {
+        const char* name;
+        void (*choose)(State&);
+    } const cases[] = {
+        {"heat flow, one set",
+         [](State& s) {
+             s.Problem.SetCount = 1;
+             s.Solver.StopOnFlows = 1;
+         }},
+        {"temperature change",
+         [](State& s) {
+             s.Solver.StopOnTemps = 1;
+             s.Solver.TempCriterion = 1e-6f;
+         }},
+        {"internal flow sum",
+         [](State& s) {
+             s.Solver.StopOnInternalFlowSum = 1;
+             s.Solver.InternalFlowSumCriterion = 0;
+         }},
+    };
+    for (const Case& c : cases)
+        for (const bool batch : {false, true}) {
+            const std::string name = std::string(c.name) + (batch ? ", batch" : ", interactive");
+            BarProblem bar(40, 0.4f, true, 0.0, 1.0);
+            bar.state.Solver.StopOnFlows = bar.state.Solver.StopOnTemps = 0;
+            bar.state.Solver.StopOnIterations = bar.state.Solver.StopOnInternalFlowSum = 0;
+            bar.state.Solver.OptimizeRelaxation = 0;
+            c.choose(bar.state);
+            bar.state.Solver.MaxIterations = 20;
+            bar.state.Flags.BatchMode = batch;
+            EXPECT_EQ(bar.Run(100), batch) << name;
+            EXPECT_EQ(bar.state.Run.IterationCount, batch ? 20 : 100) << name;
+            const std::string last = bar.batchLog.Lines.empty() ? "" : bar.batchLog.Lines.back();
+            EXPECT_EQ(last, batch ? "Stop criterion not met within the iteration limit (20): "
+                                    "stopped after 20 iterations."
+                                  : "")
+                << name;
+        }
+}
+
+// Flows that overflow the single-precision range (a start field near its limit) are no
+// results: the run fails, as one whose temperatures are no numbers does, instead of reporting
+// "-INF" as the flows of a run that ended well.
+TEST(AnalysisRun, ATransientRunWhoseFlowsOverflowFails) {
+    BarProblem bar(40, 0.4f, false, 0.0, 1.0);
+    bar.state.Solver.StopTime = 10;
+    ResetIterationCounters(bar.state);
+    StartAnalysis(bar.state, bar.diagnostics, bar.steps);
+    ASSERT_FALSE(bar.state.Run.PreparationFailed);
+    for (int i = 1; i <= 40; ++i) bar.state.Grid.CellTemp(i, 1, 1) = 3.4e38;
+    bar.state.Run.TimeStep = bar.state.Run.StableTimeStep;
+    try {
+        for (int n = 0; n < 1000 && !bar.state.Run.StopCalculation; ++n)
+            IterationStep(bar.state, bar.steps, bar.services, bar.diagnostics);
+        ADD_FAILURE() << "the run ended at " << bar.state.Run.CurrentTime << " s with a net flow of "
+                      << bar.state.Run.NetSetFlow << " W";
+    } catch (const SolverError& error) {
+        EXPECT_NE(std::string(error.what()).find("no longer a finite number"), std::string::npos)
+            << error.what();
     }
 }

@@ -427,6 +427,7 @@ TEST_F(ProjectFile, SettingsOutOfRangeAreNamedAndTakeTheirDefaults) {
     solver.RelaxationCoeff = 0;
     solver.FlowCriterion = std::numeric_limits<float>::quiet_NaN();
     solver.TempCriterion = -1;
+    solver.MaxIterations = -7;
     saved.state.Problem.ChartColumn = 26;
     ProjectWindowSettings windows;
     windows.TempLineNumber = 981668463, windows.TempLinePoints = 5, windows.Notes = "kept";
@@ -446,11 +447,12 @@ TEST_F(ProjectFile, SettingsOutOfRangeAreNamedAndTakeTheirDefaults) {
     EXPECT_EQ(read.RelaxationCoeff, defaults.RelaxationCoeff);
     EXPECT_EQ(read.FlowCriterion, defaults.FlowCriterion);
     EXPECT_EQ(read.TempCriterion, defaults.TempCriterion);
+    EXPECT_EQ(read.MaxIterations, defaults.MaxIterations);
     EXPECT_EQ(opened.state.Problem.ChartColumn, 1);
     EXPECT_EQ(opened.host.WindowSettings().TempLineNumber, 1);
     EXPECT_EQ(opened.host.WindowSettings().TempLinePoints, 50);
     EXPECT_EQ(opened.host.WindowSettings().Notes, "kept");
-    const char* const named[] = {"relaxation coefficient", "heat-flow stop criterion",
+    const char* const named[] = {"relaxation coefficient", "iteration limit", "heat-flow stop criterion",
                                  "temperature stop criterion", "stop time", "screen update step", "screen update time step",
                                  "screen update mode", "screen update simulation time",
                                  "chart column", "line number of the curve along a line",
@@ -459,6 +461,6 @@ TEST_F(ProjectFile, SettingsOutOfRangeAreNamedAndTakeTheirDefaults) {
     for (std::size_t n = 0; n < std::size(named); ++n)
         EXPECT_EQ(opened.diagnostics.Boxes[n].Text.find(std::string("The ") + named[n] + " in the project file ("), 0u)
             << opened.diagnostics.Boxes[n].Text;
-    EXPECT_EQ(opened.diagnostics.Boxes[5].Text,
+    EXPECT_EQ(opened.diagnostics.Boxes[6].Text,
               "The screen update time step in the project file (3000000) is outside 1..100. 5 is used instead.");
 }

@@ -178,8 +178,11 @@ TEST(OptionKeys, CriteriaAndRelaxationOutOfRangeTakeTheirDefaults) {
     } cases[] = {
         {"\\STOPCRIT_FLOW=-1", &SolverSettings::FlowCriterion, defaults.FlowCriterion,
          "The heat-flow stop criterion in the options file (-1) is outside "},
+        // Named as written, not as the display rounds it ("0").
         {"\\STOPCRIT_FLOW=1e-9", &SolverSettings::FlowCriterion, defaults.FlowCriterion,
-         "The heat-flow stop criterion in the options file ("},
+         "The heat-flow stop criterion in the options file (1e-09) is outside "},
+        {"\\STOPCRIT_TEMP=1e-7", &SolverSettings::TempCriterion, defaults.TempCriterion,
+         "The temperature stop criterion in the options file (1e-07) is outside "},
         {"\\STOPCRIT_FLOW=0", &SolverSettings::FlowCriterion, defaults.FlowCriterion,
          "The heat-flow stop criterion in the options file (0) is outside "},
         {"\\STOPCRIT_FLOW=0.002", &SolverSettings::FlowCriterion, 0.002f, nullptr},
@@ -201,6 +204,36 @@ TEST(OptionKeys, CriteriaAndRelaxationOutOfRangeTakeTheirDefaults) {
         platform::RecordingDiagnostics diagnostics;
         ApplyOptionText(state, c.text, listener, diagnostics);
         EXPECT_EQ(state.Solver.*c.setting, c.expected) << c.text;
+        ASSERT_EQ(diagnostics.Boxes.size(), c.named ? 1u : 0u) << c.text;
+        if (c.named) {
+            EXPECT_EQ(diagnostics.Boxes[0].Text.rfind(c.named, 0), 0u) << diagnostics.Boxes[0].Text;
+        }
+    }
+}
+
+// An iteration limit of 0 or less ends a run before it has iterated; one beyond what the
+// steady-state options take lets it run on for ever. Either is named with its default.
+TEST(OptionKeys, IterationLimitOutOfRangeTakesItsDefault) {
+    const struct {
+        const char* text;
+        int expected;
+        const char* named;
+    } cases[] = {
+        {"\\STOPCRIT_ITER=0", 100000,
+         "The iteration limit in the options file (0) is outside 1..100000000. 100000 is used instead."},
+        {"\\STOPCRIT_ITER=-5", 100000, "The iteration limit in the options file (-5) is outside "},
+        {"\\STOPCRIT_ITER=2147483647", 100000,
+         "The iteration limit in the options file (2147483647) is outside "},
+        {"\\STOPCRIT_ITER=1", 1, nullptr},
+        {"\\STOPCRIT_ITER=100000000", 100000000, nullptr},
+    };
+    for (const auto& c : cases) {
+        State state;
+        state.Solver.MaxIterations = 55;
+        OptionFileListener listener;
+        platform::RecordingDiagnostics diagnostics;
+        ApplyOptionText(state, c.text, listener, diagnostics);
+        EXPECT_EQ(state.Solver.MaxIterations, c.expected) << c.text;
         ASSERT_EQ(diagnostics.Boxes.size(), c.named ? 1u : 0u) << c.text;
         if (c.named) {
             EXPECT_EQ(diagnostics.Boxes[0].Text.rfind(c.named, 0), 0u) << diagnostics.Boxes[0].Text;

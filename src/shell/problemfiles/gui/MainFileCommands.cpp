@@ -21,6 +21,7 @@
 #include "shell/problemfiles/ProblemFileNames.h"
 #include "shell/inputdata/gui/EditorCloseServices.h"
 #include "shell/problemfiles/gui/RecentFilesMenu.h"
+#include "shell/batch/gui/BatchMinimiser.h"
 #include "shell/batch/gui/BatchWindow.h"
 #include "shell/gui/MainWindow.h"
 #include "shell/messages/gui/ProjectNotesWindow.h"
@@ -449,12 +450,9 @@ void MainFileCommands::ShowBatchJob(const std::string& argumentLine,
 }
 
 void MainFileCommands::MinimiseApplication() {
-    // Every window of the program, and the solve window, which the run is about to show,
-    // comes up minimised.
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible()) window->showMinimized();
-    if (QWidget* solve = registry_.Find(QStringLiteral("solvefm")))
-        solve->setWindowState(solve->windowState() | Qt::WindowMinimized);
+    // Every window of the program, and those the run shows or restores later (the solve
+    // window, the 3-D view, the message window), stays minimised.
+    BatchMinimiser::Start();
 }
 
 bool MainFileCommands::BatchJobHasFailed() const { return main_.BatchHasFailed(); }

@@ -1,0 +1,83 @@
+#!/bin/sh
+# Batch jobs that can never meet their stop rule, or are refused, as a script author runs them
+# without a display:
+#   a steady job whose heat-flow criterion can never be met (one set only) ends at the iteration
+#   limit, exit 0, and the log says why;
+#   a job refused in its preparation (an invalid step list, a start field stored so long before
+#   the stop time that the run would not end) exits 1 with the reason on standard error, and its
+#   output file and log keep the CPU-time line;
+#   a start field whose accumulated flow is no number, and a relaxation coefficient outside 1..2,
+#   are refused with the reason.
+# Every job runs under a time limit: a job that runs on for ever fails the test.
+# Usage: batch_reasons_test.sh <program> <sample .dat>
+set -eu
+. "$(dirname "$0")/batch_lib.sh"
+program=$1
+sample=$2
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+batch_headless_with_own_settings "$root"
+
+fresh() { work="$root/$1"; mkdir -p "$work"; cp "$sample" "$work/wall.dat"; cd "$work"; }
+
+# Runs the job with the arguments given under a time limit; sets status.
+job() {
+    status=0
+    timeout 120 "$program" "$@" 2> err.txt || status=$?
+    test $status != 124 || fail "$*: the job ran on past two minutes"
+}
+
+# Writes a float (its four little-endian bytes as printf octal escapes) at byte $2 from the end
+# of the file $1.
+patch_float() {
+    size=$(wc -c < "$1")
+    printf "$3" | dd of="$1" bs=1 seek=$((size - $2)) conv=notrunc 2>/dev/null
+}
+
+# One set, and it holds one surface: its flow is balanced by nothing, so the heat-balance error
+# stays 1 and the heat-flow criterion is never met.
+fresh oneset
+sed 's/^2 sets\r$/1 sets\r/; /^1 2\r$/d' wall.dat > one.dat
+printf '\\VERSION=6.03\r\n\\STOPCRIT_TYPE=1 (1=Q 2=T 3=ITER)\r\n\\STOPCRIT_ITER=300\r\n' > ONE.OPT
+job one.dat s nowait
+test $status = 0 || fail "oneset: the job exited with $status"
+log | grep -qx 'Stop criterion not met within the iteration limit (300): stopped after 300 iterations.' ||
+    fail "oneset: no reason in the log"
+log | grep -q '^    Calculation stopped at .* Iter=300$' || fail "oneset: the run did not stop at 300"
+
+# The inside surface follows a step list that goes back in time.
+fresh steps
+sed 's/^1  20 0.13  inside\r$/3  20 0.13  inside\r/' wall.dat > steps.dat
+printf '\\VERSION=6.03\r\n\\OUTPUT_WRITETOFILE=1\r\n\\FUNCTION_TYPE=2\r\n\\FUNCTION_FILENAME=steps.fun\r\n' > STEPS.OPT
+printf '0 1\r\n100 2\r\n50 3\r\n' > steps.fun
+job steps.dat t 1h nowait
+test $status = 1 || fail "steps: the job exited with $status"
+grep -q '^FENTO: Invalid function steps. Time should be greater than previous step time (line 3)' err.txt ||
+    fail "steps: no steps error and line on standard error"
+log | grep -q '^    Calculation stopped at .*, CPU time=.* ICPS=0 (iterated cells per second) Iter=0$' ||
+    fail "steps: no CPU-time line in the log"
+tr -d '\r' < STEPS.OUT | tail -n 1 | grep -q '^CPU time=.*, ICPS=0 (iterated cells per second)$' ||
+    fail "steps: the output file does not end with its CPU-time line"
+
+# Start fields: one stored at -1E14 s, from which a run to 4 h would take for ever, and one
+# whose accumulated flow is no number.
+fresh field
+"$program" wall.dat s nowait y start.ijk 2>/dev/null || fail "field: the first job failed"
+cp start.ijk early.ijk
+patch_float early.ijk 12 '\041\346\265\326'
+job wall.dat t 4h x early.ijk nowait
+test $status = 1 || fail "field: the job from -1E14 s exited with $status"
+grep -q '^FENTO: The run from .* would take more than .* time steps' err.txt ||
+    fail "field: no reason on standard error for the start at -1E14 s"
+cp start.ijk nanflow.ijk
+patch_float nanflow.ijk 4 '\000\000\300\177'
+job wall.dat t 1h x nanflow.ijk nowait
+test $status = 1 || fail "field: the job from a NaN accumulated flow exited with $status"
+log | grep -q 'holds no usable accumulated flow (NaN)' || fail "field: the NaN flow is not named"
+
+# A relaxation coefficient of 0 never converges.
+fresh relaxation
+job wall.dat s w 0 noopt nowait
+test $status = 1 || fail "relaxation: the job exited with $status"
+grep -q 'w Wrong parameter: relaxation coeff.' err.txt || fail "relaxation: no reason on standard error"
+echo "batch reasons ok"
