@@ -97,6 +97,10 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
             QObject::connect(mainForm, &MainWindow::InputValidated, form, &Post3DWindow::InputValidated);
         form->View().MaterialSource = MaterialListInUse(registry, preproc, main);
         form->SetBCTypesShower([&registry] { registry.ShowAndRaise(QStringLiteral("BCform")); });
+        form->SetDrawingToFront([&registry] {
+            QWidget* drawing = registry.Find(QStringLiteral("PreprocForm"));
+            if (drawing && drawing->isVisible()) ShowInFront(drawing);
+        });
         form->SetCutOutHighlighter([&registry](bool on) {
             auto* drawing = registry.Get<PreprocessorWindow>(QStringLiteral("PreprocForm"));
             if (!drawing || !drawing->cdDrawbox1 || drawing->cdDrawbox1->Options().CutOutHighlight == on) return;
