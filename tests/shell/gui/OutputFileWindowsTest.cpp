@@ -77,8 +77,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.L_iterupdate->selectAll();
         QTest::keyClicks(form.L_iterupdate, QStringLiteral("0"));
-        QTest::keyClick(form.L_iterupdate, Qt::Key_Return);
-        QVERIFY(form.isVisible());
+        form.BitBtn1->click();
         QVERIFY(form.Refusal->isVisible());
         QTest::keyClick(form.L_iterupdate, Qt::Key_Backspace);
         QTest::keyClicks(form.L_iterupdate, QStringLiteral("40"));
@@ -86,6 +85,13 @@ private slots:
         QTest::keyClick(form.L_iterupdate, Qt::Key_Enter);
         QVERIFY(!form.isVisible());
         QCOMPARE(state.Solver.OutputStep, 40);
+        // A count still wrong: Return refuses it as OK does.
+        form.show();
+        form.L_iterupdate->selectAll();
+        QTest::keyClicks(form.L_iterupdate, QStringLiteral("0"));
+        QTest::keyClick(form.L_iterupdate, Qt::Key_Return);
+        QVERIFY(form.isVisible());
+        QVERIFY(form.Refusal->isVisible());
 
         form.show();
         form.L_updatetofile->setFocus();
