@@ -271,6 +271,13 @@ desk_close_title() {
     desk_fail "'$1' did not close on Alt+F4"
 }
 
+desk_minimise_title() {
+    local id
+    id=$(desk_find_title "$1")
+    [ -n "$id" ] || desk_fail "no window titled '$1' to minimise"
+    xdotool windowminimize "$id"
+}
+
 desk_id_gone() { ! desk_windows | awk -F'|' '$3 == 0 {print $1}' | grep -qx "$1"; }
 
 # Runs one step of a path: "key K...", "type TEXT", "click TITLE X Y", "rclick TITLE X Y",
@@ -278,7 +285,8 @@ desk_id_gone() { ! desk_windows | awk -F'|' '$3 == 0 {print $1}' | grep -qx "$1"
 # is the active window), "gone TITLE", "drag TITLE DX DY" (by its title bar), "dragin TITLE X Y
 # DX DY" (inside its client area), "settle", "above TITLE over TITLE" (a check of the stacking
 # order), "answer TITLE with KEYS" (keys in that window, then until it has gone), "close TITLE"
-# (Alt+F4, again when nothing happened).
+# (Alt+F4, again when nothing happened), "minimise TITLE" (the window manager asked to minimise it,
+# as its minimise button does).
 desk_step() {
     local verb=${1%% *} rest=${1#* }
     [ "$verb" = "$1" ] && rest=
@@ -299,6 +307,7 @@ desk_step() {
         dragin) desk_drag_in "${rest% * * * *}" ${rest##"${rest% * * * *}" } ;;
         settle) desk_settle ;;
         close) desk_close_title "$rest" ;;
+        minimise) desk_minimise_title "$rest" ;;
         answer) desk_answer "${rest%% with *}" "${rest#* with }" ;;
         above) desk_check_above "${rest%% over *}" "${rest#* over }" ;;
         *) desk_fail "unknown step '$1'" ;;

@@ -11,5 +11,9 @@ namespace fento::gui {
 // Writes window's owner (the top-level window of owner) for the window manager; window must
 // have a native window. Does nothing on other window systems.
 void WriteWindowOwner(QWidget* window, QWidget* owner);
+// Takes window's owner away: the window manager then treats it as a window of its own, also
+// when it is a dialog or tool window (a window the person minimised alone). Does nothing on
+// other window systems.
+void ClearWindowOwner(QWidget* window);
 
 }  // namespace fento::gui

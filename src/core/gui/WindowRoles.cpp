@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 #include <utility>
@@ -124,19 +125,81 @@ protected:
                 handle->installEventFilter(this);
                 watchedHandle_ = handle;
             }
-            // After the window system has shown the window: Qt clears the owner while it does.
-            QTimer::singleShot(0, this, [this] {
-                auto* window = static_cast<QWidget*>(parent());
-                if (window->isVisible() && window->windowType() == Qt::Window && window->parentWidget())
-                    WriteWindowOwner(window, window->parentWidget());
-            });
+            WriteOwnerWhenShown(false);
+        }
+        // A window minimised alone lost its owner (MinimisedAlone); restored, it gets it back.
+        if (event->type() == QEvent::WindowStateChange && watched == parent()) {
+            const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+            if ((change->oldState() & Qt::WindowMinimized) && !window->isMinimized()) WriteOwnerWhenShown(true);
         }
         return false;
     }
 
 private:
+    // After the window system has shown the window: Qt clears the owner while it does. A show
+    // handler that lets events run (a view that draws its first picture) runs this before the
+    // window system has the window: it is written once the window's handle is shown.
+    // Qt writes the owner of dialogs and tool windows itself when it shows them; everyKind
+    // writes theirs too (a window restored from being minimised alone is not shown again).
+    void WriteOwnerWhenShown(bool everyKind) {
+        QTimer::singleShot(0, this, [this, everyKind] {
+            auto* window = static_cast<QWidget*>(parent());
+            if (!window->isVisible() || !window->parentWidget()) return;
+            if (!everyKind && window->windowType() != Qt::Window) return;
+            const QWindow* handle = window->windowHandle();
+            if (!handle || !handle->isVisible()) {
+                WriteOwnerWhenShown(everyKind);
+                return;
+            }
+            WriteWindowOwner(window, window->parentWidget());
+        });
+    }
+
     bool placed_ = false;
     QPointer<QWindow> watchedHandle_;
+};
+
+// The one of main's own windows that window belongs to (window itself, or the window of the
+// program that owns it), or null when window is main or none of main's.
+QWidget* OwnWindowOf(QWidget* window, const QWidget* main) {
+    QWidget* own = window ? window->window() : nullptr;
+    while (own && own != main) {
+        QWidget* owner = own->parentWidget() ? own->parentWidget()->window() : nullptr;
+        if (owner == main) return own;
+        own = owner;
+    }
+    return nullptr;
+}
+
+// The window manager minimises a window together with the window that owns it, and that one
+// with every window it owns: the minimise button of one secondary window takes the main window
+// and all the others with it. Pressing that button makes the window the active one first; when
+// the window manager then minimises the main window, the active secondary window is the one
+// the person minimised. It loses its owner, so that it stays minimised alone, and the main
+// window comes back in the state it had, the other windows with it. The program's own
+// minimising (another application became active) is no such request.
+class MinimisedAlone : public QObject {
+public:
+    explicit MinimisedAlone(QWidget* main) : QObject(main) { main->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != parent() || event->type() != QEvent::WindowStateChange || !event->spontaneous())
+            return false;
+        auto* main = static_cast<QWidget*>(parent());
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if (!main->isMinimized() || (change->oldState() & Qt::WindowMinimized)) return false;
+        const QPointer<QWidget> minimised = OwnWindowOf(QApplication::activeWindow(), main);
+        if (!minimised) return false;
+        QTimer::singleShot(0, this, [this, minimised] {
+            auto* main = static_cast<QWidget*>(parent());
+            if (!minimised || !minimised->isVisible() || !main->isMinimized()) return;
+            ClearWindowOwner(minimised);
+            if (!minimised->isMinimized()) minimised->showMinimized();
+            main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
+        });
+        return false;
+    }
 };
 
 // Places its window once, when it is first shown (before the window system maps it).
@@ -245,7 +308,10 @@ void ShowInFront(QWidget* window) {
     window->activateWindow();
 }
 
-void SetMainWindow(QWidget* mainWindow) { mainWindowOfProgram = mainWindow; }
+void SetMainWindow(QWidget* mainWindow) {
+    if (mainWindow && mainWindow != mainWindowOfProgram) new MinimisedAlone(mainWindow);
+    mainWindowOfProgram = mainWindow;
+}
 
 QWidget* ProgramMainWindow() { return mainWindowOfProgram.data(); }
 

@@ -88,6 +88,10 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
             QObject::connect(mainForm, &MainWindow::ResultsReplaced, form, &Post3DWindow::FormResize);
         }
         form->SetBCTypesShower([&registry] { registry.ShowAndRaise(QStringLiteral("BCform")); });
+        form->SetDrawingToFront([&registry] {
+            QWidget* drawing = registry.Find(QStringLiteral("PreprocForm"));
+            if (drawing && drawing->isVisible()) ShowInFront(drawing);
+        });
         form->SetCutOutHighlighter([&registry](bool on) {
             auto* drawing = registry.Get<PreprocessorWindow>(QStringLiteral("PreprocForm"));
             if (!drawing || !drawing->cdDrawbox1 || drawing->cdDrawbox1->Options().CutOutHighlight == on) return;

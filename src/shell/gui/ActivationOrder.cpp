@@ -31,6 +31,17 @@ QList<QWidget*> ActivationOrder::BackToFront(QList<QWidget*> windows) const {
     return windows;
 }
 
+namespace {
+
+// Whether other is one of window's own windows (its dialogs): they stand above it and do not hide it.
+bool OwnedBy(const QWidget* other, const QWidget* window) {
+    for (const QWidget* owner = other->parentWidget(); owner; owner = owner->parentWidget())
+        if (owner == window) return true;
+    return false;
+}
+
+}  // namespace
+
 bool ActivationOrder::Covered(const QWidget* window, const QWidget* ignored) const {
     const QRect area = window->frameGeometry();
     qsizetype after = 0;
@@ -38,7 +49,7 @@ bool ActivationOrder::Covered(const QWidget* window, const QWidget* ignored) con
         if (order_[i] == window) after = i + 1;
     for (qsizetype i = after; i < order_.size(); ++i) {
         const QWidget* other = order_[i];
-        if (!other || other == window || other == ignored) continue;
+        if (!other || other == window || other == ignored || OwnedBy(other, window)) continue;
         if (other->isVisible() && !other->isMinimized() && other->frameGeometry().intersects(area)) return true;
     }
     return false;

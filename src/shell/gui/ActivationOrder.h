@@ -17,7 +17,7 @@ public:
     explicit ActivationOrder(QObject* parent);
 
     // True when a shown window other than `window` and `ignored` was made active after `window`
-    // (or at all, when `window` never was) and overlaps it.
+    // (or at all, when `window` never was) and overlaps it; `window`'s own dialogs do not count.
     bool Covered(const QWidget* window, const QWidget* ignored) const;
     // The program raised window above the others (the window system may activate it later).
     void BroughtToFront(QWidget* window);

@@ -7,8 +7,11 @@
 #ifdef FENTO_HAVE_XCB
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 #endif
 
 namespace fento::gui {
@@ -16,28 +19,29 @@ namespace fento::gui {
 namespace {
 
 #ifdef FENTO_HAVE_XCB
-// The root window's _NET_ACTIVE_WINDOW, or 0 when it cannot be read.
-xcb_window_t ActiveWindowOfWindowManager(xcb_connection_t* connection) {
-    const xcb_setup_t* setup = xcb_get_setup(connection);
-    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
-    if (!screens.rem) return 0;
-    static constexpr char Name[] = "_NET_ACTIVE_WINDOW";
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, sizeof Name - 1, Name), nullptr);
-    if (!atom) return 0;
-    const xcb_atom_t activeAtom = atom->atom;
+        connection, xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    if (!atom) return XCB_ATOM_NONE;
+    const xcb_atom_t value = atom->atom;
     std::free(atom);
-    if (activeAtom == XCB_ATOM_NONE) return 0;
+    return value;
+}
+
+// The windows named by a property of the root window (up to 4096 of them).
+std::vector<xcb_window_t> RootWindows(xcb_connection_t* connection, xcb_window_t root, const char* name) {
+    std::vector<xcb_window_t> windows;
+    const xcb_atom_t atom = Atom(connection, name);
+    if (atom == XCB_ATOM_NONE) return windows;
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, screens.data->root, activeAtom, XCB_ATOM_WINDOW, 0, 1),
-        nullptr);
-    if (!reply) return 0;
-    xcb_window_t active = 0;
-    if (reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
-        std::memcpy(&active, xcb_get_property_value(reply), sizeof active);
+        connection, xcb_get_property(connection, 0, root, atom, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+    if (!reply) return windows;
+    if (reply->format == 32) {
+        const auto* values = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+        windows.assign(values, values + xcb_get_property_value_length(reply) / 4);
+    }
     std::free(reply);
-    return active;
+    return windows;
 }
 #endif
 
@@ -47,11 +51,22 @@ bool AnotherApplicationIsActive() {
 #ifdef FENTO_HAVE_XCB
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection()) return true;
-    const xcb_window_t active = ActiveWindowOfWindowManager(x11->connection());
-    if (active == 0) return false;  // no window is active: no other application either
+    xcb_connection_t* connection = x11->connection();
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
+    if (!screens.rem) return true;
+    const xcb_window_t root = screens.data->root;
+    const std::vector<xcb_window_t> active = RootWindows(connection, root, "_NET_ACTIVE_WINDOW");
+    if (active.empty() || active.front() == 0) return false;  // no window is active: no other application either
+    // Every window the program made, also one that has just been closed (a dialog the window
+    // manager still names for a moment), carries the program's own resource base.
+    if ((active.front() & ~setup->resource_id_mask) == setup->resource_id_base) return false;
     for (const QWidget* window : QApplication::topLevelWidgets())
-        if (window->internalWinId() == active) return false;
-    return true;
+        if (window->internalWinId() == active.front()) return false;
+    // A window the window manager does not manage as an application's (its own, or one that
+    // has gone) is no other application.
+    const std::vector<xcb_window_t> clients = RootWindows(connection, root, "_NET_CLIENT_LIST");
+    return std::find(clients.begin(), clients.end(), active.front()) != clients.end();
 #else
     return true;
 #endif

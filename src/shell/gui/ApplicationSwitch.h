@@ -5,8 +5,9 @@
 
 namespace fento::gui {
 
-// True when the window manager's active window is a window of another application (no active
-// window at all is no switch). Where the window system cannot tell, a loss of the focus counts
+// True when the window manager's active window is a window of another application: no active
+// window at all, a window of the program (also one just closed) and a window that the window
+// manager does not manage as an application's (its own) are no switch. Where the window system cannot tell, a loss of the focus counts
 // as a switch.
 bool AnotherApplicationIsActive();
 

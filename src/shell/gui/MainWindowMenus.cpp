@@ -25,11 +25,17 @@ QAction* BindToWindow(QAction* action, const char* variable) {
     return action;
 }
 
+// Whether a shown window is in front: not minimised and not covered by another window made
+// active after it. A command that shows a window closes it only then.
+bool InFront(const QWidget* window, const ActivationOrder& activations, const QWidget* main) {
+    return window->isVisible() && !window->isMinimized() && !activations.Covered(window, main);
+}
+
 // Hides a window that is in front; a window that is hidden, minimised or covered by another
 // window made active after it comes to the front instead.
 void ToggleInFront(QWidget* window, ActivationOrder& activations, const QWidget* main) {
     if (!window) return;
-    if (window->isVisible() && !window->isMinimized() && !activations.Covered(window, main)) {
+    if (InFront(window, activations, main)) {
         window->hide();
         return;
     }
@@ -142,28 +148,39 @@ void MainWindow::CreateMenus() {
     solve1_->menuAction()->setObjectName(QStringLiteral("Solve1"));
     solve1_->setObjectName(QStringLiteral("Solve1Menu"));
 
-    // "Post-2D": closes the 2-D view when it is shown, else shows it with its cut dialog for a
-    // valid input or a run.
+    // "Post-2D": closes the 2-D view when it is in front, else shows it with its cut dialog for
+    // a valid input or a run; a view that is shown but minimised or covered comes to the front.
     QAction* post2d = menuBar()->addAction(QStringLiteral("Post-2D"));
     post2d->setObjectName(QStringLiteral("N2D1"));
     BindToWindow(post2d, "Q7post2dForm");
     connect(post2d, &QAction::triggered, this, [this] {
         QWidget* window = registry_.Find(QStringLiteral("Q7post2dForm"));
         if (!window) return;
+        if (window->isVisible() && !InFront(window, *activations_, this)) {
+            ShowInFront(window);
+            activations_->BroughtToFront(window);
+            return;
+        }
         if (!window->isVisible() && !state_.Flags.CalculationRunning && !ValidateInput()) return;
         QMetaObject::invokeMethod(window, "ToggleFromMainWindow");
     });
 
-    // "Post-3D": closes the 3-D view when it is shown, else shows it for a valid input or a run.
+    // "Post-3D": closes the 3-D view when it is in front, else shows it for a valid input or a
+    // run; a view that is shown but minimised or covered comes to the front.
     QAction* post3d = menuBar()->addAction(QStringLiteral("&Post-3D"));
     post3d->setObjectName(QStringLiteral("Q7VIEW1"));
     BindToWindow(post3d, "Postform");
     connect(post3d, &QAction::triggered, this, [this] {
         QWidget* view = registry_.Find(QStringLiteral("Postform"));
         if (!view) return;
-        if (view->isVisible()) view->close();
-        else if (state_.Flags.CalculationRunning || ValidateInput())
+        if (InFront(view, *activations_, this)) {
+            view->close();
+            return;
+        }
+        if (view->isVisible() || state_.Flags.CalculationRunning || ValidateInput()) {
             ShowInFront(view);
+            activations_->BroughtToFront(view);
+        }
     });
 
     QMenu* output = menuBar()->addMenu(QStringLiteral("&Output"));

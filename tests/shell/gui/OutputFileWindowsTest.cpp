@@ -67,6 +67,40 @@ private slots:
         QCOMPARE(state.Solver.OutputStep, 250);
     }
 
+    // Return presses OK wherever the focus is in the window; a count put right takes its red
+    // refusal away at once, before OK.
+    void ReturnPressesOkAndACorrectedCountClearsItsRefusal() {
+        State state;
+        state.Solver.WriteToFile = 1;
+        gui::OutputFileOptionsDialog form(state);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.L_iterupdate->selectAll();
+        QTest::keyClicks(form.L_iterupdate, QStringLiteral("0"));
+        form.BitBtn1->click();
+        QVERIFY(form.Refusal->isVisible());
+        QTest::keyClick(form.L_iterupdate, Qt::Key_Backspace);
+        QTest::keyClicks(form.L_iterupdate, QStringLiteral("40"));
+        QVERIFY(!form.Refusal->isVisible());
+        QTest::keyClick(form.L_iterupdate, Qt::Key_Enter);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(state.Solver.OutputStep, 40);
+        // A count still wrong: Return refuses it as OK does.
+        form.show();
+        form.L_iterupdate->selectAll();
+        QTest::keyClicks(form.L_iterupdate, QStringLiteral("0"));
+        QTest::keyClick(form.L_iterupdate, Qt::Key_Return);
+        QVERIFY(form.isVisible());
+        QVERIFY(form.Refusal->isVisible());
+
+        form.show();
+        form.L_updatetofile->setFocus();
+        form.L_iterupdate->setText(QStringLiteral("25"));
+        QTest::keyClick(form.L_updatetofile, Qt::Key_Return);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(state.Solver.OutputStep, 25);
+    }
+
     void ChosenOutputFileIsStoredWithoutItsFolder() {
         State state;
         state.Solver.WriteToFile = 1;

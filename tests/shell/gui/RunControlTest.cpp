@@ -225,6 +225,24 @@ private slots:
         QCOMPARE(program.state.Run.StopCriterionHits, 30);  // the one run went on to its end
     }
 
+    // "Notify when solved": the main window, minimised during the run, comes back at the end in
+    // the state it had before, a maximised window maximised.
+    void NotifyWhenSolvedRestoresTheMainWindowAsItWas() {
+        for (const bool maximised : {true, false}) {
+            QTemporaryDir folder;
+            WallProgram program(folder);
+            program.state.Shell.NotifyWhenSolved = 1;
+            if (maximised) program.main->showMaximized();
+            AtFirstRefresh watch;
+            watch.see = [&] { program.main->showMinimized(); };
+            program.Solve()->AddRefreshListener(&watch);
+            program.Press("Start1");
+            QCOMPARE(watch.starts, 1);
+            QVERIFY(!program.main->isMinimized());
+            QCOMPARE(program.main->isMaximized(), maximised);
+        }
+    }
+
     // A failed preparation: the run does not start, the interface stays unlocked, no run is in
     // progress, and the next start asks no switch question and prepares again.
     void APreparationFailureStartsNothingAndTheNextStartPreparesAgain() {

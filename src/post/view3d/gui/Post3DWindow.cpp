@@ -254,6 +254,7 @@ void Post3DWindow::InputValidated() {
     } else if (!state_.Flags.PostShownOnce) {
         state_.Flags.PostShownOnce = 1;
         show();
+        if (drawingToFront_) drawingToFront_();
     }
 }
 

@@ -64,6 +64,9 @@ public:
     void SetShortcutsWindow(QWidget* shortcuts);
     // Shows the boundary-condition types window (a press on the BC legend).
     void SetBCTypesShower(std::function<void()> shower) { bcTypesShower_ = std::move(shower); }
+    // Brings the drawing to the front (active) after a validated input showed the view for the
+    // first time: the view opens beside the drawing, and the next click lands in the drawing.
+    void SetDrawingToFront(std::function<void()> toFront) { drawingToFront_ = std::move(toFront); }
     // Marks the drawing's cut-out box (true) or shows it plain (false); every drawn solid
     // shows it plain.
     void SetCutOutHighlighter(std::function<void(bool)> highlighter) { cutOutHighlighter_ = std::move(highlighter); }
@@ -167,6 +170,7 @@ private:
     LegendPanel *tempPanel_ = nullptr, *solidPanel_ = nullptr, *bcPanel_ = nullptr;
     QWidget *legends_ = nullptr, *tempBox_ = nullptr, *solidBox_ = nullptr;
     std::function<void()> bcTypesShower_;
+    std::function<void()> drawingToFront_;
     std::function<void(bool)> cutOutHighlighter_;
     QTimer* animateTimer_ = nullptr;
 };

@@ -135,7 +135,8 @@ void MainRunWindows::HideOutputViewer() {
 }
 
 void MainRunWindows::BringApplicationToFront() {
-    if (main_.isMinimized()) main_.showNormal();
+    // Back to the state it had before it was minimised: a maximised window comes back maximised.
+    if (main_.isMinimized()) main_.setWindowState(main_.windowState() & ~Qt::WindowMinimized);
     main_.raise();
     main_.activateWindow();
 }

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "core/gui/WindowRoles.h"
 #include "shell/run/OutputFileChoice.h"
 
 namespace fento::gui {
@@ -58,7 +60,7 @@ OutputFileOptionsDialog::OutputFileOptionsDialog(State& state, QWidget* parent)
         QFileDialog dialog(this, QString(), startName, QStringLiteral("FENTO output file (*.out)"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("OUT"));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        if (ExecOver(&dialog, this) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         return dialog.selectedFiles().front();
     };
@@ -68,6 +70,10 @@ OutputFileOptionsDialog::OutputFileOptionsDialog(State& state, QWidget* parent)
     });
     connect(FileactButtons, &QButtonGroup::idClicked, this,
             [this](int id) { state_.Solver.OutputFileAction = id; });
+    // A corrected count takes its refusal away at once.
+    connect(L_iterupdate, &QLineEdit::textChanged, this, [this] {
+        if (L_iterupdate->hasAcceptableInput()) Refusal->hide();
+    });
     connect(changebtn, &QPushButton::clicked, this, &OutputFileOptionsDialog::changebtnClick);
     connect(BitBtn1, &QPushButton::clicked, this, &OutputFileOptionsDialog::BitBtn1Click);
 }
@@ -84,6 +90,9 @@ void OutputFileOptionsDialog::changebtnClick() {
     const std::optional<QString> chosen =
         ChooseFile(QString::fromStdString(state_.Files.OutputFileName));
     state_.Flags.DialogOpen = 0;
+    // Saved or cancelled, the person goes on in this window, not in the main window that the
+    // window manager may have chosen when the file dialog closed.
+    activateWindow();
     if (!chosen) return;
     state_.Files.OutputFileName = OutputFileNameFromChoice(chosen->toStdString());
     Label2->setText(QStringLiteral("Output file=") +
@@ -104,6 +113,18 @@ void OutputFileOptionsDialog::showEvent(QShowEvent* event) {
     L_updatetofileClick();
     Refusal->hide();
     QWidget::showEvent(event);
+}
+
+void OutputFileOptionsDialog::keyPressEvent(QKeyEvent* event) {
+    // Return presses OK, as in a dialog; a button that has the focus is pressed itself.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled())
+            button->click();
+        else
+            BitBtn1->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void OutputFileOptionsDialog::BitBtn1Click() {
