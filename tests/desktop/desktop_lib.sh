@@ -9,6 +9,8 @@ DESK_SCREEN_W=1600
 DESK_SCREEN_H=1000
 # Height of the main window's menu bar below the top of its client area, in pixels.
 DESK_MENU_H=24
+# Height of the main window's status bars at the bottom of its client area, in pixels.
+DESK_STATUS_H=16
 # The main window's title, with or without a problem: "FENTO (no current filename)",
 # "FENTO 6.03 (130x130x130)     WALL.DAT".
 DESK_MAIN='FENTO [(0-9]*'
@@ -51,7 +53,8 @@ desk_end() {
     else rm -rf "$DESK_WORK"; fi
 }
 
-# Polls "$@" every 0.1 s until it succeeds; fails with $what after $limit seconds.
+# Polls "$@" every 0.1 s until it succeeds; fails with $what after $limit seconds. For files;
+# what the window manager shows is waited for by desk_wait.
 desk_poll() {
     local limit=$1 what=$2; shift 2
     local end=$((SECONDS + limit))
@@ -67,6 +70,18 @@ desk_poll() {
 desk_read_row() {
     DESK_ROW=$(grep -v '^ *#' "$1" | awk -F'|' -v row="$2" '{n=$1; gsub(/ /, "", n)} n == row' | head -n1)
     [ -n "$DESK_ROW" ] || { echo "FAIL: no row $2 in $1" >&2; exit 1; }
+}
+
+# Waits until the probe's condition "$@" holds (see DesktopProbe.cpp: shown, gone and active
+# with a title, gone-id with a window id, settle, wm, exited): one process and one X connection
+# for the whole wait. Fails with $what after $limit seconds, showing the probe's last read.
+desk_wait() {
+    local limit=$1 what=$2 left out; shift 2
+    left=$((DESK_DEADLINE - SECONDS))
+    [ "$limit" -gt "$left" ] && limit=$left
+    [ "$limit" -lt 1 ] && limit=1
+    out=$("$DESK_PROBE" "${DESK_PID:-0}" wait "$limit" "$@") && return 0
+    desk_fail "$what"$'\n'"$out"
 }
 
 desk_field() { cut -d'|' -f"$1" <<<"$DESK_ROW" | sed 's/^ *//; s/ *$//'; }
@@ -88,10 +103,8 @@ desk_begin() {
     export DISPLAY=:$(head -n1 "$DESK_WORK/display")
     openbox --sm-disable >"$DESK_WORK/openbox.log" 2>&1 &
     DESK_PIDS+=($!)
-    desk_poll 60 "the window manager" desk_wm_ready
+    desk_wait 60 "timed out waiting: the window manager" wm
 }
-
-desk_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # Starts the program in the scratch folder with the given arguments. A desktop file and a
 # problem are copied there by the driver beforehand.
@@ -108,11 +121,9 @@ desk_start_program() {
 desk_quit_program() {
     desk_activate_title "$DESK_MAIN"
     xdotool key --clearmodifiers --delay 100 alt+f x
-    desk_poll 60 "the program to end" desk_program_gone
+    desk_wait 60 "timed out waiting: the program to end" exited
     wait "$DESK_PID" 2>/dev/null
 }
-
-desk_program_gone() { ! kill -0 "$DESK_PID" 2>/dev/null; }
 
 # ---- Reading the window manager -----------------------------------------------------------
 
@@ -137,23 +148,17 @@ desk_find_title() {
     done | tail -n1
 }
 
-desk_title_shown() { [ -n "$(desk_find_title "$1")" ]; }
-desk_title_gone() { [ -z "$(desk_find_title "$1")" ]; }
+desk_wait_title() { desk_wait "${2:-60}" "timed out waiting: a window titled '$1'" shown "$1"; }
 
-desk_wait_title() { desk_poll "${2:-60}" "a window titled '$1'" desk_title_shown "$1"; }
+desk_wait_gone() { desk_wait 60 "timed out waiting: '$1' to close" gone "$1"; }
 
-# Waits until the program's stacking and the active window have stayed the same over five
-# reads in a row: the window manager and the program have nothing left to do.
-desk_settle() {
-    local last="" before="" now same=0 end=$((SECONDS + 60))
-    while [ "$same" -lt 5 ]; do
-        [ "$SECONDS" -ge "$end" ] || [ "$SECONDS" -ge "$DESK_DEADLINE" ] &&
-            desk_fail "the windows did not come to rest; the last two reads:"$'\n'"$before"$'\n'"$last"
-        now=$("$DESK_PROBE" "$DESK_PID" | cut -d'|' -f1-4)
-        if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; before=$last; last=$now; fi
-        sleep 0.1
-    done
-}
+desk_wait_active() { desk_wait 60 "timed out waiting: '$1' to become active" active "$1"; }
+
+# Waits until the program's windows (stacking, places, frames, shown or not) and the active
+# window have stayed the same over five reads in a row and the program has caught up with its
+# events: the window manager and the program have nothing left to do. Titles are not compared:
+# a running calculation keeps changing the solve window's.
+desk_settle() { desk_wait 60 "the windows did not come to rest; the last reads:" settle; }
 
 desk_top_line() { desk_windows | awk -F'|' '$3 == 0' | tail -n1; }
 
@@ -179,7 +184,7 @@ desk_activate_title() {
     read -r _ x y w h l r t b <<<"$(tr '|' ' ' <<<"$line")"
     desk_click_pause
     xdotool mousemove $((x + w / 2)) $((y - t / 2)) click 1
-    desk_poll 60 "'$1' to become active" desk_active_is "$1"
+    desk_wait_active "$1"
 }
 
 desk_active_is() { [[ $(desk_active_title) == $1 ]]; }
@@ -191,7 +196,8 @@ desk_click_in() {
     [ -n "$id" ] || desk_fail "no window titled '$1' to click in"
     read -r x y _ <<<"$(desk_windows | awk -F'|' -v id="$id" '$1 == id {print $4}')"
     desk_click_pause
-    xdotool mousemove $((x + $2)) $((y + $3)) click "${4:-1}"
+    # shellcheck disable=SC2086
+    xdotool mousemove $((x + $2)) $((y + $3)) click ${4:-1}
 }
 
 # Drags the window titled $1 by its title bar by dx dy, in small steps as a hand does.
@@ -244,6 +250,30 @@ desk_check_above() {
     [ "$upper" -gt "$lower" ] || desk_fail "'$1' is not above '$2'"
 }
 
+# Fails unless the shown windows titled $1 and $2 (topmost of each) have frames apart: neither
+# covers anything of the other.
+desk_check_apart() {
+    local one two x1 y1 w1 h1 l1 r1 t1 b1 x2 y2 w2 h2 l2 r2 t2 b2
+    one=$(desk_frame_of "$1") two=$(desk_frame_of "$2")
+    [ -n "$one" ] || desk_fail "no window titled '$1' is shown"
+    [ -n "$two" ] || desk_fail "no window titled '$2' is shown"
+    read -r x1 y1 w1 h1 l1 r1 t1 b1 <<<"$one"
+    read -r x2 y2 w2 h2 l2 r2 t2 b2 <<<"$two"
+    # Frames as left top right bottom, right and bottom exclusive.
+    local a1=$((x1 - l1)) c1=$((y1 - t1)) e1=$((x1 + w1 + r1)) f1=$((y1 + h1 + b1))
+    local a2=$((x2 - l2)) c2=$((y2 - t2)) e2=$((x2 + w2 + r2)) f2=$((y2 + h2 + b2))
+    [ "$a1" -ge "$e2" ] || [ "$a2" -ge "$e1" ] || [ "$c1" -ge "$f2" ] || [ "$c2" -ge "$f1" ] ||
+        desk_fail "'$1' (frame $a1,$c1 to $e1,$f1) and '$2' (frame $a2,$c2 to $e2,$f2) overlap"
+}
+
+# "x y w h l r t b" of the topmost shown window titled $1 (a glob).
+desk_frame_of() {
+    desk_windows | awk -F'|' '$3 == 0' | while IFS='|' read -r _ title _ geo frame; do
+        # shellcheck disable=SC2053
+        [[ $title == $1 ]] && echo "$geo $frame"
+    done | tail -n1
+}
+
 # Presses keys $2 in the window titled $1 and waits until that window (by its id: another one of
 # the same title may follow it at once) has gone.
 desk_answer() {
@@ -251,22 +281,18 @@ desk_answer() {
     id=$(desk_find_title "$1")
     [ -n "$id" ] || desk_fail "no window titled '$1' to answer"
     xdotool key --clearmodifiers --delay 60 $2
-    desk_poll 60 "'$1' to close" desk_id_gone "$id"
+    desk_wait 60 "timed out waiting: '$1' to close" gone-id "$id"
 }
 
 # Closes the window titled $1 with Alt+F4 as a person does, and presses again when nothing
 # happened: one run in many, a press that follows a click on the title bar closely is lost.
 desk_close_title() {
-    local id press end
+    local id press
     id=$(desk_find_title "$1")
     [ -n "$id" ] || desk_fail "no window titled '$1' to close"
     for press in 1 2 3; do
         xdotool key --clearmodifiers alt+F4
-        end=$((SECONDS + 5))
-        while [ "$SECONDS" -lt "$end" ]; do
-            desk_id_gone "$id" && return
-            sleep 0.1
-        done
+        "$DESK_PROBE" "$DESK_PID" wait 5 gone-id "$id" >/dev/null && return
     done
     desk_fail "'$1' did not close on Alt+F4"
 }
@@ -278,31 +304,32 @@ desk_minimise_title() {
     xdotool windowminimize "$id"
 }
 
-desk_id_gone() { ! desk_windows | awk -F'|' '$3 == 0 {print $1}' | grep -qx "$1"; }
-
 # Runs one step of a path: "key K...", "type TEXT", "click TITLE X Y", "rclick TITLE X Y",
 # "front TITLE" (click on its title bar), "wait TITLE" (until shown), "active TITLE" (until it
 # is the active window), "gone TITLE", "drag TITLE DX DY" (by its title bar), "dragin TITLE X Y
 # DX DY" (inside its client area), "settle", "above TITLE over TITLE" (a check of the stacking
-# order), "answer TITLE with KEYS" (keys in that window, then until it has gone), "close TITLE"
-# (Alt+F4, again when nothing happened), "minimise TITLE" (the window manager asked to minimise it,
-# as its minimise button does).
+# order), "apart TITLE and TITLE" (a check that their frames do not overlap), "isactive TITLE"
+# (a check that it is the active window now, after "settle"), "answer TITLE with KEYS" (keys in
+# that window, then until it has gone), "close TITLE" (Alt+F4, again when nothing happened),
+# "dclick TITLE X Y" (a double click inside the client area), "minimise TITLE" (the window manager
+# asked to minimise it, as its minimise button does).
 desk_step() {
     local verb=${1%% *} rest=${1#* }
     [ "$verb" = "$1" ] && rest=
     case $verb in
         key) xdotool key --clearmodifiers --delay 60 $rest ;;
         type) xdotool type --delay 30 "$rest" ;;
-        click | rclick)
+        click | rclick | dclick)
             local title=${rest% * *} xy=${rest##"${rest% * *}" }
             local button=1
             [ "$verb" = rclick ] && button=3
+            [ "$verb" = dclick ] && button="--repeat 2 --delay 80 1"
             desk_wait_title "$title"
             desk_click_in "$title" ${xy% *} ${xy#* } "$button" ;;
         front) desk_activate_title "$rest" ;;
         wait) desk_wait_title "$rest" ;;
-        gone) desk_poll 60 "'$rest' to close" desk_title_gone "$rest" ;;
-        active) desk_poll 60 "'$rest' to become active" desk_active_is "$rest" ;;
+        gone) desk_wait_gone "$rest" ;;
+        active) desk_wait_active "$rest" ;;
         drag) desk_drag_title "${rest% * *}" ${rest##"${rest% * *}" } ;;
         dragin) desk_drag_in "${rest% * * * *}" ${rest##"${rest% * * * *}" } ;;
         settle) desk_settle ;;
@@ -310,6 +337,8 @@ desk_step() {
         minimise) desk_minimise_title "$rest" ;;
         answer) desk_answer "${rest%% with *}" "${rest#* with }" ;;
         above) desk_check_above "${rest%% over *}" "${rest#* over }" ;;
+        apart) desk_check_apart "${rest%% and *}" "${rest#* and }" ;;
+        isactive) desk_active_is "$rest" || desk_fail "the active window is '$(desk_active_title)', not '$rest'" ;;
         *) desk_fail "unknown step '$1'" ;;
     esac
 }

@@ -2,8 +2,8 @@
 # One row of placements.table: starts the program on a virtual desktop, from a fresh start or
 # from a desktop file, opens the row's windows and checks every window of the program as the
 # window manager shows it: the whole frame, title bar included, lies on the screen, and no window
-# but the main window covers the main window's menu bar. Where the row names them, frames must
-# stand where the desktop file put them.
+# but the main window covers the main window's menu bar or its status bar (where input errors
+# are shown). Where the row names them, frames must stand where the desktop file put them.
 # usage: placement_test.sh PROGRAM TABLE ROW EXAMPLES_DIR
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -33,7 +33,7 @@ desk_settle
 windows=$(desk_windows | awk -F'|' '$3 == 0')
 IFS='|' read -r _ _ _ mainGeo _ <<<"$(awk -F'|' -v re="^$DESK_MAIN_RE\$" '$2 ~ re' <<<"$windows" | head -n1)"
 [ -n "$mainGeo" ] || desk_fail "no main window"
-read -r mx my mw _ <<<"$mainGeo"
+read -r mx my mw mh <<<"$mainGeo"
 faults=()
 while IFS='|' read -r id title hidden geo frame; do
     read -r x y w h <<<"$geo"
@@ -46,6 +46,10 @@ while IFS='|' read -r id title hidden geo frame; do
     # The menu bar: the top DESK_MENU_H pixels of the main window's client area.
     if [ "$fl" -lt $((mx + mw)) ] && [ "$fr" -gt "$mx" ] && [ "$ft" -lt $((my + DESK_MENU_H)) ] && [ "$fb" -gt "$my" ]; then
         faults+=("'$title': frame $fl,$ft to $fr,$fb covers the main menu bar ($mx,$my to $((mx + mw)),$((my + DESK_MENU_H)))")
+    fi
+    # The status bar: the bottom DESK_STATUS_H pixels of the main window's client area.
+    if [ "$fl" -lt $((mx + mw)) ] && [ "$fr" -gt "$mx" ] && [ "$ft" -lt $((my + mh)) ] && [ "$fb" -gt $((my + mh - DESK_STATUS_H)) ]; then
+        faults+=("'$title': frame $fl,$ft to $fr,$fb covers the main status bar ($mx,$((my + mh - DESK_STATUS_H)) to $((mx + mw)),$((my + mh)))")
     fi
 done <<<"$windows"
 

@@ -47,7 +47,7 @@ read -r l r t b <<<"$frame"
 
 if [ -n "$back" ]; then
     xdotool key --clearmodifiers Escape
-    desk_poll 60 "'$asks' to close" desk_title_gone "$asks"
+    desk_wait_gone "$asks"
     desk_settle
     desk_active_is "$back" || desk_fail "after '$asks' closed the active window is '$(desk_active_title)', not '$back'"
 fi

@@ -8,6 +8,8 @@
 
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 #include "core/gui/SolveWindow.h"
 #include "preproc/PreprocModel.h"
 #include "post/view2d/gui/CutPlaneDialog.h"
@@ -79,7 +81,11 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
                 return window && window->isVisible() ? window->frameGeometry() : QRect();
             };
             const QWidget* bar = main ? main->findChild<QWidget*>(QStringLiteral("MessBar")) : nullptr;
-            return Post3DWindow::FirstPlacement(screen->availableGeometry(), frame("PreprocForm"), frame("MatListForm"),
+            // Below the main menu bar from the start: a window moved down off it afterwards
+            // would reach over the main status bar.
+            QRect available = screen->availableGeometry();
+            if (const QRect menu = MainMenuArea(); !menu.isEmpty()) available.setTop(std::max(available.top(), menu.bottom() + 1));
+            return Post3DWindow::FirstPlacement(available, frame("PreprocForm"), frame("MatListForm"),
                                              bar ? bar->height() : 0);
         });
         if (auto* mainForm = qobject_cast<MainWindow*>(main)) {

@@ -6,8 +6,11 @@
 #include <QKeySequence>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSplitter>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -72,6 +75,48 @@ QRect PlaceFrame(QWidget* window, QPoint topLeft, QSize size, const QRect& scree
     return placed;
 }
 
+// The frame of a window as it will be or is: placed before the window manager framed it, the
+// frame it was placed with.
+QRect FrameOf(const QWidget* window) {
+    return QRect(FramePosition(window), window->size().grownBy(FrameMargins(window)));
+}
+
+// The object inspector widens with what it shows (a material's values, a long name). The
+// boundary-condition box window stands right of it; when the inspector grows under it, or it
+// is shown over the inspector, it moves right of the inspector as the inspector now is, so
+// that neither covers the other's values and buttons.
+class BesideInspector : public QObject {
+public:
+    BesideInspector(QWidget* inspector, QWidget* boxWindow)
+        : QObject(boxWindow), inspector_(inspector), boxWindow_(boxWindow) {
+        inspector->installEventFilter(this);
+        boxWindow->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool widened = watched == inspector_ && event->type() == QEvent::Resize &&
+                             static_cast<QResizeEvent*>(event)->size().width() >
+                                 static_cast<QResizeEvent*>(event)->oldSize().width();
+        const bool shown = watched == boxWindow_ && event->type() == QEvent::Show;
+        // Once the show or the new size has been handed to the window system.
+        if (widened || shown) QTimer::singleShot(0, this, [this] { KeepBeside(); });
+        return false;
+    }
+
+private:
+    void KeepBeside() {
+        if (!inspector_ || !boxWindow_ || !inspector_->isVisible() || !boxWindow_->isVisible()) return;
+        const QRect inspector = FrameOf(inspector_);
+        const QRect box = FrameOf(boxWindow_);
+        if (!inspector.intersects(box) || box.left() <= inspector.left()) return;
+        PlaceOnScreen(boxWindow_, QRect(QPoint(inspector.right() + 1, box.top()), QSize()));
+    }
+
+    QPointer<QWidget> inspector_;
+    QPointer<QWidget> boxWindow_;
+};
+
 }  // namespace
 
 void PlacePreprocessorWindows(QWidget& form, const WindowRegistry& registry, const QRect& screen,
@@ -100,8 +145,17 @@ void PlacePreprocessorWindows(QWidget& form, const WindowRegistry& registry, con
     if (QWidget* messages = registry.Find(QStringLiteral("Debug"))) {
         const QMargins frame = FrameMargins(messages);
         const int bottom = screen.top() + screen.height() - 35 - mainStatusHeight;
-        PlaceFrame(messages, {left, messageTop},
-                   {messages->width(), std::max(1, bottom - messageTop - frame.top() - frame.bottom())}, screen);
+        // Its bottom keeps the main status bar free, where input errors are shown: on a screen
+        // with too little room below the drawing for the least height of its menu and text, it
+        // reaches up over the object inspector's place (that window opens on demand).
+        messages->ensurePolished();
+        const int least = messages->minimumSizeHint().height();
+        int client = bottom - messageTop - frame.top() - frame.bottom();
+        if (client < least) {
+            client = least;
+            messageTop = std::max(screen.top(), bottom - client - frame.top() - frame.bottom());
+        }
+        PlaceFrame(messages, {left, messageTop}, {messages->width(), std::max(1, client)}, screen);
     }
     if (QWidget* boxEditor = registry.Find(QStringLiteral("BCEditor")))
         PlaceFrame(boxEditor, {besideInspector, below}, boxEditor->size(), screen);
@@ -154,6 +208,9 @@ void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State
         // that window and the types table.
         auto* bcEditor = registry.Get<BCBoxWindow>(QStringLiteral("BCEditor"));
         auto* bcForm = registry.Get<BCTypesWindow>(QStringLiteral("BCform"));
+        form->SetBCBoxWindow(bcEditor);
+        if (auto* inspector = registry.Get<ObjectPropertiesWindow>(QStringLiteral("ObjEditor")); inspector && bcEditor)
+            new BesideInspector(inspector, bcEditor);
         form->SetObjectWindowOpener([bcEditor, bcForm](TcdObject& object) {
             auto* box = dynamic_cast<TBCObj*>(&object);
             if (!box) return;

@@ -1,6 +1,7 @@
 #include "preproc/gui/PreprocessorWindow.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -170,7 +171,9 @@ QWidget* PreprocessorWindow::BuildToolBar() {
     showPickList->setFocusPolicy(Qt::NoFocus);
     connect(showPickList, &QToolButton::clicked, this, [this] {
         if (!matListForm_) return;
+        // In front of the drawing, which keeps the focus for the next box.
         ShowInFront(matListForm_);
+        activateWindow();
     });
     row->addWidget(showPickList);
     row->addSpacing(12);
@@ -305,6 +308,14 @@ void PreprocessorWindow::hideEvent(QHideEvent* event) {
     QMainWindow::hideEvent(event);
     // The pick list belongs to the drawing; a minimised drawing keeps it.
     if (matListForm_ && !event->spontaneous()) matListForm_->hide();
+}
+
+void PreprocessorWindow::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (!event->isAccepted()) return;
+    // The windows that edit what is selected in the drawing go with it.
+    if (objEditor_) objEditor_->hide();
+    if (bcBoxWindow_) bcBoxWindow_->hide();
 }
 
 // ---- Zoom, fit and scale ------------------------------------------------------------------

@@ -7,6 +7,7 @@
 // through a DrawingEditor.
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <cstdint>
 #include <functional>
@@ -230,10 +231,14 @@ public:
     void SetGeometryFollower(std::function<void()> follower) { geometryFollower_ = std::move(follower); }
     // Pressing BCBtn shows the boundary-condition types window with its number column active.
     void SetBCTypesWindowOpener(std::function<void()> opener) { bcTypesWindowOpener_ = std::move(opener); }
+    // The boundary-condition box window, hidden with the object inspector when the window is
+    // closed.
+    void SetBCBoxWindow(QWidget* window) { bcBoxWindow_ = window; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Initialise();
@@ -262,6 +267,8 @@ private:
     void OnTempLineChosen(const TTempLineObj& line, bool showWindow) override;
     void OnGeometryUpToDateChanged(bool upToDate) override;
     void OnCutOutChanged(bool deleted) override;
+    // Pressing the draw and BC tool buttons.
+    void RectBtnMouseDown();
     void BCBtnMouseDown();
     // Writes the length fields; force: also the one being typed in (after a unit change).
     void WriteLengthFields(bool force);
@@ -306,6 +313,7 @@ private:
     class MaterialEditorWindow* matEditForm_ = nullptr;
     class MaterialPickListWindow* matListForm_ = nullptr;
     class ObjectPropertiesWindow* objEditor_ = nullptr;
+    QPointer<QWidget> bcBoxWindow_;
     State* materialState_ = nullptr;
     platform::Diagnostics* materialDiagnostics_ = nullptr;
     std::function<void()> autoUpdateGeometry_;

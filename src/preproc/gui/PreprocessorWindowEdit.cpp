@@ -23,6 +23,7 @@
 
 #include <cmath>
 
+#include "preproc/materials/gui/MaterialPickListWindow.h"
 #include "preproc/drawing/DisplayUnits.h"
 #include "preproc/drawing/DrawingTools.h"
 #include "preproc/gui/PreprocessorWindow.h"
@@ -85,6 +86,7 @@ QWidget* PreprocessorWindow::BuildToolButtons() {
     CutOutBtn = button(ToolKind::CutOut);
     TempLineBtn = button(ToolKind::TempLine);
     connect(BCBtn, &QToolButton::pressed, this, &PreprocessorWindow::BCBtnMouseDown);
+    connect(RectBtn, &QToolButton::pressed, this, &PreprocessorWindow::RectBtnMouseDown);
     row->addSpacing(12);
     const auto command = [&](const char* name, const char* text, const char* hint, void (PreprocessorWindow::*slot)()) {
         auto* commandButton = new QToolButton(bar);
@@ -400,6 +402,14 @@ void PreprocessorWindow::OnTempLineChosen(const TTempLineObj& line, bool showWin
 
 void PreprocessorWindow::OnCutOutChanged(bool deleted) {
     if (cutOutFollower_) cutOutFollower_(deleted);
+}
+
+void PreprocessorWindow::RectBtnMouseDown() {
+    // The materials to draw with come to the front; the drawing keeps the focus.
+    if (matListForm_ && matListForm_->isVisible()) {
+        matListForm_->raise();
+        activateWindow();
+    }
 }
 
 void PreprocessorWindow::BCBtnMouseDown() {

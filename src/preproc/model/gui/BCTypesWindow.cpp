@@ -22,6 +22,7 @@
 
 #include "core/Helpers.h"
 #include "core/gui/WindowDirectory.h"
+#include "core/gui/WindowRoles.h"
 #include "preproc/model/BCTypeTable.h"
 #include "preproc/drawing/ProgramObjects.h"
 #include "preproc/model/gui/BCBoxWindow.h"
@@ -507,9 +508,12 @@ void BCTypesWindow::GetL3DbtnClick() {
 void BCTypesWindow::OpenColorDialog(int n) {
     if (n < 1 || n > state_.Problem.BCTypeDefCount) return;
     state_.Flags.DialogOpen = 1;
-    const QColor color = QColorDialog::getColor(FromBGR(BCTypeColor(state_.Problem, n)), this);
+    // Placed as every dialog of the program: over this window, its whole frame on the screen
+    // and off the main menu bar (this window stands at the top of the screen).
+    QColorDialog dialog(FromBGR(BCTypeColor(state_.Problem, n)), this);
+    const bool chosen = ExecOver(&dialog, this) == QDialog::Accepted;
     state_.Flags.DialogOpen = 0;
-    if (color.isValid()) ChooseColor(n, color);
+    if (chosen && dialog.selectedColor().isValid()) ChooseColor(n, dialog.selectedColor());
 }
 
 void BCTypesWindow::ChooseColor(int n, const QColor& color) {
