@@ -306,7 +306,11 @@ void FunctionStepsWindow::ImportClimate1Click() {
                               QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                           });
     }
-    if (imported != lines_) SetEditorLines(imported);
+    if (imported == lines_) return;
+    SetEditorLines(imported);
+    // Setting the text marks the editor unmodified; an import is a change that a close or an
+    // open must offer to save, as a typed one is.
+    EditSteps->document()->setModified(true);
 }
 
 void FunctionStepsWindow::HowToShow1Click() {

@@ -38,17 +38,20 @@ NumberField::NumberField(Kind kind, double low, double high, int decimals, QWidg
     ShowState();
 }
 
-bool NumberField::IsValid() const {
+bool NumberField::TextNumber(double& value) const {
     const std::string text = this->text().toStdString();
-    double value = 0;
     if (kind_ == Kind::Integer) {
         int integer = 0;
         if (!TryParseInt(Trim(text), integer)) return false;
         value = integer;
-    } else if (!TryParseReal(Trim(text), value)) {
-        return false;
+        return true;
     }
-    return value >= low_ && value <= high_;
+    return TryParseReal(Trim(text), value);
+}
+
+bool NumberField::IsValid() const {
+    double value = 0;
+    return TextNumber(value) && value >= low_ && value <= high_;
 }
 
 double NumberField::Value() const {

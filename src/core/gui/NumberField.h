@@ -2,7 +2,7 @@
 // A numeric entry field: the text is read with the program's number grammar ('.' always), and a
 // text that does not convert or lies outside the field's range marks the field as in error (red,
 // with the range as its tool tip). A window's OK or Apply refuses to store while an enabled
-// field is in error and says why in words; Cancel, Escape and closing always leave the window.
+// field is in error and says why in words.
 
 #include <QLineEdit>
 
@@ -20,6 +20,9 @@ public:
 
     // The text converts and lies within the range.
     bool IsValid() const;
+    // The number the text holds, whether it lies within the range or not; false when the text
+    // does not convert.
+    bool TextNumber(double& value) const;
     // The value of a valid text (the low end of the range otherwise).
     double Value() const;
     // Shows value with at most the field's decimals.

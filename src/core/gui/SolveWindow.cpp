@@ -131,7 +131,9 @@ SolveWindow::SolveWindow(State& state, platform::Diagnostics& diagnostics, const
     flowLayout->addWidget(checkBoxShowsets_, 2, 0, 1, 2);
     layout->addWidget(flows, 3, 1);
     connect(checkBoxShowsets_, &QCheckBox::clicked, this, [this](bool checked) {
-        if (QWidget* sets = windows_.Find(QStringLiteral("Setsform"))) sets->setVisible(checked);
+        FollowSetsWindow();
+        if (setsWindow_) setsWindow_->setVisible(checked);
+        ShowSetsWindowState();
     });
 
     relaxBox_ = new QGroupBox(QStringLiteral("Relaxation"), this);
@@ -139,7 +141,8 @@ SolveWindow::SolveWindow(State& state, platform::Diagnostics& diagnostics, const
     auto* relaxLayout = new QHBoxLayout(relaxBox_);
     lW_ = new QLineEdit(relaxBox_);
     lW_->setObjectName(QStringLiteral("L_w"));
-    lW_->setInputMask(QStringLiteral("9.9999"));
+    // No input mask: a value is typed in any form ("1.6", "2.5") and rewritten with four
+    // decimals when the field is left or Enter is pressed.
     auto* up = new QToolButton(relaxBox_);
     up->setArrowType(Qt::UpArrow);
     auto* down = new QToolButton(relaxBox_);
@@ -391,12 +394,39 @@ void SolveWindow::FormPaint() {
         lStrStopCrit_->setText(Q(StopCriterionText(solver)));
     }
     lW_->setText(RelaxationText(solver.RelaxationCoeff));
+    FollowSetsWindow();
+    ShowSetsWindowState();
+}
+
+// ---- "Show flows" ------------------------------------------------------------------------
+
+// The box mirrors the sets window however it is shown or hidden (F11, its own close button,
+// this box). It follows the window's show and hide events rather than the repaints of this
+// window: a repaint comes inside the box's own click, before the click is reported, and would
+// turn the box back before its handler sees it.
+void SolveWindow::FollowSetsWindow() {
+    QWidget* sets = windows_.Find(QStringLiteral("Setsform"));
+    if (sets == setsWindow_) return;
+    if (setsWindow_) setsWindow_->removeEventFilter(this);
+    setsWindow_ = sets;
+    if (sets) sets->installEventFilter(this);
+}
+
+void SolveWindow::ShowSetsWindowState() {
+    const QSignalBlocker blocker(checkBoxShowsets_);
     checkBoxShowsets_->setChecked(windows_.IsShowing(QStringLiteral("Setsform")));
 }
 
-void SolveWindow::paintEvent(QPaintEvent* event) {
-    QWidget::paintEvent(event);
-    checkBoxShowsets_->setChecked(windows_.IsShowing(QStringLiteral("Setsform")));
+bool SolveWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == setsWindow_) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::WindowStateChange: ShowSetsWindowState(); break;
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // ---- Relaxation --------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // At every display refresh the window updates its labels and meters and tells the windows that
 // follow a run (record, sets, probe, curves, post-processors) through RunRefreshListener.
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -105,13 +106,16 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLabel* AddLabel(QWidget* parent, const char* name, const QString& text = {});
     void ShowMeter(QProgressBar* meter, QLabel* scale, float value);
     void StoreRelaxation(float value);
     void ShowWindow(const char* variable);
+    // "Show flows" watches the sets window once it is built, and shows whether it is shown.
+    void FollowSetsWindow();
+    void ShowSetsWindowState();
 
     State& state_;
     platform::Diagnostics& diagnostics_;
@@ -131,6 +135,7 @@ private:
     QLineEdit* lW_;
     QProgressBar *meter1_, *meter2_;
     QCheckBox *checkBoxShowsets_, *checkBoxTurbo_;
+    QPointer<QWidget> setsWindow_;  // the sets window that "Show flows" follows
     QPushButton* button1_;
     QTimer *closeTimer1_, *updateTimer_, *shutDownTimer_, *countDownTimer_;
 };

@@ -25,8 +25,10 @@ constexpr double SingleMax = 3.4e38;
 
 void Pair(NumberField* seconds, QLineEdit* timeText) {
     QObject::connect(seconds, &QLineEdit::textEdited, timeText, [seconds, timeText] {
-        if (seconds->IsValid())
-            timeText->setText(QString::fromStdString(SecondsToTimeStr(seconds->Value())));
+        // The time string follows any number typed, also one the field refuses as out of
+        // range (a period of 0 reads "0s"), so that the pair never shows two different times.
+        if (double value = 0; seconds->TextNumber(value))
+            timeText->setText(QString::fromStdString(SecondsToTimeStr(value)));
     });
     QObject::connect(timeText, &QLineEdit::textEdited, seconds, [seconds, timeText] {
         seconds->SetValue(TimeStrToSeconds(timeText->text().toStdString()));
@@ -128,7 +130,6 @@ void TimeFunctionDialog::FormShow() {
         const QSignalBlocker blocker(g1);
         g1->button(index)->setChecked(true);
     }
-    typeAtShow_ = index;
     Refusal->hide();
     // Showing the window changes nothing: the input is marked changed only by a choice.
     ApplyTypeChoice(index);
@@ -183,16 +184,10 @@ bool TimeFunctionDialog::FormCloseQuery() {
 }
 
 void TimeFunctionDialog::done(int result) {
-    if (result == QDialog::Accepted) {
-        if (!FormCloseQuery()) return;
-    } else if (g1->checkedId() != typeAtShow_) {
-        // Left without OK: the function type chosen since the window opened is taken back.
-        {
-            const QSignalBlocker blocker(g1);
-            g1->button(typeAtShow_)->setChecked(true);
-        }
-        g1Click(typeAtShow_);
-    }
+    // Every way of closing (OK, Escape, the title bar's X) stores the fields; only a field in
+    // error or a period of 0 keeps the window open, so that a run never uses values other than
+    // those the person last saw here.
+    if (!FormCloseQuery()) return;
     QDialog::done(result);
 }
 

@@ -32,9 +32,9 @@ public:
     void g1Click(int index);
     // OK: both time strings must be valid; then the window closes.
     void BitBtn1Click();
-    // OK needs valid fields (a field in error is explained in Refusal) and a period above 0;
-    // only then are F1, F2, T0, Tp stored. Escape and closing the window always leave it:
-    // nothing typed is stored and the function type shown on opening is put back.
+    // Every close (OK, Escape, the title bar) needs valid fields (a field in error is explained
+    // in Refusal) and a period above 0; only then are F1, F2, T0, Tp stored and the window
+    // closes.
     bool FormCloseQuery();
     // "=>": closes the window as OK does and shows the step list.
     void Button2Click();
@@ -65,7 +65,6 @@ private:
     State& state_;
     platform::Diagnostics& diagnostics_;
     FunctionStepsWindow* stepsForm_;
-    int typeAtShow_ = 0;  // index in g1 when the window was shown
 };
 
 }  // namespace fento::gui

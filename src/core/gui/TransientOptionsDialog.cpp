@@ -65,8 +65,10 @@ TransientOptionsDialog::TransientOptionsDialog(State& state, SolveWindowLink& so
 void TransientOptionsDialog::Pair(NumberField* seconds, QLineEdit* timeText) {
     // textEdited fires for typing only, so setting one field from the other does not echo back.
     connect(seconds, &QLineEdit::textEdited, timeText, [seconds, timeText] {
-        if (seconds->IsValid())
-            timeText->setText(QString::fromStdString(SecondsToTimeStr(seconds->Value())));
+        // The time string follows any number typed, also one the field refuses as out of
+        // range (a period of 0 reads "0s"), so that the pair never shows two different times.
+        if (double value = 0; seconds->TextNumber(value))
+            timeText->setText(QString::fromStdString(SecondsToTimeStr(value)));
     });
     connect(timeText, &QLineEdit::textEdited, seconds, [seconds, timeText] {
         seconds->SetValue(TimeStrToSeconds(timeText->text().toStdString()));

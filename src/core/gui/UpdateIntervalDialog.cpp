@@ -92,15 +92,13 @@ void UpdateIntervalDialog::UpdateindexClick(int mode) {
 void UpdateIntervalDialog::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         state_.Flags.ProjectSaved = 0;
-        modeAtShow_ = state_.Solver.ScreenUpdateMode;
-        applyOnHide_ = true;
         FormShow();
     }
     QDialog::showEvent(event);
 }
 
 void UpdateIntervalDialog::hideEvent(QHideEvent* event) {
-    if (!event->spontaneous() && applyOnHide_) FormHide();
+    if (!event->spontaneous()) FormHide();
     QDialog::hideEvent(event);
 }
 
@@ -138,14 +136,9 @@ void UpdateIntervalDialog::FormHide() {
 }
 
 void UpdateIntervalDialog::done(int result) {
-    if (result == QDialog::Accepted) {
-        if (!FormCloseQuery()) return;
-    } else if (modeAtShow_ >= 0 && state_.Solver.ScreenUpdateMode != modeAtShow_) {
-        // Left without OK: the run goes on as before the window was opened.
-        state_.Solver.ScreenUpdateMode = modeAtShow_;
-        ShowMode();
-    }
-    applyOnHide_ = result == QDialog::Accepted;
+    // OK, Escape and the title bar's X close alike: the fields are stored when the window hides,
+    // and only an entry in error keeps it open.
+    if (!FormCloseQuery()) return;
     QDialog::done(result);
 }
 

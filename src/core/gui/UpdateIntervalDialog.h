@@ -34,9 +34,8 @@ public:
     void UpdateindexClick(int mode);
     // OK: closes the window when FormCloseQuery allows it.
     void BitBtn1Click();
-    // OK needs valid fields (a field in error is explained in Refusal) and a valid simulated
-    // interval of more than 0 s. Escape and closing the window always leave it: nothing typed
-    // is stored and the mode shown on opening is put back.
+    // Every close (OK, Escape, the title bar) needs valid fields (a field in error is explained
+    // in Refusal) and a valid simulated interval of more than 0 s.
     bool FormCloseQuery();
     // Stores the fields and brings a running calculation in line with the mode.
     void FormHide();
@@ -60,8 +59,6 @@ private:
     State& state_;
     SolveWindowLink& solve_;
     platform::Diagnostics& diagnostics_;
-    int modeAtShow_ = -1;      // the mode when the window was shown
-    bool applyOnHide_ = true;  // false when the window was left without OK
 };
 
 }  // namespace fento::gui

@@ -108,6 +108,10 @@ void DrawingEditor::ActivateTool(ToolKind tool) {
 
 void DrawingEditor::ClearLengthPanel() {
     if (DxText.empty()) return;
+    ClearShapeLengths();
+}
+
+void DrawingEditor::ClearShapeLengths() {
     DxText.clear();
     DyText.clear();
     lengths_.Clear();
@@ -143,7 +147,10 @@ void DrawingEditor::MouseUp() {
             if (UpdatePending) AutoUpdate();
             UpdatePending = false;
         } else if (ToolSwitchPending) {
+            // The rectangle being dragged is dropped: its live lengths go with it, or "dx=" and
+            // "dy=" would stand for it over every later selection.
             DrawingShape = false;
+            ClearShapeLengths();
             ActivateTool(ToolKind::Select);
         }
     }
@@ -155,6 +162,7 @@ void DrawingEditor::MouseUp() {
 
 void DrawingEditor::ShapeStarted(DrawingPoint at) {
     DrawingShape = true;
+    lengths_.ObjectShown = false;
     const PreprocSettings& s = model_.Settings();
     lengths_.X1 = static_cast<float>(ShownX(s, at.X));
     lengths_.Y1 = static_cast<float>(ShownVertical(s, VerticalReference(s), at.Y));
@@ -173,7 +181,8 @@ void DrawingEditor::ShapeMoved(std::int32_t dx, std::int32_t dy) {
 }
 
 void DrawingEditor::ShapeEnded() {
-    ClearLengthPanel();
+    // Also after a click without a drag, which set the start point's x1 and y1 but no "dx=".
+    ClearShapeLengths();
     DrawingShape = false;
     UpdatePending = true;
     if (listener_) listener_->OnPanelChanged();

@@ -108,6 +108,8 @@ public:
     void CutOutShapeEnded();
     // The live lengths of a rubber band ("dx=...", "dy=..." or "dz=..."); empty otherwise.
     std::string DxText, DyText;
+    // Empties the live lengths and the six length fields (a drawing replaced, a shape dropped).
+    void ClearShapeLengths();
 
     // New objects with their defaults, each one undo step. Nothing (nullptr) while a
     // calculation runs, and for material and boundary-condition boxes while Lock is down.

@@ -278,6 +278,7 @@ void DrawingEditor::ShowSelectionLengths() {
         lengths_.Y1 = static_cast<float>(std::min(a, b));
         lengths_.Y2 = static_cast<float>(std::max(a, b));
         lengths_.Dy = lengths_.Y2 - lengths_.Y1;
+        lengths_.ObjectShown = true;
         return;
     }
 }

@@ -23,7 +23,13 @@ enum class LengthCode { Left = 1, Right = 2, Width = 3, Bottom = 4, Top = 5, Hei
 struct LengthFields {
     float X1 = 0, X2 = 0, Dx = 0, Y1 = 0, Y2 = 0, Dy = 0;
     bool LowerAdjust = false;  // "lower" ticked; "upper" otherwise
-    void Clear() { X1 = X2 = Dx = Y1 = Y2 = Dy = 0; }
+    // The six values are a selected object's edges: a zero is an edge on the reference line
+    // and is shown as "0"; otherwise a zero is shown as an empty field.
+    bool ObjectShown = false;
+    void Clear() {
+        X1 = X2 = Dx = Y1 = Y2 = Dy = 0;
+        ObjectShown = false;
+    }
 };
 
 // Enter in a field: dx and dy first set the second (or, with "lower", the first) side from the

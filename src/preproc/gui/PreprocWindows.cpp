@@ -30,6 +30,7 @@
 #include "preproc/gui/PreprocessorWindow.h"
 #include "preproc/drawing/gui/ScaleFactorDialog.h"
 #include "shell/problemfiles/gui/MainFileCommands.h"
+#include "shell/report/gui/PrintProgressWindow.h"
 #include "shell/settings/gui/DefaultMaterialDialog.h"
 #include "shell/gui/MainWindow.h"
 #include "shell/gui/WindowRegistry.h"
@@ -253,6 +254,7 @@ void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State
         }
         form->SetMeshDialog(registry.Get<NumericalMeshDialog>(QStringLiteral("PreNumMeshForm")),
                             &state.Flags.ProjectSaved);
+        form->SetPrintProgressWindow(registry.Get<PrintProgressWindow>(QStringLiteral("PrintDlg")));
         if (auto* mainForm = qobject_cast<MainWindow*>(main)) {
             QObject::connect(mainForm, &MainWindow::UserInterfaceLocked, form,
                              &PreprocessorWindow::UpdateSimulationLock);

@@ -496,6 +496,12 @@ void PreprocessorWindow::UpdateSimulationLock(bool running) {
 // ---- Model changes --------------------------------------------------------------------------
 
 void PreprocessorWindow::OnDrawingObjectsInvalidated() {
+    // A drawing loaded, cleared or taken back leaves nothing selected: the length fields no
+    // longer stand for any object.
+    if (model_.Document().Selection().empty() && !editor_->DrawingShape) {
+        editor_->ClearShapeLengths();
+        WriteLengthFields(true);
+    }
     DrawingChanged();
     UpdateObjectInspector();
 }
@@ -508,40 +514,6 @@ void PreprocessorWindow::DrawingChanged() {
     RectBtnxz->setText(ViewCaption(settings.View));
     cdDrawbox1->Redraw();
     ShowCoordinates();
-}
-
-// ---- Printing -----------------------------------------------------------------------------
-
-void PreprocessorWindow::PrintDrawing(QPrinter& printer) {
-    printer.setFullPage(true);
-    QPainter painter(&printer);
-    const QRect page = painter.viewport();
-    // The drawing fitted into a page of 800 pixels' width, scaled up to the printer's.
-    constexpr int PageWidth = 800;
-    const double scale = static_cast<double>(page.width()) / PageWidth;
-    DrawingViewport viewport;
-    viewport.SetSize(PageWidth, static_cast<int>(page.height() / scale));
-    if (const auto bounds = DrawingExtents(model_.Document().Content())) viewport.Fit(*bounds);
-    painter.scale(scale, scale);
-    QtDrawingPainter canvas(painter, viewport.Width(), viewport.Height());
-    RenderDrawing(model_, viewport, canvas, cdDrawbox1->Options());
-}
-
-void PreprocessorWindow::Print1Click() {
-    if (printer_) {
-        PrintDrawing(*printer_);
-        return;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    if (QPrinterInfo::defaultPrinter().isNull()) {
-        // No printer on this machine: the drawing goes to a PDF file.
-        const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Print to PDF"), QString(),
-                                                          QStringLiteral("PDF (*.pdf)"));
-        if (file.isEmpty()) return;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-    }
-    PrintDrawing(printer);
 }
 
 }  // namespace fento::gui

@@ -85,14 +85,20 @@ public:
     void ZoombuttonClick();
     void zoomundoClick();
     void LockClick();
+    // "Print to current printer": the printer of "P&rint setup...", or a PDF file when the
+    // machine has no printer.
     void Print1Click();
     // "Mesh": the geometry goes out of date and the numerical-mesh dialog is shown modally.
     void Numericalgrid1Click();
     // "Scale factor": the geometry goes out of date, the dialog is shown modally and the scale
     // label follows the new factor.
     void ScalefactorbtnClick();
-    // Prints the drawing scaled to fit the page, without margins.
-    void PrintDrawing(QPrinter& printer);
+    // Prints the drawing scaled to fit the page, without margins. With the printing window set,
+    // it shows the progress meanwhile and its "Abort" stops the printout (a file printed to is
+    // then removed); false when the printout was aborted.
+    bool PrintDrawing(QPrinter& printer);
+    // The printing window ("Printing", with "Abort").
+    void SetPrintProgressWindow(class PrintProgressWindow* window) { printDlg_ = window; }
 
     // The calculation lock; running says whether a calculation runs now.
     void UpdateSimulationLock(bool running);
@@ -307,6 +313,8 @@ private:
     std::function<ProblemFileHost*()> problemFiles_;
     std::function<ProjectFileHost*()> projectFiles_;
     std::unique_ptr<QPrinter> printer_;  // chosen in "P&rint setup..."; null until then
+    class PrintProgressWindow* printDlg_ = nullptr;
+    class QTimer* printTimer_ = nullptr;  // hides the printing window a second after a printout
 
     void BuildMaterialHooks();
     void AfterSelectionEdit(bool resetTemperatures, bool keepTemperatures);

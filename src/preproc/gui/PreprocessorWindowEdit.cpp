@@ -263,7 +263,7 @@ void PreprocessorWindow::WriteLengthFields(bool force) {
         if (!validator || validator->regularExpression() != pattern)
             edit->setValidator(new QRegularExpressionValidator(pattern, edit));
         if (!force && edit->hasFocus() && !edit->text().isEmpty()) continue;
-        if (value == 0) {
+        if (value == 0 && !f.ObjectShown) {
             edit->clear();
             continue;
         }

@@ -1,6 +1,10 @@
 // The solve window's own controls: the relaxation field and spinner stay within 1.0 .. 2.0 and
-// make the project unsaved; closing is refused while a run goes on.
+// make the project unsaved; "Show flows" opens and closes the sets window; closing is refused
+// while a run goes on.
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QtTest>
 
 #include <map>
@@ -25,30 +29,78 @@ struct Windows : WindowDirectory {
 class SolveWindowTest : public QObject {
     Q_OBJECT
 private slots:
+    // A value typed into the relaxation field in any form is clamped to 1.0 .. 2.0, rewritten
+    // with four decimals and used; the spinner steps from it and stays within the range.
     void RelaxationStaysBetweenOneAndTwo() {
         State state;
         platform::RecordingDiagnostics diagnostics;
         Windows registry;
         SolveWindow solve(state, diagnostics, registry);
+        solve.show();
+        auto* field = solve.findChild<QLineEdit*>(QStringLiteral("L_w"));
+        QVERIFY(field);
         struct Case {
             const char* typed;
             float stored;
+            const char* shown;
         };
-        for (const Case& c : {Case{"2.5", 2.0f}, Case{"0.5", 1.0f}, Case{"1.7", 1.7f}}) {
+        for (const Case& c : {Case{"1.6", 1.6f, "1.6000"}, Case{"2.5", 2.0f, "2.0000"},
+                              Case{"0.5", 1.0f, "1.0000"}, Case{"1.5650", 1.565f, "1.5650"},
+                              Case{"abc", 1.565f, "1.5650"}, Case{"1.7", 1.7f, "1.7000"}}) {
             state.Flags.ProjectSaved = 1;
-            solve.SetRelaxationText(QString::fromLatin1(c.typed));
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, QString::fromLatin1(c.typed));
+            QTest::keyClick(field, Qt::Key_Return);
             QCOMPARE(state.Solver.RelaxationCoeff, c.stored);
-            QCOMPARE(solve.RelaxationShown(), c.stored);
+            QCOMPARE(field->text(), QString::fromLatin1(c.shown));
             QVERIFY(!state.Flags.ProjectSaved);
         }
+        const QList<QToolButton*> arrows = solve.findChildren<QToolButton*>();
+        QToolButton* up = nullptr;
+        QToolButton* down = nullptr;
+        for (QToolButton* arrow : arrows) {
+            if (arrow->arrowType() == Qt::UpArrow) up = arrow;
+            if (arrow->arrowType() == Qt::DownArrow) down = arrow;
+        }
+        QVERIFY(up && down);
+        QTest::mouseClick(up, Qt::LeftButton);
+        QCOMPARE(field->text(), QStringLiteral("1.7100"));
         state.Solver.RelaxationCoeff = 1.995f;
-        solve.StepRelaxation(true);
+        QTest::mouseClick(up, Qt::LeftButton);
         QCOMPARE(state.Solver.RelaxationCoeff, 2.0f);
-        solve.StepRelaxation(true);
+        QTest::mouseClick(up, Qt::LeftButton);
         QCOMPARE(state.Solver.RelaxationCoeff, 2.0f);
         state.Solver.RelaxationCoeff = 1.0f;
-        solve.StepRelaxation(false);
+        QTest::mouseClick(down, Qt::LeftButton);
         QCOMPARE(state.Solver.RelaxationCoeff, 1.0f);
+    }
+
+    // "Show flows" opens and closes the sets window on a click and on Space, and shows whether
+    // the window is open however it was opened or closed.
+    void ShowFlowsOpensAndClosesTheSetsWindow() {
+        State state;
+        platform::RecordingDiagnostics diagnostics;
+        Windows registry;
+        QWidget sets(nullptr, Qt::Window);
+        registry.byName[QStringLiteral("Setsform")] = &sets;
+        SolveWindow solve(state, diagnostics, registry);
+        solve.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&solve));
+        auto* box = solve.findChild<QCheckBox*>(QStringLiteral("CheckBoxShowsets"));
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("Show flows"));
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        QVERIFY(sets.isVisible());
+        QVERIFY(box->isChecked());
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+        QVERIFY(!sets.isVisible());
+        QVERIFY(!box->isChecked());
+        sets.show();  // F11
+        QVERIFY(box->isChecked());
+        sets.close();  // its own close button
+        QVERIFY(!box->isChecked());
     }
 
     // An option window's "Apply" repaints the solve window: the criterion, the transient stop

@@ -158,6 +158,12 @@ private slots:
         QCOMPARE(form.L_SimTime->text(), QStringLiteral("172800"));
         Type(form.L_CurTime, QStringLiteral("3600"));
         QCOMPARE(form.CurTimeStr->text(), QStringLiteral("1h"));
+        // A stop time out of range is refused, but its time string still follows it.
+        Type(form.L_SimTime, QStringLiteral("0"));
+        QCOMPARE(form.StopTimeStr->text(), QStringLiteral("0s"));
+        form.okbtn->click();
+        QVERIFY(form.isVisible());
+        Type(form.StopTimeStr, QStringLiteral("2d"));
         form.okbtn->click();
         QVERIFY(!form.isVisible());
         QCOMPARE(state.Solver.StopTime, 172800.0);
@@ -320,31 +326,44 @@ private slots:
         QCOMPARE(state.Solver.ScreenUpdateSimInterval, 3600.0);
     }
 
-    // Escape or the close button leave the interval window without applying anything: not the
-    // fields, whatever they hold, and not the mode chosen since it was opened.
-    void TheIntervalWindowCanBeLeftWithoutApplying() {
-        for (const bool escape : {true, false}) {
-            State state;
-            RecordingSolveLink solve;
-            platform::RecordingDiagnostics diagnostics;
-            state.Solver.ScreenUpdateMode = 0;
-            state.Flags.CalculationRunning = 1;
-            UpdateIntervalDialog form(state, solve, diagnostics);
-            form.show();
-            Type(form.L_iterscreenupdate, QStringLiteral("0"));
-            QTest::mouseClick(form.Updateindex->button(1), Qt::LeftButton);
-            Type(form.L_cputimeinterval, QStringLiteral("50"));
-            form.TransTimeStr->setText(QStringLiteral("1x"));
+    // Escape and the title bar's close button close the interval window as OK does: what was
+    // typed and chosen is applied, and only an entry in error keeps the window open.
+    void EscapeAndTheCloseButtonApplyAsOKDoes_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("close button") << false;
+    }
+    void EscapeAndTheCloseButtonApplyAsOKDoes() {
+        QFETCH(bool, escape);
+        State state;
+        RecordingSolveLink solve;
+        platform::RecordingDiagnostics diagnostics;
+        state.Solver.ScreenUpdateMode = 0;
+        state.Flags.CalculationRunning = 1;
+        UpdateIntervalDialog form(state, solve, diagnostics);
+        const auto leave = [&] {
             if (escape) QTest::keyClick(&form, Qt::Key_Escape);
             else form.close();
-            QVERIFY(!form.isVisible());
-            QCOMPARE(state.Solver.ScreenUpdateMode, 0);
-            QCOMPARE(state.Solver.ScreenUpdateIterations, 10);
-            QCOMPARE(state.Solver.ScreenUpdateCpuSeconds, 5);
-            QCOMPARE(state.Solver.ScreenUpdateSimInterval, 3600.0);
-            QVERIFY(solve.Calls.empty());  // the run's timer is left as it was
-            QVERIFY(diagnostics.Boxes.empty());
-        }
+        };
+        form.show();
+        QTest::mouseClick(form.Updateindex->button(1), Qt::LeftButton);
+        Type(form.L_cputimeinterval, QStringLiteral("0"));
+        leave();
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.Refusal->text(),
+                 QStringLiteral("CPU-time interval in seconds: enter a whole number from 1 to 100."));
+        QCOMPARE(state.Solver.ScreenUpdateCpuSeconds, 5);
+        QVERIFY(solve.Calls.empty());
+
+        Type(form.L_cputimeinterval, QStringLiteral("7"));
+        leave();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(state.Solver.ScreenUpdateMode, 1);
+        QCOMPARE(state.Solver.ScreenUpdateCpuSeconds, 7);
+        QCOMPARE(solve.Calls, (std::vector<std::string>{"start timer"}));  // the run follows
+        form.show();
+        QCOMPARE(form.L_cputimeinterval->text(), QStringLiteral("7"));
+        QCOMPARE(form.Updateindex->checkedId(), 1);
     }
 
     void IntervalFieldsAreStoredAndRanged() {

@@ -111,32 +111,51 @@ private slots:
         QCOMPARE(state.Problem.TimeFunction.Tp, 3600.0);
     }
 
-    // OK refuses a field in error and says why; Escape leaves the window storing nothing and
-    // takes back a function type chosen since it opened.
-    void TheFunctionWindowExplainsARefusalAndCanBeLeft() {
+    // Escape and the title bar's close button close the window as OK does: the fields typed
+    // are stored, and a field in error keeps the window open and says why. A period out of
+    // range is refused, but its time string follows it.
+    void EscapeAndTheCloseButtonStoreTheFields_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("close button") << false;
+    }
+    void EscapeAndTheCloseButtonStoreTheFields() {
+        QFETCH(bool, escape);
         State state;
         state.Problem.TimeFunction.FunctionType = 1;
         state.Problem.TimeFunction.Letter = 'A';
-        state.Problem.TimeFunction.F1 = 3;
-        state.Problem.TimeFunction.Tp = 86400;
+        state.Problem.TimeFunction.F1 = 1;
+        state.Problem.TimeFunction.Tp = 3600;
         platform::RecordingDiagnostics diagnostics;
         TimeFunctionDialog form(state, diagnostics, nullptr);
+        const auto leave = [&] {
+            if (escape) QTest::keyClick(&form, Qt::Key_Escape);
+            else form.close();
+        };
         form.show();
         Type(form.L_f1, QStringLiteral("abc"));
-        form.BitBtn1->click();
+        leave();
         QVERIFY(form.isVisible());
         QCOMPARE(form.Refusal->text(),
                  QStringLiteral("f1 (average): enter a number from -3.4e+38 to 3.4e+38."));
+        Type(form.L_f1, QStringLiteral("5"));
         Type(form.l_tp, QStringLiteral("0"));
-        form.g1->button(1)->click();
-        QCOMPARE(int(state.Problem.TimeFunction.FunctionType), 2);
-        QTest::keyClick(&form, Qt::Key_Escape);
+        QCOMPARE(form.l_tpstr->text(), QStringLiteral("0s"));
+        leave();
+        QVERIFY(form.isVisible());
+        QCOMPARE(diagnostics.Boxes.back().Text, std::string("tp must be greater than zero"));
+        QCOMPARE(state.Problem.TimeFunction.F1, 1.0f);  // nothing stored while refused
+        QCOMPARE(state.Problem.TimeFunction.Tp, 3600.0);
+
+        Type(form.l_tpstr, QStringLiteral("1d"));
+        QCOMPARE(form.l_tp->text(), QStringLiteral("86400"));
+        leave();
         QVERIFY(!form.isVisible());
-        QCOMPARE(int(state.Problem.TimeFunction.FunctionType), 1);
-        QCOMPARE(state.Problem.TimeFunction.Letter, 'A');
-        QCOMPARE(state.Problem.TimeFunction.F1, 3.0f);
+        QCOMPARE(state.Problem.TimeFunction.F1, 5.0f);
         QCOMPARE(state.Problem.TimeFunction.Tp, 86400.0);
-        QVERIFY(diagnostics.Boxes.empty());
+        form.show();
+        QCOMPARE(form.L_f1->text(), QStringLiteral("5"));
+        QCOMPARE(form.l_tpstr->text(), QStringLiteral("1d"));
     }
 
     void StepwiseTypeLeadsToTheStepList() {
@@ -257,6 +276,40 @@ private slots:
                  std::string("Do you wish to save the changes in the function step list ?"));
         QVERIFY(form.QuerySaveSteps());  // saved: no further question
         QCOMPARE(diagnostics.Boxes.size(), std::size_t(3));
+    }
+
+    // An imported list is a change like a typed one: File, Open and closing offer to save it.
+    void AnImportedListIsOfferedForSaving() {
+        State state;
+        platform::RecordingDiagnostics diagnostics;
+        SolveWindowLink solve;
+        FunctionStepsWindow form(state, diagnostics, solve);
+        form.show();
+        form.AskClimateLayout = [] { return 4; };
+        form.AskClimateFileName = [](const QString&) {
+            return QStringLiteral(FENTO_TEST_DATA_DIR "/climate/tmy2.dat");
+        };
+        form.ImportClimate1->trigger();
+        QCOMPARE(EditorLines(form), (QStringList{"5h\t-12.3", "60d0h\t21.5"}));
+
+        int opened = 0;
+        form.AskOpenFileName = [&](const QString&) {
+            ++opened;
+            return QString();
+        };
+        diagnostics.ScriptedAnswers = {platform::ButtonCancel};
+        form.Open1->trigger();
+        QCOMPARE(diagnostics.Boxes.size(), std::size_t(1));
+        QCOMPARE(diagnostics.Boxes.back().Text, std::string("Save current data?"));
+        QCOMPARE(opened, 0);
+
+        const QString path = folder_.filePath(QStringLiteral("imported.fun"));
+        form.AskSaveFileName = [&](const QString&) { return path; };
+        diagnostics.ScriptedAnswers = {platform::ButtonYes};
+        QVERIFY(form.QuerySaveSteps());
+        QCOMPARE(diagnostics.Boxes.back().Text,
+                 std::string("Do you wish to save the changes in the function step list ?"));
+        QCOMPARE(FileBytes(path), QByteArray("5h\t-12.3\r\n60d0h\t21.5\r\n"));
     }
 
     void ClimateFilesOfEachLayoutAreImported_data() {

@@ -30,6 +30,7 @@
 #include "preproc/materials/MaterialFile.h"
 #include "preproc/materials/MaterialList.h"
 #include "shell/messages/gui/MessageWindow.h"
+#include "shell/messages/gui/ProjectNotesWindow.h"
 #include "preproc/drawing/gui/DrawingArea.h"
 #include "shell/problemfiles/gui/MainFileCommands.h"
 
@@ -269,6 +270,39 @@ private slots:
             QCOMPARE(p.GetState().Flags.ProjectSaved, std::uint8_t{1});
             QCOMPARE(p.GetState().Flags.DialogOpen, std::uint8_t{0});
         }
+    }
+
+    // Notes typed in lines are saved with CR LF line ends, and a project opened and saved
+    // again keeps them byte for byte.
+    void ProjectNotesKeepTheirLineEnds() {
+        QTemporaryDir folder;
+        PreprocProgram p(folder.path());
+        p.DrawWall();
+        auto* notes = p.program.registry.Get<ProjectNotesWindow>(QStringLiteral("NotesForm"));
+        QVERIFY(notes);
+        QTest::keyClicks(notes->Memo1(), QStringLiteral("line1"));
+        QTest::keyClick(notes->Memo1(), Qt::Key_Return);
+        QTest::keyClicks(notes->Memo1(), QStringLiteral("line2"));
+        const QString text = QStringLiteral("line1\r\nline2");
+        const QByteArray stored(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        const auto fileBytes = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QString first = folder.filePath(QStringLiteral("Notes.Q7P"));
+        p.chosen.push_back(first.toStdString());
+        p.program.main->Action(QStringLiteral("SaveAs1"))->trigger();
+        QVERIFY(fileBytes(first).contains(stored));
+
+        notes->SetNotesText(QString());
+        p.GetState().Flags.ProjectSaved = 1;
+        p.chosen.push_back(first.toStdString());
+        p.program.main->Action(QStringLiteral("Open1"))->trigger();
+        QCOMPARE(notes->Memo1()->toPlainText(), QStringLiteral("line1\nline2"));
+        const QString second = folder.filePath(QStringLiteral("Again.Q7P"));
+        p.chosen.push_back(second.toStdString());
+        p.program.main->Action(QStringLiteral("SaveAs1"))->trigger();
+        QVERIFY(fileBytes(second).contains(stored));
     }
 
     void NewAsksBeforeClearingTheDrawing() {

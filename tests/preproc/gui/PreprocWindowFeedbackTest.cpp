@@ -141,6 +141,60 @@ private slots:
             QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName() + "=" + field->text()));
     }
 
+    // The size panels and the length fields stand for the selected box and nothing else: not
+    // for a rectangle given up by a right-click during its drag, not for the start point of a
+    // click without a drag, not after a drawing was loaded; an edge on the reference line
+    // reads "0".
+    void LengthPanelsHoldNoValuesOfShapesGoneBy() {
+        Window w;
+        TPipeObj& box = w.draw.Box({0, 100, 0, 50, 0, 100}, "Brick");  // y from -0.05 to 0 as shown
+        const auto select = [&] {
+            QTest::mouseClick(w.Canvas(), Qt::LeftButton, {}, w.At(box.EndX, 25));  // its right edge
+            QVERIFY(w.model.Document().IsSelected(box));
+        };
+        const auto fields = [&] {
+            QStringList texts;
+            for (QLineEdit* field : {w.form._x1, w.form._x2, w.form._dx, w.form._y1, w.form._y2, w.form._dy})
+                texts << field->text();
+            return texts;
+        };
+        const QStringList boxFields{"0", "0.1", "0.1", "-0.05", "0", "0.05"};
+        const QStringList empty{"", "", "", "", "", ""};
+
+        // Draw: a drag of 80 × 60 pixels on empty canvas, the right button clicked during it.
+        QVERIFY(w.form.RectBtn->isChecked());
+        const QPoint from = w.At(-600, -600);
+        QTest::mousePress(w.Canvas(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(w.Canvas(), from + QPoint(40, 30));
+        QTest::mouseMove(w.Canvas(), from + QPoint(80, 60));
+        QCOMPARE(w.form.dx1->text(), QStringLiteral("dx=0.16"));
+        QTest::mouseClick(w.Canvas(), Qt::RightButton, {}, from + QPoint(80, 60));
+        QTest::mouseRelease(w.Canvas(), Qt::LeftButton, {}, from + QPoint(80, 60));
+        QVERIFY(w.form.SelBtn->isChecked());
+        select();
+        QCOMPARE(w.form.dx1->text(), QStringLiteral("dx=0.1"));
+        QCOMPARE(w.form.dy1->text(), QStringLiteral("dy=0.05"));
+        QCOMPARE(fields(), boxFields);
+
+        // A click with the BC tool and no drag.
+        w.form.ActivateTool(ToolKind::Select);
+        QTest::mouseClick(w.Canvas(), Qt::LeftButton, {}, w.At(3000, 3000));  // nothing there
+        w.form.ActivateTool(ToolKind::BCBox);
+        QTest::mouseClick(w.Canvas(), Qt::LeftButton, {}, w.At(400, -300));
+        QCOMPARE(fields(), empty);
+
+        // A drawing loaded while the draw tool is active and the fields show a box.
+        w.form.ActivateTool(ToolKind::Select);
+        select();
+        w.form.ActivateTool(ToolKind::MaterialBox);
+        QCOMPARE(fields(), boxFields);
+        DrawingContent loaded = w.model.Document().Content();
+        w.model.Document().Replace(std::move(loaded));
+        QVERIFY(w.model.Document().Selection().empty());
+        QCOMPARE(fields(), empty);
+        QCOMPARE(w.form.dx1->text(), QString());
+    }
+
     // After a cut-out box was drawn, the size panels show each box selected later, and name
     // the vertical axis of the view; a view switch rewrites the field being typed in.
     void SizePanelsAndFieldsFollowTheSelectionAndTheView() {

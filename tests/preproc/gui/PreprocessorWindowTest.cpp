@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include "../DrawingBuilder.h"
@@ -14,6 +15,7 @@
 #include "preproc/gui/PreprocessorWindow.h"
 #include "preproc/drawing/gui/ScaleFactorDialog.h"
 #include "preproc/drawing/gui/DrawingArea.h"
+#include "shell/report/gui/PrintProgressWindow.h"
 
 using namespace fento;
 using namespace fento::gui;
@@ -188,6 +190,36 @@ private slots:
         // The page holds a hundred boxes in their colours: far more than a white page.
         QVERIFY2(drawn.size() > blank.size() + 1000,
                  qPrintable(QStringLiteral("%1 vs %2").arg(drawn.size()).arg(blank.size())));
+    }
+
+    // The printing window is shown while the drawing goes to the printer and goes a moment
+    // after; "Abort" pressed meanwhile stops the printout, and no half page is left in the file.
+    void PrintingShowsItsWindowAndCanBeAborted() {
+        QTemporaryDir folder;
+        State state;
+        PreprocModel model;
+        BuildWall(model);
+        platform::RecordingDiagnostics diagnostics;
+        PreprocessorWindow form(model, state, diagnostics);
+        PrintProgressWindow printing(state);
+        form.SetPrintProgressWindow(&printing);
+        form.show();
+        for (const bool abort : {false, true}) {
+            const QString file = folder.filePath(abort ? QStringLiteral("aborted.pdf") : QStringLiteral("printed.pdf"));
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            bool shownWhilePrinting = false;
+            QTimer::singleShot(0, &printing, [&] {
+                shownWhilePrinting = printing.isVisible() && printing.windowTitle() == QStringLiteral("Printing");
+                if (abort) QTest::mouseClick(printing.findChild<QPushButton*>(QStringLiteral("AbortBtn")), Qt::LeftButton);
+            });
+            QCOMPARE(form.PrintDrawing(printer), !abort);
+            QVERIFY(shownWhilePrinting);
+            QCOMPARE(QFile::exists(file), !abort);
+            QVERIFY(printing.isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!printing.isVisible(), 5000);
+        }
     }
 };
 

@@ -613,7 +613,7 @@ bool RecordWindow::QuerySaveRecord(std::string& batchFailure) {
     raise();
     const platform::Button answer = diagnostics_.MessageBox(
         platform::MessageKind::Information, "Do you wish to save changes in the record step list ?",
-        platform::ButtonYes | platform::ButtonNo | platform::ButtonCancel, platform::ButtonNo);
+        platform::ButtonYes | platform::ButtonNo | platform::ButtonCancel, platform::ButtonYes);
     if (answer == platform::ButtonNo) return true;
     if (answer != platform::ButtonYes) return false;
     if (state_.Files.RecordFileName.empty()) state_.Files.RecordFileName = DefaultRecordPath(".rec").string();

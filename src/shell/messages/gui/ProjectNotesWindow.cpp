@@ -21,11 +21,15 @@ ProjectNotesWindow::ProjectNotesWindow(State& state, QWidget* parent) : QWidget(
     resize(420, 300);
 }
 
-QString ProjectNotesWindow::NotesText() const { return memo_->toPlainText(); }
+// The memo holds lines; the notes text ends its lines with CR LF, as the project file keeps
+// them, so that notes opened and saved come back byte for byte.
+QString ProjectNotesWindow::NotesText() const {
+    return memo_->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
 
 void ProjectNotesWindow::SetNotesText(const QString& text) {
     const QSignalBlocker blocker(memo_);
-    memo_->setPlainText(text.left(MaxLength));
+    memo_->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).left(MaxLength));
 }
 
 void ProjectNotesWindow::Memo1Change() {

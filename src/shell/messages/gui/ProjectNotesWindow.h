@@ -17,8 +17,10 @@ public:
 
     ProjectNotesWindow(State& state, QWidget* parent = nullptr);
 
+    // The notes with CR LF line ends.
     QString NotesText() const;
-    // Sets the text as a file gives it: cut to MaxLength, the project stays as saved as it was.
+    // Sets the text as a file gives it (CR LF line ends): cut to MaxLength, the project stays as
+    // saved as it was.
     void SetNotesText(const QString& text);
     QPlainTextEdit* Memo1() const { return memo_; }
 

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -18,6 +20,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -209,6 +212,43 @@ private slots:
         QVERIFY(refreshes > 15);
         QVERIFY(scrolled > 0);
         QCOMPARE(unseen, QStringList{});
+    }
+
+    // At File, Exit the record question takes Return as Yes, as the project's and the text's
+    // questions do: Return saves the record.
+    void ReturnOnTheRecordQuestionAtExitSavesTheRecord() {
+        QTemporaryDir folder;
+        WallProgram program(folder);
+        RecordWindow* record = program.Record();
+        program.Press("Record1");
+        record->Editor()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(record->Editor(), QStringLiteral("; noted"));
+        QVERIFY(record->recorder().Text().Modified());
+        const QString path = folder.filePath(QStringLiteral("KEPT.REC"));
+        record->AskFileName = [&](bool, const QString&) { return path; };
+
+        // Real message boxes, answered as the person does: No to the others, Return to the
+        // record's.
+        const std::string recordQuestion = "Do you wish to save changes in the record step list ?";
+        program.diagnostics.SetAsker({});
+        std::vector<std::string> asked;
+        QTimer answerer;
+        answerer.setInterval(10);
+        connect(&answerer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            asked.push_back(box->text().toStdString());
+            if (asked.back() != recordQuestion && box->button(QMessageBox::No)) box->button(QMessageBox::No)->click();
+            else QTest::keyClick(box, Qt::Key_Return);
+        });
+        answerer.start();
+        program.Press("Exit1");
+        answerer.stop();
+        QVERIFY(std::find(asked.begin(), asked.end(), recordQuestion) != asked.end());
+        QVERIFY(!program.main->isVisible());
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().contains("; noted"));
     }
 
     void ColumnTableAndSurfaceList() {
