@@ -508,6 +508,13 @@ void Post2DWindow::scrollBarChanged(int bar, int position) {
     DrawView(RedrawCode);
     lastScrollPos_[bar] = position;
     view_.DragAbort2D = false;
+    // A change without a held button (a key, the wheel) is a whole scroll of its own.
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) scrollEnded();
+}
+
+void Post2DWindow::scrollEnded() {
+    view_.DragAbort2D = false;
+    DrawView(RedrawCode);
 }
 
 void Post2DWindow::keyPressEvent(QKeyEvent* event) {

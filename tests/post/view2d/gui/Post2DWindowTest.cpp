@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -199,6 +200,33 @@ private slots:
             QTest::keyPress(form_.get(), Qt::Key_C);
             QVERIFY(presetBold);
             QVERIFY2(form_->Area()->Image == before, choose ? "OK" : "Cancel");
+        }
+    }
+
+    // A click on an arrow or in the trough of Rotate, Move or Zoom turns, moves or zooms the
+    // picture, and the release draws it whole with the window's own caption.
+    void ScrollBarClickDrawsTheWholePicture() {
+        ShowCut("Tempbtn");
+        form_->Button("HideTool")->click();
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        for (int n : {3, 4, 6}) {
+            for (const bool trough : {false, true}) {
+                const QString row = QStringLiteral("bar %1 %2").arg(n).arg(trough ? "trough" : "arrow");
+                auto* bar = form_->findChild<QScrollBar*>(QStringLiteral("ScrollBar%1").arg(n));
+                QVERIFY(bar && bar->isVisible());
+                form_->DrawView(27);
+                const QImage before = form_->Area()->Image.copy();
+                const int value = bar->value();
+                const QPoint at(trough ? bar->width() * 3 / 4 : bar->width() - 4, bar->height() / 2);
+                QTest::mouseClick(bar, Qt::LeftButton, {}, at);
+                QVERIFY2(bar->value() > value, qPrintable(row));
+                const QImage shown = form_->Area()->Image.copy();
+                QVERIFY2(shown != before, qPrintable(row));
+                QVERIFY2(!form_->windowTitle().startsWith(QStringLiteral("Window size")), qPrintable(row));
+                form_->DrawView(27);
+                QVERIFY2(form_->Area()->Image == shown, qPrintable(row));
+            }
         }
     }
 
