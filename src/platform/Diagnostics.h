@@ -66,6 +66,11 @@ public:
     void Notify(MessageKind kind, std::string_view text) {
         MessageBox(kind, text, ButtonOk, ButtonOk);
     }
+    // A notice with only an OK button whose box bears caption instead of the program's name.
+    virtual void NotifyCaptioned(MessageKind kind, std::string_view caption, std::string_view text) {
+        (void)caption;
+        Notify(kind, text);
+    }
 };
 
 // Keeps every event for tests, and answers questions from a script (then by default).
@@ -77,6 +82,7 @@ public:
         unsigned Buttons;
         Button Default;
         Button Answer;
+        std::string Caption;  // empty: the program's name
     };
 
     std::vector<std::string> MessageLines;
@@ -104,8 +110,12 @@ public:
             answer = ScriptedAnswers.front();
             ScriptedAnswers.pop_front();
         }
-        Boxes.push_back({kind, std::string(text), buttons, defaultButton, answer});
+        Boxes.push_back({kind, std::string(text), buttons, defaultButton, answer, {}});
         return answer;
+    }
+    void NotifyCaptioned(MessageKind kind, std::string_view caption, std::string_view text) override {
+        Notify(kind, text);
+        Boxes.back().Caption = caption;
     }
     void StatusText(std::string_view text) override { StatusTexts.emplace_back(text); }
     void ShowWindow(std::string_view variable) override { ShownWindows.emplace_back(variable); }

@@ -69,7 +69,8 @@ void MakeIndexMaps(State& state, platform::Diagnostics& diagnostics, bool log) {
         }
     }
 
-    if (state.Run.PreparationFailed != 0 && log) {
+    // Only a mesh that is too large is told about here; the flag may carry other failures.
+    if (tooMany && log) {
         const std::string n = std::to_string(MaxCells);
         diagnostics.InfoLogLine("ERROR: Too many cells for this version!!!");
         diagnostics.InfoLogLine("Number of computational cells is:Nx=" + std::to_string(sums[0]) +

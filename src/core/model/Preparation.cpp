@@ -88,6 +88,9 @@ std::uint64_t ModelInputKey(const State& state) {
 
 void PrepareMeshAndConductances(State& state, platform::Diagnostics& diagnostics,
                                 StepReader* steps) {
+    // Every preparation starts afresh: a failure left by an earlier one (a field load's
+    // "Only transient simulations ..." among them) is not this one's.
+    state.Run.PreparationFailed = 0;
     NumericalGrid& g = state.Grid;
     g.KernelData.reset();
     ClearFaceLists(g);

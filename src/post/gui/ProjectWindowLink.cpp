@@ -11,6 +11,7 @@
 #include "preproc/model/GeometryUpdate.h"
 #include "preproc/gui/PreprocessorWindow.h"
 #include "preproc/materials/gui/MaterialEditorWindow.h"
+#include "preproc/project/PreprocFileCommands.h"
 #include "shell/problemfiles/gui/MainFileCommands.h"
 #include "shell/gui/MainWindow.h"
 #include "shell/messages/gui/ProjectNotesWindow.h"
@@ -76,6 +77,10 @@ void ProjectWindowLink::UpdatePreprocessor() {
     if (!update.TextWritten) return;
     main_.fileCommands().SetEditorText(update.Text + "\n");
     main_.Editor1Change();
+}
+
+DrawingFileDialogs ProjectWindowLink::FileDialogs() {
+    return DrawingLoadDialogs(state_, main_.fileCommands());
 }
 
 void ProjectWindowLink::MaterialFileNotLoaded(const std::string& reason) {

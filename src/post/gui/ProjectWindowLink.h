@@ -46,6 +46,7 @@ public:
     // A batch job without its materials would compute nothing it was asked for: it fails.
     void MaterialFileNotLoaded(const std::string& reason) override;
     void SettingsApplied() override;
+    DrawingFileDialogs FileDialogs() override;
 
 private:
     void RedrawPreprocessor(bool fit);

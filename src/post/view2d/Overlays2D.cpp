@@ -257,10 +257,16 @@ void DrawLengthNumbers(CutPainter2D& painter, const Cut2D& cut, const Numbering2
     }
 }
 
-void DrawPreviewFrame(Canvas2D& canvas, int clientWidth) {
+void DrawPreviewFrame(Canvas2D& canvas, int clientWidth, int clientHeight) {
     int w = static_cast<int>(std::nearbyint(0.8 * clientWidth));
     w = w >= 25 ? w - 20 : 5;
-    const int h = static_cast<int>(std::nearbyint(w / 0.7));
+    int h = static_cast<int>(std::nearbyint(w / 0.7));
+    // A view lower than the page (a tall window with its tool panel, say) gets the largest
+    // page that it shows whole, still upright in the same proportions.
+    if (h + 10 > clientHeight - 10 && clientHeight > 30) {
+        h = clientHeight - 20;
+        w = static_cast<int>(std::nearbyint(h * 0.7));
+    }
     constexpr Colour Green = 0x008000;
     canvas.Line(10, 10, w + 10, 10, Green, PenStyle::Solid);
     canvas.Line(w + 10, 10, w + 10, h + 10, Green, PenStyle::Solid);

@@ -48,7 +48,8 @@ void DrawInputMeshNumbers(CutPainter2D& painter, const Cut2D& cut, const Numberi
 // Segment lengths at the middle of each segment, absolute lengths at its end, or cell counts.
 void DrawLengthNumbers(CutPainter2D& painter, const Cut2D& cut, const Numbering2D& numbering,
                        const Overlay2DColours& colours);
-// The one-pixel green frame of an upright page in a window of the given client width.
-void DrawPreviewFrame(Canvas2D& canvas, int clientWidth);
+// The one-pixel green frame of an upright page in a window of the given client size: 0.8 of
+// the width less 20, lowered with its width to fit a view that is too low for it.
+void DrawPreviewFrame(Canvas2D& canvas, int clientWidth, int clientHeight);
 
 }  // namespace fento

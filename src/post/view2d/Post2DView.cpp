@@ -305,7 +305,7 @@ void Post2DView::Draw(State& state, platform::Diagnostics& diagnostics, Canvas2D
     // over it without flicker.
     if (!OverlayOnly && !ExactPicturePending) clearBackground(state, canvas);
     OverlayOnly = false;
-    if (PreviewFrame && !Printing2D) DrawPreviewFrame(canvas, ClientWidth2D);
+    if (PreviewFrame && !Printing2D) DrawPreviewFrame(canvas, ClientWidth2D, ClientHeight2D);
     if (ShowAxes && !Printing2D) fento::DrawAxes2D(painter, Cut, colours);
     const bool temperatureOrFlux = Field.Display == Display2D::Temperature || Field.Display == Display2D::HeatFlux;
     if (Field.MeshShown && !stopped && !LeftButtonDownAndActive2D && !temperatureOrFlux) drawMesh(painter, interrupt);
@@ -340,7 +340,7 @@ void Post2DView::Draw(State& state, platform::Diagnostics& diagnostics, Canvas2D
         drawOverlays(state, diagnostics, painter, pixels, Printing2D ? DrawInterrupt{} : interrupt);
     }
     if (fieldShown() && !DragAbort2D && !KeyAbort2D && OutlineMaterials) DrawOutlines2D(painter, Cut, AxisColor2D);
-    if (PreviewFrame && !Printing2D) DrawPreviewFrame(canvas, ClientWidth2D);
+    if (PreviewFrame && !Printing2D) DrawPreviewFrame(canvas, ClientWidth2D, ClientHeight2D);
     // The printed page takes the window's proportions: the unit grows with the printer's text.
     Numbering.PenWidth = ThickPen ? 2 : 1;
     // The text after the mesh takes its colour.

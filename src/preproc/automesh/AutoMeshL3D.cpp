@@ -113,6 +113,9 @@ bool AutoMesh::CalculateCouplingRow(int row) {
     for (int r : l3dUsed_) problem.BCTypeDefs[r].Value = 0;
     problem.BCTypeDefs[q].Value = 1;
     if (state_.Flags.AutoMeshRunning) driver_.RefreshBCWindow();
+    // The calculation runs unattended: the update that starts each row releases the lock the
+    // previous row's runs left, as the levels' own updates do, instead of asking.
+    state_.Flags.AutoMeshRunning = 1;
     const bool ready = InitAutoMesh();
     state_.Flags.AutoMeshRunning = 0;
     if (!ready || state_.Shell.StopRequested) return false;

@@ -236,6 +236,13 @@ QWidget* PreprocessorWindow::BuildStatusPanel() {
     Lock->setFocusPolicy(Qt::NoFocus);
     connect(Lock, &QPushButton::clicked, this, &PreprocessorWindow::LockClick);
     panelRow->addWidget(Lock);
+    // "^" shows or hides the length-input panel as the Settings item does, tick included.
+    SpeedButton1 = new QToolButton(Panel1);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral("^"));
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { Showlengthinputpanel1->trigger(); });
+    panelRow->addWidget(SpeedButton1);
     row->addWidget(Panel1, 1);
 
     return bottom;

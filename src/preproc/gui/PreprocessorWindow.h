@@ -219,6 +219,9 @@ public:
     QPushButton* RectBtnxz = nullptr;
     QPushButton* unitbtn = nullptr;
     QPushButton* Lock = nullptr;
+    // "^": shows or hides the length-input panel.
+    QToolButton* SpeedButton1 = nullptr;
+    QAction* Showlengthinputpanel1 = nullptr;
     QToolButton* Zoombutton = nullptr;
     QWidget* Panel1 = nullptr;
     QLabel* xref = nullptr;

@@ -183,6 +183,7 @@ void PreprocessorWindow::BuildSettingsItems(QMenu* settings) {
         sticky->setChecked(model_.Settings().StickyObjects);
     });
     QAction* lengthPanel = settings->addAction(QStringLiteral("Show length input panel"));
+    Showlengthinputpanel1 = lengthPanel;
     lengthPanel->setObjectName(QStringLiteral("Showlengthinputpanel1"));
     lengthPanel->setCheckable(true);
     lengthPanel->setChecked(model_.Settings().ShowLengthInputPanel);

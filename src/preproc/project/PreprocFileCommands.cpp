@@ -26,6 +26,22 @@ FileDialogRequest OpenRequest(GeometrySource source) {
 
 }  // namespace
 
+DrawingFileDialogs DrawingLoadDialogs(const State& state, ProblemFileHost& files) {
+    if (state.Flags.BatchMode) return {};
+    const auto open = [&files](const std::string& title,
+                               const std::string& filter) -> std::optional<std::filesystem::path> {
+        const std::optional<std::string> chosen = files.ChooseFileToOpen({title, filter, "", ""});
+        if (!chosen || chosen->empty()) return std::nullopt;
+        return std::filesystem::path(*chosen);
+    };
+    DrawingFileDialogs dialogs;
+    dialogs.ChooseOtherFile = [open](const std::string& title) {
+        return open(title, "Drawing files (*.Q7P *.q7p *.Q6P *.q6p);;All files (*)");
+    };
+    dialogs.ChooseMapFile = [open] { return open("Load Map File", "Map files (*.map *.MAP)"); };
+    return dialogs;
+}
+
 std::string ImportQuestionText() {
     return "Make sure that just material rectangles and no other objects are drawn in the import "
            "file!\n\rMake sure that the same material library is loaded that was used in the "
@@ -63,7 +79,9 @@ bool ImportGeometry(PreprocFileContext& context, GeometrySource source, bool add
                    "Note that the current plane is (x,z). The Q6P file will be loaded in this plane.",
                    platform::ButtonOk, platform::ButtonCancel, platform::ButtonOk))
         return false;
-    if (add) return ImportAndAdd(path, state, context.Model, context.Diagnostics) == ProjectLoadResult::Loaded;
+    if (add)
+        return ImportAndAdd(path, state, context.Model, context.Diagnostics,
+                            DrawingLoadDialogs(state, context.Files)) == ProjectLoadResult::Loaded;
     if (!context.Project.LoadProject(path, {})) return false;
     // A MORVA drawing brings no settings and is no saved project: its boxes are new work.
     if (morva) state.Flags.ProjectSaved = 0;

@@ -10,6 +10,7 @@
 #include "core/State.h"
 #include "platform/Diagnostics.h"
 #include "preproc/PreprocModel.h"
+#include "preproc/project/ProjectFile.h"
 #include "shell/problemfiles/ProblemFileCommands.h"
 #include "shell/problemfiles/ProjectFileCommands.h"
 
@@ -20,6 +21,10 @@ enum class GeometrySource { Project, Morva };
 
 // The question asked before every import.
 std::string ImportQuestionText();
+
+// The file dialogs of a drawing load, run by the main window's open dialog: "File <name> not
+// found" over the drawing files, "Load Map File" over the map files. A batch job asks nothing.
+DrawingFileDialogs DrawingLoadDialogs(const State& state, ProblemFileHost& files);
 
 // Everything the commands reach.
 struct PreprocFileContext {

@@ -51,9 +51,11 @@ std::vector<TPipeObj*> MaterialBoxes(const DrawingContent& content) {
 // nothing in the program changes. False when the file was refused (the person was told).
 bool ReadProjectBytes(const std::filesystem::path& path, const std::string& bytes, bool q6pMode,
                       bool checkVersion, DrawingReadResult& drawing, ProjectSettings* settings,
-                      std::vector<std::string>& echo, platform::Diagnostics& diagnostics) {
+                      std::vector<std::string>& echo, const DrawingFileDialogs& dialogs,
+                      platform::Diagnostics& diagnostics) {
     DrawingReadOptions options;
     options.Q6PMode = q6pMode;
+    options.ChooseMapFile = dialogs.ChooseMapFile;
     options.FileName = path.string();
     if (checkVersion)
         options.CheckFileVersion = [&](const DrawingFileHeader& header) {
@@ -76,13 +78,24 @@ bool ReadProjectBytes(const std::filesystem::path& path, const std::string& byte
     return true;
 }
 
-bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes,
+// Reads the whole file; while it cannot be opened the person may choose another one in its
+// place (path then names the file read).
+bool ReadWholeFile(std::filesystem::path& path, std::string& bytes, const DrawingFileDialogs& dialogs,
                    platform::Diagnostics& diagnostics) {
-    if (const platform::FileResult read = platform::ReadFileBytes(path, bytes, 1u << 30); !read) {
-        diagnostics.Notify(MessageKind::Error, "Could not open " + path.string() + ". " + read.Error);
-        return false;
+    for (;;) {
+        const platform::FileResult read = platform::ReadFileBytes(path, bytes, 1u << 30);
+        if (read) return true;
+        std::error_code error;
+        const bool missing = !std::filesystem::exists(path, error);
+        if (!missing || !dialogs.ChooseOtherFile) {
+            diagnostics.Notify(MessageKind::Error, "Could not open " + path.string() + ". " + read.Error);
+            return false;
+        }
+        const std::optional<std::filesystem::path> other =
+            dialogs.ChooseOtherFile("File " + path.string() + " not found");
+        if (!other || other->empty()) return false;
+        path = *other;
     }
-    return true;
 }
 
 void ReportMissingMaterials(PreprocModel& model, platform::Diagnostics& diagnostics) {
@@ -147,20 +160,22 @@ int RebindMaterials(PreprocModel& model) {
     return RebindMaterials(model.Document().Content(), model.Materials());
 }
 
-ProjectLoadResult LoadProjectFile(const std::filesystem::path& path, State& state,
+ProjectLoadResult LoadProjectFile(const std::filesystem::path& asked, State& state,
                                   PreprocModel& model, ProjectSettingsHost& host,
                                   platform::Diagnostics& diagnostics,
                                   const std::function<void()>& beforeReplace) {
     model.SetGeometryUpToDate(model.GeometryUpToDate());
+    const DrawingFileDialogs dialogs = host.FileDialogs();
+    std::filesystem::path path = asked;
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes, dialogs, diagnostics)) return ProjectLoadResult::Refused;
     const bool q6pMode = IsMorvaDrawing(path);
     const Q6PModeScope scope(state, q6pMode);
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes, diagnostics)) return ProjectLoadResult::Refused;
     DrawingReadResult drawing;
     ProjectSettings settings = GatherProjectSettings(state, model, host);
     std::vector<std::string> echo;
     if (!ReadProjectBytes(path, bytes, q6pMode, true, drawing, q6pMode ? nullptr : &settings, echo,
-                          diagnostics))
+                          dialogs, diagnostics))
         return ProjectLoadResult::Refused;
 
     // Everything was read: the present drawing and settings give way only now.
@@ -179,15 +194,17 @@ ProjectLoadResult LoadProjectFile(const std::filesystem::path& path, State& stat
     return ProjectLoadResult::Loaded;
 }
 
-ProjectLoadResult ImportAndAdd(const std::filesystem::path& path, State& state,
-                               PreprocModel& model, platform::Diagnostics& diagnostics) {
+ProjectLoadResult ImportAndAdd(const std::filesystem::path& asked, State& state,
+                               PreprocModel& model, platform::Diagnostics& diagnostics,
+                               const DrawingFileDialogs& dialogs) {
+    std::filesystem::path path = asked;
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes, dialogs, diagnostics)) return ProjectLoadResult::Refused;
     const bool q6pMode = IsMorvaDrawing(path);
     const Q6PModeScope scope(state, q6pMode);
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes, diagnostics)) return ProjectLoadResult::Refused;
     DrawingReadResult scratch;
     std::vector<std::string> echo;
-    if (!ReadProjectBytes(path, bytes, q6pMode, false, scratch, nullptr, echo, diagnostics))
+    if (!ReadProjectBytes(path, bytes, q6pMode, false, scratch, nullptr, echo, dialogs, diagnostics))
         return ProjectLoadResult::Refused;
 
     state.Flags.ProjectSaved = 0;

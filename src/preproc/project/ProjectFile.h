@@ -8,6 +8,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,14 @@ struct ProjectWindowSettings {
     std::int32_t TempLineNumber = 1, TempLinePoints = 100;
     std::array<float, 6> TempLineEnds{}; // m
     bool operator==(const ProjectWindowSettings&) const = default;
+};
+
+// The two file dialogs a drawing load may offer: the open dialog titled "File <name> not found"
+// when the file cannot be opened, and "Load Map File" when the drawing's creators cannot be
+// mapped. Each returns the chosen file, or nothing when cancelled; without them nothing is asked.
+struct DrawingFileDialogs {
+    std::function<std::optional<std::filesystem::path>(const std::string& title)> ChooseOtherFile;
+    std::function<std::optional<std::filesystem::path>()> ChooseMapFile;
 };
 
 // What a project load and save need of the windows. Without windows the settings are kept here
@@ -49,6 +58,8 @@ public:
     virtual void MaterialFileNotLoaded(const std::string& reason) { (void)reason; }
     // Settings of the state and the pre-processor changed: the dialogs and menus follow.
     virtual void SettingsApplied() {}
+    // The file dialogs of a drawing load.
+    virtual DrawingFileDialogs FileDialogs() { return {}; }
 
 private:
     ProjectWindowSettings windowSettings_;
@@ -90,7 +101,8 @@ ProjectLoadResult LoadProjectFile(const std::filesystem::path& path, State& stat
 // ImportAndAdd: adds the material boxes of a file to the drawing as one undo step and selects
 // them; no settings are read.
 ProjectLoadResult ImportAndAdd(const std::filesystem::path& path, State& state,
-                               PreprocModel& model, platform::Diagnostics& diagnostics);
+                               PreprocModel& model, platform::Diagnostics& diagnostics,
+                               const DrawingFileDialogs& dialogs = {});
 
 // The bytes of a saved project (settings block included unless q6pMode).
 std::string ProjectFileBytes(const State& state, PreprocModel& model,

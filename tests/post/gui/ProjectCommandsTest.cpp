@@ -10,6 +10,7 @@
 #include "../../preproc/DrawingBuilder.h"
 #include "PostTestSupport.h"
 #include "post/records/gui/RecordWindow.h"
+#include "preproc/project/ProjectFile.h"
 
 using namespace fento;
 using namespace fento::gui;
@@ -90,6 +91,74 @@ private slots:
         for (QAction* action : program.main->Action("File2")->menu()->actions())
             entries += action->text().endsWith(' ' + path);
         QCOMPARE(entries, 1);
+    }
+
+    // A drawing from another program whose creator table names a class this program does not
+    // know: after Yes to the question the "Load Map File" dialog offers the map files, and the
+    // chosen map makes the drawing readable. A name that is gone offers "File ... not found"
+    // first, and the file chosen there is read in its place.
+    void ForeignDrawingIsReadThroughAChosenMapFile() {
+        QTemporaryDir folder;
+        const QString foreign = folder.filePath("Foreign.q7p");
+        {
+            // The box's class is stored as 912, and its creator-table name is unknown here.
+            State otherState;
+            PreprocModel other;
+            fento::test::DrawingBuilder(other).Box({0, 100, 0, 100, 0, 100}, "Brick").CreatorId = 912;
+            ProjectSettingsHost host;
+            QByteArray bytes = QByteArray::fromStdString(ProjectFileBytes(otherState, other, host, false));
+            const auto wide = [](const char* text) {
+                QByteArray out;
+                for (const char* c = text; *c; ++c) out.append(*c).append('\0');
+                return out;
+            };
+            QCOMPARE(bytes.count(wide("cdLines1")), 1);
+            bytes.replace(wide("cdLines1"), wide("cdLinesQ"));
+            QFile file(foreign);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        const QString map = folder.filePath("foreign.map");
+        {
+            QFile file(map);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Foreign map\r\nmap***\r\ncdLinesQ 912 112\r\nend***\r\n");
+        }
+        const QString gone = folder.filePath("Gone.q7p");
+        struct Case {
+            QString opened;
+            QStringList titles;
+        };
+        const Case cases[] = {
+            {foreign, {"Open FENTO project file", "Load Map File"}},
+            {gone, {"Open FENTO project file", "File " + gone + " not found", "Load Map File"}},
+        };
+        for (const Case& c : cases) {
+            ProjectProgram program(folder.path());
+            QStringList titles;
+            std::deque<QString> answers{c.opened, foreign, map};
+            answers.erase(answers.begin() + 1, answers.begin() + 1 + (c.opened == foreign));
+            program.main->fileCommands().AskOpenFileName =
+                [&](const FileDialogRequest& request) -> std::optional<std::string> {
+                titles << QString::fromStdString(request.Title);
+                if (request.Title == "Load Map File" &&
+                    !QString::fromStdString(request.Filter).contains(QStringLiteral("*.map")))
+                    return std::nullopt;
+                if (answers.empty()) return std::nullopt;
+                const QString next = answers.front();
+                answers.pop_front();
+                return next.toStdString();
+            };
+            program.answers.push_back(platform::ButtonYes);  // "wrong file version - load map file?"
+            program.Press("Open1");
+            QCOMPARE(titles, c.titles);
+            QVERIFY(program.Asked("wrong file version - load map file?"));
+            QCOMPARE(program.Boxes(), 1);
+            program.model.Document().Content().ForEachObject([](TcdObject& object) {
+                if (dynamic_cast<TPipeObj*>(&object)) QCOMPARE(object.CreatorId, std::int16_t{112});
+            });
+            QVERIFY(program.registry.Find(QStringLiteral("PreprocForm"))->isVisible());
+        }
     }
 };
 

@@ -168,6 +168,29 @@ private slots:
         for (TPipeObj* box : w.Boxes()) QCOMPARE(box->EndX - box->X, 500);
     }
 
+    // The "^" button at the end of the status panel hides and shows the length-input panel, and
+    // the Settings item's tick follows it; the item works the other way round.
+    void CaretButtonTogglesTheLengthPanelWithTheSettingsItem() {
+        Window w;
+        QVERIFY(w.form.Lpanel->isVisible());
+        auto* caret = w.form.Panel1->findChild<QToolButton*>(QStringLiteral("SpeedButton1"));
+        QVERIFY(caret && caret->isVisible());
+        QCOMPARE(caret->text(), QStringLiteral("^"));
+        auto* item = w.form.findChild<QAction*>(QStringLiteral("Showlengthinputpanel1"));
+        QVERIFY(item && item->isChecked());
+        QTest::mouseClick(caret, Qt::LeftButton);
+        QVERIFY(!w.form.Lpanel->isVisible());
+        QVERIFY(!item->isChecked());
+        QVERIFY(!w.model.Settings().ShowLengthInputPanel);
+        QTest::mouseClick(caret, Qt::LeftButton);
+        QVERIFY(w.form.Lpanel->isVisible());
+        QVERIFY(item->isChecked());
+        item->trigger();
+        QVERIFY(!w.form.Lpanel->isVisible());
+        QTest::mouseClick(caret, Qt::LeftButton);
+        QVERIFY(w.form.Lpanel->isVisible());
+    }
+
     // "Use sticky objects" holds a pressed box for 300 ms: a slip of the mouse right after the
     // press moves nothing and still selects; a drag after the delay moves.
     void StickyObjectsHoldAPressedBoxForAMoment() {

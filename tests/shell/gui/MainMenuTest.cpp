@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
@@ -346,6 +348,30 @@ private slots:
         p.Editing().FindDlg->Edit1->setText(QStringLiteral("b"));
         p.Editing().SearchClick();
         QVERIFY(p.Item("Findnext1")->isEnabled());
+    }
+
+    // Edit, Font opens on the face the editor shows; OK without a change keeps it upright.
+    void FontDialogOpensOnTheEditorsFace() {
+        FullProgram p;
+        const QFontInfo shown(p.Editor().font());
+        QVERIFY(!shown.italic());
+        QFont preset;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            poll.stop();
+            preset = dialog->currentFont();
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        poll.start(0);
+        p.Item("Font1")->trigger();
+        QCOMPARE(preset.family(), shown.family());
+        QVERIFY(!preset.italic());
+        const QFontInfo after(p.Editor().font());
+        QCOMPARE(after.family(), shown.family());
+        QCOMPARE(after.styleName(), shown.styleName());
+        QVERIFY(!after.italic());
     }
 
     void FindReplaceAndFindNextWorkOnTheEditorText() {

@@ -289,6 +289,40 @@ private slots:
         QVERIFY(program.registry.Find("Debug")->isVisible());
     }
 
+    // A field loaded for a function boundary condition while the steady state is chosen is
+    // refused by the load's preparation ("Only transient ..."). That failure is the load's: the
+    // transient start that follows prepares afresh and runs, with no word of too many cells.
+    void AFieldLoadsFailureDoesNotReachTheNextRun() {
+        QTemporaryDir folder;
+        WallProgram program(folder);
+        std::deque<std::string> chosen;
+        fento::gui::test::AnswerFileDialogs(*program.main, chosen);
+        QAction* alwaysReset = program.main->Action("Alwaysresettemperatureswheninputchanges1");
+        if (alwaysReset->isChecked()) alwaysReset->trigger();
+        program.Press("Start1");
+        QVERIFY(program.state.Run.SteadyInProgress);
+        const std::string field = folder.filePath("WALL.IJK").toStdString();
+        chosen.push_back(field);
+        program.Press("WriteTempijk");
+        QVERIFY(QFileInfo::exists(QString::fromStdString(field)));
+
+        fento::gui::test::PasteOverEditor(*program.main, WallWithFunctionText());
+        program.boxes.clear();
+        chosen.push_back(field);
+        program.Press("ReadTempijk");
+        QVERIFY(program.Asked("Only transient simulations can be made for boundary conditions that depend "
+                              "on time (function). Please choose transient simulation or remove function."));
+
+        program.state.Solver.StopTime = 3600.0;
+        program.answers = {platform::ButtonYes};
+        program.Press("Starttransientanalysis1");
+        QVERIFY(program.Asked("Last simulation was for steady-state. Start transient now?"));
+        QVERIFY(!program.Asked("ERROR: Too many cells for this version!"));
+        QVERIFY(program.main->StatusText() != QStringLiteral("Calculation could not be started..."));
+        QVERIFY(program.state.Run.TransientInProgress);
+        QCOMPARE(program.state.Run.CurrentTime, 3600.0);
+    }
+
     void PreparationShowsTheWindowItsWarningIsAbout() {
         QTemporaryDir folder;
         WallProgram program(folder, WallWithFunctionText());

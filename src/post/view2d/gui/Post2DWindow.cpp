@@ -272,7 +272,7 @@ bool Post2DWindow::fieldOrOverlayShown() const {
 void Post2DWindow::DrawView(int code) {
     const CommandResult2D result = view_.ApplyCommand(code);
     if (result.ZoomLimitMessage)
-        diagnostics_.Notify(platform::MessageKind::Information, "Zoom limit reached!");
+        diagnostics_.NotifyCaptioned(platform::MessageKind::Information, "INFO", "Zoom limit reached!");
     if (result.FontDialog) chooseFont();
     if (code == 53 || code == 82) {
         // The scroll bars of the tool panel return to 0.
@@ -475,7 +475,7 @@ void Post2DWindow::mouseMove(QMouseEvent* event) {
             view_.View.ViewRotate2D(p.x() - dragLast_.x());
         const double f = View2D::DragZoomFactor(p.y() - dragLast_.y(), area_->height());
         if (view_.View.ViewZoom2D(f, f))
-            diagnostics_.Notify(platform::MessageKind::Information, "Zoom limit reached!");
+            diagnostics_.NotifyCaptioned(platform::MessageKind::Information, "INFO", "Zoom limit reached!");
     } else if (dragButton_ == Qt::RightButton) {
         view_.View.ViewMove2D(2.6 * (p.x() - dragLast_.x()) / area_->width(),
                               1.9 * (dragLast_.y() - p.y()) / area_->height());
@@ -500,7 +500,7 @@ void Post2DWindow::scrollBarChanged(int bar, int position) {
             const double t = d / 200.0;
             const double f = t > 0 ? 1 + t : 1 / (1 - t);
             if (view_.View.ViewZoom2D(f, f))
-                diagnostics_.Notify(platform::MessageKind::Information, "Zoom limit reached!");
+                diagnostics_.NotifyCaptioned(platform::MessageKind::Information, "INFO", "Zoom limit reached!");
             break;
         }
         default: break;
@@ -508,6 +508,13 @@ void Post2DWindow::scrollBarChanged(int bar, int position) {
     DrawView(RedrawCode);
     lastScrollPos_[bar] = position;
     view_.DragAbort2D = false;
+    // A change without a held button (a key, the wheel) is a whole scroll of its own.
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) scrollEnded();
+}
+
+void Post2DWindow::scrollEnded() {
+    view_.DragAbort2D = false;
+    DrawView(RedrawCode);
 }
 
 void Post2DWindow::keyPressEvent(QKeyEvent* event) {

@@ -159,6 +159,8 @@ private:
     void mouseMove(QMouseEvent* event);
     void mouseRelease(QMouseEvent* event);
     void scrollBarChanged(int bar, int position);
+    // The end of a scroll: the whole picture after the quick ones of its changes.
+    void scrollEnded();
     bool fieldOrOverlayShown() const;
     void rebuildLegend();
     void prepareCut();

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <functional>
 #include <QToolButton>
 
 #include "post/gui/ChartWindowCommands.h"
@@ -25,6 +27,19 @@ namespace fento::gui {
 
 namespace {
 
+// The end of a scroll by the mouse, on an arrow, in the trough or on the handle alike: the
+// release of the button on the scroll bar.
+class ScrollEndWatcher : public QObject {
+public:
+    ScrollEndWatcher(QObject* parent, std::function<void()> end) : QObject(parent), end_(std::move(end)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) end_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> end_;
+};
 
 }  // namespace
 
@@ -48,10 +63,7 @@ void Post2DWindow::createToolPanel() {
         if (orientation == Qt::Horizontal) bar->setMinimumWidth(90);
         else bar->setFixedHeight(36);
         connect(bar, &QScrollBar::valueChanged, this, [this, n](int position) { scrollBarChanged(n, position); });
-        connect(bar, &QScrollBar::sliderReleased, this, [this] {
-            view_.DragAbort2D = false;
-            DrawView(RedrawCode);
-        });
+        bar->installEventFilter(new ScrollEndWatcher(bar, [this] { scrollEnded(); }));
         return bar;
     };
     auto* rotate = new QGroupBox(QStringLiteral(" Rotate "), toolPanel_);

@@ -84,7 +84,11 @@ void TempLegend2D::paintEvent(QPaintEvent*) {
 }
 
 void TempLegend2D::PaintOn(QPainter& p, const QRect& area, bool withHeader) const {
-    const double s = static_cast<double>(area.height()) / std::max(height(), 1);
+    // The smaller of the two ratios: the text keeps to the area's width whatever the panel's
+    // height (a tool panel shown above the view makes the panel low, the printed page does not
+    // change), and the bars share the area's height.
+    const double s = std::min(static_cast<double>(area.width()) / std::max(width(), 1),
+                              static_cast<double>(area.height()) / std::max(height(), 1));
     auto scaled = [s](double v) { return static_cast<int>(std::lround(v * s)); };
     p.save();
     p.setBrush(Qt::NoBrush);
@@ -97,7 +101,7 @@ void TempLegend2D::PaintOn(QPainter& p, const QRect& area, bool withHeader) cons
         p.drawText(QRect(area.x() + scaled(2), area.y() + scaled(4), area.width() - scaled(4), scaled(20)),
                    Qt::AlignLeft | Qt::AlignVCenter, Header());
     const int n = BarCount();
-    const int h = std::max(scaled(barHeight()), 1);
+    const int h = std::max((area.height() - scaled(60)) / std::max(n, 1), 1);
     const bool temperature = field_.Display == Display2D::Temperature;
     const double min = temperature ? field_.Scale.TScaleMin : field_.Scale.QScaleMin;
     const double max = temperature ? field_.Scale.TScaleMax : field_.Scale.QScaleMax;

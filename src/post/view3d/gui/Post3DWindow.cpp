@@ -1,13 +1,13 @@
 #include "post/view3d/gui/Post3DWindow.h"
 #include "platform/FileIO.h"
 
+#include "core/gui/FontChoice.h"
 #include "core/gui/WindowRoles.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -152,11 +152,17 @@ void Post3DWindow::ApplyEffects(const CommandEffects& effects) {
         }
     if (effects.ChooseFont) {
         state_.Flags.DialogOpen = 1;
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, font_, this);
+        const std::optional<QFont> chosen = ChooseFont(font_, this);
         state_.Flags.DialogOpen = 0;
         TakeFocusBack();
-        if (ok) font_ = chosen;
+        if (chosen) {
+            font_ = *chosen;
+            font_.setStyleStrategy(QFont::NoAntialias);
+        }
+        // The key that opened the dialog was released in the dialog: its release never ends the
+        // key's hold here, and the picture that follows is drawn whole.
+        view_.KeyDownFlag = false;
+        view_.ShiftState = 0;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "core/gui/FontChoice.h"
 #include "shell/inputdata/gui/EditorSearch.h"
 #include "shell/messages/gui/QtDiagnostics.h"
 #include "shell/inputdata/gui/FindDialog.h"
@@ -159,11 +160,10 @@ void MainEditorCommands::RunReplace() {
 
 void MainEditorCommands::Font1Click() {
     state_.Flags.DialogOpen = 1;
-    bool chosen = false;
-    const QFont font = QFontDialog::getFont(&chosen, editor_.font(), &main_, QStringLiteral("Font"),
-                                            QFontDialog::MonospacedFonts);
+    const std::optional<QFont> chosen =
+        ChooseFont(editor_.font(), &main_, QStringLiteral("Font"), QFontDialog::MonospacedFonts);
     state_.Flags.DialogOpen = 0;
-    if (chosen) editor_.setFont(font);
+    if (chosen) editor_.setFont(*chosen);
 }
 
 // ---- Paste router --------------------------------------------------------------------------

@@ -96,15 +96,26 @@ platform::Button QtDiagnostics::MessageBox(platform::MessageKind kind, std::stri
     return AskWithMessageBox(kind, text, buttons, defaultButton);
 }
 
+void QtDiagnostics::NotifyCaptioned(platform::MessageKind kind, std::string_view caption,
+                                    std::string_view text) {
+    if (state_.Flags.BatchMode || asker_) {
+        Notify(kind, text);
+        return;
+    }
+    lastBoxText_ = text;
+    AskWithMessageBox(kind, text, platform::ButtonOk, platform::ButtonOk, caption);
+}
+
 platform::Button QtDiagnostics::AskWithMessageBox(platform::MessageKind kind, std::string_view text,
-                                                  unsigned buttons, platform::Button defaultButton) {
+                                                  unsigned buttons, platform::Button defaultButton,
+                                                  std::string_view caption) {
     // Over the window that asks (or the active one): the box then comes up above every window
     // of the program as the active window. Just after a file dialog closed there may be no
     // active window yet; the window the focus is going back to then asks.
     QWidget* over = DialogParent(MessageBoxOpener::Current());
     if (!over) over = parent_;
     QMessageBox box(over);
-    box.setWindowTitle(QStringLiteral("FENTO"));
+    box.setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
     box.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     switch (kind) {
         case platform::MessageKind::Information: box.setIcon(QMessageBox::Information); break;

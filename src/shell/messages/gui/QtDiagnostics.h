@@ -34,6 +34,8 @@ public:
     void WarningLine(std::string_view line) override;
     platform::Button MessageBox(platform::MessageKind kind, std::string_view text, unsigned buttons,
                                 platform::Button defaultButton) override;
+    // Outside batch runs and without an asker, a box with that caption.
+    void NotifyCaptioned(platform::MessageKind kind, std::string_view caption, std::string_view text) override;
     void StatusText(std::string_view text) override;
     // Outside batch runs, through the window shower.
     void ShowWindow(std::string_view variable) override;
@@ -66,7 +68,8 @@ public:
 
 private:
     platform::Button AskWithMessageBox(platform::MessageKind kind, std::string_view text,
-                                       unsigned buttons, platform::Button defaultButton);
+                                       unsigned buttons, platform::Button defaultButton,
+                                       std::string_view caption = "FENTO");
 
     const State& state_;
     LineSink messageSink_, infoLogSink_, warningSink_, statusSink_, batchLogSink_, windowShower_;

@@ -25,6 +25,12 @@ platform::Button WindowDiagnostics::MessageBox(platform::MessageKind kind, std::
     return inner_.MessageBox(kind, text, buttons, defaultButton);
 }
 
+void WindowDiagnostics::NotifyCaptioned(platform::MessageKind kind, std::string_view caption,
+                                        std::string_view text) {
+    const MessageBoxOpener opener(window_);
+    inner_.NotifyCaptioned(kind, caption, text);
+}
+
 platform::Button WindowDiagnostics::AskPerson(platform::MessageKind kind, std::string_view text, unsigned buttons,
                                               platform::Button defaultButton) {
     const MessageBoxOpener opener(window_);

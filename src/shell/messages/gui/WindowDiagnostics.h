@@ -38,6 +38,7 @@ public:
     void WarningLine(std::string_view line) override { inner_.WarningLine(line); }
     platform::Button MessageBox(platform::MessageKind kind, std::string_view text, unsigned buttons,
                                 platform::Button defaultButton) override;
+    void NotifyCaptioned(platform::MessageKind kind, std::string_view caption, std::string_view text) override;
     void StatusText(std::string_view text) override { inner_.StatusText(text); }
     void ShowWindow(std::string_view variable) override { inner_.ShowWindow(variable); }
     platform::Button AskPerson(platform::MessageKind kind, std::string_view text, unsigned buttons,

@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "shell/system/gui/UpdateDownloader.h"
@@ -65,6 +67,10 @@ UpdateWindow::UpdateWindow(State& state, platform::Diagnostics& diagnostics,
     }
     BtnCheck = new QPushButton(QStringLiteral("Check for updates"), this);
     BtnDownLoad = new QPushButton(QStringLiteral("Download"), this);
+    // The place of Download is kept while it is hidden: "Check for updates" never moves.
+    QSizePolicy keepPlace = BtnDownLoad->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    BtnDownLoad->setSizePolicy(keepPlace);
     BtnDownLoad->hide();
     connect(BtnCheck, &QPushButton::clicked, this, [this] { CheckForUpdates(); });
     connect(BtnDownLoad, &QPushButton::clicked, this, [this] { DownloadUpdate(); });
@@ -103,6 +109,10 @@ void UpdateWindow::AddLines(const std::vector<std::string>& lines) {
     // Kept as a list: an editor cannot tell an empty memo from one that holds one empty line.
     for (const std::string& line : lines) memoLines_.append(QString::fromStdString(line));
     Memo1->setPlainText(memoLines_.join(QLatin1Char('\n')));
+    // The memo shows its newest lines, as a log does.
+    Memo1->moveCursor(QTextCursor::End);
+    Memo1->ensureCursorVisible();
+    Memo1->horizontalScrollBar()->setValue(0);
 }
 
 UpdateVerdict UpdateWindow::CheckForUpdates() {

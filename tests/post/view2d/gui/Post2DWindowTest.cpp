@@ -8,11 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -32,6 +34,7 @@
 #include "post/view2d/gui/TempLegend2D.h"
 #include "post/view2d/gui/IsothermDialog.h"
 #include "post/view2d/gui/ViewArea2D.h"
+#include "shell/messages/gui/QtDiagnostics.h"
 
 using namespace fento;
 
@@ -202,6 +205,33 @@ private slots:
         }
     }
 
+    // A click on an arrow or in the trough of Rotate, Move or Zoom turns, moves or zooms the
+    // picture, and the release draws it whole with the window's own caption.
+    void ScrollBarClickDrawsTheWholePicture() {
+        ShowCut("Tempbtn");
+        form_->Button("HideTool")->click();
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        for (int n : {3, 4, 6}) {
+            for (const bool trough : {false, true}) {
+                const QString row = QStringLiteral("bar %1 %2").arg(n).arg(trough ? "trough" : "arrow");
+                auto* bar = form_->findChild<QScrollBar*>(QStringLiteral("ScrollBar%1").arg(n));
+                QVERIFY(bar && bar->isVisible());
+                form_->DrawView(27);
+                const QImage before = form_->Area()->Image.copy();
+                const int value = bar->value();
+                const QPoint at(trough ? bar->width() * 3 / 4 : bar->width() - 4, bar->height() / 2);
+                QTest::mouseClick(bar, Qt::LeftButton, {}, at);
+                QVERIFY2(bar->value() > value, qPrintable(row));
+                const QImage shown = form_->Area()->Image.copy();
+                QVERIFY2(shown != before, qPrintable(row));
+                QVERIFY2(!form_->windowTitle().startsWith(QStringLiteral("Window size")), qPrintable(row));
+                form_->DrawView(27);
+                QVERIFY2(form_->Area()->Image == shown, qPrintable(row));
+            }
+        }
+    }
+
     void CutDialogSwitchesThePlane() {
         ShowCut("Solidbtn");
         gui::CutPlaneDialog* dialog = form_->CutDialog();
@@ -295,6 +325,105 @@ private slots:
         QVERIFY2(coloured > page.width() * page.height() / 50, qPrintable(QString::number(coloured)));
         QVERIFY(legend > 50);
         QVERIFY(dark > 20);
+    }
+
+    // The printed legend is laid out on the page: with the tool panel shown its bars are as
+    // wide as without it, and its header ends inside the page.
+    void PrintedLegendKeepsItsSizeWithTheToolPanel() {
+        ShowCut("Tempbtn");
+        const QString renderer = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (renderer.isEmpty()) QSKIP("pdftoppm is not installed: the printed page is not rendered");
+        QTemporaryDir dir;
+        const auto printed = [&](const QString& name) {
+            const QString pdf = dir.filePath(name + QStringLiteral(".pdf"));
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            form_->PrintTo(printer);
+            const QString prefix = dir.filePath(name);
+            QProcess::execute(renderer, {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf, prefix});
+            return QImage(prefix + QStringLiteral("-1.png"));
+        };
+        // The widest run of coloured pixels in a row of the page's right eighth: a bar.
+        const auto barWidth = [](const QImage& page) {
+            int widest = 0;
+            for (int y = 0; y < page.height(); ++y) {
+                int run = 0;
+                for (int x = page.width() * 7 / 8; x < page.width(); ++x) {
+                    const QColor c = page.pixelColor(x, y);
+                    const bool colourful = std::abs(c.red() - c.blue()) > 60 || std::abs(c.green() - c.blue()) > 60;
+                    run = colourful ? run + 1 : 0;
+                    widest = std::max(widest, run);
+                }
+            }
+            return widest;
+        };
+        const auto inkAtTheRightEdge = [](const QImage& page) {
+            int ink = 0;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = page.width() - 3; x < page.width(); ++x) ink += page.pixelColor(x, y).lightness() < 128;
+            return ink;
+        };
+        const QImage plain = printed(QStringLiteral("plain"));
+        QVERIFY(!plain.isNull());
+        form_->Button("HideTool")->click();
+        QVERIFY(form_->ToolPanel()->isVisible());
+        QCoreApplication::processEvents();
+        const QImage withTools = printed(QStringLiteral("tools"));
+        QVERIFY(!withTools.isNull());
+        const int bar = barWidth(plain);
+        QVERIFY2(bar > 3, qPrintable(QString::number(bar)));
+        QVERIFY2(std::abs(barWidth(withTools) - bar) <= 1,
+                 qPrintable(QStringLiteral("bars %1 and %2 wide").arg(bar).arg(barWidth(withTools))));
+        QCOMPARE(inkAtTheRightEdge(withTools), 0);
+    }
+
+    // "Preview print..." of a window taller than wide with the tool panel shown: the page
+    // frame lies whole in the view, its lower edge as well as its upper one.
+    void PreviewFrameStaysInsideTheView() {
+        ShowCut("Tempbtn");
+        form_->Button("HideTool")->click();
+        form_->resize(380, 560);
+        QCoreApplication::processEvents();
+        form_->Action("Printpreview1")->trigger();
+        QCoreApplication::processEvents();
+        form_->DrawView(27);
+        const QImage& image = form_->Area()->Image;
+        const QRgb green = qRgb(0, 0x80, 0);
+        std::vector<int> edges;  // rows that are mostly frame
+        for (int y = 0; y < image.height(); ++y) {
+            int count = 0;
+            for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == green;
+            if (count > image.width() / 3) edges.push_back(y);
+        }
+        QCOMPARE(edges.size(), std::size_t{2});
+        QCOMPARE(edges.front(), 10);
+        QVERIFY(edges.back() < image.height() - 1);
+        form_->Action("Printpreview1")->trigger();
+    }
+
+    // Z pressed until the picture reaches the drawing limit: "Zoom limit reached!" in a box
+    // titled "INFO".
+    void ZoomLimitIsToldInABoxTitledInfo() {
+        gui::QtDiagnostics diagnostics(wall_->state);
+        form_ = std::make_unique<gui::Post2DWindow>(wall_->state, diagnostics);
+        ShowCutOn();
+        form_->Button("Tempbtn")->click();
+        QString title, text;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            title = box->windowTitle();
+            text = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        poll.start(0);
+        for (int press = 0; press < 400 && title.isEmpty(); ++press) QTest::keyClick(form_.get(), Qt::Key_Z);
+        poll.stop();
+        form_.reset();
+        QCOMPARE(text, QStringLiteral("Zoom limit reached!"));
+        QCOMPARE(title, QStringLiteral("INFO"));
     }
 
     void ClipboardImageAsksItsQuestionsAndRestoresTheToolBars() {

@@ -2,7 +2,12 @@
 // the wireframe while dragging, keys, nested commands during a drawing, the zoom limit, the
 // scale dialog's refusal and the saved image.
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -130,6 +135,42 @@ private slots:
         QVERIFY(shown.Colours() < 20);
         SendKey(&shown.form, QEvent::KeyRelease, Qt::Key_Z);
         QVERIFY(shown.Colours() > 50);
+    }
+
+    // C opens the font dialog on the face the labels are drawn with; OK by mouse without a
+    // change and Escape alike keep the labels and are followed by the whole solid. The key's
+    // release goes to the dialog.
+    void FontKeyOpensTheViewsFontAndRedrawsTheWholeSolid() {
+        ShownWall shown;
+        shown.form.RunCommand(27);
+        const QImage before = shown.form.Image().copy();
+        QFont labels(QStringLiteral("Times New Roman"));
+        labels.setPixelSize(15);
+        labels.setItalic(true);
+        const QFontInfo drawn(labels);
+        for (const bool ok : {true, false}) {
+            QString presetFamily;
+            bool presetItalic = false;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+                if (!dialog || !dialog->isVisible()) return;
+                poll.stop();
+                presetFamily = dialog->currentFont().family();
+                presetItalic = dialog->currentFont().italic();
+                if (ok)
+                    QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                                      Qt::LeftButton);
+                else
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+            });
+            poll.start(0);
+            QTest::keyPress(&shown.form, Qt::Key_C);
+            QCOMPARE(presetFamily, drawn.family());
+            QVERIFY(presetItalic);
+            QVERIFY2(shown.Colours() > 50, ok ? "OK" : "Escape");
+            QVERIFY2(shown.form.Image() == before, ok ? "OK" : "Escape");
+        }
     }
 
     void ZoomingFarShowsTheZoomLimit() {

@@ -269,6 +269,9 @@ private slots:
         const int density = program.model.Settings().CellsInAllDir;
         form.AnalyzeBtn->click();
         QCOMPARE(static_cast<int>(form.LastEnd()), static_cast<int>(AutoMeshEnd::Finished));
+        // The calculation runs unattended: the lock of each run is released without a question.
+        for (const QString& question : program.questions)
+            QVERIFY2(!question.startsWith(QStringLiteral("Pre-processor is locked")), qPrintable(question));
         const AutoMesh& sequence = form.Sequence();
         QCOMPARE(sequence.L3DUsed(), (std::vector<int>{2, 3, 4}));
         for (int i = 0; i < 3; ++i) {

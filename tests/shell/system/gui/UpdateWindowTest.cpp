@@ -11,6 +11,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QtTest>
 
 #include <map>
@@ -103,6 +104,10 @@ private slots:
         platform::RecordingDiagnostics diagnostics;
         UpdateWindow form(state, diagnostics, TestSettings(server));
         form.ChooseFolder = [&](const QString&) { return target.path(); };
+        form.resize(520, 220);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QRect checkPlace = form.BtnCheck->geometry();
 
         QCOMPARE(form.CheckForUpdates(), UpdateVerdict::Newer);
         QVERIFY(form.isVisible());  // shown by the check
@@ -114,8 +119,16 @@ private slots:
                  (QStringList{"", " - Newer version exists", " - Your version:    6.03",
                               " - Available version:    6.04", " - File to download: FENTO604.zip"}));
 
-        QVERIFY(form.DownloadUpdate());
+        // Download appears beside "Check for updates", which stays where it was.
+        QCOMPARE(form.BtnCheck->geometry(), checkPlace);
+        QVERIFY(!form.BtnDownLoad->geometry().intersects(checkPlace));
+
+        QTest::mouseClick(form.BtnDownLoad, Qt::LeftButton);
         QVERIFY(diagnostics.Boxes.empty());
+        // The memo shows its last line at its foot, not " - Please wait...".
+        const QPoint foot(4, form.Memo1->viewport()->height() - 4);
+        QCOMPARE(form.Memo1->cursorForPosition(foot).block().text(),
+                 QStringLiteral(" - Replace the old files with the new ones."));
         QFile saved(target.filePath(QStringLiteral("FENTO604.zip")));
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), package);
