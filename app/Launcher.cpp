@@ -30,14 +30,14 @@ int main(int argc, char* argv[]) {
         if (blocked != 0 && sigprocmask(SIG_BLOCK, &block, nullptr) == 0)
             setenv(BlockedStopSignalsVariable, std::to_string(blocked).c_str(), 1);
     }
+    // The launcher's own folder, as the system knows it, else as it was called.
     char self[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string program = ProgramFileName;
-    if (length > 0) {
-        self[length] = '\0';
-        if (const char* slash = std::strrchr(self, '/'))
-            program = std::string(self, static_cast<std::size_t>(slash + 1 - self)) + ProgramFileName;
-    }
+    std::string launcher = argv[0] != nullptr ? argv[0] : "";
+    if (length > 0) launcher.assign(self, static_cast<std::size_t>(length));
+    const std::size_t slash = launcher.rfind('/');
+    const std::string program =
+        (slash == std::string::npos ? std::string("./") : launcher.substr(0, slash + 1)) + ProgramFileName;
     execv(program.c_str(), argv);
     std::fprintf(stderr, "FENTO: %s could not be started: %s\n", program.c_str(), std::strerror(errno));
     return 127;
