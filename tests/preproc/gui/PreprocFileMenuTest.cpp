@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QFileInfo>
 #include <QtTest>
 
 #include "../../shell/gui/ShellTestSupport.h"
@@ -262,9 +263,17 @@ private slots:
                               {"Open1", folder.filePath(QStringLiteral("missing.Q7P"))}};
         for (const Case& c : cases) {
             const std::size_t asked = p.program.boxes.size();
+            const int dialogs = p.dialogs;
+            const bool missing = !QFileInfo::exists(c.File);
             p.Press(c.Item, c.File.toStdString());
-            QVERIFY2(p.program.boxes.size() > asked + 1, c.Item);  // the question, then the refusal
-            QCOMPARE(p.program.boxes.back().Kind, platform::MessageKind::Error);
+            if (missing) {
+                // The file that is gone offers "File ... not found"; cancelled, nothing is read.
+                QCOMPARE(p.dialogs, dialogs + 2);
+                QCOMPARE(p.program.boxes.size(), asked + 1);  // the question alone
+            } else {
+                QVERIFY2(p.program.boxes.size() > asked + 1, c.Item);  // the question, then the refusal
+                QCOMPARE(p.program.boxes.back().Kind, platform::MessageKind::Error);
+            }
             QCOMPARE(p.Boxes().size(), std::size_t{2});
             QCOMPARE(p.Boxes().front()->Z2, 3000);
             QCOMPARE(p.GetState().Flags.ProjectSaved, std::uint8_t{1});
