@@ -63,11 +63,6 @@ private:
     bool& flag_;
 };
 
-void ReportBatchFailure(fento::gui::QtDiagnostics& diagnostics, const std::string& reason) {
-    diagnostics.BatchLogLine(reason);
-    std::fprintf(stderr, "FENTO: %s\n", reason.c_str());
-}
-
 // A batch job's standard error carries its own messages only: the platform's notes and warnings
 // (fonts, runtime folders, window hints of the offscreen platform) are dropped; critical errors
 // and fatal ones still go out.
@@ -139,10 +134,9 @@ int main(int argc, char* argv[]) {
     fento::gui::QtDiagnostics diagnostics(state);
     fento::gui::MainWindow* main = nullptr;
     std::string earlyFailure;  // a failure before the main window was there to take it
-    // Batch lines go to BatchLog.txt in the problem's folder (before a file is open: the
-    // current directory, where relative names of the command line are taken too). A batch job
-    // whose log cannot be written fails: what it reports would go nowhere.
-    diagnostics.SetBatchLogSink([&](std::string_view line) {
+    // Batch lines go to BatchLog.txt in the problem's folder. A batch job whose log cannot be
+    // written fails: what it reports would go nowhere.
+    const auto appendLine = [&](std::string_view line) {
         const auto written = fento::AppendBatchLogLine(fento::ProblemFolder(state.Files), line);
         if (written || !batch.Requested || batch.Failed) return;
         const std::string reason = "The batch log could not be written. " + written.Error;
@@ -150,7 +144,42 @@ int main(int argc, char* argv[]) {
             main->BatchRunFailed(reason);
         else if (earlyFailure.empty())
             earlyFailure = reason;
+    };
+    // Lines that come before the job's problem is open (the start-up notices of a folder
+    // without a desktop file) belong to the job's own log: they are held until the problem's
+    // folder is known, or until the job fails without one (then the current directory, where
+    // relative names of the command line are taken too, holds the log).
+    std::vector<std::string> heldLines;
+    bool holdLines = batch.Requested;
+    const auto releaseHeldLines = [&] {
+        holdLines = false;
+        std::vector<std::string> lines;
+        lines.swap(heldLines);
+        for (const std::string& line : lines) appendLine(line);
+    };
+    diagnostics.SetBatchLogSink([&](std::string_view line) {
+        if (holdLines && fento::ProblemFolder(state.Files).empty()) {
+            heldLines.emplace_back(line);
+            return;
+        }
+        releaseHeldLines();
+        appendLine(line);
     });
+    bool commandLineBegun = false;
+    // A failed job's standard error carries what the job was told on its way to the failure
+    // (the notices of its log since its command line was taken up: a damaged file's reason, the
+    // materials a drawing lacks, a limit it breaks), then the failure itself. A notice that the
+    // failure line holds is not repeated, on standard error nor in the log.
+    const auto reportBatchFailure = [&](const std::string& reason) {
+        releaseHeldLines();
+        const std::vector<std::string> notices =
+            commandLineBegun ? diagnostics.BatchNotices() : std::vector<std::string>{};
+        for (const std::string& notice : notices)
+            if (reason.find(notice) == std::string::npos)
+                std::fprintf(stderr, "FENTO: %s\n", notice.c_str());
+        if (notices.empty() || notices.back() != reason) diagnostics.BatchLogLine(reason);
+        std::fprintf(stderr, "FENTO: %s\n", reason.c_str());
+    };
     if (batch.Requested) {
         // From the first window on, nobody is there to answer: questions take their default
         // answers and go to the batch log, until the job has started or failed.
@@ -176,7 +205,7 @@ int main(int argc, char* argv[]) {
         // The first reason is the one that counts; what follows from it is not reported again.
         if (batch.Failed) return;
         batch.Failed = true;
-        ReportBatchFailure(diagnostics, reason);
+        reportBatchFailure(reason);
         QTimer::singleShot(0, [] { QCoreApplication::exit(1); });
     });
     if (!earlyFailure.empty()) main->BatchRunFailed(earlyFailure);
@@ -188,7 +217,6 @@ int main(int argc, char* argv[]) {
     // result text as the log's last line.
     std::string interruption;
     bool autoMeshSequence = false;
-    bool commandLineBegun = false;
     fento::gui::StopSignalNotifier* stopSignals = nullptr;
     const auto stopRun = [&state] {
         if (!state.Flags.CalculationRunning) return;
@@ -298,11 +326,12 @@ int main(int argc, char* argv[]) {
         });
     main->showMaximized();
     int status = application.exec();
+    releaseHeldLines();
     if (batch.Requested) {
         if (batch.Failed) {
             status = status != 0 ? status : 1;
         } else if (!batch.RunEnded) {
-            ReportBatchFailure(diagnostics, "Batch job ended before its run was complete.");
+            reportBatchFailure("Batch job ended before its run was complete.");
             status = 1;
         } else {
             status = 0;

@@ -96,10 +96,12 @@ void Untick(PreprocModel& model, platform::Diagnostics& diagnostics, const char*
     model.SetUpdateOnChanges(false);
 }
 
-// Unknown materials: re-binds every box to the list by name and reports those not found.
+// Unknown materials: re-binds every box to the list by name and reports those not found. A
+// batch job has no message window to look at: there the notice carries the lines itself.
 bool CheckMaterials(PreprocModel& model, platform::Diagnostics& diagnostics,
-                    const std::vector<TPipeObj*>& boxes) {
+                    const std::vector<TPipeObj*>& boxes, bool batch) {
     int unknown = 0;
+    std::string lines;
     for (TPipeObj* box : boxes) {
         box->MaterialIndex = model.Materials().IndexOf(box->Name.Raw());
         if (box->MaterialIndex >= 0) continue;
@@ -107,23 +109,22 @@ bool CheckMaterials(PreprocModel& model, platform::Diagnostics& diagnostics,
         std::string line = "! Material not found in material file: " + box->Name.Text();
         if (line.size() > 89) line.resize(89);
         diagnostics.MessageLine(line);
+        lines += "\n" + line;
     }
     if (unknown == 0) return true;
-    if (unknown == 1)
-        diagnostics.Notify(MessageKind::Information,
-                           "One rectangle (marked with black) has an invalid material name. See "
-                           "message window! Make sure the material list contains the material "
-                           "names before loading the Q7P file. You can either load the correct "
-                           "material file and press <Update...>, or pick a material for the black "
-                           "rectangle now.");
-    else
-        diagnostics.Notify(MessageKind::Information,
-                           std::to_string(unknown) +
-                               " rectangles (marked with black) have invalid material names. See "
-                               "message window! Make sure the material list contains the material "
-                               "names before loading the Q7P file. You can either load the correct "
-                               "material file and press <Update...>, or pick a material for the "
-                               "black rectangles now.");
+    std::string notice =
+        unknown == 1
+            ? "One rectangle (marked with black) has an invalid material name. See message "
+              "window! Make sure the material list contains the material names before loading "
+              "the Q7P file. You can either load the correct material file and press "
+              "<Update...>, or pick a material for the black rectangle now."
+            : std::to_string(unknown) +
+                  " rectangles (marked with black) have invalid material names. See message "
+                  "window! Make sure the material list contains the material names before "
+                  "loading the Q7P file. You can either load the correct material file and press "
+                  "<Update...>, or pick a material for the black rectangles now.";
+    if (batch) notice += lines;
+    diagnostics.Notify(MessageKind::Information, notice);
     Untick(model, diagnostics, "Item \"Settings/Update on changes\" will be disabled.");
     return false;
 }
@@ -281,7 +282,7 @@ GeometryUpdateResult UpdateGeometry(PreprocModel& model, State& state,
         else if (object.Class() == ObjectClass::BoundaryCondition) bcBoxes.push_back(static_cast<TBCObj*>(&object));
     });
 
-    if (!CheckMaterials(model, diagnostics, boxes)) {
+    if (!CheckMaterials(model, diagnostics, boxes, state.Flags.BatchMode != 0)) {
         g.UpdateFailed = true;
         return {};
     }

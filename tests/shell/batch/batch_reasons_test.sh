@@ -7,13 +7,18 @@
 #   the stop time that the run would not end) exits 1 with the reason on standard error, and its
 #   output file and log keep the CPU-time line;
 #   a start field whose accumulated flow is no number, and a relaxation coefficient outside 1..2,
-#   are refused with the reason.
+#   are refused with the reason;
+#   a project that cannot be opened, or whose drawing names materials that are not there, fails
+#   with the reason (the damage, the missing names) on standard error and in the log;
+#   the start-up notices of a folder without a desktop file go once into the job's own log, not
+#   into a log of the folder the job was started from.
 # Every job runs under a time limit: a job that runs on for ever fails the test.
-# Usage: batch_reasons_test.sh <program> <sample .dat>
+# Usage: batch_reasons_test.sh <program> <sample .dat> <project writer>
 set -eu
 . "$(dirname "$0")/batch_lib.sh"
 program=$1
 sample=$2
+writer=$3
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 batch_headless_with_own_settings "$root"
@@ -80,4 +85,35 @@ fresh relaxation
 job wall.dat s w 0 noopt nowait
 test $status = 1 || fail "relaxation: the job exited with $status"
 grep -q 'w Wrong parameter: relaxation coeff.' err.txt || fail "relaxation: no reason on standard error"
+# Projects: one cut short, one whose material file is not there.
+fresh project
+"$writer" . || fail "project: not written"
+head -c $(($(wc -c < WALL.Q7P) - 100)) WALL.Q7P > cut.q7p
+job cut.q7p s nowait
+test $status = 1 || fail "project: the cut project exited with $status"
+grep -q '^FENTO: The project file .*cut.q7p could not be read: its settings are damaged' err.txt ||
+    fail "project: no reason on standard error for the cut project"
+rm WALL.MTL
+job WALL s nowait
+test $status = 1 || fail "project: the project without materials exited with $status"
+for name in Brick 'Mineral wool'; do
+    grep -qx "! Material not found in material file: $name" err.txt ||
+        fail "project: the missing material $name is not named on standard error"
+    log | grep -qx "! Material not found in material file: $name" ||
+        fail "project: the missing material $name is not named in the log"
+done
+
+# Start-up notices: the job is started from a folder without a desktop file, its problem lies
+# in another one.
+mkdir -p "$root/launch" "$root/elsewhere"
+cp "$sample" "$root/elsewhere/wall.dat"
+cd "$root/launch"
+job ../elsewhere/wall.dat s nowait
+test $status = 0 || fail "notices: the job exited with $status"
+test ! -e BatchLog.txt || fail "notices: a batch log in the folder the job was started from"
+cd "$root/elsewhere"
+test "$(log | grep -c '^Please select the default material file')" = 1 ||
+    fail "notices: the start-up notice is not in the job's own log once"
+log | sed -n 1p | grep -q '^Material file .*DEFAULT.MTL was not found.$' ||
+    fail "notices: the job's own log does not begin with the start-up notices"
 echo "batch reasons ok"

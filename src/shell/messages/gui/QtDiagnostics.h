@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/BatchLog.h"
 #include "core/State.h"
@@ -60,7 +61,13 @@ public:
 
     // The text of the last message box asked for, whoever answered it; empty after Forget.
     const std::string& LastBoxText() const { return lastBoxText_; }
-    void ForgetLastBoxText() { lastBoxText_.clear(); }
+    void ForgetLastBoxText() {
+        lastBoxText_.clear();
+        batchNotices_.clear();
+    }
+    // The notices (boxes with only OK) that a batch run wrote to its log since the last
+    // ForgetLastBoxText, in order: what a failed job tells on standard error.
+    const std::vector<std::string>& BatchNotices() const { return batchNotices_; }
 
     // A line for the batch log (batch runs only).
     void BatchLogLine(std::string_view line);
@@ -77,6 +84,7 @@ private:
     std::function<void()> messageClearer_;
     QWidget* parent_ = nullptr;
     std::string lastBoxText_;
+    std::vector<std::string> batchNotices_;
 };
 
 // The name of a button as a batch log writes it ("Yes", "No", "Cancel", "OK", ...).
