@@ -76,21 +76,42 @@ stopped_by() {
 }
 
 # Two signals: the first one taken, the job frozen at once, the second one sent into its stop.
+# The job runs only in short slices until it has taken the first signal, so that it is frozen
+# while its stop is under way; a stop that ended within such a slice (a machine can be that
+# quick) tries again.
+pending() {
+    for word in $(awk '/^(ShdPnd|SigPnd):/ {print $2}' "/proc/$job/status" 2>/dev/null); do
+        test $((0x$word & (1 << ($1 - 1)))) = 0 || return 0
+    done
+    return 1
+}
 for signal in HUP TERM INT; do
-    fresh "two-$signal"
-    env --default-signal=INT "$program" wall.dat t 100y nowait 2> err.txt &
-    job=$!
-    await_log "^    Calculation started at "
     number=$(number "$signal")
-    kill -STOP $job
-    kill -$signal $job
-    kill -CONT $job
-    await_taken "$number"
-    kill -STOP $job 2>/dev/null || fail "two $signal: the job ended before the second signal"
-    kill -$signal $job
-    kill -CONT $job
-    finish
-    stopped_by "two $signal" "SIG$signal"
+    attempt=0
+    while :; do
+        attempt=$((attempt + 1))
+        fresh "two-$signal-$attempt"
+        env --default-signal=INT "$program" wall.dat t 100y nowait 2> err.txt &
+        job=$!
+        await_log "^    Calculation started at "
+        kill -STOP $job
+        kill -$signal $job
+        slices=0
+        while pending "$number"; do
+            slices=$((slices + 1))
+            test $slices -lt 100000 || fail "two $signal: the job did not take the signal"
+            kill -CONT $job; kill -STOP $job 2>/dev/null || break
+        done
+        if kill -$signal $job 2>/dev/null; then
+            kill -CONT $job
+            finish
+            stopped_by "two $signal" "SIG$signal"
+            break
+        fi
+        finish
+        stopped_by "two $signal (ended before the second)" "SIG$signal"
+        test $attempt -lt 5 || fail "two $signal: every job ended before the second signal"
+    done
 done
 
 # A signal while the dynamic loader loads the program's libraries, and one while they are
