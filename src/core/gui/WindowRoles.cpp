@@ -102,7 +102,13 @@ protected:
         auto* window = static_cast<QWidget*>(parent());
         // The window manager frames a window before it maps it: when the window is exposed,
         // its frame is known.
-        if (event->type() == QEvent::Expose && watched == window->windowHandle()) KeepIntendedFrame(window);
+        if (event->type() == QEvent::Expose && watched == window->windowHandle()) {
+            KeepIntendedFrame(window);
+            // Exposed, the window is one the window manager has taken on: the owner written
+            // before may have come too early for it to keep the window above the owner (a
+            // dialog shown together with its view); written again now, it holds.
+            if (window->windowHandle()->isExposed() && std::exchange(ownerToConfirm_, false)) WriteOwnerWhenShown();
+        }
         if (event->type() == QEvent::Show && watched == parent()) {
             // Wherever its first place came from (its own rule, the desktop file or none), a
             // window opens with its whole frame on the screen and off the main menu bar.
@@ -125,37 +131,56 @@ protected:
                 handle->installEventFilter(this);
                 watchedHandle_ = handle;
             }
-            WriteOwnerWhenShown(false);
+            ownerToConfirm_ = true;
+            WriteOwnerWhenShown();
         }
         // A window minimised alone lost its owner (MinimisedAlone); restored, it gets it back.
         if (event->type() == QEvent::WindowStateChange && watched == parent()) {
             const auto* change = static_cast<QWindowStateChangeEvent*>(event);
-            if ((change->oldState() & Qt::WindowMinimized) && !window->isMinimized()) WriteOwnerWhenShown(true);
+            if ((change->oldState() & Qt::WindowMinimized) && !window->isMinimized()) WriteOwnerWhenShown();
         }
         return false;
     }
 
 private:
-    // After the window system has shown the window: Qt clears the owner while it does. A show
-    // handler that lets events run (a view that draws its first picture) runs this before the
-    // window system has the window: it is written once the window's handle is shown.
-    // Qt writes the owner of dialogs and tool windows itself when it shows them; everyKind
-    // writes theirs too (a window restored from being minimised alone is not shown again).
-    void WriteOwnerWhenShown(bool everyKind) {
-        QTimer::singleShot(0, this, [this, everyKind] {
+    // After the window system has shown the window: Qt clears the owner of a window of the
+    // normal kind while it does. A show handler that lets events run (a view that draws its
+    // first picture) runs this before the window system has the window: it is written once the
+    // window's handle is shown. Qt writes the owner of dialogs and tool windows itself, at a
+    // moment when the window manager may not keep them above it yet (a dialog shown together
+    // with a view that gets its own owner only now); theirs is written again here too, as for
+    // a window restored from being minimised alone (it is not shown again).
+    void WriteOwnerWhenShown() {
+        QTimer::singleShot(0, this, [this] {
             auto* window = static_cast<QWidget*>(parent());
             if (!window->isVisible() || !window->parentWidget()) return;
-            if (!everyKind && window->windowType() != Qt::Window) return;
             const QWindow* handle = window->windowHandle();
-            if (!handle || !handle->isVisible()) {
-                WriteOwnerWhenShown(everyKind);
+            // An owner shown in the same step is waited for as well (a hidden one is not).
+            const QWidget* owner = window->parentWidget()->window();
+            const bool ownerComing = owner->isVisible() && owner->windowHandle() && !owner->windowHandle()->isVisible();
+            if (!handle || !handle->isVisible() || ownerComing) {
+                WriteOwnerWhenShown();
                 return;
             }
             WriteWindowOwner(window, window->parentWidget());
+            TellOwnedWindows(window);
         });
     }
 
+    // The window manager keeps a shown dialog above its owner only from the owner it was told
+    // of: a dialog shown with a window that got its own owner just now is not kept above the
+    // main window, and one left open while its owner was closed (closing destroys the native
+    // window) names a window that no longer exists. The owner is told to them again.
+    static void TellOwnedWindows(QWidget* window) {
+        for (QWidget* owned : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QWindow* handle = owned->windowHandle();
+            if (owned->isWindow() && owned->isVisible() && !owned->isMinimized() && handle && handle->isVisible())
+                WriteWindowOwner(owned, window);
+        }
+    }
+
     bool placed_ = false;
+    bool ownerToConfirm_ = false;
     QPointer<QWindow> watchedHandle_;
 };
 
