@@ -246,7 +246,9 @@ int main(int argc, char* argv[]) {
         stopSignals = new fento::gui::StopSignalNotifier(&application);
         QObject::connect(stopSignals, &fento::gui::StopSignalNotifier::Received, [&](int signalNumber) {
             // A job cancelled at its batch window (batch mode ended) has no wait to cut short.
-            if (batch.RunEnded && state.Flags.BatchMode) {
+            // Once the wait is cut short, or a job that does not wait is closing, the program
+            // closes as after the wait, which ends batch mode: further signals change nothing.
+            if (batch.RunEnded && (state.Flags.BatchMode || waitCutShort || state.Flags.BatchNoWait)) {
                 cutWaitShort(signalNumber);
                 return;
             }

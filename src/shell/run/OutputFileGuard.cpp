@@ -48,7 +48,14 @@ std::string WrittenFileClash(const State& state, const std::string& what, const 
 bool SameFile(const fs::path& a, const fs::path& b) {
     std::error_code error;
     if (fs::equivalent(a, b, error) && !error) return true;
-    return Resolved(a) == Resolved(b);
+    const fs::path placeA = Resolved(a);
+    const fs::path placeB = Resolved(b);
+    if (placeA == placeB) return true;
+    // The program finds its files whatever the case of their names, and an exact name first: a
+    // file written beside one of the job's under a name that differs only in case would be read
+    // in its place from the next start on.
+    return placeA.parent_path() == placeB.parent_path() &&
+           platform::EqualsIgnoringCase(placeA.filename().string(), placeB.filename().string());
 }
 
 std::vector<JobFile> JobFiles(const State& state) {

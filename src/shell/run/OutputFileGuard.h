@@ -26,8 +26,8 @@ struct JobFile {
 // the batch log. Files without a name are left out.
 std::vector<JobFile> JobFiles(const State& state);
 
-// True when a and b name the same file: the same existing file, or the same place once links
-// and "." and ".." are resolved.
+// True when a and b name the same file: the same existing file, the same place once links and
+// "." and ".." are resolved, or names in one folder that differ only in case.
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // In a batch job: the reason the field named by "y" or the record named by "r" must not be

@@ -74,10 +74,12 @@ TEST_F(OutputFileGuard, RefusesAnOutputFileThatIsOneOfTheJobsFiles) {
          "function steps file", "steps.fun"},
         {"wall.dat", "BatchLog.txt", [](State& s) { s.Flags.BatchMode = 1; }, "batch log",
          "BatchLog.txt"},
-        // The same file under another name: a link, or the file appending finds in any case.
+        // The same file under another name: a link, or the file appending finds in any case; a
+        // new file whose name differs only in case would be read in place of the job's file.
         {"wall.dat", "report.txt", {}, "problem text", "wall.dat"},
         {"wall.dat", "wall.opt", [](State& s) { s.Solver.OutputFileAction = 1; }, "options file",
          "WALL.OPT"},
+        {"wall.dat", "Wall.Opt", {}, "options file", "WALL.OPT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);
@@ -101,7 +103,6 @@ TEST_F(OutputFileGuard, LetsOtherFilesBeWritten) {
         {"WALL.OUT", true, 0},
         {"WALL.OUT", true, 1},
         {"wall.dat", false, 0},  // nothing is written
-        {"wall.opt", true, 0},   // a new file beside WALL.OPT: the file system tells them apart
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);
@@ -136,6 +137,9 @@ TEST_F(OutputFileGuard, RefusesABatchFieldOrRecordThatIsOneOfTheJobsFiles) {
         {"wall.dat", "FENTO.DES", "", "", "FENTO.DES", "desktop file", "FENTO.DES"},
         {"wall.dat", "DEFAULT.MTL", "", "", "DEFAULT.MTL", "material file", "DEFAULT.MTL"},
         {"wall.dat", "BatchLog.txt", "", "", "BatchLog.txt", "batch log", "BatchLog.txt"},
+        // A name that differs only in case would be found in place of the job's file.
+        {"wall.dat", "default.mtl", "", "", "default.mtl", "material file", "DEFAULT.MTL"},
+        {"wall.dat", "Wall.Opt", "", "", "Wall.Opt", "options file", "WALL.OPT"},
         {"wall.dat", "./sub/../WALL.REC", "WALL.REC", "", "./sub/../WALL.REC", "record file", "WALL.REC"},
         {"wall.dat", "end.rec", "WALL.REC", "", "end.rec", "record file", "WALL.REC"},  // a link
         {"wall.dat", "end.ijk", "START.REC", "START.REC", "START.REC", "temperature field", "START.REC"},
