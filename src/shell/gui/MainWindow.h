@@ -147,8 +147,9 @@ signals:
     void UserInterfaceLocked(bool locked);
     // The input-data text changed and was validated without error: the post-processors rebuild.
     void InputValidated();
-    // The temperatures were replaced without a run (reset, or read from a field file): the
-    // post-processors show the new ones.
+    // The temperatures were replaced without a run (reset, read from a field file, or set to
+    // the start temperatures by a validation that changed the mesh): the post-processors show
+    // the new ones.
     void ResultsReplaced();
 
 protected:

@@ -113,7 +113,13 @@ void MainWindow::CreateMenus() {
     connect(edit1_, &QMenu::aboutToShow, editorCommands_.get(), &MainEditorCommands::Edit1Click);
     connect(editorMenu, &QMenu::aboutToShow, editorCommands_.get(), &MainEditorCommands::Edit1Click);
     connect(add(edit1_, "Validateinputineditor1", QStringLiteral("Validate input in editor")),
-            &QAction::triggered, this, &MainWindow::ValidateInput);
+            &QAction::triggered, this, [this] {
+                // A changed text read here may bring another mesh, on which the cells take their
+                // start temperatures: the open result views show the field in force now, not the
+                // solved picture until their next redraw.
+                const bool changedText = state_.Input.TextAheadOfTables;
+                if (ValidateInput() && changedText && state_.Grid.TemperatureGridKey != 0) emit ResultsReplaced();
+            });
     auto addOption = [&](const char* name, const QString& caption, std::uint8_t& option) {
         QAction* action = add(edit1_, name, caption);
         action->setCheckable(true);

@@ -152,8 +152,9 @@ private slots:
 
     // F9 on the wall with 2 4 6 2 cells across; the mesh changed to 2 12 6 2 and validated from
     // the Editor menu with both validate-on-change items unticked; Redraw. The field of the old
-    // grid is no field of the new one: the readout along the wall shows the start temperature
-    // (10 °C) and no flow in every cell until a run.
+    // grid is no field of the new one: the view shows the new grid's start temperatures at
+    // once, without Redraw, and the readout along the wall shows the start temperature (10 °C)
+    // and no flow in every cell until a run.
     void ValidatedNewMeshShowsNoFieldOfTheOldGrid() {
         QTemporaryDir folder;
         WallProgram program(folder);
@@ -172,11 +173,16 @@ private slots:
         QVERIFY(view->ToolPanel()->isVisible());
         view->Button("Tempbtn")->click();
         QCOMPARE(view->View().Cut.D2Nx, 14);
+        const QImage solved = view->Area()->Image.copy();
 
         text.replace(QStringLiteral("2 4 6 2"), QStringLiteral("2 12 6 2"));
         program.Type(text);
         program.Press("Validateinputineditor1");
         QCOMPARE(program.main->StatusText(), QStringLiteral(" Validation OK"));
+        QCOMPARE(view->View().Cut.D2Nx, 22);
+        const QImage validated = view->Area()->Image.copy();
+        QVERIFY(validated != solved);
+        QVERIFY(validated == FreshPicture(program.state, *view));
         view->Redraw1Click();
         QCOMPARE(view->View().Cut.D2Nx, 22);
         const NumericalGrid& g = program.state.Grid;
