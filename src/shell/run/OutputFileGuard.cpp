@@ -32,14 +32,14 @@ fs::path MaterialFilePath(const FileNames& files, const std::string& fileName) {
     return startDir / name;
 }
 
-// The reason the file that the job writes at path must not be written: the first of the job's
-// files, other than those of the role it has itself, that it is.
+// The reason the file that the run or job (writer) writes at path must not be written: the
+// first of the job's files, other than those of the role it has itself, that it is.
 std::string WrittenFileClash(const State& state, const std::string& what, const std::string& name,
-                             const fs::path& path, const std::string& ownRole) {
+                             const fs::path& path, const std::string& ownRole, const char* writer) {
     for (const JobFile& file : JobFiles(state))
         if (file.Role != ownRole && SameFile(path, file.Path))
             return "The " + what + " " + name + " is the " + file.Role + " " + file.Path.string() +
-                   ": the job would write over it. The calculation was not started.";
+                   ": the " + writer + " would write over it. The calculation was not started.";
     return {};
 }
 
@@ -92,12 +92,7 @@ std::vector<JobFile> JobFiles(const State& state) {
 
 std::string OutputFileClash(const State& state) {
     if (!state.Solver.WriteToFile) return {};
-    const fs::path output = OutputFilePath(state);
-    for (const JobFile& file : JobFiles(state))
-        if (SameFile(output, file.Path))
-            return "The output file " + state.Files.OutputFileName + " is the " + file.Role + " " +
-                   file.Path.string() + ": the run would write over it. The calculation was not started.";
-    return {};
+    return WrittenFileClash(state, "output file", state.Files.OutputFileName, OutputFilePath(state), {}, "run");
 }
 
 std::string BatchFileClash(const State& state) {
@@ -107,12 +102,13 @@ std::string BatchFileClash(const State& state) {
     // field); a record another record.
     if (!flags.BatchOutTemperatureFile.empty())
         if (std::string clash = WrittenFileClash(state, "temperature field", flags.BatchOutTemperatureFile,
-                                                 fs::path(flags.BatchOutTemperatureFile), "temperature field");
+                                                 fs::path(flags.BatchOutTemperatureFile), "temperature field",
+                                                 "job");
             !clash.empty())
             return clash;
     if (!flags.BatchRecordFile.empty()) {
         const fs::path record = ResolveInProblemFolder(state.Files, flags.BatchRecordFile);
-        return WrittenFileClash(state, "record file", record.string(), record, "record file");
+        return WrittenFileClash(state, "record file", record.string(), record, "record file", "job");
     }
     return {};
 }
