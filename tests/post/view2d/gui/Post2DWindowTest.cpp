@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -37,6 +38,23 @@
 #include "shell/messages/gui/QtDiagnostics.h"
 
 using namespace fento;
+
+namespace {
+
+// The middle of a scroll bar's trough after its handle, or a null point when the handle is at the
+// end. An arrow pressed while the machine is slow repeats, so a fixed point of the trough may
+// already lie under the handle.
+QPoint TroughAfterHandle(const QScrollBar* bar) {
+    struct Peek : QScrollBar {
+        static void Options(const QScrollBar* b, QStyleOptionSlider* o) { (b->*&Peek::initStyleOption)(o); }
+    };
+    QStyleOptionSlider option;
+    Peek::Options(bar, &option);
+    const QRect page = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddPage, bar);
+    return page.isEmpty() ? QPoint() : page.center();
+}
+
+}  // namespace
 
 class Post2DWindowTest : public QObject {
     Q_OBJECT
@@ -220,7 +238,8 @@ private slots:
                 form_->DrawView(27);
                 const QImage before = form_->Area()->Image.copy();
                 const int value = bar->value();
-                const QPoint at(trough ? bar->width() * 3 / 4 : bar->width() - 4, bar->height() / 2);
+                const QPoint at = trough ? TroughAfterHandle(bar) : QPoint(bar->width() - 4, bar->height() / 2);
+                QVERIFY2(!at.isNull(), qPrintable(row));
                 QTest::mouseClick(bar, Qt::LeftButton, {}, at);
                 QVERIFY2(bar->value() > value, qPrintable(row));
                 const QImage shown = form_->Area()->Image.copy();
