@@ -101,7 +101,11 @@ desk_begin() {
     DESK_PIDS+=($!)
     desk_poll 60 "the virtual display" grep -q '^[0-9]' "$DESK_WORK/display"
     export DISPLAY=:$(head -n1 "$DESK_WORK/display")
-    openbox --sm-disable >"$DESK_WORK/openbox.log" 2>&1 &
+    # The window manager's own settings, and a key for what a window's minimise button does
+    # (the window manager minimises it by itself, with no message from outside).
+    sed 's|^<keyboard>$|&\n  <keybind key="W-F12"><action name="Iconify"/></keybind>|' \
+        /etc/xdg/openbox/rc.xml >"$DESK_WORK/openbox-rc.xml"
+    openbox --sm-disable --config-file "$DESK_WORK/openbox-rc.xml" >"$DESK_WORK/openbox.log" 2>&1 &
     DESK_PIDS+=($!)
     desk_wait 60 "timed out waiting: the window manager" wm
 }
@@ -297,11 +301,31 @@ desk_close_title() {
     desk_fail "'$1' did not close on Alt+F4"
 }
 
+# Asks the window manager to minimise the window titled $1, as a taskbar does, whichever window
+# is the active one.
 desk_minimise_title() {
     local id
     id=$(desk_find_title "$1")
     [ -n "$id" ] || desk_fail "no window titled '$1' to minimise"
     xdotool windowminimize "$id"
+}
+
+# Minimises the window titled $1 as its own minimise button does: it becomes the active window
+# (a click on its title bar) and the window manager minimises it by itself.
+desk_iconify_title() {
+    desk_activate_title "$1"
+    xdotool key --clearmodifiers super+F12
+}
+
+# Brings the minimised window titled $1 back as a taskbar does: the window manager is asked to
+# make it the active window.
+desk_restore_title() {
+    local id
+    id=$(desk_windows | awk -F'|' '$3 == 1' | while IFS='|' read -r id title _; do
+        # shellcheck disable=SC2053
+        [[ $title == $1 ]] && echo "$id"; done | tail -n1)
+    [ -n "$id" ] || desk_fail "no minimised window titled '$1' to restore"
+    xdotool windowactivate "$id"
 }
 
 # Runs one step of a path: "key K...", "type TEXT", "click TITLE X Y", "rclick TITLE X Y",
@@ -312,7 +336,9 @@ desk_minimise_title() {
 # (a check that it is the active window now, after "settle"), "answer TITLE with KEYS" (keys in
 # that window, then until it has gone), "close TITLE" (Alt+F4, again when nothing happened),
 # "dclick TITLE X Y" (a double click inside the client area), "minimise TITLE" (the window manager
-# asked to minimise it, as its minimise button does).
+# asked to minimise it, as a taskbar does), "iconify TITLE" (its own minimise button: made active,
+# then minimised by the window manager itself), "restore TITLE" (a minimised window made active
+# again, as a taskbar does).
 desk_step() {
     local verb=${1%% *} rest=${1#* }
     [ "$verb" = "$1" ] && rest=
@@ -335,6 +361,8 @@ desk_step() {
         settle) desk_settle ;;
         close) desk_close_title "$rest" ;;
         minimise) desk_minimise_title "$rest" ;;
+        iconify) desk_iconify_title "$rest" ;;
+        restore) desk_restore_title "$rest" ;;
         answer) desk_answer "${rest%% with *}" "${rest#* with }" ;;
         above) desk_check_above "${rest%% over *}" "${rest#* over }" ;;
         apart) desk_check_apart "${rest%% and *}" "${rest#* and }" ;;

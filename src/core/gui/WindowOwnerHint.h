@@ -3,6 +3,11 @@
 // writes it only for dialogs and tool windows, and removes it from every other window each
 // time the window is shown; a secondary window of the normal kind gets it here, just after it
 // was shown, so that the window manager keeps it above its owner. Elsewhere nothing happens.
+//
+// The window manager minimises a window together with its owner and everything that owner owns.
+// When that happens, the program has to know which window was meant: a taskbar (or any other
+// program) asks the window manager to minimise one window by a message that the program can
+// read as well.
 
 class QWidget;
 
@@ -15,5 +20,13 @@ void WriteWindowOwner(QWidget* window, QWidget* owner);
 // when it is a dialog or tool window (a window the person minimised alone). Does nothing on
 // other window systems.
 void ClearWindowOwner(QWidget* window);
+
+// Starts reading the requests that other programs (a taskbar, a pager) send the window manager
+// to minimise one of the program's windows. Does nothing on other window systems.
+void WatchMinimiseRequests();
+// The shown window of the program that another program last asked to be minimised, a moment
+// ago, while the window manager would take its owner down with it; the request is forgotten.
+// Null when there is none (a window's own minimise button sends no such request).
+QWidget* TakeMinimiseRequest();
 
 }  // namespace fento::gui

@@ -197,15 +197,20 @@ QWidget* OwnWindowOf(QWidget* window, const QWidget* main) {
 }
 
 // The window manager minimises a window together with the window that owns it, and that one
-// with every window it owns: the minimise button of one secondary window takes the main window
-// and all the others with it. Pressing that button makes the window the active one first; when
-// the window manager then minimises the main window, the active secondary window is the one
-// the person minimised. It loses its owner, so that it stays minimised alone, and the main
-// window comes back in the state it had, the other windows with it. The program's own
-// minimising (another application became active) is no such request.
+// with every window it owns: minimising one secondary window takes the main window and all the
+// others with it. When the window manager minimises the main window, the window meant is the
+// one a taskbar (or another program) has just asked it to minimise; with no such request, it
+// was a window's own minimise button, which makes that window the active one first. A secondary
+// window meant loses its owner, so that it stays minimised alone, and the main window comes
+// back in the state it had, the other windows with it. The main window itself asked for takes
+// every window with it, as does the program's own minimising (another application became
+// active).
 class MinimisedAlone : public QObject {
 public:
-    explicit MinimisedAlone(QWidget* main) : QObject(main) { main->installEventFilter(this); }
+    explicit MinimisedAlone(QWidget* main) : QObject(main) {
+        main->installEventFilter(this);
+        WatchMinimiseRequests();
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -214,7 +219,9 @@ protected:
         auto* main = static_cast<QWidget*>(parent());
         const auto* change = static_cast<QWindowStateChangeEvent*>(event);
         if (!main->isMinimized() || (change->oldState() & Qt::WindowMinimized)) return false;
-        const QPointer<QWidget> minimised = OwnWindowOf(QApplication::activeWindow(), main);
+        QWidget* asked = TakeMinimiseRequest();
+        if (asked && asked->window() == main) return false;
+        const QPointer<QWidget> minimised = OwnWindowOf(asked ? asked : QApplication::activeWindow(), main);
         if (!minimised) return false;
         QTimer::singleShot(0, this, [this, minimised] {
             auto* main = static_cast<QWidget*>(parent());
