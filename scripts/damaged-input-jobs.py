@@ -264,7 +264,8 @@ def judge(status, err, log, before, after, allowed):
             problems.append(f"changed {name} in a failed job")
     if status == 0 and "Calculation stopped at" not in log:
         problems.append("exit 0 without a finished run")
-    if status == 0 and re.search(r"(?<![\w.])-?(nan|inf)(?![\w])", log, re.I):
+    results = log.rpartition("Calculation started at")[2]   # notices may quote a NaN read
+    if status == 0 and re.search(r"(?<![\w.])-?(nan|inf)(?![\w])", results, re.I):
         problems.append("exit 0 with a result that is not finite")
     if status == 1 and not text.strip():
         problems.append("exit 1 with nothing on stderr")
