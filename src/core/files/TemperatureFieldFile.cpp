@@ -171,6 +171,8 @@ bool ReadTemperatureFile(State& state, const std::filesystem::path& path,
         state.Run.AccumulatedFlow = reader.ReadF32();
     }
     state.Flags.TemperaturesValid = 1;
+    // The set flows were those of the field replaced; the read one has none until a run.
+    state.Run.SetFlowsAvailable = 0;
     diagnostics.StatusText(" Temperatures have been read");
     const char* advice =
         " Always save temperatures with corresponding problem (e.g. when numerical mesh changes).";

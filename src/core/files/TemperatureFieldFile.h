@@ -32,7 +32,7 @@ bool WriteTemperatureFile(const State& state, const std::filesystem::path& path,
                           platform::Diagnostics& diagnostics, const ProgressPause& pause = {});
 
 // Reads a field into CellTemp in file order and sets TemperaturesFromFile and
-// TemperaturesValid. With exactly the records of the model, the trailer sets CurrentTime,
+// TemperaturesValid; the set flows are then not available until a run. With exactly the records of the model, the trailer sets CurrentTime,
 // IterationCount and AccumulatedFlow. A file of another size fills the cells it can, takes
 // nothing from its trailer, warns (too few / too many temperatures) and sets CurrentTime to 0.
 // A file that cannot be read, or whose trailer holds a time that is no usable time (NaN, an

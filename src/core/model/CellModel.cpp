@@ -34,12 +34,16 @@ std::uint64_t GridKey(const NumericalGrid& g) {
 // Whether this placement sets the start temperatures: when they are not valid, and when the
 // field was placed on another grid (a validation that changed the mesh carries the cells'
 // values over by index, which makes no field of the new grid). Records the grid in force.
+// The set flows of the field replaced describe cells that no longer hold it: the sets window
+// and the line curve say that nothing is calculated until a run evaluates the new field.
 bool TakeStartTemperatures(State& state) {
     NumericalGrid& g = state.Grid;
     const std::uint64_t key = GridKey(g);
     const bool otherGrid = g.TemperatureGridKey != 0 && g.TemperatureGridKey != key;
     g.TemperatureGridKey = key;
-    return state.Flags.TemperaturesValid == 0 || otherGrid;
+    const bool start = state.Flags.TemperaturesValid == 0 || otherGrid;
+    if (start) state.Run.SetFlowsAvailable = 0;
+    return start;
 }
 
 double StartTemperature(const State& state, const TBoxRecord& box) {
@@ -106,7 +110,7 @@ void MarkSurfaceCells(const NumericalGrid& g, CellArray<std::uint8_t>& kinds) {
         }
 }
 
-void BoxesIntoCells(State& state) {
+bool BoxesIntoCells(State& state) {
     NumericalGrid& g = state.Grid;
     FitCellArrays(g);
     g.CellOwnerBox.Fill(0);
@@ -131,6 +135,7 @@ void BoxesIntoCells(State& state) {
     ClearEmptyBoxes(state, g.CellKind);
     MarkSurfaceCells(g, g.CellKind);
     PlaceSurfacesAndSources(state);
+    return setTemperatures;
 }
 
 void BuildPostCellMap(State& state) {

@@ -16,7 +16,9 @@ namespace fento {
 // empty boxes clear their whole range; material cells next to void become surface cells. Sets
 // the cell ranges and geometry of boxes, empty boxes, boundary-condition surfaces and heat
 // sources, and the heat-source volumes and power densities. CellKind must have been cleared.
-void BoxesIntoCells(State& state);
+// True when the cells took their start temperatures (the field was replaced; the set flows
+// of the field before are then no longer available).
+bool BoxesIntoCells(State& state);
 
 // The display map: like the solver map, but a box of colour index 0 is void over its whole
 // range (also clearing earlier boxes there). Sets MeanBCTemp from the temperature boundaries.

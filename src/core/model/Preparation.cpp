@@ -138,22 +138,31 @@ void PrepareCellMap(State& state) {
 
     MakeCellWidths(state, silent, false);
     MakeCellCentres(state);
-    BoxesIntoCells(state);
+    const bool startTemperatures = BoxesIntoCells(state);
+    // Conductances of the present input stay usable (a run continued after saving the
+    // temperature field, for one). Those of an input since changed do not belong to the model
+    // shown: where the temperatures are reset with the input, or the cells have just taken
+    // their start temperatures, the present input's are made in their place. Face
+    // temperatures and flows then read what the first iteration starts from: a face held
+    // without surface resistance reads its held temperature, not that of the cell beside it.
+    const bool inputChanged = !g.ConductancesPrepared || g.ConductanceInputKey != ModelInputKey(state);
+    const bool withConductances =
+        inputChanged &&
+        (startTemperatures || (state.Flags.AlwaysResetTemperatures && !state.Flags.KeepTemperatures));
+    if (withConductances) ComputeFaceResistances(state);
     FindInternalCorners(state, silent, false);
-    SetDefaultGhosts(state, false);
-    ApplyBCPlanes(state, false);
+    SetDefaultGhosts(state, withConductances);
+    ApplyBCPlanes(state, withConductances);
+    if (withConductances) {
+        ApplyResistancePlanes(state);
+        ResistancesToConductances(state);
+    }
     AssignDefaultFaceBC(state);
     AssignPlaneFaceBC(state);
     CountCells(state, silent, false);
-
-    // Conductances of the present input stay usable (a run continued after saving the
-    // temperature field, for one); those of an input since changed are cleared.
-    const bool inputChanged = !g.ConductancesPrepared || g.ConductanceInputKey != ModelInputKey(state);
-    if (state.Flags.AlwaysResetTemperatures && !state.Flags.KeepTemperatures && inputChanged) {
-        g.CondX.Fill(0.0f);
-        g.CondY.Fill(0.0f);
-        g.CondZ.Fill(0.0f);
-        g.ConductancesPrepared = 0;
+    if (withConductances) {
+        g.ConductancesPrepared = 1;
+        g.ConductanceInputKey = ModelInputKey(state);
     }
 }
 

@@ -2,8 +2,8 @@
 // The two preparations of the finite-difference model. The full preparation builds the grid,
 // the cell map, the boundary cells and face lists, the conductances (W/K) and capacities
 // (J/K) and the stable time step before a calculation; the light one builds the grid, the cell
-// map, the boundary cells and face lists only, without info-log lines, for displays and
-// temperature files. Both report failure through PreparationFailed, which the caller tests.
+// map, the boundary cells and face lists, and the conductances only where those in place are
+// not the present input's, without info-log lines, for displays and temperature files. Both report failure through PreparationFailed, which the caller tests.
 
 #include <cstdint>
 
@@ -18,10 +18,12 @@ namespace fento {
 void PrepareMeshAndConductances(State& state, platform::Diagnostics& diagnostics,
                                 StepReader* steps);
 
-// The light preparation. It never writes face resistances into the conductances. When
-// "Always reset temperatures when input changes" is ticked and temperatures are not kept, the
-// conductances are zeroed only if the input differs from the one the last full preparation
-// was made for (face flows of a changed model are then 0 until the next full preparation).
+// The light preparation. Conductances made for the present input are kept. Those of another
+// input are replaced by the present input's when "Always reset temperatures when input
+// changes" is ticked and temperatures are not kept, or when the cells take their start
+// temperatures here; otherwise they stay as they are. Capacities are made with them; the
+// stable time step, steady pseudo-capacities and function checks are left to the full
+// preparation.
 void PrepareCellMap(State& state);
 
 // A key of everything in the input that shapes the model (mesh, boxes, empty boxes, heat

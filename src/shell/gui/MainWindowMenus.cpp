@@ -115,10 +115,13 @@ void MainWindow::CreateMenus() {
     connect(add(edit1_, "Validateinputineditor1", QStringLiteral("Validate input in editor")),
             &QAction::triggered, this, [this] {
                 // A changed text read here may bring another mesh, on which the cells take their
-                // start temperatures: the open result views show the field in force now, not the
-                // solved picture until their next redraw.
+                // start temperatures: the cell map is made at once, so that no window (the open
+                // result views, the sets window, the point probe) shows the field or the flows
+                // of the grid before, not even until its next redraw.
                 const bool changedText = state_.Input.TextAheadOfTables;
-                if (ValidateInput() && changedText && state_.Grid.TemperatureGridKey != 0) emit ResultsReplaced();
+                if (!ValidateInput() || !changedText || state_.Grid.TemperatureGridKey == 0) return;
+                fileCommands().PrepareCellMap();
+                emit ResultsReplaced();
             });
     auto addOption = [&](const char* name, const QString& caption, std::uint8_t& option) {
         QAction* action = add(edit1_, name, caption);

@@ -127,7 +127,15 @@ void RegisterShellWindows(WindowRegistry& registry, State& state, QtDiagnostics&
     registry.Register(OrderDebug, QStringLiteral("Debug"),
                       [](QWidget* main) { return new MessageWindow(main); });
     registry.Register(OrderSolvefm, QStringLiteral("solvefm"), [&](QWidget* main) {
-        return new SolveWindow(state, diagnostics, registry, main);
+        auto* solve = new SolveWindow(state, diagnostics, registry, main);
+        // The window shows the run that made the field; once the field is replaced without a
+        // run (reset, read from a file, another grid) its flows and temperatures are no longer
+        // there, and it closes as "Reset calculation" closes it.
+        if (auto* mainForm = qobject_cast<MainWindow*>(main))
+            QObject::connect(mainForm, &MainWindow::ResultsReplaced, solve, [solve, &state] {
+                if (!state.Flags.CalculationRunning) solve->hide();
+            });
+        return solve;
     });
     registry.Register(OrderMemoLogForm1, QStringLiteral("MemoLogForm1"),
                       [](QWidget* main) { return new InfoLogWindow(main); });

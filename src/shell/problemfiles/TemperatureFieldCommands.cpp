@@ -121,12 +121,14 @@ void ResetTempClick(State& state, platform::Diagnostics& diagnostics, Temperatur
 void ResetTemperatures(State& state, TemperatureFieldHost& host) {
     state.Grid.CellTemp.Fill(0);
     state.Flags.TemperaturesValid = 0;
+    // The cell map places the start temperatures and the held temperatures behind the faces,
+    // and keeps (or makes) the conductances of the present input: the field shown until the
+    // next run is the one that run starts from, a face held without surface resistance at its
+    // held temperature. The flows of the field before are gone with it.
     host.PrepareCellMap();
     state.Run.SteadyInProgress = 0;
     state.Run.TransientInProgress = 0;
-    state.Grid.CondX.Fill(0);
-    state.Grid.CondY.Fill(0);
-    state.Grid.CondZ.Fill(0);
+    state.Run.SetFlowsAvailable = 0;
     state.Flags.TemperaturesValid = 1;
     host.LetEventsRun();
     host.RefreshResultWindows();

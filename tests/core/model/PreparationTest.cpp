@@ -194,14 +194,18 @@ TEST(CheckFunctionUse, ReadsTheFirstStepsOfAValidStepList) {
 }
 
 TEST(PrepareCellMap, KeepsConductancesOfTheInputTheyWereMadeFor) {
+    // remade: the conductances of the changed input are made in place of the old ones (those of
+    // a full preparation); otherwise the old ones stay.
     struct Case {
         const char* name;
-        bool changeInput, keepTemperatures, alwaysReset, cleared;
+        bool changeInput, keepTemperatures, alwaysReset, startTemperatures, remade;
     } cases[] = {
-        {"same input", false, false, true, false},
-        {"changed input", true, false, true, true},
-        {"changed input, temperatures kept", true, true, true, false},
-        {"changed input, no reset", true, false, false, false},
+        {"same input", false, false, true, false, false},
+        {"same input, start temperatures", false, false, true, true, false},
+        {"changed input", true, false, true, false, true},
+        {"changed input, temperatures kept", true, true, true, false, false},
+        {"changed input, no reset", true, false, false, false, false},
+        {"changed input, temperatures kept, start temperatures", true, true, true, true, true},
     };
     for (const Case& c : cases) {
         State state;
@@ -214,18 +218,22 @@ TEST(PrepareCellMap, KeepsConductancesOfTheInputTheyWereMadeFor) {
         state.Flags.KeepTemperatures = c.keepTemperatures;
         state.Flags.AlwaysResetTemperatures = c.alwaysReset;
         if (c.changeInput) state.Problem.Boxes[1].Conductivity = 3.0f;
+        State changed = state;
+        PrepareMeshAndConductances(changed, diagnostics, nullptr);
+        const State& expected = c.remade ? changed : prepared;
+        if (c.startTemperatures) state.Flags.TemperaturesValid = 0;
 
         PrepareCellMap(state);
 
         EXPECT_EQ(state.Run.PreparationFailed, 0) << c.name;
         for (std::size_t n = 0; n < state.Grid.CondX.Count(); ++n) {
             ASSERT_EQ(state.Grid.CellKind[n], prepared.Grid.CellKind[n]) << c.name;
-            const float expected = c.cleared ? 0.0f : prepared.Grid.CondX[n];
-            ASSERT_EQ(state.Grid.CondX[n], expected) << c.name << " cell " << n;
-            ASSERT_EQ(state.Grid.CondZ[n], c.cleared ? 0.0f : prepared.Grid.CondZ[n]) << c.name;
-            ASSERT_EQ(state.Grid.CellCap[n], prepared.Grid.CellCap[n]) << c.name;
+            ASSERT_EQ(state.Grid.CondX[n], expected.Grid.CondX[n]) << c.name << " cell " << n;
+            ASSERT_EQ(state.Grid.CondZ[n], expected.Grid.CondZ[n]) << c.name;
+            ASSERT_EQ(state.Grid.CellCap[n], expected.Grid.CellCap[n]) << c.name;
         }
         EXPECT_EQ(state.Run.ComputationalCellCount, 2) << c.name;
+        if (c.changeInput) EXPECT_NE(changed.Grid.CondX(2, 2, 2), prepared.Grid.CondX(2, 2, 2)) << c.name;
     }
 }
 

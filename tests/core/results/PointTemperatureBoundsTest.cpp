@@ -1,16 +1,19 @@
 // The point temperature (probe, record column, line curve) stays within the problem's
-// temperatures everywhere, beside one held face too, at the start of a run and in the steady
-// state; on a face held without surface resistance it is the held temperature.
+// temperatures everywhere, beside one held face too, at the start of a run, in the steady
+// state and after the field was replaced without a run (reset, another grid); on a face held
+// without surface resistance it is the held temperature.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "../BatchLogs.h"
 #include "../ModelBuilder.h"
+#include "core/model/Preparation.h"
 #include "core/results/PointEvaluation.h"
 #include "core/solver/AnalysisStart.h"
 #include "core/solver/FunctionSteps.h"
@@ -18,6 +21,7 @@
 #include "core/solver/ModelIterationServices.h"
 #include "core/solver/ProblemReset.h"
 #include "core/State.h"
+#include "shell/problemfiles/TemperatureFieldCommands.h"
 
 using namespace fento;
 using namespace fento::test;
@@ -94,6 +98,33 @@ const std::vector<BoundsCase>& BoundsCases() {
     return cases;
 }
 
+// The program's side of "Reset temperatures": the light preparation, nothing else to show.
+class ResetHost : public TemperatureFieldHost {
+public:
+    explicit ResetHost(State& state) : state_(state) {}
+    bool ValidateInput() override { return true; }
+    void PrepareMeshAndConductances() override {}
+    void PrepareCellMap() override { fento::PrepareCellMap(state_); }
+    std::optional<std::string> ChooseFileToOpen(const FileDialogRequest&) override { return {}; }
+    std::optional<std::string> ChooseFileToSave(const FileDialogRequest&) override { return {}; }
+    void SetBusy(bool) override {}
+    void SetCaption(const std::string&) override {}
+    void UpdateCaption() override {}
+    void LetEventsRun() override {}
+    void RefreshResultWindows() override {}
+
+private:
+    State& state_;
+};
+
+// The moments a point is read at: the start of a run, the steady state, and after the steady
+// field was replaced without a run, by "Reset temperatures" or by a validated text of another
+// grid (twice the cells along z) whose cell map the program makes at once.
+const std::vector<std::string>& Moments() {
+    static const std::vector<std::string> moments{"start", "steady state", "reset", "another grid"};
+    return moments;
+}
+
 // A prepared problem, at its start or run to the steady state.
 struct BoundsProblem {
     State state;
@@ -120,6 +151,23 @@ struct BoundsProblem {
         state.Run.TimeStep = state.Run.StableTimeStep;
         state.Run.SetFlowInterval = 100;
         while (!state.Run.StopCalculation) IterationStep(state, steps, services, diagnostics);
+    }
+
+    // Brings the problem from the moment before to `moment`.
+    void Reach(const std::string& moment) {
+        if (moment == "steady state") RunToSteadyState();
+        if (moment == "reset") {
+            ResetHost host(state);
+            ResetTemperatures(state, host);
+        }
+        if (moment == "another grid") {
+            state.Run.IterationCount = 0;
+            ResetIterationCounters(state);
+            StartAnalysis(state, diagnostics, steps);
+            RunToSteadyState();
+            state.Mesh.SegmentCellsZ[1] *= 2;
+            PrepareCellMap(state);
+        }
     }
 
     float At(float x, float y, float z, bool& found) {
@@ -160,9 +208,8 @@ TEST(PointTemperatureBounds, MeasuredPointsReadTemperaturesTheProblemHas) {
         problems.push_back(std::make_unique<BoundsProblem>(c));
         ASSERT_FALSE(problems.back()->state.Run.PreparationFailed) << c.name;
     }
-    for (const char* time : {"start", "steady state"}) {
-        if (std::string(time) != "start")
-            for (auto& problem : problems) problem->RunToSteadyState();
+    for (const std::string& time : Moments()) {
+        for (auto& problem : problems) problem->Reach(time);
         for (const Point& p : points) {
             bool found = false;
             const float t = problems[p.problem]->At(p.x, p.y, p.z, found);
@@ -181,13 +228,13 @@ TEST(PointTemperatureBounds, MeasuredPointsReadTemperaturesTheProblemHas) {
 }
 
 // Every cell centre, quarter point, face, edge and corner of every problem reads within the
-// problem's temperatures, at the start and in the steady state.
+// problem's temperatures at every moment.
 TEST(PointTemperatureBounds, EveryPointOfTheLatticeLiesWithinTheProblemsTemperatures) {
     for (const BoundsCase& c : BoundsCases()) {
         BoundsProblem problem(c);
         ASSERT_FALSE(problem.state.Run.PreparationFailed) << c.name;
-        for (const char* time : {"start", "steady state"}) {
-            if (std::string(time) != "start") problem.RunToSteadyState();
+        for (const std::string& time : Moments()) {
+            problem.Reach(time);
             const NumericalGrid& g = problem.state.Grid;
             const auto positions = [](const CellLineArray& centres, const CellLineArray& widths, int n) {
                 std::vector<float> along;

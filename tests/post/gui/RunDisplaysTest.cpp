@@ -23,12 +23,15 @@
 #include <utility>
 
 #include "PostTestSupport.h"
+#include "core/gui/NumberField.h"
 #include "core/gui/SolveWindow.h"
 #include "post/records/RecordText.h"
 #include "post/view3d/gui/Post3DWindow.h"
 #include "post/view2d/gui/Post2DWindow.h"
 #include "post/view2d/gui/ViewArea2D.h"
 #include "post/records/gui/RecordWindow.h"
+#include "post/probes/gui/PointProbeWindow.h"
+#include "post/probes/gui/SetsWindow.h"
 #include "shell/MainFrame.h"
 #include "shell/run/gui/ResetDialog.h"
 
@@ -42,7 +45,8 @@ namespace {
 // The sample wall (every box at 10 °C at the start) with the post-processors, refreshing every
 // 20 iterations, recording the net flow through all sets in one column.
 struct WallProgram : SampleWallProgram {
-    explicit WallProgram(const QTemporaryDir& folder) : SampleWallProgram(folder, WithPostWindows) {
+    explicit WallProgram(const QTemporaryDir& folder, const QString& text = fento::gui::test::SampleWallText())
+        : SampleWallProgram(folder, WithPostWindows, text) {
         state.Solver.ScreenUpdateMode = 0;
         state.Solver.ScreenUpdateIterations = 20;
         state.Problem.RecordColumnCount = 1;
@@ -274,18 +278,31 @@ private slots:
         QCOMPARE(program.state.Run.IterationCount, 0);
     }
 
-    // After a steady run shown in both views, the temperatures are replaced without a run: the
-    // 2-D and 3-D pictures show the new ones at once, the same as a picture drawn afresh.
+    // After a steady run shown in both views, the sets window and the point probe, the
+    // temperatures are replaced without a run: the 2-D and 3-D pictures show the new ones at
+    // once, the same as a picture drawn afresh; the sets window says that nothing is calculated,
+    // as before the first run (its flows were those of the field replaced), and the solve
+    // window with the run's flows closes; the probe on the inside face, held at 20 °C without
+    // surface resistance, reads 20 °C as during the run (the cells beside it are at 10 °C), or
+    // after another mesh that nothing is calculated.
     void ViewsShowTemperaturesReplacedWithoutARun_data() {
         QTest::addColumn<QString>("path");
-        QTest::newRow("Reset temperatures") << QStringLiteral("ResetTemp");
-        QTest::newRow("F8, both ticks") << QStringLiteral("ResetAll");
-        QTest::newRow("Load temperature field") << QStringLiteral("ReadTempijk");
+        QTest::addColumn<QString>("probe");
+        const QString held = QString::fromUtf8("T = 20  \u00B0C");
+        QTest::newRow("Reset temperatures") << QStringLiteral("ResetTemp") << held;
+        QTest::newRow("F8, both ticks") << QStringLiteral("ResetAll") << held;
+        QTest::newRow("Load temperature field") << QStringLiteral("ReadTempijk") << held;
+        QTest::newRow("Validate input in editor, another mesh")
+            << QStringLiteral("Validateinputineditor1") << QStringLiteral("Nothing yet calculated!");
     }
     void ViewsShowTemperaturesReplacedWithoutARun() {
         QFETCH(QString, path);
+        QFETCH(QString, probe);
         QTemporaryDir folder;
-        WallProgram program(folder);
+        QString text = fento::gui::test::SampleWallText();
+        text.replace(QStringLiteral("1  20 0.13  inside"), QStringLiteral("1  20 0  inside"));
+        WallProgram program(folder, text);
+        QCOMPARE(program.state.Problem.BCTypes[2].SurfaceResistance, 0.0f);
         std::deque<std::string> chosen;
         fento::gui::test::AnswerFileDialogs(*program.main, chosen);
         // The start temperatures, saved as a field before the run.
@@ -307,6 +324,20 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(post2d));
         post2d->Button("Tempbtn")->click();
         const QImage solved2D = post2d->Area()->Image.copy(), solved3D = post3d->Image().copy();
+        program.Press("ViewSets1");
+        auto* sets = program.registry.Get<SetsWindow>("Setsform");
+        QVERIFY(sets->isVisible());
+        QVERIFY2(sets->Text().startsWith(QStringLiteral("Sum pos flows through sets: ")), qPrintable(sets->Text()));
+        program.Press("TempAt");
+        auto* point = program.registry.Get<PointProbeWindow>("AskTempForm");
+        QVERIFY(point->isVisible());
+        point->Field(1)->setText(QStringLiteral("0"));
+        point->Field(2)->setText(QStringLiteral("0.3"));
+        point->Field(3)->setText(QStringLiteral("0.5"));
+        point->xChange();
+        const QString held = QString::fromUtf8("T = 20  \u00B0C");
+        QCOMPARE(point->ResultLine(0), held);
+        QVERIFY(program.Solve()->isVisible());
 
         if (path == QStringLiteral("ResetTemp")) {
             program.answers = {platform::ButtonYes};
@@ -317,8 +348,13 @@ private slots:
                 QVERIFY(reset->findChild<QCheckBox*>("ResetTemp")->isChecked());
                 reset->accept();
             });
-        } else {
+        } else if (path == QStringLiteral("ReadTempijk")) {
             chosen = {folder.filePath("START.IJK").toStdString()};
+        } else {
+            program.state.Input.ValidateAndUpdateGraphicsOnChange = 0;
+            program.state.Input.ValidateOnChange = 0;
+            text.replace(QStringLiteral("2 12 6 2"), QStringLiteral("2 6 6 2"));
+            program.main->Editor1()->setPlainText(text);
         }
         program.Press(path.toLatin1().constData());
         QCOMPARE(program.state.Grid.CellTemp(6, 6, 1), 10.0);
@@ -326,9 +362,14 @@ private slots:
         const QImage shown2D = post2d->Area()->Image.copy(), shown3D = post3d->Image().copy();
         QVERIFY(shown2D != solved2D);
         QVERIFY(shown3D != solved3D);
+        QCOMPARE(sets->Text(), QStringLiteral("Nothing yet calculated"));
+        QCOMPARE(point->ResultLine(0), probe);
+        QVERIFY(!program.Solve()->isVisible());
         program.state.Flags.Post2DDataReady = 0;
         post2d->FormResize();
         QVERIFY(shown2D == post2d->Area()->Image);
+        // The 3-D picture of another mesh is compared with a fresh one where the mesh stays.
+        if (path == QStringLiteral("Validateinputineditor1")) return;
         post3d->FormResize();
         QVERIFY(shown3D == post3d->Image());
     }

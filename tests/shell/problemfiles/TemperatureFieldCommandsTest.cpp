@@ -138,11 +138,13 @@ TEST_F(FieldCommands, LoadingNeedsValidInputAndReadsIntoThePreparedModel) {
     platform::RecordingDiagnostics diagnostics;
     FakeFieldHost host;
     ASSERT_TRUE(WriteTemperatureFieldFile(state, diagnostics, host, folder / "WALL.IJK"));
+    state.Run.SetFlowsAvailable = 1;
     host.Valid = false;
     ReadTempijkClick(state, diagnostics, host);
     ASSERT_EQ(diagnostics.Boxes.size(), 1u);
     EXPECT_EQ(diagnostics.Boxes[0].Text,
               "Input is not valid. You should load the corresponding input data file first.");
+    EXPECT_EQ(state.Run.SetFlowsAvailable, 1);
 
     host.Valid = true;
     host.Log.clear();
@@ -152,18 +154,24 @@ TEST_F(FieldCommands, LoadingNeedsValidInputAndReadsIntoThePreparedModel) {
     EXPECT_EQ(host.Log, (std::vector<std::string>{"busy", "prepare model", "idle"}));
     EXPECT_EQ(state.Grid.CellTemp(2, 2, 2), 21.5);
     EXPECT_EQ(state.Flags.TemperaturesFromFile, 1);
+    // The flows were those of the field replaced.
+    EXPECT_EQ(state.Run.SetFlowsAvailable, 0);
 }
 
+// The reset starts the next run afresh and drops the set flows of the field before; the
+// conductances are the cell map's to keep or make (for the held faces of the start field).
 TEST_F(FieldCommands, ResetStartsTheNextRunAfresh) {
     State state = EightCellProblem(folder);
     state.Run.TransientInProgress = 1;
+    state.Run.SetFlowsAvailable = 1;
     platform::RecordingDiagnostics diagnostics;
     diagnostics.ScriptedAnswers = {platform::ButtonYes};
     FakeFieldHost host;
     ResetTempClick(state, diagnostics, host);
     EXPECT_EQ(diagnostics.Boxes.at(0).Text, "Reset temperatures to initial ones?");
     EXPECT_EQ(state.Grid.CellTemp(1, 2, 1), 0);
-    EXPECT_EQ(state.Grid.CondX(1, 1, 1), 0);
+    EXPECT_EQ(state.Grid.CondX(1, 1, 1), 3);
+    EXPECT_EQ(state.Run.SetFlowsAvailable, 0);
     EXPECT_EQ(state.Run.TransientInProgress, 0);
     EXPECT_EQ(state.Flags.TemperaturesValid, 1);
     EXPECT_EQ(host.Log, std::vector<std::string>{"prepare cell map"});

@@ -27,10 +27,20 @@ Window* FollowRuns(WindowRegistry& registry, Window* window) {
 }  // namespace
 
 void RegisterRecordWindows(WindowRegistry& registry, State& state, platform::Diagnostics& diagnostics) {
-    registry.Register(OrderSetsform, QStringLiteral("Setsform"),
-                      [&](QWidget* main) { return FollowRuns(registry, new SetsWindow(state, main)); });
-    registry.Register(OrderAskTempForm, QStringLiteral("AskTempForm"),
-                      [&](QWidget* main) { return FollowRuns(registry, new PointProbeWindow(state, main)); });
+    // Temperatures replaced without a run (reset, read from a field file, another grid) are
+    // shown at once, as the result views show them, not at the windows' next look.
+    registry.Register(OrderSetsform, QStringLiteral("Setsform"), [&](QWidget* main) {
+        auto* sets = FollowRuns(registry, new SetsWindow(state, main));
+        if (auto* mainForm = qobject_cast<MainWindow*>(main))
+            QObject::connect(mainForm, &MainWindow::ResultsReplaced, sets, [sets, &state] { sets->RunRefresh(state); });
+        return sets;
+    });
+    registry.Register(OrderAskTempForm, QStringLiteral("AskTempForm"), [&](QWidget* main) {
+        auto* probe = FollowRuns(registry, new PointProbeWindow(state, main));
+        if (auto* mainForm = qobject_cast<MainWindow*>(main))
+            QObject::connect(mainForm, &MainWindow::ResultsReplaced, probe, [probe, &state] { probe->RunRefresh(state); });
+        return probe;
+    });
     registry.Register(OrderRecordForm1, QStringLiteral("RecordForm1"), [&](QWidget* main) {
         auto* record = FollowRuns(registry, new RecordWindow(state, diagnostics, registry, main));
         // First placement: at the left edge, from a third of the main window's client height
