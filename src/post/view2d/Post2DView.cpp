@@ -9,6 +9,7 @@
 #include "core/model/MeshGeometry.h"
 #include "core/model/Preparation.h"
 #include "core/Helpers.h"
+#include "post/DisplayMap.h"
 #include "post/view2d/CutPainter2D.h"
 #include "post/view2d/MaterialLegend2D.h"
 #include "post/view2d/PointReadout2D.h"
@@ -87,6 +88,10 @@ void Post2DView::PrepareCut(State& state, platform::Diagnostics& diagnostics, in
             MakeCellCentres(state);
         }
         BuildPostCellMap(state);
+        // The display map is the 3-D view's too: its solid draws the faces that border the
+        // boundary kinds marked here, so a cut built anew (at every run start) keeps the solid.
+        MarkOpenNeighbours(state);
+        MarkBCSurfaces(state);
         if (flags.InputChanged && !flags.DisplayMapReady && !flags.CalculationRunning) {
             PrepareCellMap(state);
             flags.DisplayMapReady = 1;

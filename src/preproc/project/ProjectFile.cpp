@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/Helpers.h"
 #include "platform/FileIO.h"
 #include "preproc/drawing/DrawingStreamReader.h"
 #include "preproc/drawing/Generators.h"
@@ -259,6 +260,10 @@ bool SaveProjectFile(const std::filesystem::path& path, const State& state, Prep
                            "The project was not saved to " + path.string() + ". " + saved.Error);
         return false;
     }
+    // The status bar names the settings block's version as a read of it does; a MORVA drawing
+    // has no block.
+    if (!IsMorvaDrawing(path))
+        diagnostics.StatusText(" File version=" + FormatValue(ProjectSettingsVersion, true));
     diagnostics.MessageLine("File saved: " + path.string());
     std::error_code error;
     diagnostics.MessageLine("Current dir:" + std::filesystem::current_path(error).string());

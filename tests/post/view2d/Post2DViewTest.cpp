@@ -192,6 +192,19 @@ TEST(Post2DView, ReadoutMatchesTheFieldWhenTheFirstUsedMeshLineIsNotZero) {
     }
 }
 
+// The 3-D view and the 2-D cut share the display map. A run start has the cut built anew while
+// the 3-D view keeps its data: the 3-D solid must still show every outer face of the wall.
+TEST(Post2DView, CutBuiltAnewLeavesTheSolidOfTheThreeDView) {
+    SolvedWallView shown;
+    shown.view.Fill = FillMode::Temperature;
+    ASSERT_EQ(shown.Command(27), "Post-3D 1632 polygons  -T");
+    Post2DView cut;
+    shown.wall.state.Flags.Post2DDataReady = 0;
+    cut.PrepareCut(shown.wall.state, shown.wall.diagnostics, 1000, 800);
+    EXPECT_EQ(shown.Command(27), "Post-3D 1632 polygons  -T");
+    EXPECT_EQ(shown.canvas.Polygons.size(), 1632u);
+}
+
 TEST(Post2DView, SwitchedOffBandsLeaveTheirRangeBlank) {
     LegendBands bands;
     bands.BarCount2D = 3;  // bands at 0, 0.5, 1, each ±0.25

@@ -61,6 +61,7 @@ TEST_F(ProjectFile, SavedProjectOpensWithItsDrawingAndSettings) {
     saved.host.ApplyWindowSettings(windows);
     const auto path = folder / "wall.q7p";
     ASSERT_TRUE(SaveProjectFile(path, saved.state, saved.model, saved.host, saved.diagnostics));
+    EXPECT_EQ(saved.diagnostics.StatusTexts, std::vector<std::string>{" File version=3921"});
 
     Program opened(0);
     opened.state.Flags.ProjectSaved = 0;
@@ -166,6 +167,7 @@ TEST_F(ProjectFile, MorvaDrawingsKeepObjectsAndLayers) {
     Program saved;
     const auto path = folder / "plan.q6p";
     ASSERT_TRUE(SaveProjectFile(path, saved.state, saved.model, saved.host, saved.diagnostics));
+    EXPECT_TRUE(saved.diagnostics.StatusTexts.empty());
     platform::BinaryWriter stream;
     WriteDrawingStream(saved.model.Document().Content(), true, stream);
     EXPECT_EQ(Read(path), stream.Bytes());
