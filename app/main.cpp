@@ -157,7 +157,9 @@ int main(int argc, char* argv[]) {
         lines.swap(heldLines);
         for (const std::string& line : lines) appendLine(line);
     };
+    std::string lastLogLine;
     diagnostics.SetBatchLogSink([&](std::string_view line) {
+        lastLogLine = line;
         if (holdLines && fento::ProblemFolder(state.Files).empty()) {
             heldLines.emplace_back(line);
             return;
@@ -169,15 +171,22 @@ int main(int argc, char* argv[]) {
     // A failed job's standard error carries what the job was told on its way to the failure
     // (the notices of its log since its command line was taken up: a damaged file's reason, the
     // materials a drawing lacks, a limit it breaks), then the failure itself. A notice that the
-    // failure line holds is not repeated, on standard error nor in the log.
+    // failure line holds is not repeated, on standard error nor, when it is the log's last line,
+    // in the log. A job that succeeds tells its warnings there (a value of its files put back to
+    // its default).
+    using Notice = fento::gui::QtDiagnostics::BatchNotice;
+    const auto jobNotices = [&] {
+        return commandLineBegun ? diagnostics.BatchNotices() : std::vector<Notice>{};
+    };
     const auto reportBatchFailure = [&](const std::string& reason) {
         releaseHeldLines();
-        const std::vector<std::string> notices =
-            commandLineBegun ? diagnostics.BatchNotices() : std::vector<std::string>{};
-        for (const std::string& notice : notices)
-            if (reason.find(notice) == std::string::npos)
-                std::fprintf(stderr, "FENTO: %s\n", notice.c_str());
-        if (notices.empty() || notices.back() != reason) diagnostics.BatchLogLine(reason);
+        const std::vector<Notice> notices = jobNotices();
+        for (const Notice& notice : notices)
+            if (reason.find(notice.Text) == std::string::npos)
+                std::fprintf(stderr, "FENTO: %s\n", notice.Text.c_str());
+        const bool logged = !lastLogLine.empty() && lastLogLine == diagnostics.LastBoxText() &&
+                            reason.find(lastLogLine) != std::string::npos;
+        if (!logged) diagnostics.BatchLogLine(reason);
         std::fprintf(stderr, "FENTO: %s\n", reason.c_str());
     };
     if (batch.Requested) {
@@ -337,6 +346,9 @@ int main(int argc, char* argv[]) {
             status = 1;
         } else {
             status = 0;
+            for (const Notice& notice : jobNotices())
+                if (notice.Kind == fento::platform::MessageKind::Warning)
+                    std::fprintf(stderr, "FENTO: %s\n", notice.Text.c_str());
         }
     }
     delete stopSignals;

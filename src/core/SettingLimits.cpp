@@ -11,13 +11,20 @@ namespace {
 
 std::string Number(double value) { return FormatValue(value, true); }
 
+// A warning: the run goes on, but not with what the file asked for.
+void Tell(std::string_view what, std::string_view source, std::string_view value, std::string_view fault,
+          const std::string& low, const std::string& high, const std::string& fallback,
+          platform::Diagnostics& diagnostics) {
+    diagnostics.Notify(platform::MessageKind::Warning,
+                       "The " + std::string(what) + " in " + std::string(source) + " (" +
+                           std::string(value) + ") " + std::string(fault) + " " + low + ".." + high +
+                           ". " + fallback + " is used instead.");
+}
+
 void TellReplaced(std::string_view what, std::string_view source, const std::string& value,
                   const std::string& low, const std::string& high, const std::string& fallback,
                   platform::Diagnostics& diagnostics) {
-    diagnostics.Notify(platform::MessageKind::Information,
-                       "The " + std::string(what) + " in " + std::string(source) + " (" + value +
-                           ") is outside " + low + ".." + high + ". " + fallback +
-                           " is used instead.");
+    Tell(what, source, value, "is outside", low, high, fallback, diagnostics);
 }
 
 }  // namespace
@@ -51,6 +58,18 @@ bool KeepInRange(float& value, double low, double high, float fallback, std::str
     if (KeepInRange(wide, low, high, fallback, what, source, diagnostics)) return true;
     value = fallback;
     return false;
+}
+
+void TellNoNumber(std::string_view what, std::string_view source, std::string_view written, int low,
+                  int high, int fallback, platform::Diagnostics& diagnostics) {
+    Tell(what, source, written, "is no whole number within", std::to_string(low), std::to_string(high),
+         std::to_string(fallback), diagnostics);
+}
+
+void TellNoNumber(std::string_view what, std::string_view source, std::string_view written,
+                  double low, double high, double fallback, platform::Diagnostics& diagnostics) {
+    Tell(what, source, written, "is no number within", Number(low), Number(high), Number(fallback),
+         diagnostics);
 }
 
 int UpdateTimerMilliseconds(int cpuSeconds) {

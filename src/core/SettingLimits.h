@@ -56,6 +56,14 @@ bool KeepInRange(double& value, double low, double high, double fallback, std::s
 bool KeepInRange(float& value, double low, double high, float fallback, std::string_view what,
                  std::string_view source, platform::Diagnostics& diagnostics);
 
+// Tells the person that a file's value (written, as it stands in the file) is no number the
+// setting takes, naming what it is, where it came from, the range and the default, fallback,
+// that the setting takes instead.
+void TellNoNumber(std::string_view what, std::string_view source, std::string_view written, int low,
+                  int high, int fallback, platform::Diagnostics& diagnostics);
+void TellNoNumber(std::string_view what, std::string_view source, std::string_view written,
+                  double low, double high, double fallback, platform::Diagnostics& diagnostics);
+
 // The interval of the solve window's CPU-time refresh timer, ms, for a setting in seconds: the
 // setting is first held within its range, so that the product cannot overflow.
 int UpdateTimerMilliseconds(int cpuSeconds);

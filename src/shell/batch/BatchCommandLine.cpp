@@ -83,12 +83,24 @@ void ReadRunKeywords(State& state, BatchCommandLine& command,
     }
 }
 
-// The whole value must be a number within low..high; false (reported) otherwise.
+// A bound of a keyword's range: whole numbers in full (an optstep bound is no "2.15E+009").
+std::string BoundText(double bound) {
+    if (std::abs(bound) < 1e15 && bound == std::trunc(bound))
+        return std::to_string(static_cast<long long>(bound));
+    return FormatStoredValue(bound);
+}
+
+// The whole value must be a number within low..high; false (reported) otherwise. A number
+// outside the range is named as it was typed, with the range, so that the script's author sees
+// what to change.
 bool ReadNumberValue(const std::string& word, const std::string& value, const char* what,
                      double low, double high, BatchCommandLine& command,
                      platform::Diagnostics& diagnostics, double& number) {
-    if (TryParseReal(value, number) && number >= low && number <= high) return true;
-    const std::string text = word + " Wrong parameter: " + what + ".";
+    const bool isNumber = TryParseReal(value, number);
+    if (isNumber && number >= low && number <= high) return true;
+    std::string text = word + " Wrong parameter: " + what + ".";
+    if (isNumber)
+        text += " " + value + " is outside " + BoundText(low) + ".." + BoundText(high) + ".";
     command.MemoLines.push_back(text);
     diagnostics.Notify(platform::MessageKind::Information, text);
     return false;
@@ -98,7 +110,7 @@ bool ReadNumberValue(const std::string& word, const std::string& value, const ch
 
 BatchCommandLine BeginBatchCommandLine(State& state, platform::Diagnostics& diagnostics,
                                        const std::vector<std::string>& arguments,
-                                       const std::filesystem::path& launchDirectory) {
+                                       const std::filesystem::path& launchDirectory, BatchLog& batchLog) {
     ResetBatchFlags(state.Flags);
     BatchCommandLine command;
     command.Arguments = arguments;
@@ -138,13 +150,17 @@ BatchCommandLine BeginBatchCommandLine(State& state, platform::Diagnostics& diag
     }
     command.Action = BatchAction::Run;
     state.Flags.BatchMode = 1;
+    // The job's lines start with its arguments: what opening the problem reports (a value of
+    // its options file put back to its default), a refused keyword and the run follow them.
+    batchLog.AppendBatchLog("");
+    batchLog.AppendBatchLog(UpperCaseAscii(command.ArgumentLine));
     command.MemoLines.push_back("Input file: " + UpperCaseAscii(command.File));
     ReadRunKeywords(state, command, launchDirectory);
     return command;
 }
 
 BatchStart FinishBatchCommandLine(State& state, platform::Diagnostics& diagnostics,
-                                  BatchCommandLine& command, BatchLog& batchLog) {
+                                  BatchCommandLine& command) {
     const std::vector<std::string>& arguments = command.Arguments;
     for (std::size_t n = 0; n < arguments.size(); ++n) {
         const std::string word = LowerCaseAscii(arguments[n]);
@@ -203,8 +219,6 @@ BatchStart FinishBatchCommandLine(State& state, platform::Diagnostics& diagnosti
     }
     if (!state.Flags.BatchMode) return BatchStart::NotStarted;
 
-    batchLog.AppendBatchLog("");
-    batchLog.AppendBatchLog(UpperCaseAscii(command.ArgumentLine));
     command.MemoLines.push_back(std::string("Log file: ") + BatchLogName);
     return command.Steady ? BatchStart::Steady : BatchStart::Transient;
 }

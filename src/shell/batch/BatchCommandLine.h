@@ -7,10 +7,10 @@
 //
 // A batch job goes in two steps around the opening of the file, because opening a text reads
 // its options file, which the keywords of the second step override:
-//   BeginBatchCommandLine  checks the file, sets the run kind, end time and field files;
+//   BeginBatchCommandLine  checks the file, writes the start lines of the batch log, sets the
+//                          run kind, end time and field files;
 //   (the caller opens the file)
-//   FinishBatchCommandLine sets the solver keywords, writes the start lines of the batch log
-//                          and says which run to start.
+//   FinishBatchCommandLine sets the solver keywords and says which run to start.
 
 #include <filesystem>
 #include <string>
@@ -46,15 +46,17 @@ struct BatchCommandLine {
 };
 
 // Resets the batch flags, checks the file and reads "t", "s", "x" and "y". Relative names are
-// taken in launchDirectory; the field files of "x" and "y" are kept with it.
+// taken in launchDirectory; the field files of "x" and "y" are kept with it. For a job whose
+// file is there, appends an empty line and the upper-cased argument line to the batch log
+// (which finds its folder once the file is open).
 BatchCommandLine BeginBatchCommandLine(State& state, platform::Diagnostics& diagnostics,
                                        const std::vector<std::string>& arguments,
-                                       const std::filesystem::path& launchDirectory);
+                                       const std::filesystem::path& launchDirectory, BatchLog& batchLog);
 
-// After the file has been opened: reads the remaining keywords and, when the job can start,
-// appends an empty line and the upper-cased argument line to the batch log.
-// A keyword value that does not convert is reported and starts nothing; BatchMode stays set.
+// After the file has been opened: reads the remaining keywords. A keyword value that does not
+// convert, or lies outside what the setting takes, is reported and starts nothing; BatchMode
+// stays set.
 BatchStart FinishBatchCommandLine(State& state, platform::Diagnostics& diagnostics,
-                                  BatchCommandLine& command, BatchLog& batchLog);
+                                  BatchCommandLine& command);
 
 }  // namespace fento

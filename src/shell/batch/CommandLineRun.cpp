@@ -7,18 +7,27 @@ namespace fento {
 
 namespace {
 
-// The batch log of the opened problem, found when the first line is written.
+// The batch log of the opened problem: lines that come before the problem is open wait for
+// its folder (or, when it never opens, go to the current folder at the end).
 class ProblemBatchLog : public BatchLog {
 public:
     ProblemBatchLog(const State& state, platform::Diagnostics& diagnostics)
         : state_(state), diagnostics_(diagnostics) {}
+    ~ProblemBatchLog() override { Write(); }
     void AppendBatchLog(std::string_view line) override {
-        BatchLogFile(ProblemFolder(state_.Files), diagnostics_).AppendBatchLog(line);
+        held_.emplace_back(line);
+        if (!ProblemFolder(state_.Files).empty()) Write();
     }
 
 private:
+    void Write() {
+        BatchLogFile log(ProblemFolder(state_.Files), diagnostics_);
+        for (const std::string& line : held_) log.AppendBatchLog(line);
+        held_.clear();
+    }
     const State& state_;
     platform::Diagnostics& diagnostics_;
+    std::vector<std::string> held_;
 };
 
 }  // namespace
@@ -36,7 +45,7 @@ CommandLineOutcome ProcessCommandLine(State& state, platform::Diagnostics& diagn
                                       const std::vector<std::string>& arguments,
                                       const std::filesystem::path& launchDirectory,
                                       BatchLog& batchLog) {
-    BatchCommandLine command = BeginBatchCommandLine(state, diagnostics, arguments, launchDirectory);
+    BatchCommandLine command = BeginBatchCommandLine(state, diagnostics, arguments, launchDirectory, batchLog);
     switch (command.Action) {
         case BatchAction::None: return CommandLineOutcome::Nothing;
         case BatchAction::Refused: return CommandLineOutcome::NotStarted;
@@ -51,7 +60,7 @@ CommandLineOutcome ProcessCommandLine(State& state, platform::Diagnostics& diagn
     if (command.Action == BatchAction::Open) return CommandLineOutcome::Opened;
     if (host.BatchJobHasFailed()) return CommandLineOutcome::NotStarted;
 
-    const BatchStart start = FinishBatchCommandLine(state, diagnostics, command, batchLog);
+    const BatchStart start = FinishBatchCommandLine(state, diagnostics, command);
     if (start == BatchStart::NotStarted) return CommandLineOutcome::NotStarted;
     if (command.Record &&
         !host.StartBatchRecord(ResolveInProblemFolder(state.Files, state.Flags.BatchRecordFile)))

@@ -1,7 +1,7 @@
 #pragma once
 // MainWindow.ProcessCommandLine: what the program does with its arguments once the main window
-// is up. One argument opens the file; more run a batch job: the file is opened, the keywords
-// are applied, the batch log gets its start lines and the run is started. The windows' part
+// is up. One argument opens the file; more run a batch job: the batch log gets its start lines,
+// the file is opened, the keywords are applied and the run is started. The windows' part
 // comes through CommandLineHost, which the main window implements.
 
 #include <filesystem>

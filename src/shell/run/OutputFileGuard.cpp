@@ -79,6 +79,8 @@ std::vector<JobFile> JobFiles(const State& state) {
     if (!files.InitialMaterialFile.empty())
         add("material file", MaterialFilePath(files, files.InitialMaterialFile));
     add("record file", fs::path(files.RecordFileName));
+    // The problem's own record, which a later job's "r" extends, whether or not this job records.
+    add("record file", CompanionFile(files, ".REC"));
     if (!flags.BatchRecordFile.empty())
         add("record file", ResolveInProblemFolder(files, flags.BatchRecordFile));
     add("temperature field", CompanionFile(files, ".IJK"));

@@ -22,8 +22,9 @@ struct JobFile {
 
 // The files the job reads or writes besides its output file, as their readers and writers
 // find them: the problem text, the project, the options file, the desktop file, the material
-// files (the problem's and the one in force at start-up), the record file, the temperature fields, the function-steps file and, in a batch run,
-// the batch log. Files without a name are left out.
+// files (the problem's and the one in force at start-up), the record files (the recorder's, the
+// job's and the problem's own), the temperature fields, the function-steps file and, in a batch
+// run, the batch log. Files without a name are left out.
 std::vector<JobFile> JobFiles(const State& state);
 
 // True when a and b name the same file: the same existing file, the same place once links and

@@ -81,14 +81,53 @@ bool ReadOptionFloat(std::string_view text, std::string_view key, float& setting
 
 constexpr std::string_view FromOptions = "the options file";
 
-// A number that the options dialogs keep within a range: a value outside it is named and the
-// setting takes its default. Intervals the run divides by are at least 1.
+// The first word of a key's value as it stands in the text; false when the key is not there.
+bool FindOptionToken(std::string_view text, std::string_view key, std::string_view& token) {
+    std::string_view found;
+    if (!FindOptionValue(text, key, NumberValueLength, found)) return false;
+    token = FirstToken(found);
+    return true;
+}
+
+// A number that the options dialogs keep within a range: a value outside it, or one that is no
+// number ("abc", or no whole number for a count), is named as written and the setting takes its
+// default. Intervals the run divides by are at least 1.
 void ReadOptionInRange(std::string_view text, std::string_view key, int low, int high, int fallback,
                        std::string_view what, int& setting, platform::Diagnostics& diagnostics) {
+    std::string_view token;
+    if (!FindOptionToken(text, key, token)) return;
     int value = 0;
-    if (!ReadOptionInt(text, key, value)) return;
+    if (!TryParseInt(token, value)) {
+        TellNoNumber(what, FromOptions, token, low, high, fallback, diagnostics);
+        setting = fallback;
+        return;
+    }
     KeepInRange(value, low, high, fallback, what, FromOptions, diagnostics);
     setting = value;
+}
+
+// The same for a real setting, double or single; a value beyond what a single holds lies outside
+// the range of a single setting.
+template <typename Real>
+void ReadOptionInRange(std::string_view text, std::string_view key, double low, double high,
+                       Real fallback, std::string_view what, Real& setting,
+                       platform::Diagnostics& diagnostics) {
+    std::string_view token;
+    if (!FindOptionToken(text, key, token)) return;
+    double value = 0;
+    if (!TryParseReal(token, value)) {
+        TellNoNumber(what, FromOptions, token, low, high, static_cast<double>(fallback), diagnostics);
+        setting = fallback;
+        return;
+    }
+    if (std::abs(value) > std::numeric_limits<Real>::max()) {
+        KeepInRange(value, low, high, static_cast<double>(fallback), what, FromOptions, diagnostics);
+        setting = fallback;
+        return;
+    }
+    Real kept = static_cast<Real>(value);
+    KeepInRange(kept, low, high, fallback, what, FromOptions, diagnostics);
+    setting = kept;
 }
 
 void ReadFunctionSettings(State& state, std::string_view text, OptionFileListener& listener,
@@ -184,18 +223,17 @@ void ApplyOptionText(State& state, std::string_view text, OptionFileListener& li
     SolverSettings& solver = state.Solver;
     const SolverSettings defaults;
     // A relaxation or criterion out of range would make a steady run go on for ever.
-    if (ReadOptionFloat(text, "\\RELAXATION=", solver.RelaxationCoeff))
-        KeepInRange(solver.RelaxationCoeff, MinRelaxationCoeff, MaxRelaxationCoeff,
-                    defaults.RelaxationCoeff, "relaxation coefficient", FromOptions, diagnostics);
-    if (ReadOptionFloat(text, "\\STOPCRIT_FLOW=", solver.FlowCriterion))
-        KeepInRange(solver.FlowCriterion, MinStopCriterion, MaxStopCriterion, defaults.FlowCriterion,
-                    "heat-flow stop criterion", FromOptions, diagnostics);
-    if (ReadOptionFloat(text, "\\STOPCRIT_TEMP=", solver.TempCriterion))
-        KeepInRange(solver.TempCriterion, MinStopCriterion, MaxStopCriterion, defaults.TempCriterion,
-                    "temperature stop criterion", FromOptions, diagnostics);
-    if (ReadOptionReal(text, "\\STOPCRIT_TIME=", solver.StopTime))
-        KeepInRange(solver.StopTime, MinStopTime, MaxFileTime, defaults.StopTime, "stop time",
-                    FromOptions, diagnostics);
+    ReadOptionInRange(text, "\\RELAXATION=", MinRelaxationCoeff, MaxRelaxationCoeff,
+                      defaults.RelaxationCoeff, "relaxation coefficient", solver.RelaxationCoeff,
+                      diagnostics);
+    ReadOptionInRange(text, "\\STOPCRIT_FLOW=", MinStopCriterion, MaxStopCriterion,
+                      defaults.FlowCriterion, "heat-flow stop criterion", solver.FlowCriterion,
+                      diagnostics);
+    ReadOptionInRange(text, "\\STOPCRIT_TEMP=", MinStopCriterion, MaxStopCriterion,
+                      defaults.TempCriterion, "temperature stop criterion", solver.TempCriterion,
+                      diagnostics);
+    ReadOptionInRange(text, "\\STOPCRIT_TIME=", MinStopTime, MaxFileTime, defaults.StopTime,
+                      "stop time", solver.StopTime, diagnostics);
     ReadOptionInRange(text, "\\STOPCRIT_ITER=", MinIterationLimit, MaxIterationLimit,
                       defaults.MaxIterations, "iteration limit", solver.MaxIterations, diagnostics);
     int number = 0;

@@ -57,15 +57,25 @@ TEST_F(BatchCommandLines, ActionFlagsMemoAndLogOfEachCommandLine) {
           "y - Output temperature field will be written to file: End.ijk",
           "nowait - do not wait 10 seconds", "Log file: BatchLog.txt"},
          {"", "MODEL.DAT T 2H NOWAIT X START.IJK Y END.IJK"}, nullptr},
+        // A refused job's log holds its arguments before the reason.
         {{"model", "optstep", "abc"}, BatchAction::Run, BatchStart::NotStarted,
-         {"Input file: MODEL.Q7P", "optstep Wrong parameter: optstep."}, {},
+         {"Input file: MODEL.Q7P", "optstep Wrong parameter: optstep."}, {"", "MODEL OPTSTEP ABC"},
          "optstep Wrong parameter: optstep."},
+        // A number outside what the setting takes is named as typed, with the range.
+        {{"model", "optstep", "1e12"}, BatchAction::Run, BatchStart::NotStarted,
+         {"Input file: MODEL.Q7P",
+          "optstep Wrong parameter: optstep. 1e12 is outside -2147483647..2147483647."},
+         {"", "MODEL OPTSTEP 1E12"},
+         "optstep Wrong parameter: optstep. 1e12 is outside -2147483647..2147483647."},
         // A relaxation coefficient outside 1..2 never converges: refused as a bad optstep is.
         {{"model", "w", "0", "noopt"}, BatchAction::Run, BatchStart::NotStarted,
-         {"Input file: MODEL.Q7P", "w Wrong parameter: relaxation coeff."}, {},
-         "w Wrong parameter: relaxation coeff."},
+         {"Input file: MODEL.Q7P", "w Wrong parameter: relaxation coeff. 0 is outside 1..2."},
+         {"", "MODEL W 0 NOOPT"}, "w Wrong parameter: relaxation coeff. 0 is outside 1..2."},
         {{"model", "w", "2.01"}, BatchAction::Run, BatchStart::NotStarted,
-         {"Input file: MODEL.Q7P", "w Wrong parameter: relaxation coeff."}, {},
+         {"Input file: MODEL.Q7P", "w Wrong parameter: relaxation coeff. 2.01 is outside 1..2."},
+         {"", "MODEL W 2.01"}, "w Wrong parameter: relaxation coeff. 2.01 is outside 1..2."},
+        {{"model", "w", "fast"}, BatchAction::Run, BatchStart::NotStarted,
+         {"Input file: MODEL.Q7P", "w Wrong parameter: relaxation coeff."}, {"", "MODEL W FAST"},
          "w Wrong parameter: relaxation coeff."},
         {{"model", "w", "1"}, BatchAction::Run, BatchStart::Steady,
          {"Input file: MODEL.Q7P", "w - Relaxation coeff:      1", "Log file: BatchLog.txt"},
@@ -103,13 +113,11 @@ TEST_F(BatchCommandLines, ActionFlagsMemoAndLogOfEachCommandLine) {
         const std::string name = c.arguments.empty() ? "<none>" : c.arguments[0] + " …";
         State state;
         platform::RecordingDiagnostics diagnostics;
-        BatchCommandLine command = BeginBatchCommandLine(state, diagnostics, c.arguments, folder);
+        BatchLogFile log(folder, diagnostics);
+        BatchCommandLine command = BeginBatchCommandLine(state, diagnostics, c.arguments, folder, log);
         EXPECT_EQ(command.Action, c.action) << name;
         BatchStart start = BatchStart::NotStarted;
-        if (command.Action == BatchAction::Run) {
-            BatchLogFile log(folder, diagnostics);
-            start = FinishBatchCommandLine(state, diagnostics, command, log);
-        }
+        if (command.Action == BatchAction::Run) start = FinishBatchCommandLine(state, diagnostics, command);
         EXPECT_EQ(start, c.start) << name;
         // A job asked for stays a batch job, also when a value refuses its start.
         EXPECT_EQ(state.Flags.BatchMode, command.Action == BatchAction::Run) << name;
@@ -135,7 +143,8 @@ TEST_F(BatchCommandLines, ProblemFilesAreFoundWhateverTheCaseOfTheirName) {
     for (const auto& c : cases) {
         State state;
         platform::RecordingDiagnostics diagnostics;
-        const BatchCommandLine command = BeginBatchCommandLine(state, diagnostics, {c.typed, "s"}, folder);
+        BatchLogFile log(folder, diagnostics);
+        const BatchCommandLine command = BeginBatchCommandLine(state, diagnostics, {c.typed, "s"}, folder, log);
         EXPECT_EQ(command.Action, BatchAction::Run) << c.typed;
         EXPECT_EQ(command.FilePath, folder / c.found) << c.typed;
         EXPECT_TRUE(diagnostics.Boxes.empty()) << c.typed;
@@ -146,19 +155,19 @@ TEST_F(BatchCommandLines, KeywordsSetTheRunSettingsAndFieldFilesKeepTheirFolder)
     State state;
     state.Flags.BatchShowFlows = 0;
     platform::RecordingDiagnostics diagnostics;
+    BatchLogFile log(folder, diagnostics);
     BatchCommandLine command = BeginBatchCommandLine(
         state, diagnostics,
         {"plate", "t", "1h", "x", "start.ijk", "y", "Out.IJK", "min", "noshowflows", "noopt",
          "optstep", "7.5", "optdelta", "0.01"},
-        folder);
+        folder, log);
     ASSERT_EQ(command.Action, BatchAction::Run);
     EXPECT_EQ(command.FilePath, folder / "plate.q7p");
     EXPECT_EQ(state.Flags.BatchShowFlows, 1);  // reset at the start
     EXPECT_EQ(state.Shell.BatchStopTime, 3600);
     EXPECT_EQ(state.Flags.BatchInTemperatureFile, (folder / "start.ijk").string());
     EXPECT_EQ(state.Flags.BatchOutTemperatureFile, (folder / "Out.IJK").string());
-    BatchLogFile log(folder, diagnostics);
-    EXPECT_EQ(FinishBatchCommandLine(state, diagnostics, command, log), BatchStart::Transient);
+    EXPECT_EQ(FinishBatchCommandLine(state, diagnostics, command), BatchStart::Transient);
     EXPECT_EQ(state.Flags.BatchMinimize, 1);
     EXPECT_EQ(state.Flags.BatchShowFlows, 0);
     EXPECT_EQ(state.Solver.OptimizeRelaxation, 0);

@@ -72,7 +72,7 @@ TEST_F(CommandLine, OpensThenAppliesKeywordsLogsAndStarts) {
     }
     EXPECT_EQ(Read(folder / "problem" / BatchLogName),
               "\r\nPROBLEM/WALL.DAT W 1.8\r\n\r\nPROBLEM/WALL.DAT T 1D\r\n"
-              "\r\nPROBLEM/WALL.DAT S NOWAIT R\r\n");
+              "\r\nPROBLEM/WALL.DAT S NOWAIT R\r\n\r\nPROBLEM/WALL.DAT W X\r\n");
 }
 
 // A job that failed while opening its problem (its field could not be used), or whose record

@@ -5,8 +5,9 @@
 #   a write-protected output file or batch log is neither replaced nor appended to: exit 1;
 #   a record that cannot be saved, an options file that cannot be read and a project's material
 #   file that cannot be read fail the job with the reason (exit 1);
-#   a field ("y") or a record ("r") named as one of the job's other files is refused the same way,
-#   and so is a project's output file named as the material file the program started with;
+#   a field ("y") or a record ("r") named as one of the job's other files (the problem's record
+#   too, in a job that does not record) is refused the same way, and so is a project's output
+#   file named as the material file the program started with;
 #   saves through a symbolic link (record) replace the target and keep the link.
 # Usage: batch_files_test.sh <program> <project writer> <sample .dat>
 set -eu
@@ -79,6 +80,9 @@ written_clash y-desktop FENTO.DES "The temperature field .*/FENTO.DES is the des
 written_clash y-material DEFAULT.MTL "The temperature field .*/DEFAULT.MTL is the material file .*/DEFAULT.MTL:" \
     y DEFAULT.MTL
 written_clash y-record WALL.REC "The temperature field .*/WALL.REC is the record file .*/WALL.REC:" y WALL.REC r
+# The problem's record, which a job without "r" does not write but a later one extends.
+written_clash y-problem-record WALL.REC "The temperature field .*/WALL.REC is the record file .*/WALL.REC:" \
+    y WALL.REC
 # The record named as the start field.
 fresh written-r-field
 "$program" wall.dat s nowait y START.REC 2> err.txt || fail "r-field: the field job exited with $?"

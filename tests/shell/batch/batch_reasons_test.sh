@@ -7,7 +7,10 @@
 #   the stop time that the run would not end) exits 1 with the reason on standard error, and its
 #   output file and log keep the CPU-time line;
 #   a start field whose accumulated flow is no number, and a relaxation coefficient outside 1..2,
-#   are refused with the reason;
+#   are refused with the reason (the value and its range), once, after the job's arguments;
+#   a value of the options file put back to its default (out of range, or no number) is named
+#   after the job's arguments and on standard error;
+#   a heat flux near the single-precision limit ends by the criterion or fails with the reason;
 #   a project that cannot be opened, or whose drawing names materials that are not there, fails
 #   with the reason (the damage, the missing names) on standard error and in the log;
 #   the start-up notices of a folder without a desktop file go once into the job's own log, not
@@ -80,11 +83,53 @@ job wall.dat t 1h x nanflow.ijk nowait
 test $status = 1 || fail "field: the job from a NaN accumulated flow exited with $status"
 log | grep -q 'holds no usable accumulated flow (NaN)' || fail "field: the NaN flow is not named"
 
-# A relaxation coefficient of 0 never converges.
+# A relaxation coefficient of 0 never converges: refused, named with its range once, after the
+# job's arguments.
 fresh relaxation
 job wall.dat s w 0 noopt nowait
 test $status = 1 || fail "relaxation: the job exited with $status"
-grep -q 'w Wrong parameter: relaxation coeff.' err.txt || fail "relaxation: no reason on standard error"
+grep -q 'w Wrong parameter: relaxation coeff. 0 is outside 1..2.' err.txt ||
+    fail "relaxation: no reason on standard error"
+test "$(log | tail -n 1)" = "w Wrong parameter: relaxation coeff. 0 is outside 1..2." ||
+    fail "relaxation: the log does not end with the reason"
+test "$(log | grep -c 'relaxation coeff')" = 1 || fail "relaxation: the reason is not in the log once"
+log | sed '/^w Wrong parameter/,$d' | grep -qx 'WALL.DAT S W 0 NOOPT NOWAIT' ||
+    fail "relaxation: no argument line before the reason"
+
+# Values of the options file that the job puts back to their defaults are named after the job's
+# arguments, and on standard error; the job goes on with the default.
+fresh options
+while read -r key value default; do
+    printf '\\VERSION=6.03\r\n\\%s=%s\r\n' "$key" "$value" > WALL.OPT
+    : > BatchLog.txt
+    job wall.dat s nowait
+    test $status = 0 || fail "options $key=$value: the job exited with $status"
+    named="in the options file ($value) is .*\. $default is used instead\.$"
+    test "$(log | grep -c "$named")" = 1 || fail "options $key=$value: not named once in the log"
+    log | grep -x -A1 'WALL.DAT S NOWAIT' | tail -n 1 | grep -q "$named" ||
+        fail "options $key=$value: not named right after the arguments"
+    grep -q "^FENTO: The .*$named" err.txt || fail "options $key=$value: not named on standard error"
+done <<TABLE
+STOPCRIT_ITER -5 100000
+STOPCRIT_ITER abc 100000
+RELAXATION 7 1.95
+TABLE
+
+# A heat flux near the single-precision limit: the run ends by its criterion, or fails with the
+# reason once its flows or temperatures are no longer finite numbers.
+fresh flux
+while read -r q expected args; do
+    sed "s/^1  20 0.13  inside\r\$/0  $q  inside\r/" wall.dat > "flux$q.dat"
+    job "flux$q.dat" $args
+    test $status = "$expected" || fail "flux $q $args: the job exited with $status"
+    test "$expected" = 0 ||
+        grep -q '^FENTO: Calculation stopped at iteration .* no longer a finite number.$' err.txt ||
+        fail "flux $q $args: no reason on standard error"
+done <<TABLE
+1e38 0 s nowait
+3e38 1 s nowait
+3e38 1 t 1d nowait
+TABLE
 # Projects: one cut short, one whose material file is not there.
 fresh project
 "$writer" . || fail "project: not written"

@@ -57,6 +57,8 @@ TEST_F(OutputFileGuard, RefusesAnOutputFileThatIsOneOfTheJobsFiles) {
          "material file", "DEFAULT.MTL"},
         {"wall.dat", "WALL.REC", [](State& s) { s.Flags.BatchRecordFile = "WALL.REC"; },
          "record file", "WALL.REC"},
+        // The problem's own record, also in a run that does not record.
+        {"wall.dat", "WALL.REC", {}, "record file", "WALL.REC"},
         {"wall.dat", "runs.rec", [this](State& s) { s.Files.RecordFileName = (folder / "runs.rec").string(); },
          "record file", "runs.rec"},
         {"wall.dat", "WALL.IJK", {}, "temperature field", "WALL.IJK"},
@@ -142,6 +144,9 @@ TEST_F(OutputFileGuard, RefusesABatchFieldOrRecordThatIsOneOfTheJobsFiles) {
         {"wall.dat", "Wall.Opt", "", "", "Wall.Opt", "options file", "WALL.OPT"},
         {"wall.dat", "./sub/../WALL.REC", "WALL.REC", "", "./sub/../WALL.REC", "record file", "WALL.REC"},
         {"wall.dat", "end.rec", "WALL.REC", "", "end.rec", "record file", "WALL.REC"},  // a link
+        // The problem's own record in a job that does not record ("y" without "r").
+        {"wall.dat", "WALL.REC", "", "", "WALL.REC", "record file", "WALL.REC"},
+        {"wall.dat", "wall.rec", "", "", "wall.rec", "record file", "WALL.REC"},
         {"wall.dat", "end.ijk", "START.REC", "START.REC", "START.REC", "temperature field", "START.REC"},
     };
     for (const Case& c : cases) {

@@ -196,6 +196,11 @@ TEST(OptionKeys, CriteriaAndRelaxationOutOfRangeTakeTheirDefaults) {
         {"\\RELAXATION=2.5", &SolverSettings::RelaxationCoeff, defaults.RelaxationCoeff,
          "The relaxation coefficient in the options file (2.5) is outside 1..2. "},
         {"\\RELAXATION=1.7", &SolverSettings::RelaxationCoeff, 1.7f, nullptr},
+        // What is no number is named as written, and so is a number no single holds.
+        {"\\RELAXATION=fast", &SolverSettings::RelaxationCoeff, defaults.RelaxationCoeff,
+         "The relaxation coefficient in the options file (fast) is no number within 1..2. 1.95 is used instead."},
+        {"\\STOPCRIT_TEMP=1e300", &SolverSettings::TempCriterion, defaults.TempCriterion,
+         "The temperature stop criterion in the options file (1E300) is outside "},
     };
     for (const auto& c : cases) {
         State state;
@@ -224,6 +229,11 @@ TEST(OptionKeys, IterationLimitOutOfRangeTakesItsDefault) {
         {"\\STOPCRIT_ITER=-5", 100000, "The iteration limit in the options file (-5) is outside "},
         {"\\STOPCRIT_ITER=2147483647", 100000,
          "The iteration limit in the options file (2147483647) is outside "},
+        // A value that is no whole number takes the default as well, and is named as written.
+        {"\\STOPCRIT_ITER=abc", 100000,
+         "The iteration limit in the options file (abc) is no whole number within 1..100000000. 100000 is used instead."},
+        {"\\STOPCRIT_ITER=1e9 (iterations)", 100000,
+         "The iteration limit in the options file (1e9) is no whole number within "},
         {"\\STOPCRIT_ITER=1", 1, nullptr},
         {"\\STOPCRIT_ITER=100000000", 100000000, nullptr},
     };

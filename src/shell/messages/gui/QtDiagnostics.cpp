@@ -89,7 +89,7 @@ platform::Button QtDiagnostics::MessageBox(platform::MessageKind kind, std::stri
         // Nobody is there to answer: the default answer stands, and the log says so.
         std::string line(text);
         if (buttons != platform::ButtonOk) line += std::string(" -> ") + ButtonName(defaultButton);
-        else batchNotices_.push_back(line);
+        else batchNotices_.push_back({kind, line});
         BatchLogLine(line);
         return defaultButton;
     }

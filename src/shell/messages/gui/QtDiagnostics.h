@@ -66,8 +66,13 @@ public:
         batchNotices_.clear();
     }
     // The notices (boxes with only OK) that a batch run wrote to its log since the last
-    // ForgetLastBoxText, in order: what a failed job tells on standard error.
-    const std::vector<std::string>& BatchNotices() const { return batchNotices_; }
+    // ForgetLastBoxText, in order: what a failed job tells on standard error, and the warnings
+    // (a value of a file put back to its default) a job tells there whatever its end.
+    struct BatchNotice {
+        platform::MessageKind Kind;
+        std::string Text;
+    };
+    const std::vector<BatchNotice>& BatchNotices() const { return batchNotices_; }
 
     // A line for the batch log (batch runs only).
     void BatchLogLine(std::string_view line);
@@ -84,7 +89,7 @@ private:
     std::function<void()> messageClearer_;
     QWidget* parent_ = nullptr;
     std::string lastBoxText_;
-    std::vector<std::string> batchNotices_;
+    std::vector<BatchNotice> batchNotices_;
 };
 
 // The name of a button as a batch log writes it ("Yes", "No", "Cancel", "OK", ...).
