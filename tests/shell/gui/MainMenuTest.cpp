@@ -321,13 +321,14 @@ private slots:
         FullProgram p;
         QApplication::clipboard()->clear();
         p.Editing().Edit1Click();
-        for (const char* item : {"SelectAll2", "undo1", "redo1", "cut1", "copy1", "paste1"})
+        for (const char* item : {"SelectAll2", "undo1", "redo1", "cut1", "copy1", "paste1", "Find1", "Replace1"})
             QVERIFY2(!p.Item(item)->isEnabled(), item);
         p.Editor().setPlainText(QStringLiteral("abc"));
         p.Editor().selectAll();
         QApplication::clipboard()->setText(QStringLiteral("x"));
         p.Editing().Edit1Click();
-        for (const char* item : {"SelectAll2", "cut1", "copy1", "paste1"}) QVERIFY2(p.Item(item)->isEnabled(), item);
+        for (const char* item : {"SelectAll2", "cut1", "copy1", "paste1", "Find1", "Replace1"})
+            QVERIFY2(p.Item(item)->isEnabled(), item);
         p.Item("cut1")->trigger();
         p.Editing().Edit1Click();
         QVERIFY(p.Item("undo1")->isEnabled());

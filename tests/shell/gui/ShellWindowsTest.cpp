@@ -73,6 +73,12 @@ private slots:
         warning.ShowWarning(2);
         QVERIFY(warning.Text().startsWith("INFO: The default boundary condition type is non-adiabatic.\n"));
         QVERIFY(warning.Text().endsWith("  stop criterion for temperatures instead of the one for heat flow."));
+        // The notice stands on its own light orange (10930928 as BGR); a corner of the memo below
+        // the text shows it.
+        auto* memo = warning.findChild<QPlainTextEdit*>("Memo1");
+        QVERIFY(memo);
+        const QImage picture = memo->viewport()->grab().toImage();
+        QCOMPARE(picture.pixelColor(picture.width() - 4, picture.height() - 4), QColor(0xF0, 0xCA, 0xA6));
     }
 
     void ResetDialogGivesTheTickedChoices() {

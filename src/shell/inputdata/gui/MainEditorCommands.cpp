@@ -88,6 +88,9 @@ void MainEditorCommands::Edit1Click() {
     Item("cut1")->setEnabled(selected);
     Item("copy1")->setEnabled(selected);
     Item("paste1")->setEnabled(clipboard && clipboard->hasText());
+    // Find and Replace follow the text too: a text opened or typed since the last search is
+    // searchable at once, not only after a run has unlocked the menu.
+    SearchClick();
 }
 
 // Each edit reaches the change handler through the editor's change signal.

@@ -12,7 +12,7 @@ WarningWindow::WarningWindow(const State& state, QWidget* parent)
     memo_->setObjectName(QStringLiteral("Memo1"));
     memo_->setReadOnly(true);
     QPalette palette = memo_->palette();
-    palette.setColor(QPalette::Base, QColor(0xF0, 0xC9, 0xA6));  // 0x00A6C9F0 as BGR
+    palette.setColor(QPalette::Base, QColor(0xF0, 0xCA, 0xA6));  // 10930928 = 0x00A6CAF0 as BGR
     memo_->setPalette(palette);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
