@@ -71,6 +71,14 @@ void NumberField::SetValue(float value) {
     else setText(FormatSingleFieldNumber(value, decimals_));
 }
 
+bool NumberField::ValueAbove(float limit) const {
+    double shown = limit;
+    const QString text = kind_ == Kind::Integer ? FormatFieldNumber(std::trunc(static_cast<double>(limit)), 0)
+                                                : FormatSingleFieldNumber(limit, decimals_);
+    TryParseReal(text.toStdString(), shown);
+    return IsValid() && Value() > std::max(static_cast<double>(limit) + 1e-6, shown);
+}
+
 namespace {
 QString RangeText(double low, double high, bool integer) {
     return QStringLiteral("Enter %1 from %2 to %3")

@@ -31,6 +31,9 @@ public:
     // a length summed in singles reads as the person typed it: 0.365, not 0.36500004.
     void SetValue(float value);
     void SetValue(int value) { SetValue(static_cast<double>(value)); }
+    // The text holds a valid value above limit by more than 1e-6 and above the number that
+    // SetValue(limit) shows: a limit put into the field is never refused as beyond itself.
+    bool ValueAbove(float limit) const;
 
     // Why the text is refused, in words, with the field's accessible name as its caption
     // ("Omega (1.0-2.0): enter a number from 1 to 2."); empty when the text is valid.

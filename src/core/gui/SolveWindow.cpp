@@ -442,8 +442,13 @@ void SolveWindow::StoreRelaxation(float value) {
 
 void SolveWindow::SetRelaxationText(const QString& text) {
     double value = 0;
-    if (!TryParseReal(Trim(text.toStdString()), value)) value = state_.Solver.RelaxationCoeff;
-    StoreRelaxation(static_cast<float>(value));
+    if (TryParseReal(Trim(text.toStdString()), value)) {
+        StoreRelaxation(static_cast<float>(value));
+        return;
+    }
+    // A text that is no number keeps the value in force, shown again before the person is told.
+    StoreRelaxation(state_.Solver.RelaxationCoeff);
+    diagnostics_.Notify(platform::MessageKind::Error, "Relaxation: enter a number from 1 to 2.");
 }
 
 void SolveWindow::StepRelaxation(bool up) {

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <map>
+#include <string_view>
 
 #include "core/gui/SolveWindow.h"
 #include "core/gui/WindowDirectory.h"
@@ -30,7 +31,8 @@ class SolveWindowTest : public QObject {
     Q_OBJECT
 private slots:
     // A value typed into the relaxation field in any form is clamped to 1.0 .. 2.0, rewritten
-    // with four decimals and used; the spinner steps from it and stays within the range.
+    // with four decimals and used; a text that is no number is refused in words and the value
+    // in force stays; the spinner steps from it and stays within the range.
     void RelaxationStaysBetweenOneAndTwo() {
         State state;
         platform::RecordingDiagnostics diagnostics;
@@ -55,6 +57,10 @@ private slots:
             QCOMPARE(state.Solver.RelaxationCoeff, c.stored);
             QCOMPARE(field->text(), QString::fromLatin1(c.shown));
             QVERIFY(!state.Flags.ProjectSaved);
+            const bool refused = std::string_view(c.typed) == "abc";
+            QCOMPARE(diagnostics.Boxes.size(), std::size_t{refused ? 1u : 0u});
+            if (refused) QCOMPARE(diagnostics.Boxes[0].Text, std::string("Relaxation: enter a number from 1 to 2."));
+            diagnostics.Boxes.clear();
         }
         const QList<QToolButton*> arrows = solve.findChildren<QToolButton*>();
         QToolButton* up = nullptr;

@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/Helpers.h"
 #include "core/gui/NumberField.h"
 #include "shell/matlab/MatlabExport.h"
@@ -175,14 +177,16 @@ void Matlab3DExportDialog::UpperFieldExit(int axis) {
     NumberField* upper = upper_[axis];
     if (!upper->IsValid()) return;
     const float extent = Extent(state_.Grid, axis);
-    if (upper->Value() > extent + 1e-6) {
+    // The extent summed in singles may lie just below the digits the field shows of it; what
+    // the field shows of the extent is no refusal and stands for the extent itself.
+    if (upper->ValueAbove(extent)) {
         upper->SetValue(extent);
         upper->setFocus();
         diagnostics_.Notify(platform::MessageKind::Error,
                             "Max value of " + std::string(AxisNames[axis]) + " is " + FormatValue(extent, true));
         return;
     }
-    *BoxLimit(state_.Display, axis, true) = static_cast<float>(upper->Value());
+    *BoxLimit(state_.Display, axis, true) = std::min(static_cast<float>(upper->Value()), extent);
 }
 
 void Matlab3DExportDialog::StoreSettings() {

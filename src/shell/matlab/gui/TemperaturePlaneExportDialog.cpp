@@ -116,7 +116,8 @@ void TemperaturePlaneExportDialog::NormalChanged(int id) {
 void TemperaturePlaneExportDialog::CutFieldExit() {
     if (!L_cutat->IsValid()) return;
     const float extent = NormalExtent(state_);
-    if (L_cutat->Value() > extent + 1e-6) {
+    // As the box fields of the 3-D export: what the field shows of the extent stands for it.
+    if (L_cutat->ValueAbove(extent)) {
         L_cutat->SetValue(extent);
         L_cutat->setFocus();
         diagnostics_.Notify(platform::MessageKind::Error, "Max value of " +
@@ -124,7 +125,7 @@ void TemperaturePlaneExportDialog::CutFieldExit() {
                                                               " is " + FormatValue(extent, true));
         return;
     }
-    state_.Display.PlaneCut = static_cast<float>(L_cutat->Value());
+    state_.Display.PlaneCut = std::min(static_cast<float>(L_cutat->Value()), extent);
 }
 
 void TemperaturePlaneExportDialog::WriteFilesClick(bool script) {

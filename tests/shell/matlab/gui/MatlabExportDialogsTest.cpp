@@ -10,7 +10,10 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <vector>
+
 #include "../../../post/Post3DTestSupport.h"
+#include "core/model/Preparation.h"
 #include "core/gui/NumberField.h"
 #include "post/view3d/gui/CutOutDialog.h"
 #include "shell/matlab/gui/TemperaturePlaneExportDialog.h"
@@ -145,6 +148,66 @@ private slots:
         QCOMPARE(wall.diagnostics.Boxes.back().Text, std::string("Lower x must be less than upper x"));
         QCOMPARE(form.Lower(0)->text(), QStringLiteral("0"));
         QCOMPARE(wall.state.Display.MatlabXMin, 0.0f);
+    }
+
+    // A height of 1.3 m in 39 cells sums to 1.299999 in singles, which the fields show as 1.3.
+    // An entry above it is refused once, whether Return, Tab or both end it, and the field
+    // then holds what the message names; typing that value is no refusal.
+    void AnEntryBeyondTheModelIsRefusedOnce() {
+        std::string bytes;
+        platform::ReadFileBytes(std::filesystem::path(FENTO_TEST_DATA_DIR) / ".." / ".." / "examples" /
+                                    "wall-with-thermal-bridge.dat",
+                                bytes);
+        std::string text = platform::Cp1252ToUtf8(bytes);
+        std::erase(text, '\r');
+        const std::string height = "; z: height\n1\n3\n1\n1.0\n";
+        QVERIFY(text.find(height) != std::string::npos);
+        text.replace(text.find(height), height.size(), "; z: height\n1\n39\n1\n1.3\n");
+        SampleWall wall(text);
+        PrepareCellMap(wall.state);
+        QVERIFY(static_cast<double>(wall.state.Grid.ModelExtentZ) < 1.3 - 1e-6);
+        struct Case {
+            bool plane;
+            const char* typed;
+            std::vector<int> keys;
+            int refusals;
+        };
+        const Case cases[] = {
+            {true, "5", {Qt::Key_Return, Qt::Key_Tab}, 1}, {true, "5", {Qt::Key_Tab}, 1},
+            {true, "1.3", {Qt::Key_Return, Qt::Key_Tab}, 0}, {false, "5", {Qt::Key_Return, Qt::Key_Tab}, 1},
+            {false, "5", {Qt::Key_Tab}, 1}, {false, "1.3", {Qt::Key_Return}, 0},
+        };
+        for (const Case& c : cases) {
+            wall.state.Display.PlaneNormal = 3;
+            wall.state.Display.PlaneCut = 0.5f;
+            wall.state.Display.MatlabZMax = 0.5f;
+            TemperaturePlaneExportDialog plane(wall.state, wall.diagnostics);
+            Matlab3DExportDialog box(wall.state, wall.diagnostics);
+            QDialog& dialog = c.plane ? static_cast<QDialog&>(plane) : box;
+            dialog.show();
+            if (!c.plane) box.Opt2->button(1)->click();
+            dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            NumberField* field = c.plane ? plane.L_cutat : box.Upper(2);
+            field->setFocus();
+            field->selectAll();
+            const std::size_t before = wall.diagnostics.Boxes.size();
+            QTest::keyClicks(field, QString::fromLatin1(c.typed));
+            for (int key : c.keys) QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+            const QString where = QStringLiteral("%1 %2 keys %3").arg(c.plane ? "plane" : "box", c.typed).arg(c.keys.size());
+            int refusals = 0;
+            for (std::size_t n = before; n < wall.diagnostics.Boxes.size(); ++n) {
+                QVERIFY2(wall.diagnostics.Boxes[n].Text == "Max value of z is 1.3", qPrintable(where));
+                ++refusals;
+            }
+            QVERIFY2(refusals == c.refusals, qPrintable(where + QStringLiteral(": %1 refusals").arg(refusals)));
+            QCOMPARE(field->text(), QStringLiteral("1.3"));
+            // What is stored lies within the model.
+            if (c.refusals == 0) {
+                const float stored = c.plane ? wall.state.Display.PlaneCut : wall.state.Display.MatlabZMax;
+                QCOMPARE(stored, wall.state.Grid.ModelExtentZ);
+            }
+        }
     }
 
     void PlaneFilesAskBeforeOverwritingAndCountTheTemperatures() {
