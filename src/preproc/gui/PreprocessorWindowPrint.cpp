@@ -28,27 +28,26 @@ constexpr std::size_t PrimitivesPerPart = 200;
 
 // While it lives, the printing window is shown above the program and is the only window that
 // takes input, so that nothing changes the drawing or the printer while the page is painted;
-// a second after it ends the window goes.
+// a second after it ends the window goes, and until then it keeps the input.
 class PrintingWindowScope {
 public:
     PrintingWindowScope(PrintProgressWindow* window, QTimer* hideTimer, const QString& printer)
         : window_(window), hideTimer_(hideTimer) {
         if (!window_) return;
         hideTimer_->stop();
-        window_->hide();
-        window_->setWindowModality(Qt::ApplicationModal);
+        // Modality changes only while the window is hidden. It stays modal until it goes: a window
+        // hidden and shown again at once may never come back under some window managers.
+        if (window_->windowModality() != Qt::ApplicationModal) {
+            window_->hide();
+            window_->setWindowModality(Qt::ApplicationModal);
+        }
         window_->SetDocument(QStringLiteral("Drawing"), printer);
         window_->SetProgress(0, QStringLiteral("Page 1"));
         window_->show();
         window_->raise();
     }
     ~PrintingWindowScope() {
-        if (!window_) return;
-        // Modality changes only while the window is hidden.
-        window_->hide();
-        window_->setWindowModality(Qt::NonModal);
-        window_->show();
-        hideTimer_->start();
+        if (window_) hideTimer_->start();
     }
     PrintingWindowScope(const PrintingWindowScope&) = delete;
     PrintingWindowScope& operator=(const PrintingWindowScope&) = delete;
