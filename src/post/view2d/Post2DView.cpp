@@ -9,6 +9,7 @@
 #include "core/model/MeshGeometry.h"
 #include "core/model/Preparation.h"
 #include "core/Helpers.h"
+#include "post/DisplayMap.h"
 #include "post/view2d/CutPainter2D.h"
 #include "post/view2d/MaterialLegend2D.h"
 #include "post/view2d/PointReadout2D.h"
@@ -86,7 +87,7 @@ void Post2DView::PrepareCut(State& state, platform::Diagnostics& diagnostics, in
             MakeCellWidths(state, diagnostics, false);
             MakeCellCentres(state);
         }
-        BuildPostCellMap(state);
+        BuildDisplayMap(state);
         if (flags.InputChanged && !flags.DisplayMapReady && !flags.CalculationRunning) {
             PrepareCellMap(state);
             flags.DisplayMapReady = 1;

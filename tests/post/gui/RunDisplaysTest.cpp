@@ -368,9 +368,14 @@ private slots:
         program.state.Flags.Post2DDataReady = 0;
         post2d->FormResize();
         QVERIFY(shown2D == post2d->Area()->Image);
-        // The 3-D picture of another mesh is compared with a fresh one where the mesh stays.
-        if (path == QStringLiteral("Validateinputineditor1")) return;
+        // The 3-D view draws the solid of the field (the 2-D view's preparation shares the
+        // display map), and a redraw with nothing changed draws the same picture.
+        const auto solidDrawn = [post3d] {
+            return !post3d->windowTitle().startsWith(QStringLiteral("Post-3D 0 polygons"));
+        };
+        QVERIFY2(solidDrawn(), qPrintable(post3d->windowTitle()));
         post3d->FormResize();
+        QVERIFY2(solidDrawn(), qPrintable(post3d->windowTitle()));
         QVERIFY(shown3D == post3d->Image());
     }
 };
