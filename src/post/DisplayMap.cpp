@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/model/CellModel.h"
+
 namespace fento {
 
 namespace {
@@ -80,6 +82,12 @@ void MarkBCSurfaces(State& state) {
             }
         surface.Area = static_cast<float>(area);
     }
+}
+
+void BuildDisplayMap(State& state) {
+    BuildPostCellMap(state);
+    MarkOpenNeighbours(state);
+    MarkBCSurfaces(state);
 }
 
 }  // namespace fento

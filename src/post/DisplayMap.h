@@ -16,4 +16,9 @@ void MarkOpenNeighbours(State& state);
 // open cell, and sets each surface's Area to the area of those faces.
 void MarkBCSurfaces(State& state);
 
+// The whole map: material cells from the boxes (with the start temperatures where they are
+// due), then the two marks above. The 3-D and 2-D views share the map and rebuild it each at
+// their own time: one that left the marks out would leave the other's solid without a face.
+void BuildDisplayMap(State& state);
+
 }  // namespace fento

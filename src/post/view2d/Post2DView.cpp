@@ -87,11 +87,9 @@ void Post2DView::PrepareCut(State& state, platform::Diagnostics& diagnostics, in
             MakeCellWidths(state, diagnostics, false);
             MakeCellCentres(state);
         }
-        BuildPostCellMap(state);
         // The display map is the 3-D view's too: its solid draws the faces that border the
-        // boundary kinds marked here, so a cut built anew (at every run start) keeps the solid.
-        MarkOpenNeighbours(state);
-        MarkBCSurfaces(state);
+        // boundary kinds marked with it, so a cut built anew (at every run start) keeps the solid.
+        BuildDisplayMap(state);
         if (flags.InputChanged && !flags.DisplayMapReady && !flags.CalculationRunning) {
             PrepareCellMap(state);
             flags.DisplayMapReady = 1;

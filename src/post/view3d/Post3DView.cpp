@@ -27,9 +27,7 @@ void Post3DView::PrepareData(State& state, platform::Diagnostics& diagnostics) {
             }
         }
         if (prepared) {
-            BuildPostCellMap(state);
-            MarkOpenNeighbours(state);
-            MarkBCSurfaces(state);
+            BuildDisplayMap(state);
             BuildProjections(state.Grid, Projections);
             const NumericalGrid& g = state.Grid;
             GridSizeText = "Nx=" + std::to_string(g.Nx) + " Ny=" + std::to_string(g.Ny) +

@@ -246,6 +246,29 @@ private slots:
         QVERIFY(count->isEnabled());
     }
 
+    // The 3-D view's caption says "-Solving" only while a run goes on: a picture without a field
+    // to refresh, drawn during the run (the window resized), kept it after the run.
+    void ThreeDCaptionLosesSolvingWhenTheRunEnds() {
+        QTemporaryDir folder;
+        WallProgram program(folder);
+        auto* post3d = program.registry.Get<Post3DWindow>("Postform");
+        post3d->resize(700, 500);
+        post3d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(post3d));
+        QString during;
+        AtEachRefresh watch;
+        watch.see = [&] {
+            if (!during.isEmpty()) return;
+            post3d->resize(720, 500);
+            QTRY_VERIFY(post3d->windowTitle().contains(QStringLiteral("-Solving")));
+            during = post3d->windowTitle();
+        };
+        program.Solve()->AddRefreshListener(&watch);
+        program.Press("Start1");
+        QVERIFY2(during.contains(QStringLiteral("-Solving")), qPrintable(during));
+        QCOMPARE(post3d->windowTitle(), QStringLiteral("Post-3D Nx=22 Ny=30 Nz=3"));
+    }
+
     // F8 offers "Clear recorder list", ticked, while recording is on and the record holds lines;
     // otherwise the box is hidden and the record stays.
     void ResetDialogOffersToClearARecordThatHoldsLines_data() {
@@ -368,9 +391,14 @@ private slots:
         program.state.Flags.Post2DDataReady = 0;
         post2d->FormResize();
         QVERIFY(shown2D == post2d->Area()->Image);
-        // The 3-D picture of another mesh is compared with a fresh one where the mesh stays.
-        if (path == QStringLiteral("Validateinputineditor1")) return;
+        // The 3-D view draws the solid of the field (the 2-D view's preparation shares the
+        // display map), and a redraw with nothing changed draws the same picture.
+        const auto solidDrawn = [post3d] {
+            return !post3d->windowTitle().startsWith(QStringLiteral("Post-3D 0 polygons"));
+        };
+        QVERIFY2(solidDrawn(), qPrintable(post3d->windowTitle()));
         post3d->FormResize();
+        QVERIFY2(solidDrawn(), qPrintable(post3d->windowTitle()));
         QVERIFY(shown3D == post3d->Image());
     }
 };

@@ -215,17 +215,27 @@ void Post3DWindow::DrawPicture() {
         }
         if (view_.SolidDrawn && cutOutHighlighter_) cutOutHighlighter_(false);
         BuildLegends();
-        const bool leftDown = QGuiApplication::mouseButtons() & Qt::LeftButton;
-        if (CaptionsAllowed())
-            if (const auto caption = view_.Caption(state_, leftDown, isActiveWindow(), area_->width(), area_->height()))
-                setWindowTitle(QString::fromStdString(*caption));
+        ShowCaption();
     } while (redrawPending_ && isVisible());
 }
 
+void Post3DWindow::ShowCaption() {
+    const bool leftDown = QGuiApplication::mouseButtons() & Qt::LeftButton;
+    if (CaptionsAllowed())
+        if (const auto caption = view_.Caption(state_, leftDown, isActiveWindow(), area_->width(), area_->height()))
+            setWindowTitle(QString::fromStdString(*caption));
+}
+
 void Post3DWindow::RunRefresh() {
-    if (!isVisible() || isMinimized()) return;
-    if (view_.Fill != FillMode::Temperature && view_.Fill != FillMode::HeatFlux) return;
-    if (!view_.UpdateOnSolve || QGuiApplication::applicationState() != Qt::ApplicationActive) return;
+    if (!isVisible()) return;
+    const bool redraws = !isMinimized() && (view_.Fill == FillMode::Temperature || view_.Fill == FillMode::HeatFlux) &&
+                         view_.UpdateOnSolve && QGuiApplication::applicationState() == Qt::ApplicationActive;
+    if (!redraws) {
+        // A picture drawn during the run (the window resized) named the run in the caption:
+        // the last refresh, with the run ended, takes that back without a redraw.
+        if (!state_.Flags.CalculationRunning && !state_.Flags.AutoMeshRunning) ShowCaption();
+        return;
+    }
     if (!state_.Flags.CalculationRunning && !state_.Flags.AutoMeshRunning) activateWindow();
     RedrawWhileSolving();
 }

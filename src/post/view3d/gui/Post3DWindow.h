@@ -133,6 +133,8 @@ private:
     void AnimationTick();
     bool LeftButtonDownAndActive() const;
     bool CaptionsAllowed() const;
+    // The caption of the picture shown, for the state of now (a run going on or not).
+    void ShowCaption();
     // Makes a dialog the window's own (its flags kept): the window deletes it.
     void AdoptDialog(QWidget* dialog);
     // A dialog of the window closed: the window becomes the active one again.
