@@ -35,7 +35,7 @@ ProjectWindowLink* LinkProjectFiles(MainWindow& main, PreprocModel& model) {
 // ---- ProjectFileHost ---------------------------------------------------------------------
 
 bool ProjectWindowLink::LoadProject(const std::filesystem::path& path,
-                                    const std::function<void()>& beforeReplace) {
+                                    const std::function<void(const std::filesystem::path& read)>& beforeReplace) {
     const ProjectLoadResult result =
         LoadProjectFile(path, state_, model_, *this, diagnostics_, beforeReplace);
     if (result != ProjectLoadResult::Loaded) return false;

@@ -26,7 +26,7 @@ public:
 
     // ProjectFileHost.
     bool LoadProject(const std::filesystem::path& path,
-                     const std::function<void()>& beforeReplace) override;
+                     const std::function<void(const std::filesystem::path& read)>& beforeReplace) override;
     bool SaveProject(const std::filesystem::path& path) override;
     bool DrawingEmpty() const override;
     void ClearDrawing() override;

@@ -164,7 +164,7 @@ int RebindMaterials(PreprocModel& model) {
 ProjectLoadResult LoadProjectFile(const std::filesystem::path& asked, State& state,
                                   PreprocModel& model, ProjectSettingsHost& host,
                                   platform::Diagnostics& diagnostics,
-                                  const std::function<void()>& beforeReplace) {
+                                  const std::function<void(const std::filesystem::path& read)>& beforeReplace) {
     model.SetGeometryUpToDate(model.GeometryUpToDate());
     const DrawingFileDialogs dialogs = host.FileDialogs();
     std::filesystem::path path = asked;
@@ -180,7 +180,7 @@ ProjectLoadResult LoadProjectFile(const std::filesystem::path& asked, State& sta
         return ProjectLoadResult::Refused;
 
     // Everything was read: the present drawing and settings give way only now.
-    if (beforeReplace) beforeReplace();
+    if (beforeReplace) beforeReplace(path);
     model.Document().Replace(std::move(*drawing.Content));
     DrawingContent& content = model.Document().Content();
     if (!q6pMode) {

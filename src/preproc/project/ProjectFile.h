@@ -92,11 +92,12 @@ bool CheckProjectFileVersion(const DrawingFileHeader& header, bool q6pMode,
 enum class ProjectLoadResult { Loaded, Refused };
 
 // LoadProjectFile: replaces the drawing (and, for a project, the settings) by the file's. When
-// the whole file was read, beforeReplace runs first (the main window resets its problem then).
+// the whole file was read, beforeReplace runs first (the main window resets its problem then),
+// with the path of the file read: another than the one asked for when the person chose it.
 ProjectLoadResult LoadProjectFile(const std::filesystem::path& path, State& state,
                                   PreprocModel& model, ProjectSettingsHost& host,
                                   platform::Diagnostics& diagnostics,
-                                  const std::function<void()>& beforeReplace = {});
+                                  const std::function<void(const std::filesystem::path& read)>& beforeReplace = {});
 
 // ImportAndAdd: adds the material boxes of a file to the drawing as one undo step and selects
 // them; no settings are read.

@@ -39,12 +39,14 @@ bool OfferToSaveProject(State& state, platform::Diagnostics& diagnostics, Proble
 void OpenProjectFile(State& state, platform::Diagnostics& diagnostics, ProblemFileHost& files,
                      ProjectFileHost& project, const std::string& path) {
     // The present problem is reset only once the whole project has been read.
-    const auto resetProblem = [&] {
+    std::string read = path;
+    const auto resetProblem = [&](const std::filesystem::path& readPath) {
+        read = readPath.string();
         project.ReleaseLock();
         files.CloseSecondaryWindows();
         files.ResetProblem();
         files.DisableResultExports();
-        SetCurrentFileName(state.Files, path);
+        SetCurrentFileName(state.Files, read);
         files.UpdateCaption();
         if (const auto folder = ProblemFolder(state.Files); !folder.empty())
             files.MakeFolderCurrent(folder);
@@ -57,7 +59,7 @@ void OpenProjectFile(State& state, platform::Diagnostics& diagnostics, ProblemFi
         project.HideEditorPanel();
     };
     if (!project.LoadProject(path, resetProblem)) return;
-    diagnostics.MessageLine("File read: " + std::string(FileNamePart(path)));
+    diagnostics.MessageLine("File read: " + std::string(FileNamePart(read)));
     std::error_code error;
     diagnostics.MessageLine("Current dir:" + std::filesystem::current_path(error).string());
     project.ShowPreprocessor();
@@ -91,9 +93,12 @@ void Open1Click(State& state, platform::Diagnostics& diagnostics, ProblemFileHos
     const auto chosen = files.ChooseFileToOpen({"Open FENTO project file", ProjectFilter, "", ""});
     state.Flags.DialogOpen = 0;
     if (!chosen) return;
+    const std::string before = state.Files.CurrentFileName;
     OpenProjectFile(state, diagnostics, files, project, *chosen);
-    if (state.Files.CurrentFileName == *chosen && UpperExtension(*chosen) == ".Q7P")
-        files.RecentFiles().AddRecentFile(*chosen);
+    // The file read, which may be another than the one chosen here.
+    const std::string& read = state.Files.CurrentFileName;
+    if ((read != before || read == *chosen) && UpperExtension(read) == ".Q7P")
+        files.RecentFiles().AddRecentFile(read);
 }
 
 bool Save1Click(State& state, platform::Diagnostics& diagnostics, ProblemFileHost& files,

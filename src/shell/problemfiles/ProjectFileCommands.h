@@ -21,10 +21,11 @@ class ProjectFileHost {
 public:
     virtual ~ProjectFileHost() = default;
     // Reads the project (or MORVA drawing) at path; when the whole file was read, runs
-    // beforeReplace and then puts the drawing and the settings in place. False when the file
+    // beforeReplace with the path of the file read (the person may have chosen another) and then
+    // puts the drawing and the settings in place. False when the file
     // was refused (the person was told) or a question stopped the load.
     virtual bool LoadProject(const std::filesystem::path& path,
-                             const std::function<void()>& beforeReplace) = 0;
+                             const std::function<void(const std::filesystem::path& read)>& beforeReplace) = 0;
     // Saves the drawing and the settings; false (told) when the file could not be written.
     virtual bool SaveProject(const std::filesystem::path& path) = 0;
     virtual bool DrawingEmpty() const = 0;

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QtTest>
 
+#include "shell/messages/gui/MessageWindow.h"
 #include "../../preproc/DrawingBuilder.h"
 #include "PostTestSupport.h"
 #include "post/records/gui/RecordWindow.h"
@@ -154,6 +155,10 @@ private slots:
             QCOMPARE(titles, c.titles);
             QVERIFY(program.Asked("wrong file version - load map file?"));
             QCOMPARE(program.Boxes(), 1);
+            // The file read is the current one, in the messages and the recent list alike.
+            QCOMPARE(QString::fromStdString(program.state.Files.CurrentFileName), foreign);
+            QVERIFY(program.registry.Get<MessageWindow>("Debug")->Text().contains(QStringLiteral("File read: Foreign.q7p")));
+            QCOMPARE(QString::fromStdString(program.main->fileCommands().RecentFiles().Paths().front()), foreign);
             program.model.Document().Content().ForEachObject([](TcdObject& object) {
                 if (dynamic_cast<TPipeObj*>(&object)) QCOMPARE(object.CreatorId, std::int16_t{112});
             });

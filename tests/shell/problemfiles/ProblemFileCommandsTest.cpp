@@ -276,9 +276,9 @@ public:
     explicit FakeProject(Events& log) : Log(log) {}
 
     bool LoadProject(const std::filesystem::path& path,
-                     const std::function<void()>& beforeReplace) override {
+                     const std::function<void(const std::filesystem::path& read)>& beforeReplace) override {
         if (!Readable) return false;
-        beforeReplace();
+        beforeReplace(path);
         Drawing = "drawing of " + path.filename().string();
         return true;
     }

@@ -417,6 +417,15 @@ void Post2DWindow::showEvent(QShowEvent* event) {
 void Post2DWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     arrangeToolPanel();
+    arrangeToolBar();
+    updateMinimumSize();
+}
+
+bool Post2DWindow::event(QEvent* event) {
+    const bool done = QWidget::event(event);
+    // A part shown or hidden (the tool panel, a legend) changes what the window needs.
+    if (event->type() == QEvent::LayoutRequest) updateMinimumSize();
+    return done;
 }
 
 void Post2DWindow::changeEvent(QEvent* event) {

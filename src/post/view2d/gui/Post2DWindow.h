@@ -11,7 +11,9 @@
 #include <QWidget>
 
 #include <array>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "post/view2d/Post2DView.h"
 
@@ -136,6 +138,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -150,7 +153,14 @@ private:
     // The tool panel in one row, or with the point readout in a second row when the window is
     // too narrow for one.
     void arrangeToolPanel();
+    // The width the rotate, move and zoom groups need side by side, and any one group alone.
+    int toolPanelWidth(std::initializer_list<QWidget*> groups) const;
     QWidget* createToolBar();
+    // The lower tool bar's buttons in as many rows as the window's width asks for.
+    void arrangeToolBar();
+    // Never smaller than what is shown needs at the present width (tool panel and tool bar
+    // rows, legends), so that no caption, scroll bar or readout is squeezed.
+    void updateMinimumSize();
     void setDisplay(Display2D display);
     void render();
     // The whole picture onto a painter's page (the window image, a printer page).
@@ -190,6 +200,8 @@ private:
     std::array<QHBoxLayout*, 3> toolRows_{};
     std::array<QWidget*, 5> toolGroups_{};  // rotate, move, zoom, coordinates, values
     QWidget* toolBar_ = nullptr;
+    std::vector<QWidget*> toolBarButtons_;
+    std::vector<QHBoxLayout*> toolBarRows_;
     QAction* upperToolbar_ = nullptr;
     QTimer* animateTimer_ = nullptr;
     QPointer<QWidget> shortcutsForm_;

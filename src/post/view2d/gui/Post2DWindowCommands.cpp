@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <QToolButton>
 
@@ -21,6 +23,9 @@
 #include "post/view2d/gui/PrintOptionsDialog.h"
 #include "post/view2d/gui/Post2DWindow.h"
 #include "post/view2d/gui/HeatFlowArrowDialog.h"
+#include "post/view2d/gui/SolidLegend2D.h"
+#include "post/view2d/gui/TempLegend2D.h"
+#include "post/view2d/gui/ViewArea2D.h"
 #include "core/gui/WindowRoles.h"
 
 namespace fento::gui {
@@ -121,12 +126,7 @@ void Post2DWindow::arrangeToolPanel() {
     if (!toolPanel_ || !toolGroups_[3]) return;
     // One row when the window is wide enough for all groups, else the readout in a second row,
     // and its values in a third when the coordinates and the values do not fit side by side.
-    const QMargins margins = toolPanel_->layout()->contentsMargins();
-    const auto rowWidth = [&](std::initializer_list<QWidget*> groups) {
-        int needed = margins.left() + margins.right();
-        for (QWidget* group : groups) needed += group->sizeHint().width() + toolRows_[0]->spacing();
-        return needed;
-    };
+    const auto rowWidth = [this](std::initializer_list<QWidget*> groups) { return toolPanelWidth(groups); };
     QWidget* coordinates = toolGroups_[3];
     QWidget* values = toolGroups_[4];
     const bool oneRow = width() >= rowWidth({toolGroups_[0], toolGroups_[1], toolGroups_[2], coordinates, values});
@@ -141,18 +141,26 @@ void Post2DWindow::arrangeToolPanel() {
     place(values, valuesRow, toolRows_[static_cast<std::size_t>(valuesRow)]->indexOf(coordinates) + 1);
 }
 
+int Post2DWindow::toolPanelWidth(std::initializer_list<QWidget*> groups) const {
+    const QMargins margins = toolPanel_->layout()->contentsMargins();
+    int needed = margins.left() + margins.right();
+    for (QWidget* group : groups) needed += group->sizeHint().width() + toolRows_[0]->spacing();
+    return needed;
+}
+
 QWidget* Post2DWindow::createToolBar() {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(2, 2, 2, 2);
+    auto* rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(2, 2, 2, 2);
+    rows->setSpacing(2);
     auto button = [&](const char* name, const QString& text, bool checkable) {
         auto* b = new QToolButton(bar);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(text);
         b->setCheckable(checkable);
         b->setFocusPolicy(Qt::NoFocus);
-        row->addWidget(b);
+        toolBarButtons_.push_back(b);
         return b;
     };
     QToolButton* mat = button("Solidbtn", QStringLiteral("Mat"), true);
@@ -199,8 +207,63 @@ QWidget* Post2DWindow::createToolBar() {
         cutDialog_->hide();
         cutDialog_->show();
     });
-    row->addStretch(1);
     return bar;
+}
+
+void Post2DWindow::arrangeToolBar() {
+    if (!toolBar_ || toolBarButtons_.empty()) return;
+    auto* rows = static_cast<QVBoxLayout*>(toolBar_->layout());
+    const QMargins margins = rows->contentsMargins();
+    const int available = width() - margins.left() - margins.right();
+    const int spacing = 6;
+    // The buttons in order, a new row where the next one would run past the window's edge.
+    std::vector<int> rowOf;
+    int row = 0, used = 0;
+    for (QWidget* button : toolBarButtons_) {
+        const int w = button->sizeHint().width();
+        if (used > 0 && used + spacing + w > available) {
+            ++row;
+            used = 0;
+        }
+        used += (used > 0 ? spacing : 0) + w;
+        rowOf.push_back(row);
+    }
+    bool same = toolBarRows_.size() == static_cast<std::size_t>(row + 1);
+    for (std::size_t b = 0; same && b < toolBarButtons_.size(); ++b)
+        same = toolBarRows_[static_cast<std::size_t>(rowOf[b])]->indexOf(toolBarButtons_[b]) >= 0;
+    if (same) return;
+    for (QHBoxLayout* old : toolBarRows_) {
+        while (QLayoutItem* item = old->takeAt(0)) delete item;
+        rows->removeItem(old);
+        delete old;
+    }
+    toolBarRows_.clear();
+    for (int r = 0; r <= row; ++r) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(spacing);
+        rows->addLayout(line);
+        toolBarRows_.push_back(line);
+    }
+    for (std::size_t b = 0; b < toolBarButtons_.size(); ++b)
+        toolBarRows_[static_cast<std::size_t>(rowOf[b])]->addWidget(toolBarButtons_[b]);
+    for (QHBoxLayout* line : toolBarRows_) line->addStretch(1);
+}
+
+void Post2DWindow::updateMinimumSize() {
+    if (!toolBar_ || !toolPanel_ || !toolGroups_[4] || !layout()) return;
+    int needed = 0;
+    for (QWidget* button : toolBarButtons_) needed = std::max(needed, button->sizeHint().width() + 4);
+    if (toolPanel_->isVisibleTo(this)) {
+        needed = std::max(needed, toolPanelWidth({toolGroups_[0], toolGroups_[1], toolGroups_[2]}));
+        for (QWidget* group : {toolGroups_[3], toolGroups_[4]}) needed = std::max(needed, toolPanelWidth({group}));
+    }
+    // The height of the rows as they stand at this width, over the view and the legends.
+    const QSize layoutNeeds = layout()->minimumSize();
+    int middle = area_->minimumWidth();
+    for (QWidget* legend : {static_cast<QWidget*>(solidLegend_), static_cast<QWidget*>(legend_)})
+        if (legend->isVisibleTo(this)) middle += legend->minimumWidth();
+    const QSize minimum(std::max({180, needed, middle}), std::max(180, layoutNeeds.height()));
+    if (minimum != minimumSize()) setMinimumSize(minimum);
 }
 
 void Post2DWindow::createFileMenu(QMenuBar* bar) {

@@ -25,6 +25,8 @@ SolidLegend2D::SolidLegend2D(const MaterialLegend2D& legend, const std::array<Co
     setAutoFillBackground(true);
     setToolTip(QStringLiteral("Click for options"));
     setFixedWidth(DefaultWidth);
+    // The title, three bars and the buttons of the foot.
+    setMinimumHeight(30 + 3 * LabelHeight() + FootHeight);
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("SolidLabel"));
     QFont titleFont = font();

@@ -17,6 +17,8 @@ TempLegend2D::TempLegend2D(ColourField2D& field, QWidget* parent) : QWidget(pare
     setObjectName(QStringLiteral("TempScalePanel"));
     setFont(QFont(QStringLiteral("Times New Roman"), 9));
     setMinimumWidth(95);
+    // The header, three bars and the range buttons.
+    setMinimumHeight(60 + 3 * fontMetrics().height());
     setAutoFillBackground(true);
     setToolTip(QStringLiteral("Click a bar to switch its band off or on; right click: all bands"));
     auto* header = new QToolButton(this);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -185,6 +186,47 @@ private slots:
         }
         QVERIFY2(lines.size() >= 3, qPrintable(QString::number(lines.size())));
         for (int height : lines) QVERIFY2(height <= lineHeight, qPrintable(QStringLiteral("%1 > %2").arg(height).arg(lineHeight)));
+    }
+
+    // A small window asked for with the tools shown (400 × 300) becomes the smallest usable one:
+    // every caption fits its button, the scroll bars and the readout keep their widths, nothing
+    // overlaps, and the scale has room for bars.
+    void SmallWindowWithToolsKeepsEveryPartUsable() {
+        ShowCut("Tempbtn");
+        form_->Button("HideTool")->click();
+        form_->resize(400, 300);
+        QCoreApplication::processEvents();
+        QVERIFY(form_->ToolPanel()->isVisible());
+        for (const QAbstractButton* button : form_->findChildren<QAbstractButton*>()) {
+            if (!button->isVisible()) continue;
+            const int caption = button->fontMetrics().horizontalAdvance(QString(button->text()).remove(QLatin1Char('&')));
+            QVERIFY2(caption + 6 <= button->width(),
+                     qPrintable(QStringLiteral("\"%1\": %2 > %3").arg(button->text()).arg(caption + 6).arg(button->width())));
+        }
+        for (const QScrollBar* bar : form_->ToolPanel()->findChildren<QScrollBar*>()) {
+            QVERIFY2(bar->width() >= bar->minimumWidth() && bar->height() >= bar->minimumHeight(), qPrintable(bar->objectName()));
+        }
+        for (const QLabel* label : form_->ToolPanel()->findChildren<QLabel*>())
+            QVERIFY2(label->width() >= label->minimumWidth(), qPrintable(label->objectName()));
+        // The parts of the window, and the groups of the tool panel, lie inside it apart.
+        const auto apart = [](const QWidget* within, const QList<QWidget*>& parts) {
+            std::vector<QRect> places;
+            for (const QWidget* part : parts) {
+                if (!part->isVisible()) continue;
+                const QRect place(part->mapTo(within, QPoint(0, 0)), part->size());
+                QVERIFY2(within->rect().contains(place), qPrintable(part->objectName()));
+                for (const QRect& other : places) QVERIFY2(!other.intersects(place), qPrintable(part->objectName()));
+                places.push_back(place);
+            }
+        };
+        apart(form_.get(), {form_->findChild<QMenuBar*>(), form_->ToolPanel(), form_->Area(), form_->SolidLegend(),
+                            form_->Legend(), form_->ToolBar()});
+        apart(form_->ToolPanel(), form_->ToolPanel()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+        apart(form_->ToolBar(), form_->ToolBar()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+        // Room for three bars between the header and the range buttons.
+        const gui::TempLegend2D* legend = form_->Legend();
+        QVERIFY(legend->isVisible());
+        QVERIFY2(legend->height() - 60 >= 3 * legend->fontMetrics().height(), qPrintable(QString::number(legend->height())));
     }
 
     void KeysMoveTheViewAndAnUnknownKeyLeavesTheWindowDrawing() {
