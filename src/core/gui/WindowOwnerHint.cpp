@@ -1,6 +1,7 @@
 #include "core/gui/WindowOwnerHint.h"
 
 #include "core/gui/WindowRoles.h"
+#include "core/gui/XcbAtom.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,15 +23,6 @@ namespace fento::gui {
 
 #ifdef FENTO_HAVE_XCB
 namespace {
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    if (!atom) return XCB_ATOM_NONE;
-    const xcb_atom_t value = atom->atom;
-    std::free(atom);
-    return value;
-}
 
 // Reads the messages that ask the window manager to minimise a window. They go to the root
 // window for whoever listens to its children's changes; the program listens on a connection of
@@ -178,7 +170,7 @@ void WatchMinimiseRequests() {
     }
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (; screens.rem && screenNumber > 0; --screenNumber) xcb_screen_next(&screens);
-    const xcb_atom_t changeState = Atom(connection, "WM_CHANGE_STATE");
+    const xcb_atom_t changeState = InternAtom(connection, "WM_CHANGE_STATE");
     if (!screens.rem || changeState == XCB_ATOM_NONE) {
         xcb_disconnect(connection);
         return;

@@ -1,5 +1,7 @@
 #include "shell/gui/ApplicationSwitch.h"
 
+#include "core/gui/XcbAtom.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
@@ -19,19 +21,10 @@ namespace fento::gui {
 namespace {
 
 #ifdef FENTO_HAVE_XCB
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    if (!atom) return XCB_ATOM_NONE;
-    const xcb_atom_t value = atom->atom;
-    std::free(atom);
-    return value;
-}
-
 // The windows named by a property of the root window (up to 4096 of them).
 std::vector<xcb_window_t> RootWindows(xcb_connection_t* connection, xcb_window_t root, const char* name) {
     std::vector<xcb_window_t> windows;
-    const xcb_atom_t atom = Atom(connection, name);
+    const xcb_atom_t atom = InternAtom(connection, name);
     if (atom == XCB_ATOM_NONE) return windows;
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, root, atom, XCB_ATOM_WINDOW, 0, 4096), nullptr);
