@@ -70,7 +70,15 @@ bool PreprocessorWindow::PrintDrawing(QPrinter& printer) {
         printTimer_->setSingleShot(true);
         printTimer_->setInterval(1000);
         connect(printTimer_, &QTimer::timeout, this, [this] {
-            if (printDlg_) printDlg_->hide();
+            if (!printDlg_) return;
+            // The printout was asked for here: the input comes back here, not to whichever
+            // window the window manager takes next.
+            const bool active = printDlg_->isActiveWindow();
+            printDlg_->hide();
+            if (active && isVisible()) {
+                raise();
+                activateWindow();
+            }
         });
     }
     state_.Shell.PrintAbortRequested = 0;
