@@ -14,7 +14,8 @@ fi
 root=$(mktemp -d)
 xvfb=
 job=
-trap 'test -z "$job" || kill -KILL "$job" 2>/dev/null; test -z "$xvfb" || kill "$xvfb" 2>/dev/null; rm -rf "$root"' EXIT
+# A job that has ended already must not stop the clean-up before the display goes.
+trap 'test -z "$job" || kill -KILL "$job" 2>/dev/null || true; test -z "$xvfb" || kill "$xvfb" 2>/dev/null || true; rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*" >&2; cat "$root"/*/err.txt >&2 2>/dev/null || true; exit 1; }
 
 # A display of our own; Xvfb writes its number once it accepts clients.
