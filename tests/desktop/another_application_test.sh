@@ -21,6 +21,6 @@ other_shown() { other=$(xdotool search --onlyvisible --classname '^xmessage$' 2>
 desk_poll 60 "the other application's window" other_shown
 xdotool windowactivate "$other"
 desk_settle
-shown=$(desk_windows | awk -F'|' '$3 == 0 {print "  " $2}')
-[ -z "$shown" ] || desk_fail "windows of the program stand shown while another application is active:"$'\n'"$shown"
+desk_read
+[ ${#DESK_SHOWN[@]} -eq 0 ] || desk_fail "windows of the program stand shown while another application is active:"$'\n'"$(printf '  %s\n' "${DESK_SHOWN[@]}")"
 echo "ok: every window is minimised"

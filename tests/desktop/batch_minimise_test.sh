@@ -18,9 +18,9 @@ run_started() {
     [ -f "$DESK_RUN/BatchLog.txt" ] && tr -d '\r' <"$DESK_RUN/BatchLog.txt" | grep -q '^    Calculation started at '
 }
 desk_poll 60 "the batch run to start" run_started
-windows_listed() { [ -n "$(desk_windows)" ]; }
+windows_listed() { desk_read; [ $((${#DESK_SHOWN[@]} + ${#DESK_HIDDEN[@]})) -gt 0 ]; }
 desk_poll 60 "a window of the program" windows_listed
 desk_settle
-shown=$(desk_windows | awk -F'|' '$3 == 0 {print "  " $2}')
-[ -z "$shown" ] || desk_fail "windows of a minimised batch job stand shown:"$'\n'"$shown"
+desk_read
+[ ${#DESK_SHOWN[@]} -eq 0 ] || desk_fail "windows of a minimised batch job stand shown:"$'\n'"$(printf '  %s\n' "${DESK_SHOWN[@]}")"
 echo "ok: every window of the batch job is minimised"

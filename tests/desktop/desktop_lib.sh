@@ -2,6 +2,9 @@
 # started in a scratch folder, and what the window manager shows of the program's windows.
 # Sourced by the drivers (bash). Everything started here is ended by process id when the driver
 # exits, on success, failure or a signal. Every wait is a bounded poll for a condition.
+# Starting a process costs more here than most of what the tests do, so the lookups and the
+# text handling are bash's own: a read of the windows is one run of the probe, and no pipeline
+# of small tools stands in a step.
 
 set -u
 
@@ -38,13 +41,13 @@ desk_fail() {
 }
 
 desk_end() {
-    local pid
+    local pid tries
     for ((i = ${#DESK_PIDS[@]} - 1; i >= 0; i--)); do
         pid=${DESK_PIDS[i]}
         kill "$pid" 2>/dev/null
     done
     for pid in "${DESK_PIDS[@]}"; do
-        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+        for ((tries = 0; tries < 50; tries++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
         kill -9 "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
@@ -65,11 +68,34 @@ desk_poll() {
     done
 }
 
-# Reads the row named $2 of the table $1 (columns split by "|", comment lines left out); then
-# "desk_field N" gives its N-th column without the spaces around it.
+# $1 without the spaces around it, into the variable named $2.
+desk_trim() {
+    local text=$1
+    text=${text#"${text%%[![:space:]]*}"}
+    printf -v "$2" '%s' "${text%"${text##*[![:space:]]}"}"
+}
+
+# Reads the row named $2 of the table $1 (columns split by "|", comment lines left out) into
+# DESK_FIELDS, each column without the spaces around it; column 1 is DESK_FIELDS[1].
 desk_read_row() {
-    DESK_ROW=$(grep -v '^ *#' "$1" | awk -F'|' -v row="$2" '{n=$1; gsub(/ /, "", n)} n == row' | head -n1)
-    [ -n "$DESK_ROW" ] || { echo "FAIL: no row $2 in $1" >&2; exit 1; }
+    local line name n
+    DESK_FIELDS=()
+    while IFS= read -r line || [ -n "$line" ]; do
+        [[ $line =~ ^[[:space:]]*# ]] && continue
+        name=${line%%|*}
+        [ "${name// /}" = "$2" ] || continue
+        IFS='|' read -ra DESK_FIELDS <<<"|$line"
+        for n in "${!DESK_FIELDS[@]}"; do desk_trim "${DESK_FIELDS[n]}" "DESK_FIELDS[$n]"; done
+        return 0
+    done <"$1"
+    echo "FAIL: no row $2 in $1" >&2
+    exit 1
+}
+
+# Sets the variables named in the arguments to the columns 2, 3, ... of the row read last.
+desk_fields() {
+    local n=2 name
+    for name in "$@"; do printf -v "$name" '%s' "${DESK_FIELDS[n]:-}"; n=$((n + 1)); done
 }
 
 # Waits until the probe's condition "$@" holds (see DesktopProbe.cpp: shown, gone and active
@@ -84,7 +110,12 @@ desk_wait() {
     desk_fail "$what"$'\n'"$out"
 }
 
-desk_field() { cut -d'|' -f"$1" <<<"$DESK_ROW" | sed 's/^ *//; s/ *$//'; }
+# Succeeds once the display has written its number (DESK_DISPLAY).
+desk_display_named() {
+    DESK_DISPLAY=
+    [ -s "$DESK_WORK/display" ] && read -r DESK_DISPLAY <"$DESK_WORK/display"
+    [[ $DESK_DISPLAY == [0-9]* ]]
+}
 
 # Starts the display and the window manager. Sets DISPLAY, HOME and XDG_CONFIG_HOME.
 desk_begin() {
@@ -99,8 +130,8 @@ desk_begin() {
     Xvfb -displayfd 3 -screen 0 "${DESK_SCREEN_W}x${DESK_SCREEN_H}x24" -nolisten tcp -noreset \
         3>"$DESK_WORK/display" >"$DESK_WORK/xvfb.log" 2>&1 &
     DESK_PIDS+=($!)
-    desk_poll 60 "the virtual display" grep -q '^[0-9]' "$DESK_WORK/display"
-    export DISPLAY=:$(head -n1 "$DESK_WORK/display")
+    desk_poll 60 "the virtual display" desk_display_named
+    export DISPLAY=:$DESK_DISPLAY
     # The window manager's own settings, and a key for what a window's minimise button does
     # (the window manager minimises it by itself, with no message from outside).
     sed 's|^<keyboard>$|&\n  <keybind key="W-F12"><action name="Iconify"/></keybind>|' \
@@ -113,8 +144,7 @@ desk_begin() {
 # Starts the program in the scratch folder with the given arguments. A desktop file and a
 # problem are copied there by the driver beforehand.
 desk_start_program() {
-    local beside
-    beside=$(dirname "$DESK_PROGRAM")
+    local beside=${DESK_PROGRAM%/*}
     [ -f "$DESK_RUN/DEFAULT.MTL" ] || cp "$beside/DEFAULT.MTL" "$DESK_RUN/" 2>/dev/null
     (cd "$DESK_RUN" && exec "$DESK_PROGRAM" "$@") >>"$DESK_WORK/program.out" 2>&1 &
     DESK_PID=$!
@@ -131,25 +161,70 @@ desk_quit_program() {
 
 # ---- Reading the window manager -----------------------------------------------------------
 
-# The program's managed windows, bottom of the stack first, one line each:
+# Reads the program's managed windows once, bottom of the stack first, into DESK_SHOWN and
+# DESK_HIDDEN (minimised or unmapped), one line each:
 #   id|title|hidden(0/1)|x y w h|l r t b
-# x y w h: the client area on the screen; l r t b: the frame around it.
-desk_windows() { "$DESK_PROBE" "$DESK_PID" | grep -v '^active|'; }
-
-desk_active_id() { "$DESK_PROBE" "$DESK_PID" | sed -n 's/^active|\([0-9]*\)|.*/\1/p'; }
-
-desk_active_title() {
-    local title
-    title=$("$DESK_PROBE" "$DESK_PID" | sed -n 's/^active|[1-9][0-9]*|//p')
-    echo "${title:-(none)}"
+# x y w h: the client area on the screen; l r t b: the frame around it. The active window goes
+# to DESK_ACTIVE_ID (0 when none) and DESK_ACTIVE_TITLE.
+desk_read() {
+    local line lines
+    DESK_SHOWN=() DESK_HIDDEN=() DESK_ACTIVE_ID=0 DESK_ACTIVE_TITLE=
+    mapfile -t lines < <("$DESK_PROBE" "${DESK_PID:-0}")
+    for line in "${lines[@]}"; do
+        case $line in
+            active\|*)
+                line=${line#active|}
+                DESK_ACTIVE_ID=${line%%|*} DESK_ACTIVE_TITLE=${line#*|} ;;
+            *\|*\|0\|*) DESK_SHOWN+=("$line") ;;
+            *) DESK_HIDDEN+=("$line") ;;
+        esac
+    done
+    return 0
 }
 
-# The id of the first shown window whose title matches the glob pattern (topmost if several).
-desk_find_title() {
-    desk_windows | awk -F'|' '$3 == 0' | while IFS='|' read -r id title _; do
+# The program's managed windows as desk_read reads them, shown and hidden in one list.
+desk_windows() {
+    local line lines
+    mapfile -t lines < <("$DESK_PROBE" "${DESK_PID:-0}")
+    for line in "${lines[@]}"; do [[ $line == active\|* ]] || echo "$line"; done
+}
+
+desk_active_title() {
+    desk_read
+    [ "$DESK_ACTIVE_ID" != 0 ] && echo "$DESK_ACTIVE_TITLE" || echo "(none)"
+}
+
+# Finds, in the last read, the topmost shown window (minimised with "hidden" as $2) whose title
+# matches the glob pattern $1 (as the shell's [[ == ]]). Sets DESK_ID, DESK_TITLE, DESK_X, DESK_Y,
+# DESK_W, DESK_H (client area) and DESK_L, DESK_R, DESK_T, DESK_B (frame) and DESK_PLACE (its
+# place in the stacking order of the shown windows, 1 = bottom); fails when there is none.
+desk_lookup() {
+    local line found='' place=0 n=0 title geo frame
+    local which=DESK_SHOWN
+    [ "${2:-}" = hidden ] && which=DESK_HIDDEN
+    local -n pool=$which
+    for line in "${pool[@]}"; do
+        n=$((n + 1))
+        IFS='|' read -r _ title _ <<<"$line"
         # shellcheck disable=SC2053
-        [[ $title == $1 ]] && echo "$id"
-    done | tail -n1
+        [[ $title == $1 ]] && found=$line place=$n
+    done
+    [ -n "$found" ] || return 1
+    IFS='|' read -r DESK_ID DESK_TITLE _ geo frame <<<"$found"
+    read -r DESK_X DESK_Y DESK_W DESK_H <<<"$geo"
+    read -r DESK_L DESK_R DESK_T DESK_B <<<"$frame"
+    DESK_PLACE=$place
+}
+
+# desk_lookup in a fresh read.
+desk_find() {
+    desk_read
+    desk_lookup "$@"
+}
+
+# Like desk_find, and fails the test with "$2" when there is no such window.
+desk_must_find() {
+    desk_find "$1" || desk_fail "no window titled '$1' $2"
 }
 
 desk_wait_title() { desk_wait "${2:-60}" "timed out waiting: a window titled '$1'" shown "$1"; }
@@ -164,53 +239,55 @@ desk_wait_active() { desk_wait 60 "timed out waiting: '$1' to become active" act
 # a running calculation keeps changing the solve window's.
 desk_settle() { desk_wait 60 "the windows did not come to rest; the last reads:" settle; }
 
-desk_top_line() { desk_windows | awk -F'|' '$3 == 0' | tail -n1; }
-
 # ---- Acting as a person -------------------------------------------------------------------
 
 # Two clicks on the same title bar within the window manager's double-click time (500 ms)
 # would maximise or restore the window: a click waits until that time has passed since the last.
 desk_last_click=0
+desk_now_ms() { local now=${EPOCHREALTIME/[.,]/}; DESK_NOW_MS=$((10#$now / 1000)); }
 desk_click_pause() {
-    local now wait_ms
-    now=$(($(date +%s%N) / 1000000))
-    wait_ms=$((desk_last_click + 700 - now))
-    [ "$wait_ms" -gt 0 ] && sleep "$(printf '0.%03d' "$wait_ms")"
-    desk_last_click=$(($(date +%s%N) / 1000000))
+    local wait_ms
+    desk_now_ms
+    wait_ms=$((desk_last_click + 700 - DESK_NOW_MS))
+    if [ "$wait_ms" -gt 0 ]; then
+        printf -v wait_ms '0.%03d' "$wait_ms"
+        sleep "$wait_ms"
+        desk_now_ms
+    fi
+    desk_last_click=$DESK_NOW_MS
 }
 
 # Brings the window titled $1 to the front with a click on its title bar, as a person does.
 desk_activate_title() {
-    local line x y w h l r t b
     desk_wait_title "$1"
-    line=$(desk_windows | awk -F'|' '$3 == 0' | while IFS='|' read -r id title rest; do
-        [[ $title == $1 ]] && echo "$rest"; done | tail -n1)
-    read -r _ x y w h l r t b <<<"$(tr '|' ' ' <<<"$line")"
+    desk_must_find "$1" "to bring to the front"
     desk_click_pause
-    xdotool mousemove $((x + w / 2)) $((y - t / 2)) click 1
+    xdotool mousemove $((DESK_X + DESK_W / 2)) $((DESK_Y - DESK_T / 2)) click 1
     desk_wait_active "$1"
 }
 
-desk_active_is() { [[ $(desk_active_title) == $1 ]]; }
+desk_active_is() {
+    local title
+    desk_read
+    title=$DESK_ACTIVE_TITLE
+    [ "$DESK_ACTIVE_ID" != 0 ] || title="(none)"
+    # shellcheck disable=SC2053
+    [[ $title == $1 ]]
+}
 
 # Clicks at x y inside the client area of the window titled $1.
 desk_click_in() {
-    local id x y
-    id=$(desk_find_title "$1")
-    [ -n "$id" ] || desk_fail "no window titled '$1' to click in"
-    read -r x y _ <<<"$(desk_windows | awk -F'|' -v id="$id" '$1 == id {print $4}')"
+    desk_must_find "$1" "to click in"
     desk_click_pause
     # shellcheck disable=SC2086
-    xdotool mousemove $((x + $2)) $((y + $3)) click ${4:-1}
+    xdotool mousemove $((DESK_X + $2)) $((DESK_Y + $3)) click ${4:-1}
 }
 
 # Drags the window titled $1 by its title bar by dx dy, in small steps as a hand does.
 desk_drag_title() {
-    local id x y w h l r t b sx sy s
-    id=$(desk_find_title "$1")
-    [ -n "$id" ] || desk_fail "no window titled '$1' to drag"
-    read -r x y w h l r t b <<<"$(desk_windows | awk -F'|' -v id="$id" '$1 == id {print $4, $5}')"
-    sx=$((x + w / 3)) sy=$((y - t / 2))
+    local sx sy s
+    desk_must_find "$1" "to drag"
+    sx=$((DESK_X + DESK_W / 3)) sy=$((DESK_Y - DESK_T / 2))
     xdotool mousemove "$sx" "$sy" mousedown 1
     for s in 1 2 3 4 5 6 7 8; do
         xdotool mousemove $((sx + $2 * s / 8)) $((sy + $3 * s / 8))
@@ -221,11 +298,9 @@ desk_drag_title() {
 # Drags with the left button inside the client area of the window titled $1, from x y by dx dy,
 # in small steps (a box drawn on a canvas).
 desk_drag_in() {
-    local id x y sx sy s
-    id=$(desk_find_title "$1")
-    [ -n "$id" ] || desk_fail "no window titled '$1' to drag in"
-    read -r x y _ <<<"$(desk_windows | awk -F'|' -v id="$id" '$1 == id {print $4}')"
-    sx=$((x + $2)) sy=$((y + $3))
+    local sx sy s
+    desk_must_find "$1" "to drag in"
+    sx=$((DESK_X + $2)) sy=$((DESK_Y + $3))
     desk_click_pause
     xdotool mousemove "$sx" "$sy" mousedown 1
     for s in 1 2 3 4 5 6 7 8; do
@@ -234,69 +309,45 @@ desk_drag_in() {
     xdotool mouseup 1
 }
 
-# The place in the stacking order (1 = bottom) of the topmost shown window titled $1 (a glob).
-desk_stack_place() {
-    local n=0 place= title
-    while IFS='|' read -r _ title _; do
-        n=$((n + 1))
-        # shellcheck disable=SC2053
-        [[ $title == $1 ]] && place=$n
-    done < <(desk_windows | awk -F'|' '$3 == 0')
-    echo "$place"
-}
-
 # Fails unless the shown window titled $1 stands above the one titled $2 in the stacking order.
 desk_check_above() {
-    local upper lower
-    upper=$(desk_stack_place "$1") lower=$(desk_stack_place "$2")
-    [ -n "$upper" ] || desk_fail "no window titled '$1' is shown"
-    [ -n "$lower" ] || desk_fail "no window titled '$2' is shown"
-    [ "$upper" -gt "$lower" ] || desk_fail "'$1' is not above '$2'"
+    local upper
+    desk_must_find "$1" "is shown"
+    upper=$DESK_PLACE
+    desk_must_find "$2" "is shown"
+    [ "$upper" -gt "$DESK_PLACE" ] || desk_fail "'$1' is not above '$2'"
 }
 
 # Fails unless the shown windows titled $1 and $2 (topmost of each) have frames apart: neither
-# covers anything of the other.
+# covers anything of the other. Frames as left top right bottom, right and bottom exclusive.
 desk_check_apart() {
-    local one two x1 y1 w1 h1 l1 r1 t1 b1 x2 y2 w2 h2 l2 r2 t2 b2
-    one=$(desk_frame_of "$1") two=$(desk_frame_of "$2")
-    [ -n "$one" ] || desk_fail "no window titled '$1' is shown"
-    [ -n "$two" ] || desk_fail "no window titled '$2' is shown"
-    read -r x1 y1 w1 h1 l1 r1 t1 b1 <<<"$one"
-    read -r x2 y2 w2 h2 l2 r2 t2 b2 <<<"$two"
-    # Frames as left top right bottom, right and bottom exclusive.
-    local a1=$((x1 - l1)) c1=$((y1 - t1)) e1=$((x1 + w1 + r1)) f1=$((y1 + h1 + b1))
-    local a2=$((x2 - l2)) c2=$((y2 - t2)) e2=$((x2 + w2 + r2)) f2=$((y2 + h2 + b2))
+    local a1 c1 e1 f1 a2 c2 e2 f2
+    desk_must_find "$1" "is shown"
+    a1=$((DESK_X - DESK_L)) c1=$((DESK_Y - DESK_T))
+    e1=$((DESK_X + DESK_W + DESK_R)) f1=$((DESK_Y + DESK_H + DESK_B))
+    desk_must_find "$2" "is shown"
+    a2=$((DESK_X - DESK_L)) c2=$((DESK_Y - DESK_T))
+    e2=$((DESK_X + DESK_W + DESK_R)) f2=$((DESK_Y + DESK_H + DESK_B))
     [ "$a1" -ge "$e2" ] || [ "$a2" -ge "$e1" ] || [ "$c1" -ge "$f2" ] || [ "$c2" -ge "$f1" ] ||
         desk_fail "'$1' (frame $a1,$c1 to $e1,$f1) and '$2' (frame $a2,$c2 to $e2,$f2) overlap"
-}
-
-# "x y w h l r t b" of the topmost shown window titled $1 (a glob).
-desk_frame_of() {
-    desk_windows | awk -F'|' '$3 == 0' | while IFS='|' read -r _ title _ geo frame; do
-        # shellcheck disable=SC2053
-        [[ $title == $1 ]] && echo "$geo $frame"
-    done | tail -n1
 }
 
 # Presses keys $2 in the window titled $1 and waits until that window (by its id: another one of
 # the same title may follow it at once) has gone.
 desk_answer() {
-    local id
-    id=$(desk_find_title "$1")
-    [ -n "$id" ] || desk_fail "no window titled '$1' to answer"
+    desk_must_find "$1" "to answer"
     xdotool key --clearmodifiers --delay 60 $2
-    desk_wait 60 "timed out waiting: '$1' to close" gone-id "$id"
+    desk_wait 60 "timed out waiting: '$1' to close" gone-id "$DESK_ID"
 }
 
 # Closes the window titled $1 with Alt+F4 as a person does, and presses again when nothing
 # happened: one run in many, a press that follows a click on the title bar closely is lost.
 desk_close_title() {
-    local id press
-    id=$(desk_find_title "$1")
-    [ -n "$id" ] || desk_fail "no window titled '$1' to close"
+    local press
+    desk_must_find "$1" "to close"
     for press in 1 2 3; do
         xdotool key --clearmodifiers alt+F4
-        "$DESK_PROBE" "$DESK_PID" wait 5 gone-id "$id" >/dev/null && return
+        "$DESK_PROBE" "$DESK_PID" wait 5 gone-id "$DESK_ID" >/dev/null && return
     done
     desk_fail "'$1' did not close on Alt+F4"
 }
@@ -304,10 +355,8 @@ desk_close_title() {
 # Asks the window manager to minimise the window titled $1, as a taskbar does, whichever window
 # is the active one.
 desk_minimise_title() {
-    local id
-    id=$(desk_find_title "$1")
-    [ -n "$id" ] || desk_fail "no window titled '$1' to minimise"
-    xdotool windowminimize "$id"
+    desk_must_find "$1" "to minimise"
+    xdotool windowminimize "$DESK_ID"
 }
 
 # Minimises the window titled $1 as its own minimise button does: it becomes the active window
@@ -320,12 +369,8 @@ desk_iconify_title() {
 # Brings the minimised window titled $1 back as a taskbar does: the window manager is asked to
 # make it the active window.
 desk_restore_title() {
-    local id
-    id=$(desk_windows | awk -F'|' '$3 == 1' | while IFS='|' read -r id title _; do
-        # shellcheck disable=SC2053
-        [[ $title == $1 ]] && echo "$id"; done | tail -n1)
-    [ -n "$id" ] || desk_fail "no minimised window titled '$1' to restore"
-    xdotool windowactivate "$id"
+    desk_find "$1" hidden || desk_fail "no minimised window titled '$1' to restore"
+    xdotool windowactivate "$DESK_ID"
 }
 
 # Runs one step of a path: "key K...", "type TEXT", "click TITLE X Y", "rclick TITLE X Y",
@@ -376,7 +421,7 @@ desk_steps() {
     local step
     IFS=';' read -ra steps <<<"$1"
     for step in "${steps[@]}"; do
-        step=$(sed 's/^ *//; s/ *$//' <<<"$step")
+        desk_trim "$step" step
         [ -n "$step" ] && desk_step "$step"
     done
 }
@@ -386,7 +431,9 @@ desk_steps() {
 desk_copy_problem() {
     local base
     cp "$1/$2" "$DESK_RUN/"
-    base=$(basename "$2" .dat | tr '[:lower:]' '[:upper:]')
+    base=${2##*/}
+    base=${base%.dat}
+    base=${base^^}
     printf '\\VERSION=6.03\r\n\\STOPCRIT_TYPE=1 (1=Q 2=T 3=ITER)\r\n\\STOPCRIT_FLOW=1e-06\r\n' >"$DESK_RUN/$base.OPT"
 }
 

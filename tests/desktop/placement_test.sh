@@ -12,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 program=$1 table=$2 row=$3 examples=$4
 
 desk_read_row "$table" "$row"
-problem=$(desk_field 2) desktop=$(desk_field 3) steps=$(desk_field 4) expected=$(desk_field 5)
+desk_fields problem desktop steps expected
 
 desk_begin "$program"
 case $desktop in
@@ -20,7 +20,7 @@ case $desktop in
     quiet) desk_write_desktop_file 0 ;;
     *)
         IFS=';' read -ra lines <<<"$desktop"
-        for n in "${!lines[@]}"; do lines[n]=$(sed 's/^ *//; s/ *$//' <<<"${lines[n]}"); done
+        for n in "${!lines[@]}"; do desk_trim "${lines[n]}" "lines[$n]"; done
         desk_write_desktop_file 1 "${lines[@]}" ;;
 esac
 args=()
@@ -30,12 +30,11 @@ desk_wait_title "$DESK_MAIN"
 desk_steps "$steps"
 desk_settle
 
-windows=$(desk_windows | awk -F'|' '$3 == 0')
-IFS='|' read -r _ _ _ mainGeo _ <<<"$(awk -F'|' -v re="^$DESK_MAIN_RE\$" '$2 ~ re' <<<"$windows" | head -n1)"
-[ -n "$mainGeo" ] || desk_fail "no main window"
-read -r mx my mw mh <<<"$mainGeo"
+desk_find "$DESK_MAIN" || desk_fail "no main window"
+mx=$DESK_X my=$DESK_Y mw=$DESK_W mh=$DESK_H
 faults=()
-while IFS='|' read -r id title hidden geo frame; do
+for line in "${DESK_SHOWN[@]}"; do
+    IFS='|' read -r id title hidden geo frame <<<"$line"
     read -r x y w h <<<"$geo"
     read -r l r t b <<<"$frame"
     fl=$((x - l)) ft=$((y - t)) fr=$((x + w + r)) fb=$((y + h + b))
@@ -51,21 +50,16 @@ while IFS='|' read -r id title hidden geo frame; do
     if [ "$fl" -lt $((mx + mw)) ] && [ "$fr" -gt "$mx" ] && [ "$ft" -lt $((my + mh)) ] && [ "$fb" -gt $((my + mh - DESK_STATUS_H)) ]; then
         faults+=("'$title': frame $fl,$ft to $fr,$fb covers the main status bar ($mx,$((my + mh - DESK_STATUS_H)) to $((mx + mw)),$((my + mh)))")
     fi
-done <<<"$windows"
+done
 
 # Expected places: "TITLE@L,T" separated by ";".
 IFS=';' read -ra wants <<<"$expected"
 for want in "${wants[@]}"; do
-    want=$(sed 's/^ *//; s/ *$//' <<<"$want")
+    desk_trim "$want" want
     [ -n "$want" ] || continue
     title=${want%@*} at=${want##*@}
-    found=$(while IFS='|' read -r id name rest; do
-        # shellcheck disable=SC2053
-        [[ $name == $title ]] && echo "$id|$name|$rest"; done <<<"$windows" | tail -n1)
-    if [ -z "$found" ]; then faults+=("'$title' is not shown"); continue; fi
-    IFS='|' read -r _ _ _ geo frame <<<"$found"
-    read -r x y _ <<<"$geo"
-    read -r l _ t _ <<<"$frame"
+    desk_lookup "$title" || { faults+=("'$title' is not shown"); continue; }
+    x=$DESK_X y=$DESK_Y l=$DESK_L t=$DESK_T
     # The stored corner is the frame's or the client area's: either shows the line was applied.
     [ "$((x - l)),$((y - t))" = "$at" ] || [ "$x,$y" = "$at" ] ||
         faults+=("'$title': frame at $((x - l)),$((y - t)), client at $x,$y, stored at $at")

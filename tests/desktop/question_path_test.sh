@@ -12,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 program=$1 table=$2 row=$3 examples=$4
 
 desk_read_row "$table" "$row"
-problem=$(desk_field 2) steps=$(desk_field 3) asks=$(desk_field 4) back=$(desk_field 5)
+desk_fields problem steps asks back
 
 desk_begin "$program"
 # A desktop file that is not read at start-up: no first-start question, every window at its
@@ -33,12 +33,12 @@ desk_steps "$steps"
 desk_wait_title "$asks"
 desk_settle
 
-top=$(desk_top_line)
-IFS='|' read -r topId topTitle _ geo frame <<<"$top"
+desk_read
+[ ${#DESK_SHOWN[@]} -gt 0 ] || desk_fail "no window of the program is shown"
+IFS='|' read -r topId topTitle _ geo frame <<<"${DESK_SHOWN[-1]}"
 # shellcheck disable=SC2053
 [[ $topTitle == $asks ]] || desk_fail "'$asks' is not the topmost window of the program (top: '$topTitle')"
-active=$(desk_active_id)
-[ -n "$active" ] && [ "$((active))" = "$topId" ] ||
+[ "$DESK_ACTIVE_ID" = "$topId" ] ||
     desk_fail "'$asks' is on top but not the active window (active: '$(desk_active_title)')"
 read -r x y w h <<<"$geo"
 read -r l r t b <<<"$frame"

@@ -18,7 +18,10 @@ args=()
 
 # Frames of the shown windows, "title|left top width height", sorted by title.
 frames() {
-    desk_windows | awk -F'|' '$3 == 0' | while IFS='|' read -r _ title _ geo frame; do
+    local line title geo frame x y w h l r t b
+    desk_read
+    for line in "${DESK_SHOWN[@]}"; do
+        IFS='|' read -r _ title _ geo frame <<<"$line"
         read -r x y w h <<<"$geo"
         read -r l r t b <<<"$frame"
         echo "$title|$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"

@@ -17,27 +17,37 @@ desk_wait_title "$DESK_MAIN"
 desk_wait_title "Message window"
 desk_wait_title "$title"
 desk_settle
-before=$(desk_windows)
-shownBefore=$(awk -F'|' '$3 == 0 {print $2}' <<<"$before" | sort)
-id=$(desk_find_title "$title")
-read -r x0 y0 _ <<<"$(awk -F'|' -v id="$id" '$1 == id {print $4}' <<<"$before")"
+# The titles of the shown windows of the last read, one a line, sorted.
+shown_titles() {
+    local line name
+    for line in "${DESK_SHOWN[@]}"; do
+        IFS='|' read -r _ name _ <<<"$line"
+        echo "$name"
+    done | sort
+}
+desk_find "$title" || desk_fail "no window titled '$title'"
+shownBefore=$(shown_titles)
+id=$DESK_ID x0=$DESK_X y0=$DESK_Y
 # Down and to the left, where the screen has room for any window of the first placements.
 dx=-60 dy=40
 [ "$x0" -lt 100 ] && dx=60
 desk_drag_title "$title" "$dx" "$dy"
 desk_settle
 
-after=$(desk_windows)
-hidden=$(awk -F'|' '$3 == 1 {print "  " $2}' <<<"$after")
-[ -z "$hidden" ] || desk_fail "dragging '$title' minimised or hid:"$'\n'"$hidden"
-shownAfter=$(awk -F'|' '$3 == 0 {print $2}' <<<"$after" | sort)
+desk_read
+[ ${#DESK_HIDDEN[@]} -eq 0 ] ||
+    desk_fail "dragging '$title' minimised or hid:"$'\n'"$(printf '  %s\n' "${DESK_HIDDEN[@]}")"
+shownAfter=$(shown_titles)
 [ "$shownBefore" = "$shownAfter" ] ||
     desk_fail "the shown windows changed: before"$'\n'"$shownBefore"$'\n'"after"$'\n'"$shownAfter"
-for other in $(cut -d'|' -f1 <<<"$after"); do
+for line in "${DESK_SHOWN[@]}"; do
+    other=${line%%|*}
     xprop -id "$other" WM_STATE 2>/dev/null | grep -q 'window state: Iconic' &&
         desk_fail "window $other is iconic after the drag"
 done
-read -r x1 y1 _ <<<"$(awk -F'|' -v id="$id" '$1 == id {print $4}' <<<"$after")"
+desk_lookup "$title" || desk_fail "'$title' has gone after the drag"
+[ "$DESK_ID" = "$id" ] || desk_fail "another window titled '$title' stands on top after the drag"
+x1=$DESK_X y1=$DESK_Y
 [ "$((x1 - x0)),$((y1 - y0))" = "$dx,$dy" ] ||
     desk_fail "'$title' moved by $((x1 - x0)),$((y1 - y0)), dragged by $dx,$dy"
 echo "ok: dragging '$title' minimised nothing"
