@@ -19,7 +19,8 @@ trap 'test -z "$job" || kill -KILL "$job" 2>/dev/null || true; test -z "$xvfb" |
 fail() { echo "FAIL: $*" >&2; cat "$root"/*/err.txt >&2 2>/dev/null || true; exit 1; }
 
 # A display of our own; Xvfb writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$root/display" 2>/dev/null &
+# -noreset: the server must not start over each time a job, the last client, goes.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$root/display" 2>/dev/null &
 xvfb=$!
 tries=0
 until [ -s "$root/display" ]; do
