@@ -310,22 +310,24 @@ desk_drag_in() {
 }
 
 # Fails unless the shown window titled $1 stands above the one titled $2 in the stacking order.
+# Both from one read: the order compared is the order of one moment.
 desk_check_above() {
     local upper
     desk_must_find "$1" "is shown"
     upper=$DESK_PLACE
-    desk_must_find "$2" "is shown"
+    desk_lookup "$2" || desk_fail "no window titled '$2' is shown"
     [ "$upper" -gt "$DESK_PLACE" ] || desk_fail "'$1' is not above '$2'"
 }
 
 # Fails unless the shown windows titled $1 and $2 (topmost of each) have frames apart: neither
-# covers anything of the other. Frames as left top right bottom, right and bottom exclusive.
+# covers anything of the other, both in one read. Frames as left top right bottom, right and
+# bottom exclusive.
 desk_check_apart() {
     local a1 c1 e1 f1 a2 c2 e2 f2
     desk_must_find "$1" "is shown"
     a1=$((DESK_X - DESK_L)) c1=$((DESK_Y - DESK_T))
     e1=$((DESK_X + DESK_W + DESK_R)) f1=$((DESK_Y + DESK_H + DESK_B))
-    desk_must_find "$2" "is shown"
+    desk_lookup "$2" || desk_fail "no window titled '$2' is shown"
     a2=$((DESK_X - DESK_L)) c2=$((DESK_Y - DESK_T))
     e2=$((DESK_X + DESK_W + DESK_R)) f2=$((DESK_Y + DESK_H + DESK_B))
     [ "$a1" -ge "$e2" ] || [ "$a2" -ge "$e1" ] || [ "$c1" -ge "$f2" ] || [ "$c2" -ge "$f1" ] ||
@@ -418,7 +420,7 @@ desk_step() {
 
 # Runs the steps of a path separated by ";".
 desk_steps() {
-    local step
+    local step steps
     IFS=';' read -ra steps <<<"$1"
     for step in "${steps[@]}"; do
         desk_trim "$step" step

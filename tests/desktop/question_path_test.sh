@@ -38,8 +38,10 @@ desk_read
 IFS='|' read -r topId topTitle _ geo frame <<<"${DESK_SHOWN[-1]}"
 # shellcheck disable=SC2053
 [[ $topTitle == $asks ]] || desk_fail "'$asks' is not the topmost window of the program (top: '$topTitle')"
+active=$DESK_ACTIVE_TITLE
+[ "$DESK_ACTIVE_ID" != 0 ] || active="(none)"
 [ "$DESK_ACTIVE_ID" = "$topId" ] ||
-    desk_fail "'$asks' is on top but not the active window (active: '$(desk_active_title)')"
+    desk_fail "'$asks' is on top but not the active window (active: '$active')"
 read -r x y w h <<<"$geo"
 read -r l r t b <<<"$frame"
 [ $((x - l)) -ge 0 ] && [ $((y - t)) -ge 0 ] && [ $((x + w + r)) -le "$DESK_SCREEN_W" ] &&
