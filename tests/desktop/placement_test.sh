@@ -52,17 +52,20 @@ for line in "${DESK_SHOWN[@]}"; do
     fi
 done
 
-# Expected places: "TITLE@L,T" separated by ";".
+# Expected places: "TITLE@L,T" or "TITLE@L,T WxH" (with the client size) separated by ";".
 IFS=';' read -ra wants <<<"$expected"
 for want in "${wants[@]}"; do
     desk_trim "$want" want
     [ -n "$want" ] || continue
-    title=${want%@*} at=${want##*@}
+    title=${want%@*} at=${want##*@} size=
+    [[ $at == *' '* ]] && size=${at#* } at=${at%% *}
     desk_lookup "$title" || { faults+=("'$title' is not shown"); continue; }
     x=$DESK_X y=$DESK_Y l=$DESK_L t=$DESK_T
     # The stored corner is the frame's or the client area's: either shows the line was applied.
     [ "$((x - l)),$((y - t))" = "$at" ] || [ "$x,$y" = "$at" ] ||
         faults+=("'$title': frame at $((x - l)),$((y - t)), client at $x,$y, stored at $at")
+    [ -z "$size" ] || [ "${DESK_W}x$DESK_H" = "$size" ] ||
+        faults+=("'$title': client area ${DESK_W}x$DESK_H, stored $size")
 done
 
 if [ ${#faults[@]} -gt 0 ]; then

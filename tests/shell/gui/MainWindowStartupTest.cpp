@@ -13,7 +13,9 @@
 #include "ShellTestSupport.h"
 #include "shell/MainFrame.h"
 #include "shell/messages/gui/MessageWindow.h"
+#include "shell/settings/DesktopFile.h"
 #include "shell/settings/gui/DefaultMaterialDialog.h"
+#include "shell/settings/gui/DesktopLayout.h"
 
 using namespace fento;
 using namespace fento::gui;
@@ -43,6 +45,23 @@ struct ProjectServices : CloseQueryServices {
         ++*asked;
         return std::nullopt;
     }
+};
+
+// Notes the size of a window when it is shown.
+class ShowWatcher : public QObject {
+public:
+    ShowWatcher(QWidget* window, QSize* sizeWhenShown) : QObject(window), size_(sizeWhenShown) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) *size_ = static_cast<QWidget*>(watched)->size();
+        return false;
+    }
+
+private:
+    QSize* size_;
 };
 
 }  // namespace
@@ -109,6 +128,50 @@ private slots:
         // The solve window is not in this build: its line is written back as it was read.
         QVERIFY(program.main->close());
         QVERIFY(ReadAll(folder.filePath("FENTO.DES")).contains("\r\n700 30 0  Solveform\r\n"));
+    }
+
+    // Showing the pre-processor shows the pick list with it. Each window must already stand at
+    // its place from the file when anything shows it: a window mapped at its old size and
+    // resized at once can keep the old size on a real desktop.
+    void EveryWindowIsPlacedBeforeAnyIsShown() {
+        class ShowsCompanion : public QWidget {
+        public:
+            QWidget* companion = nullptr;
+
+        protected:
+            void showEvent(QShowEvent* event) override {
+                QWidget::showEvent(event);
+                if (companion) companion->show();
+            }
+        };
+        WindowRegistry registry;
+        QWidget main;
+        registry.Register(2, QStringLiteral("MatListForm"), [](QWidget*) {
+            auto* pickList = new QWidget;
+            pickList->setGeometry(900, 70, 702, 333);  // its own first place
+            return pickList;
+        });
+        registry.Register(3, QStringLiteral("PreprocForm"), [&registry](QWidget*) {
+            auto* drawing = new ShowsCompanion;
+            drawing->companion = registry.Find(QStringLiteral("MatListForm"));
+            return drawing;
+        });
+        registry.CreateAll(&main);
+        QWidget* pickList = registry.Find(QStringLiteral("MatListForm"));
+        QSize sizeWhenShown;
+        new ShowWatcher(pickList, &sizeWhenShown);
+
+        const DesktopRead read = ParseDesktopFile(
+            "FENTO 6.03 \r\n3921\r\n1 (Read file at startup: 1=yes 0=no)\r\n"
+            "100 120 700 600 1  Pre-proc\r\n0 0 0 0 0\r\n0 0 0 0 0\r\n0 0 0\r\n"
+            "850 300 600 300 1  Material list\r\n");
+        DesktopLayout layout(registry);
+        layout.Apply(read, 1600, 1000);
+        QVERIFY(pickList->isVisible());
+        QCOMPARE(sizeWhenShown, QSize(600, 300));
+        QCOMPARE(pickList->size(), QSize(600, 300));
+        delete registry.Find(QStringLiteral("PreprocForm"));
+        delete pickList;
     }
 
     // A batch job's windows are on no screen here (the offscreen platform): its close leaves the

@@ -2,11 +2,18 @@
 
 #include <QWidget>
 
+#include <array>
+
 #include "core/gui/WindowRoles.h"
 
 namespace fento::gui {
 
 int DesktopLayout::Apply(const DesktopRead& read, int screenWidth, int screenHeight) {
+    // Every window is placed before any is shown: showing one window can show others with it
+    // (the pre-processor opens the pick list), and a window mapped at its old place and moved
+    // at once can end up at the old size, as the window manager's answer to the mapping comes
+    // after the move.
+    std::array<QWidget*, DesktopWindowCount> placed{};
     int changed = 0;
     for (int n = 0; n < DesktopWindowCount; ++n) {
         if (!read.Windows[n]) break;
@@ -20,9 +27,11 @@ int DesktopLayout::Apply(const DesktopRead& read, int screenWidth, int screenHei
         // the screen and off the main window's menu bar.
         const QSize size = kind.WritesSize ? QSize(placement.Width, placement.Height) : QSize();
         PlaceOnScreen(window, QRect(QPoint(placement.Left, placement.Top), size));
-        if (kind.AppliesVisibility) window->setVisible(placement.Visible);
+        placed[n] = window;
         ++changed;
     }
+    for (int n = 0; n < DesktopWindowCount; ++n)
+        if (placed[n] && DesktopLines()[n].AppliesVisibility) placed[n]->setVisible(read.Windows[n]->Visible);
     return changed;
 }
 
