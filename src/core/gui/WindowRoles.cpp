@@ -237,8 +237,10 @@ protected:
 // Places its window once, when it is first shown (before the window system maps it).
 class FirstShowPlacer : public QObject {
 public:
+    static constexpr const char* Name = "fentoFirstShowPlacer";
     FirstShowPlacer(QWidget* window, std::function<QRect()> wanted)
         : QObject(window), wanted_(std::move(wanted)) {
+        setObjectName(QLatin1String(Name));
         window->installEventFilter(this);
     }
 
@@ -453,6 +455,13 @@ QPoint FramePosition(const QWidget* window) {
 
 void PlaceAtFirstShow(QWidget* window, std::function<QRect()> wanted) {
     if (window && wanted) new FirstShowPlacer(window, std::move(wanted));
+}
+
+void KeepPlaceAtFirstShow(QWidget* window) {
+    if (!window) return;
+    // Deleting the placer also takes its event filter off the window.
+    for (QObject* placer : window->findChildren<QObject*>(QLatin1String(FirstShowPlacer::Name), Qt::FindDirectChildrenOnly))
+        delete placer;
 }
 
 }  // namespace fento::gui

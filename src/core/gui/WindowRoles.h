@@ -80,5 +80,8 @@ QPoint FramePosition(const QWidget* window);
 // (the windows it is placed beside have their final places by that time); a null rectangle
 // leaves the window where it is.
 void PlaceAtFirstShow(QWidget* window, std::function<QRect()> wanted);
+// Window has been given its place for good (the desktop file): the place PlaceAtFirstShow
+// would give it at its first showing is dropped.
+void KeepPlaceAtFirstShow(QWidget* window);
 
 }  // namespace fento::gui

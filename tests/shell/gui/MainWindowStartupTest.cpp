@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "ShellTestSupport.h"
+#include "core/gui/WindowRoles.h"
 #include "shell/MainFrame.h"
 #include "shell/messages/gui/MessageWindow.h"
 #include "shell/settings/DesktopFile.h"
@@ -128,6 +129,27 @@ private slots:
         // The solve window is not in this build: its line is written back as it was read.
         QVERIFY(program.main->close());
         QVERIFY(ReadAll(folder.filePath("FENTO.DES")).contains("\r\n700 30 0  Solveform\r\n"));
+    }
+
+    // The record window places itself at its first showing; shown by the file, it stays at the
+    // file's place and size.
+    void AWindowShownByTheFileStaysAtTheFilesPlace() {
+        QTemporaryDir folder;
+        QFile file(folder.filePath("FENTO.DES"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray text = "FENTO 6.03 \r\n3921\r\n1 (Read file at startup: 1=yes 0=no)\r\n";
+        for (int line = 4; line <= 17; ++line)
+            text += line == 9 ? "40 100 740 450 1  Recorder\r\n" : "0 0 0 0 0  x\r\n";
+        file.write(text);
+        file.close();
+
+        Program program(folder.path());
+        program.main->show();
+        program.main->FirstActivation();
+        QWidget* record = program.registry.Find(QStringLiteral("RecordForm1"));
+        QVERIFY(record->isVisible());
+        QCOMPARE(FramePosition(record), QPoint(40, 100));  // the frame's corner, as the file keeps it
+        QCOMPARE(record->size(), QSize(740, 450));
     }
 
     // Showing the pre-processor shows the pick list with it. Each window must already stand at

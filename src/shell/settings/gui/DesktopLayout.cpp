@@ -27,6 +27,9 @@ int DesktopLayout::Apply(const DesktopRead& read, int screenWidth, int screenHei
         // the screen and off the main window's menu bar.
         const QSize size = kind.WritesSize ? QSize(placement.Width, placement.Height) : QSize();
         PlaceOnScreen(window, QRect(QPoint(placement.Left, placement.Top), size));
+        // The file's place holds when the window is shown below, before the file counts as
+        // loaded: a window that places itself at its first showing does not move away from it.
+        KeepPlaceAtFirstShow(window);
         placed[n] = window;
         ++changed;
     }
