@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <map>
+
 #include "ShellTestSupport.h"
 #include "core/gui/WindowRoles.h"
 #include "shell/MainFrame.h"
@@ -30,6 +32,19 @@ void DismissDefaultMaterialDialog(Program& program) {
         if (auto* dialog = program.registry.Get<DefaultMaterialDialog>(QStringLiteral("Defaultmtlform")))
             dialog->reject();
     });
+}
+
+// Writes a desktop file read at start-up into folder: the given lines by their line number
+// (4 to 17), every other window line as other.
+bool WriteDesktopFile(const QTemporaryDir& folder, const std::map<int, QByteArray>& lines, const QByteArray& other) {
+    QFile file(folder.filePath("FENTO.DES"));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QByteArray text = "FENTO 6.03 \r\n3921\r\n1 (Read file at startup: 1=yes 0=no)\r\n";
+    for (int line = 4; line <= 17; ++line) {
+        const auto given = lines.find(line);
+        text += (given != lines.end() ? given->second : other) + "\r\n";
+    }
+    return file.write(text) == text.size();
 }
 
 QByteArray ReadAll(const QString& path) {
@@ -108,14 +123,8 @@ private slots:
 
     void AWrittenDesktopFileRestoresTheLayout() {
         QTemporaryDir folder;
-        QFile file(folder.filePath("FENTO.DES"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QByteArray text = "FENTO 6.03 \r\n3921\r\n1 (Read file at startup: 1=yes 0=no)\r\n";
-        for (int line = 4; line <= 17; ++line)
-            text += line == 14 ? "40 50 300 200 0  Message window\r\n"
-                               : line == 7 ? "700 30 0  Solveform\r\n" : "1 1 5 5 0  x\r\n";
-        file.write(text);
-        file.close();
+        QVERIFY(WriteDesktopFile(folder, {{7, "700 30 0  Solveform"}, {14, "40 50 300 200 0  Message window"}},
+                                 "1 1 5 5 0  x"));
 
         Program program(folder.path());
         program.main->show();
@@ -135,13 +144,7 @@ private slots:
     // file's place and size.
     void AWindowShownByTheFileStaysAtTheFilesPlace() {
         QTemporaryDir folder;
-        QFile file(folder.filePath("FENTO.DES"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QByteArray text = "FENTO 6.03 \r\n3921\r\n1 (Read file at startup: 1=yes 0=no)\r\n";
-        for (int line = 4; line <= 17; ++line)
-            text += line == 9 ? "40 100 740 450 1  Recorder\r\n" : "0 0 0 0 0  x\r\n";
-        file.write(text);
-        file.close();
+        QVERIFY(WriteDesktopFile(folder, {{9, "40 100 740 450 1  Recorder"}}, "0 0 0 0 0  x"));
 
         Program program(folder.path());
         program.main->show();
