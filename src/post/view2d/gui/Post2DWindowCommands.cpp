@@ -126,12 +126,11 @@ void Post2DWindow::arrangeToolPanel() {
     if (!toolPanel_ || !toolGroups_[3]) return;
     // One row when the window is wide enough for all groups, else the readout in a second row,
     // and its values in a third when the coordinates and the values do not fit side by side.
-    const auto rowWidth = [this](std::initializer_list<QWidget*> groups) { return toolPanelWidth(groups); };
     QWidget* coordinates = toolGroups_[3];
     QWidget* values = toolGroups_[4];
-    const bool oneRow = width() >= rowWidth({toolGroups_[0], toolGroups_[1], toolGroups_[2], coordinates, values});
+    const bool oneRow = width() >= toolPanelWidth({toolGroups_[0], toolGroups_[1], toolGroups_[2], coordinates, values});
     const int coordinatesRow = oneRow ? 0 : 1;
-    const int valuesRow = oneRow ? 0 : width() >= rowWidth({coordinates, values}) ? 1 : 2;
+    const int valuesRow = oneRow ? 0 : width() >= toolPanelWidth({coordinates, values}) ? 1 : 2;
     const auto place = [this](QWidget* group, int row, int at) {
         if (toolRows_[static_cast<std::size_t>(row)]->indexOf(group) >= 0) return;
         for (QHBoxLayout* other : toolRows_) other->removeWidget(group);
