@@ -30,8 +30,14 @@ void PreprocModel::RemoveListener(PreprocModelListener* listener) {
 }
 
 void PreprocModel::SetGeometryUpToDate(bool value) {
-    geometryUpToDate_ = value;
+    *geometryUpToDate_ = value ? 1 : 0;
     for (PreprocModelListener* listener : listeners_) listener->OnGeometryUpToDateChanged(value);
+}
+
+void PreprocModel::ShareGeometryUpToDate(std::uint8_t* sharedFlag) {
+    const std::uint8_t value = *geometryUpToDate_;
+    geometryUpToDate_ = sharedFlag ? sharedFlag : &ownGeometryUpToDate_;
+    *geometryUpToDate_ = value;
 }
 
 void PreprocModel::SetLocked(bool value) {

@@ -10,6 +10,7 @@
 // announced through OnDrawingObjectsInvalidated: a window that holds an object drops it then.
 // The model is the document's one listener and passes its notices on.
 
+#include <cstdint>
 #include <vector>
 
 #include "preproc/drawing/DrawingDocument.h"
@@ -54,8 +55,13 @@ public:
     void RemoveListener(PreprocModelListener* listener);
 
     // SetGeometryUpToDate: whether the problem tables hold the export of the present drawing.
-    bool GeometryUpToDate() const { return geometryUpToDate_; }
+    bool GeometryUpToDate() const { return *geometryUpToDate_ != 0; }
     void SetGeometryUpToDate(bool value);
+    // Makes sharedFlag (the program's SharedFlags::GeometryUpToDate, which run control and the
+    // warning window read) the one place this flag is kept: it takes the model's value now, and
+    // every edit and update writes it from then on. nullptr takes the flag back into the model,
+    // for a model that outlives the flag.
+    void ShareGeometryUpToDate(std::uint8_t* sharedFlag);
 
     // The Lock button: while down, the drawing is not edited and updates ask first.
     bool Locked() const { return locked_; }
@@ -77,7 +83,8 @@ private:
     MaterialList materials_;
     PreprocSettings settings_;
     PreprocGeometry geometry_;
-    bool geometryUpToDate_ = true;
+    std::uint8_t ownGeometryUpToDate_ = 1;
+    std::uint8_t* geometryUpToDate_ = &ownGeometryUpToDate_;
     bool locked_ = false;
     std::vector<PreprocModelListener*> listeners_;
 };

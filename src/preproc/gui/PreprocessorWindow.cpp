@@ -137,13 +137,18 @@ void PreprocessorWindow::Initialise() {
         move(area.left() + 2, area.top() + 60);
     }
     model_.AddListener(this);
+    // The drawing's edits and updates set the flag that a run's start reads.
+    model_.ShareGeometryUpToDate(&state_.Flags.GeometryUpToDate);
     UpdateScale();
     ShowCoordinates();
     editor_->ActivateTool(ToolKind::MaterialBox);
     OnGeometryUpToDateChanged(model_.GeometryUpToDate());
 }
 
-PreprocessorWindow::~PreprocessorWindow() { model_.RemoveListener(this); }
+PreprocessorWindow::~PreprocessorWindow() {
+    model_.RemoveListener(this);
+    model_.ShareGeometryUpToDate(nullptr);
+}
 
 QWidget* PreprocessorWindow::BuildToolBar() {
     auto* bar = new QWidget(this);

@@ -425,6 +425,10 @@ void PreprocessorWindow::BCBtnMouseDown() {
 void PreprocessorWindow::OnGeometryUpToDateChanged(bool upToDate) {
     export1->setText(upToDate ? QStringLiteral("<Update OK>") : QStringLiteral("<CLICK TO UPDATE>"));
     if (!upToDate) DrawingCentred = false;
+    // The warning of a run on the old model has served its purpose once the model is updated.
+    if (upToDate && parentWidget())
+        if (auto* warning = parentWidget()->findChild<QWidget*>(QStringLiteral("WarningForm"), Qt::FindDirectChildrenOnly))
+            warning->hide();
 }
 
 void PreprocessorWindow::OnBackup(BackupMode mode) {

@@ -292,7 +292,7 @@ void MainWindow::SetStatusColor(StatusBarColor color) {
     ShowStatus(messBar_->text(), color == StatusBarColor::Red);
 }
 
-bool MainWindow::PreprocessorDrawingEmpty() const { return !state_.Flags.DrawingHasObjects; }
+bool MainWindow::PreprocessorDrawingEmpty() const { return preprocessor_->DrawingEmpty(); }
 
 void MainWindow::ClosePostProcessors() {
     for (const char* name : {"Postform", "Q7post2dForm"})

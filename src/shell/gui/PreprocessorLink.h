@@ -8,6 +8,8 @@ namespace fento::gui {
 class PreprocessorLink {
 public:
     virtual ~PreprocessorLink() = default;
+    // The drawing holds no object, whether or not it has been updated into the model.
+    virtual bool DrawingEmpty() const { return true; }
     // The largest type number of the drawing's boundary-condition boxes; 0 when there is none.
     virtual int HighestBCTypeUsed() const { return 0; }
     // A visible boundary-condition window commits its table before a start; false stops it.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "../DrawingBuilder.h"
 #include "preproc/drawing/DrawingEditor.h"
@@ -102,6 +105,45 @@ TEST(DrawingEditor, DrawnBoxesMoveAndUndoRestoresThemWithTheGeometryOutOfDate) {
     e.editor.UpdateCommand();
     EXPECT_TRUE(e.model.GeometryUpToDate());
     EXPECT_NE(e.listener.updates.back().Text.find("Brick"), std::string::npos);
+}
+
+// The program's shared flag, which run control and the warning window read, is the one the
+// drawing's edits clear and its update sets: the edits a person makes after a run (the Lock
+// down) or with the automatic update off leave it clear until "<Update>".
+TEST(DrawingEditor, TheSharedUpToDateFlagFollowsTheEditsAndTheUpdate) {
+    Editing e;
+    e.model.ShareGeometryUpToDate(&e.state.Flags.GeometryUpToDate);
+    BoxTool boxes(e.editor, e.viewport, ToolKind::MaterialBox);
+    e.Drag(boxes, Editing::Px(0, 0), Editing::Px(100, 200));
+    EXPECT_EQ(e.state.Flags.GeometryUpToDate, 1);
+    const int wood = e.model.Materials().IndexOfText("Wood");
+    const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+        {"another material for a box while locked",
+         [&] {
+             e.model.SetLocked(true);
+             e.model.Document().Select(*e.Boxes()[0]);
+             e.editor.ApplyMaterialToSelection(wood);
+         }},
+        {"a box drawn with the automatic update off",
+         [&] {
+             e.model.SetUpdateOnChanges(false);
+             e.editor.ActivateTool(ToolKind::MaterialBox);
+             e.Drag(boxes, Editing::Px(100, 0), Editing::Px(300, 200));
+         }},
+        {"undo with the automatic update off", [&] { e.editor.UndoRedo(false); }},
+    };
+    for (const auto& [what, edit] : edits) {
+        edit();
+        EXPECT_EQ(e.state.Flags.GeometryUpToDate, 0) << what;
+        EXPECT_FALSE(e.model.GeometryUpToDate()) << what;
+        e.editor.UpdateCommand();  // releases the Lock when asked (Yes)
+        EXPECT_EQ(e.state.Flags.GeometryUpToDate, 1) << what;
+    }
+    // A model that outlives the program's state keeps the flag itself.
+    e.model.ShareGeometryUpToDate(nullptr);
+    e.model.SetGeometryUpToDate(false);
+    EXPECT_EQ(e.state.Flags.GeometryUpToDate, 1);
+    EXPECT_FALSE(e.model.GeometryUpToDate());
 }
 
 TEST(DrawingEditor, ResizingDragsTheGrabbedCornerOnlyAndLockKeepsTheBox) {

@@ -2,11 +2,15 @@
 // boundary-condition box on each side, one set per surface) solves with F9 from the drawing
 // and gives the set flows of the same problem typed as input-data text, and those of the
 // one-dimensional wall: q = ΔT / (Rsi + d1/λ1 + d2/λ2 + Rse) per square metre; also when the
-// view was switched to (x,z) and back between the boxes.
+// view was switched to (x,z) and back between the boxes. F9 over a drawn box not yet updated
+// asks for the update. A drawing changed after a run and not yet updated (another material,
+// another mesh, a box drawn with the automatic update off) is run with a warning in the message
+// window and the warning window, and the update brings the change into the next run.
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -16,13 +20,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "PreprocTestSupport.h"
+#include "preproc/materials/gui/MaterialPickListWindow.h"
+#include "preproc/model/gui/NumericalMeshDialog.h"
+#include "shell/messages/gui/MessageWindow.h"
+#include "shell/messages/gui/WarningWindow.h"
 
 using namespace fento;
 using namespace fento::gui;
 using fento::gui::test::CanvasPixel;
+using fento::gui::test::DragOver;
+using fento::gui::test::ShowAtSize;
 using fento::gui::test::ShownPreprocProgram;
 
 namespace {
@@ -54,7 +65,22 @@ const char* const TypedWall =
 struct DrawingProgram : ShownPreprocProgram {
     using ShownPreprocProgram::ShownPreprocProgram;
     PreprocessorWindow* Form() { return registry.Get<PreprocessorWindow>(QStringLiteral("PreprocForm")); }
+    QAction* PreprocAction(const char* name) { return Form()->findChild<QAction*>(QString::fromLatin1(name)); }
+    WarningWindow& Warning() { return *registry.Get<WarningWindow>(QStringLiteral("WarningForm")); }
+    QString Messages() { return registry.Get<MessageWindow>(QStringLiteral("Debug"))->Text(); }
+    void F9() {
+        Form()->cdDrawbox1->setFocus();
+        QTest::keyClick(Form()->cdDrawbox1, Qt::Key_F9);
+    }
 };
+
+// The five lines that a run on a drawing not yet updated writes to the message window.
+const QString OldModelWarning = QStringLiteral(
+    "WARNING\n"
+    "  The content in the pre-processor has changed.\n"
+    "  Simulation is currently made using previous data.\n"
+    "  Click <Update not made> in the pre-processor to\n"
+    "  update the geometry before starting a simulation.");
 
 struct Flows {
     float Inside = 0, Outside = 0;
@@ -166,6 +192,120 @@ private slots:
         QCOMPARE(depths.size(), std::size_t{4});
         for (const auto& depth : depths) QCOMPARE(depth, depths.front());
         QCOMPARE(depths.front().second - depths.front().first, 100);
+    }
+
+    // F9 with an empty text: "Nothing to solve." over an empty drawing; over a box drawn and
+    // not yet updated (the automatic update is off), the person is told to update.
+    void AnEmptyTextOverADrawnBoxAsksForTheUpdate() {
+        QTemporaryDir folder;
+        DrawingProgram program(folder);
+        PreprocessorWindow& form = *program.Form();
+        program.model.Materials().Add(MakeMaterialRecord("Brick", "0.6", "0.6", "1.6", 0x2040C0));
+        ShowAtSize(form, {1000, 800});
+        program.F9();
+        QVERIFY(program.Asked("Nothing to solve."));
+
+        program.PreprocAction("Updateonchanges1")->trigger();
+        form.Editor().ApplyMaterialToSelection(program.model.Materials().IndexOfText("Brick"));
+        form.RectBtn->click();
+        DragOver(form.cdDrawbox1, CanvasPixel(form, 0, -200), CanvasPixel(form, 240, 200));
+        QVERIFY(program.model.Document().Content().HasObjects());
+        QCOMPARE(form.export1->text(), QStringLiteral("<CLICK TO UPDATE>"));
+        QVERIFY(program.main->LineCount() < 2);
+        program.boxes.clear();
+        program.F9();
+        QVERIFY(program.Asked("Nothing to solve. Press <update> in the pre-processor."));
+        QVERIFY(!program.state.Run.SteadyInProgress);
+    }
+
+    // After a run the Lock stays down, so an edit only marks the drawing out of date. F9 then
+    // runs the model of the last update with the warning (five lines in the message window,
+    // the warning window's notice); "<CLICK TO UPDATE>" (with Yes to releasing the Lock)
+    // hides the warning, and the next F9 runs the drawing as it is now.
+    void ARunOnADrawingChangedSinceItsUpdateWarnsAndTheUpdateBringsTheChange() {
+        struct Path {
+            const char* what;
+            std::function<void(DrawingProgram&)> edit;
+            std::function<double(const State&)> figure;  // what the edit changes
+            double updated = 0;  // the figure's size after the update when known, else 0
+        };
+        const auto cells = [](const State& state) { return double(state.Grid.Nx) * state.Grid.Ny * state.Grid.Nz; };
+        const std::vector<Path> paths = {
+            {"the brick picked as mineral wool in the pick list",
+             [](DrawingProgram& program) {
+                 TPipeObj* brick = nullptr;
+                 program.model.Document().Content().ForEachObject([&](TcdObject& object) {
+                     auto* box = dynamic_cast<TPipeObj*>(&object);
+                     if (box && box->Name.Text() == "Brick") brick = box;
+                 });
+                 QVERIFY(brick);
+                 program.model.Document().Select(*brick);
+                 auto& pickList = *program.registry.Get<MaterialPickListWindow>(QStringLiteral("MatListForm"));
+                 QListWidget* list = pickList.ListBox1;
+                 const int wool = program.model.Materials().IndexOfText("Mineral wool");
+                 list->scrollToItem(list->item(wool));
+                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(wool)).center());
+                 QCOMPARE(brick->Name.Text(), std::string("Mineral wool"));
+             },
+             [](const State& state) { return double(state.Problem.Sets[1].Q); },
+             // a 340 mm mineral-wool wall
+             30 / (0.13 + 0.34 / 0.035 + 0.04) * 0.1},
+            {"Mesh, 100, OK",
+             [](DrawingProgram& program) {
+                 auto* dialog = program.registry.Get<NumericalMeshDialog>(QStringLiteral("PreNumMeshForm"));
+                 QTimer::singleShot(0, dialog, [dialog] {
+                     QTest::mouseClick(dialog->Button7, Qt::LeftButton);
+                     QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+                 });
+                 program.PreprocAction("Numericalgrid1")->trigger();
+                 QCOMPARE(program.model.Settings().CellsInAllDir, 100);
+             },
+             cells},
+            {"a box drawn with the automatic update off",
+             [](DrawingProgram& program) {
+                 PreprocessorWindow& form = *program.Form();
+                 QTest::mouseClick(form.Lock, Qt::LeftButton);
+                 QVERIFY(!program.model.Locked());
+                 program.PreprocAction("Updateonchanges1")->trigger();
+                 QVERIFY(!program.model.Settings().UpdateOnChanges);
+                 form.RectBtn->click();
+                 DragOver(form.cdDrawbox1, CanvasPixel(form, 380, -500), CanvasPixel(form, 480, 500));
+             },
+             [](const State& state) { return double(state.Problem.BoxCount); }},
+        };
+        for (const Path& path : paths) {
+            QTemporaryDir folder;
+            DrawingProgram program(folder);
+            DrawAndSolve(program, 0);
+            const double before = path.figure(program.state);
+            const double cellsBefore = cells(program.state);
+            QVERIFY(program.model.Locked());
+            QVERIFY(!program.Messages().contains(QStringLiteral("WARNING")));
+
+            path.edit(program);
+            if (QTest::currentTestFailed()) return;
+            PreprocessorWindow& form = *program.Form();
+            QCOMPARE(form.export1->text(), QStringLiteral("<CLICK TO UPDATE>"));
+            program.F9();
+            QVERIFY2(program.Messages().contains(OldModelWarning), path.what);
+            QVERIFY2(program.Warning().isVisible(), path.what);
+            QVERIFY(program.Warning().Text().startsWith(QStringLiteral(
+                "The content in the pre-processor has changed. Simulation is currently made using previous data.")));
+            // The run (a continued one) was of the last update's model.
+            QVERIFY2(std::fabs(path.figure(program.state) - before) <= 1e-3 * std::fabs(before), path.what);
+            QCOMPARE(cells(program.state), cellsBefore);
+
+            program.registry.Get<MessageWindow>(QStringLiteral("Debug"))->ClearMessages();
+            form.export1->trigger();
+            QCOMPARE(form.export1->text(), QStringLiteral("<Update OK>"));
+            QVERIFY2(!program.Warning().isVisible(), path.what);
+            program.F9();
+            QVERIFY2(!program.Messages().contains(QStringLiteral("WARNING")), path.what);
+            QVERIFY2(std::fabs(path.figure(program.state) - before) > 1e-2 * std::fabs(before), path.what);
+            if (path.updated != 0)
+                QVERIFY2(std::fabs(std::fabs(path.figure(program.state)) - path.updated) <= 5e-3 * path.updated,
+                         qPrintable(QString::number(path.figure(program.state))));
+        }
     }
 };
 

@@ -441,7 +441,12 @@ void BCTypesWindow::updategraphics() {
             "Pre-processor is locked. Do you want to un-lock it and update the geometry (this will "
             "reset the temperature field)?",
             platform::ButtonYes | platform::ButtonNo, platform::ButtonYes);
-        if (answer != platform::ButtonYes) return;
+        if (answer != platform::ButtonYes) {
+            // The model keeps the types of its last update while the table shows others: a run
+            // started now warns that it uses the previous data.
+            if (tableChanged_) model_.SetGeometryUpToDate(false);
+            return;
+        }
         model_.SetLocked(false);
     }
     if (!tableChanged_) state_.Flags.KeepTemperatures = 1;
@@ -465,8 +470,10 @@ bool BCTypesWindow::CommitBCTable() {
         diagnostics_.Notify(platform::MessageKind::Information, "Check boundary conditions!");
         return false;
     }
-    if (!editing) return true;
-    // The edit goes into the model like "&Update": with Lock down the person is asked first.
+    // A run uses what the table shows: an edit still open, or one already confirmed with Enter
+    // or by leaving the cell, goes into the model like "&Update" (or closing the window) before
+    // the run starts; with Lock down the person is asked first.
+    if (!editing && !tableChanged_) return true;
     state_.Flags.KeepTemperatures = 1;
     updategraphics();
     state_.Flags.KeepTemperatures = 0;

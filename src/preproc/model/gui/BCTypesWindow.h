@@ -43,7 +43,8 @@ public:
     }
 
     // Before a run: ends the cell editing, refuses invalid numbers ("Check boundary
-    // conditions!") and brings an edit that was still open into the model. Asks nothing.
+    // conditions!") and brings a changed table (an edit still open or one already confirmed)
+    // into the model as closing the window does; with Lock down that asks to release it.
     bool CommitBCTable();
     // Stores the table and runs the geometry update (asking first to release the Lock).
     void updategraphics();

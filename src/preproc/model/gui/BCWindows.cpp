@@ -21,6 +21,7 @@ class BCPreprocessorLink : public QObject, public PreprocessorLink {
 public:
     BCPreprocessorLink(PreprocModel& model, BCTypesWindow* form, QObject* parent)
         : QObject(parent), model_(model), form_(form) {}
+    bool DrawingEmpty() const override { return !model_.Document().Content().HasObjects(); }
     int HighestBCTypeUsed() const override { return fento::HighestBCTypeUsed(model_.Document().Content()); }
     bool CommitBCTable() override { return !form_->isVisible() || form_->CommitBCTable(); }
     void SetWriteTextDuringDrag(bool on) override { model_.Settings().WriteTextDuringDrag = on; }

@@ -1,8 +1,9 @@
 // The boundary-condition types window and the BC box window in the program: F6 shows the
 // table, a new type is defined, made active and given to a box of the drawing, and the export
 // carries it; the number of types is refused below the highest type in use and above ten; an
-// invalid number stops a start; an edit left open at a start asks to unlock with Lock down; the
-// BC box window's sides change the drawing and mark it unsaved and out of date.
+// invalid number stops a start; an edit left open at a start asks to unlock with Lock down; a
+// value confirmed with Enter is the one the next run uses; the BC box window's sides change the
+// drawing and mark it unsaved and out of date.
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,7 +17,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
 #include "../../../shell/gui/ShellTestSupport.h"
+#include "core/results/SetsText.h"
 #include "../../DrawingBuilder.h"
 #include "preproc/model/gui/BCWindows.h"
 #include "preproc/gui/PreprocWindows.h"
@@ -218,6 +222,41 @@ private slots:
         }
     }
 
+    // A value typed and confirmed with Enter (no cell is being edited any more) goes into the
+    // next run, as it would if the window had been closed: the inside at 25 °C instead of 20 °C
+    // gives 25/20 of the flow, and the sets text names 25.
+    void AValueConfirmedWithEnterIsTheOneTheNextRunUses() {
+        DrawnProgram p;
+        ProblemTables& problem = p.state().Problem;
+        problem.BCTypeDefs[2].KindLetter = 'B', problem.BCTypeDefs[2].Value = 20;
+        problem.BCTypeDefs[3].KindLetter = 'B', problem.BCTypeDefs[3].Value = 0;
+        p.program->main->Action("BCform1")->trigger();  // F6
+        p.Form().UpdatebtnClick();
+        p.program->main->Action("Start1")->trigger();
+        QVERIFY(p.state().Run.SteadyInProgress);
+        const float before = problem.BCTypeDefs[2].Q;
+        QVERIFY(before != 0);
+        QVERIFY(p.model.Locked());  // as a run leaves it
+
+        p.TypeInto(2, 3, QStringLiteral("25"));
+        QCOMPARE(p.Cell(2, 3), QStringLiteral("25"));
+        QVERIFY(!p.Form().OvcTable1->indexWidget(p.Form().OvcTable1->currentIndex()));  // no edit open
+        p.program->boxes.clear();
+        p.program->main->Action("Start1")->trigger();
+        // Committing the table asks to release the Lock (Yes, the default answer).
+        QVERIFY(p.program->Asked("Pre-processor is locked. Do you want to un-lock it and update the "
+                                 "geometry (this will reset the temperature field)?"));
+        QCOMPARE(problem.BCTypes[2].Value, 25.0f);
+        QVERIFY2(std::fabs(problem.BCTypeDefs[2].Q / before - 1.25f) < 1e-3f,
+                 qPrintable(QString::number(problem.BCTypeDefs[2].Q)));
+        bool named = false;
+        for (const std::string& line : WriteSetsText(p.state(), false))
+            if (line.rfind(" 2: ", 0) == 0) named = line.find("T=25") != std::string::npos;
+        QVERIFY(named);
+        QVERIFY(!p.Form().TableChanged());
+    }
+
+    // A refused unlock leaves the model as it was, out of date (a run would warn), until Yes.
     void ARefusedUnlockLeavesEverythingAsItWas() {
         DrawnProgram p;
         p.Form().show();
@@ -230,11 +269,13 @@ private slots:
         QVERIFY(p.model.Locked());
         QVERIFY(p.Form().TableChanged());
         QVERIFY(p.program->main->LineCount() < 2);
+        QCOMPARE(p.state().Flags.GeometryUpToDate, std::uint8_t(0));
         p.program->answers.push_back(platform::ButtonYes);
         p.Form().UpdatebtnClick();
         QVERIFY(!p.model.Locked());
         QVERIFY(!p.Form().TableChanged());
         QVERIFY(p.program->main->LineCount() > 2);
+        QCOMPARE(p.state().Flags.GeometryUpToDate, std::uint8_t(1));
     }
 
     void TheRunLockDisablesTheTableAndTheSides() {
