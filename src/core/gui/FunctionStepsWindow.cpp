@@ -20,6 +20,7 @@
 #include "core/files/ClimateImport.h"
 #include "core/files/FunctionStepsFile.h"
 #include "core/gui/ClimateImportDialog.h"
+#include "core/gui/WindowRoles.h"
 
 namespace fento::gui {
 
@@ -257,7 +258,7 @@ bool FunctionStepsWindow::SaveAs1Click() {
 
 bool FunctionStepsWindow::QuerySaveSteps() {
     if (!EditSteps->document()->isModified()) return true;
-    show();
+    ShowInFront(this);
     const DialogOpenScope dialogOpen(state_);
     const platform::Button answer = diagnostics_.MessageBox(
         platform::MessageKind::Information, "Do you wish to save the changes in the function step list ?",

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/Helpers.h"
+#include "core/SettingLimits.h"
 #include "core/gui/NumberField.h"
 
 namespace fento::gui {
@@ -18,12 +19,12 @@ namespace {
 const char* const TimeStringHint = "y=year q=month d=day h=hour m=minute s=second";
 
 QGroupBox* TimeGroup(const QString& title, NumberField*& seconds, QLineEdit*& timeText,
-                     double low, QWidget* parent) {
+                     double low, double high, QWidget* parent) {
     auto* group = new QGroupBox(title, parent);
     auto* form = new QFormLayout(group);
     timeText = new QLineEdit(group);
     timeText->setToolTip(QString::fromLatin1(TimeStringHint));
-    seconds = new NumberField(NumberField::Kind::Real, low, 1.7e308, 6, group);
+    seconds = new NumberField(NumberField::Kind::Real, low, high, 6, group);
     form->addRow(QStringLiteral("As time string:"), timeText);
     form->addRow(QStringLiteral("In seconds:"), seconds);
     return group;
@@ -35,9 +36,9 @@ TransientOptionsDialog::TransientOptionsDialog(State& state, SolveWindowLink& so
     setWindowTitle(QStringLiteral("Options transient calculation"));
     setObjectName(QStringLiteral("Transoptform"));
     auto* stopGroup =
-        TimeGroup(QStringLiteral("Simulation stop time"), L_SimTime, StopTimeStr, 0.0001, this);
+        TimeGroup(QStringLiteral("Simulation stop time"), L_SimTime, StopTimeStr, MinStopTime, MaxFileTime, this);
     auto* currentGroup =
-        TimeGroup(QStringLiteral("Current time"), L_CurTime, CurTimeStr, -1.7e308, this);
+        TimeGroup(QStringLiteral("Current time"), L_CurTime, CurTimeStr, -MaxFileTime, MaxFileTime, this);
     Pair(L_SimTime, StopTimeStr);
     Pair(L_CurTime, CurTimeStr);
     L_SimTime->setAccessibleName(QStringLiteral("Simulation stop time in seconds"));
@@ -69,9 +70,12 @@ void TransientOptionsDialog::Pair(NumberField* seconds, QLineEdit* timeText) {
         // range (a period of 0 reads "0s"), so that the pair never shows two different times.
         if (double value = 0; seconds->TextNumber(value))
             timeText->setText(QString::fromStdString(SecondsToTimeStr(value)));
+        timeText->setStyleSheet(seconds->styleSheet());
     });
+    // The times a run can take: a time string beyond them turns red with its seconds.
     connect(timeText, &QLineEdit::textEdited, seconds, [seconds, timeText] {
         seconds->SetValue(TimeStrToSeconds(timeText->text().toStdString()));
+        timeText->setStyleSheet(seconds->styleSheet());
     });
 }
 
@@ -83,11 +87,13 @@ void TransientOptionsDialog::showEvent(QShowEvent* event) {
 void TransientOptionsDialog::ShowStopTime() {
     L_SimTime->SetValue(state_.Solver.StopTime);
     StopTimeStr->setText(QString::fromStdString(SecondsToTimeStr(state_.Solver.StopTime)));
+    StopTimeStr->setStyleSheet(L_SimTime->styleSheet());
 }
 
 void TransientOptionsDialog::ShowCurrentTime() {
     L_CurTime->SetValue(state_.Run.CurrentTime);
     CurTimeStr->setText(QString::fromStdString(SecondsToTimeStr(state_.Run.CurrentTime)));
+    CurTimeStr->setStyleSheet(L_CurTime->styleSheet());
 }
 
 void TransientOptionsDialog::FormShow() {

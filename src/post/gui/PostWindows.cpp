@@ -147,6 +147,12 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
         }
         return form;
     });
+    // The 2-D view's cut dialog is made with the view; registered under its own name, the
+    // desktop file finds it as it finds the other windows.
+    registry.Register(OrderBox2DForm, QStringLiteral("Box2DForm"), [&registry](QWidget*) -> QWidget* {
+        auto* view = registry.Get<Post2DWindow>(QStringLiteral("Q7post2dForm"));
+        return view ? view->CutDialog() : nullptr;
+    });
 }
 
 void RegisterLineAndReportWindows(WindowRegistry& registry, State& state, PreprocModel& preproc,

@@ -23,6 +23,7 @@ enum PostWindowOrder : int {
     OrderShortcutsform = 28,
     OrderPostform = 44,
     OrderQ7post2dForm = 52,
+    OrderBox2DForm = 58,
     OrderReportOptionsForm = 9,
     OrderQRForm = 10,
     OrderGraphTForm = 59,

@@ -212,7 +212,9 @@ void AutoMesh::Reset() {
         if (answer == platform::ButtonYes) driver_.ClearMemo();
     }
     // A new sequence at the smallest mesh, as the question says, also when no sequence runs.
-    if (InitAutoMesh()) driver_.Update();
+    // The update of the initialisation has asked to release a locked pre-processor: kept
+    // locked, it is not asked again.
+    if (InitAutoMesh() && !driver_.PreprocessorLocked()) driver_.Update();
     state_.Flags.AutoMeshRunning = 0;
     resumeLevel_ = false;
 }

@@ -16,6 +16,9 @@ public:
     // The pre-processor's "<Update>": geometry update, numerical mesh at the present
     // CellsInAllDir, export into the input-data text and the problem tables.
     virtual void Update() = 0;
+    // The pre-processor's Lock is down: its "<Update>" asks first whether to release it (after
+    // an Update, the person refused).
+    virtual bool PreprocessorLocked() const { return false; }
     // A steady-state calculation through the main window's start; returns when the run has
     // ended. False when no run took place (refused or failed before it started).
     virtual bool RunSteady() = 0;

@@ -118,7 +118,7 @@ void PreprocessorWindow::Initialise() {
     });
     connect(cdDrawbox1, &DrawingArea::KeyDown, this, &PreprocessorWindow::OnKeyDown);
     connect(cdDrawbox1, &DrawingArea::MaterialNotFound, this,
-            [this] { diagnostics_.StatusText("Did not find material! (Code 1)"); });
+            [this] { OnStatusError("Did not find material! (Code 1)"); });
     connect(cdDrawbox1, &DrawingArea::ToolFinished, this, [this] {
         Zoombutton->setEnabled(true);
         statusBar()->clearMessage();
@@ -177,8 +177,7 @@ QWidget* PreprocessorWindow::BuildToolBar() {
     connect(showPickList, &QToolButton::clicked, this, [this] {
         if (!matListForm_) return;
         // In front of the drawing, which keeps the focus for the next box.
-        ShowInFront(matListForm_);
-        activateWindow();
+        ShowPickListBesideDrawing();
     });
     row->addWidget(showPickList);
     row->addSpacing(12);

@@ -178,6 +178,8 @@ public:
     void MaterialListChanged();
     void Editmaterials1Click();
     void Picklist1Click();
+    // Shows the pick list in front of the drawing, which keeps the focus.
+    void ShowPickListBesideDrawing();
     void ObjBtnClick();
     void UpdateObjectInspector();
     void ApplyMaterialToSelection();

@@ -385,7 +385,8 @@ void PreprocessorWindow::OnGeometryUpdated(const GeometryUpdateResult& result) {
 
 void PreprocessorWindow::OnDrawingChanged() { DrawingChanged(); }
 
-void PreprocessorWindow::OnStatusError(const std::string& text) { diagnostics_.StatusText(text); }
+// The main status bar shows a text that begins with " Error: " on red.
+void PreprocessorWindow::OnStatusError(const std::string& text) { diagnostics_.StatusText(" Error: " + text); }
 
 void PreprocessorWindow::OnObjectWindowRequested(TcdObject& object) {
     if (object.Class() == ObjectClass::ExpansionPoint) Numericalgrid1Click();

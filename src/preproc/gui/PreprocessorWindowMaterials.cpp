@@ -147,8 +147,20 @@ void PreprocessorWindow::Picklist1Click() {
         matListForm_->hide();
         return;
     }
-    matListForm_->show();
+    ShowPickListBesideDrawing();
+}
+
+void PreprocessorWindow::ShowPickListBesideDrawing() {
+    // The list is shown and raised without being made active: a list asked to be active, when
+    // it is mapped only now, becomes so after the drawing has asked for the focus back.
+    const bool quiet = matListForm_->testAttribute(Qt::WA_ShowWithoutActivating);
+    matListForm_->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    if (matListForm_->isMinimized()) matListForm_->showNormal();
+    else matListForm_->show();
+    matListForm_->raise();
+    matListForm_->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
     activateWindow();
+    if (cdDrawbox1) cdDrawbox1->setFocus();
 }
 
 void PreprocessorWindow::ObjBtnClick() {

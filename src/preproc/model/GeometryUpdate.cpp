@@ -124,6 +124,8 @@ bool CheckMaterials(PreprocModel& model, platform::Diagnostics& diagnostics,
                   "loading the Q7P file. You can either load the correct material file and press "
                   "<Update...>, or pick a material for the black rectangles now.";
     if (batch) notice += lines;
+    // The notice sends the person to the message window: it comes to the front first.
+    diagnostics.ShowWindow("Debug");
     diagnostics.Notify(MessageKind::Information, notice);
     Untick(model, diagnostics, "Item \"Settings/Update on changes\" will be disabled.");
     return false;

@@ -74,6 +74,12 @@ MainWindow::MainWindow(State& state, QtDiagnostics& diagnostics, WindowRegistry&
     runControl_ = std::make_unique<RunControl>(state_, diagnostics_, diagnostics_, *runWindows_);
     CreateSolveMenu();
     CreateInfoMenu();
+    // The start keys and the keys of the sets window and the info log work from every window
+    // of the program (the message window after a start, the record window, the views), not
+    // only from the main window; a modal dialog still keeps them, and a widget that uses such
+    // a key itself takes it first (shortcut override).
+    for (const char* name : {"Start1", "Starttransientanalysis1", "ViewSets1", "Viewlogform1"})
+        if (QAction* action = Action(QString::fromLatin1(name))) action->setShortcutContext(Qt::ApplicationShortcut);
     FormCreate();
 }
 
@@ -176,8 +182,9 @@ void MainWindow::FormCreate() {
     timerCheckUpdates_->setInterval(1000);
     connect(timerCheckUpdates_, &QTimer::timeout, this, &MainWindow::TimerCheckUpdatesTimer);
     timerCheckUpdates_->start();
+    // An error from a window or from model code comes as " Error: " and its text: on red.
     diagnostics_.SetStatusSink([this](std::string_view text) {
-        ShowStatus(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        ShowStatus(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), text.starts_with(" Error: "));
     });
     diagnostics_.SetDialogParent(this);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
@@ -563,6 +570,9 @@ void MainWindow::ReadDesktopFile(const std::string& path) {
 }
 
 void MainWindow::Savedesktop1Click() {
+    // When the file dialog and its overwrite question have closed, the window manager gives the
+    // focus to a window of its choice: the window the person was in gets it back.
+    const QPointer<QWidget> before = ActiveOrReturningWindow() ? ActiveOrReturningWindow()->window() : this;
     state_.Flags.DialogOpen = 1;
     QFileDialog dialog(this, QStringLiteral("Save FENTO desktop file"), QString(),
                        QStringLiteral("FENTO desktop file (*.DES)"));
@@ -570,9 +580,10 @@ void MainWindow::Savedesktop1Click() {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("DES"));
     dialog.selectFile(Q(DesktopFilePath()));
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    const bool chosen = ExecOver(&dialog, before) == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     state_.Flags.DialogOpen = 0;
     if (chosen) WriteDesktopFile(dialog.selectedFiles().front().toStdString());
+    if (before && before->isVisible()) before->activateWindow();
 }
 
 void MainWindow::Loaddesktop1Click() {

@@ -166,7 +166,8 @@ void MainWindow::CreateMenus() {
         QWidget* window = registry_.Find(QStringLiteral("Q7post2dForm"));
         if (!window) return;
         if (window->isVisible() && !InFront(window, *activations_, this)) {
-            ShowInFront(window);
+            // The view with its cut dialog, whichever of them was minimised.
+            QMetaObject::invokeMethod(window, "BringToFront");
             activations_->BroughtToFront(window);
             return;
         }

@@ -29,6 +29,8 @@ void WindowRegistry::CreateAll(QWidget* mainWindow, const Progress& progress) {
     for (auto& [order, entry] : entries_) {
         if (entry.Window) continue;
         entry.Window = entry.Create(mainWindow);
+        // A window made by another one that is not there (a view's own dialog) has no entry.
+        if (!entry.Window) continue;
         entry.Window->setObjectName(entry.Variable);
         GiveRole(entry.Window, mainWindow, entry.Variable);
         createdOrder_.push_back(entry.Variable);

@@ -170,6 +170,30 @@ private slots:
         QCOMPARE(state.Run.CurrentTime, 3600.0);
     }
 
+    // The stop time reaches as far as a run can (1E15 s): a time string beyond it shows red with
+    // its seconds and Apply refuses it, so that the start never refuses what the dialog took.
+    void TransientStopTimeEndsWhereARunCanEnd() {
+        State state;
+        RecordingSolveLink solve;
+        TransientOptionsDialog form(state, solve);
+        form.show();
+        const double before = state.Solver.StopTime;
+        Type(form.StopTimeStr, QStringLiteral("99999999999y"));
+        QVERIFY(!form.L_SimTime->IsValid());
+        QVERIFY(!form.L_SimTime->styleSheet().isEmpty());
+        QCOMPARE(form.StopTimeStr->styleSheet(), form.L_SimTime->styleSheet());
+        form.okbtn->click();
+        QVERIFY(form.isVisible());
+        QCOMPARE(state.Solver.StopTime, before);
+        // 1E15 s itself is a time a run can end at.
+        Type(form.L_SimTime, QStringLiteral("1E15"));
+        QVERIFY(form.L_SimTime->IsValid());
+        QVERIFY(form.StopTimeStr->styleSheet().isEmpty());
+        form.okbtn->click();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(state.Solver.StopTime, 1e15);
+    }
+
     void TransientApplyDuringARunStoresTheStopTimeOnly() {
         State state;
         RecordingSolveLink solve;
@@ -198,7 +222,7 @@ private slots:
         form.okbtn->click();
         QVERIFY(form.isVisible());
         QCOMPARE(form.Refusal->text(),
-                 QStringLiteral("Simulation stop time in seconds: enter a number from 0.0001 to 1.7e+308."));
+                 QStringLiteral("Simulation stop time in seconds: enter a number from 0.0001 to 1e+15."));
         form.CancelBtn->click();
         QVERIFY(!form.isVisible());
         QCOMPARE(form.L_SimTime->text(), QStringLiteral("31536000"));

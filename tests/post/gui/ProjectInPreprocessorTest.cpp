@@ -4,6 +4,7 @@
 // in the drawing reaches the post-processors' cut-out box dialog.
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QLineEdit>
 #include <QLabel>
@@ -307,6 +308,10 @@ private slots:
         QVERIFY(std::any_of(p.boxes.begin(), p.boxes.end(), [](const fento::gui::test::AskedBox& box) {
             return box.Text.starts_with("One rectangle (marked with black) has an invalid material name.");
         }));
+        // The notice sends the person to the message window, which comes to the front first.
+        QWidget* messages = p.registry.Find(QStringLiteral("Debug"));
+        QVERIFY(messages->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), messages);
         preproc.TrackBar1->setValue(95);
         preproc.cdDrawbox1->Viewport().SetCentre({(known.X + unknown.EndX) / 2.0, (known.Y + known.EndY) / 2.0});
         preproc.cdDrawbox1->Redraw();
@@ -317,6 +322,9 @@ private slots:
         };
         QCOMPARE(colourOf(unknown), 0x000000u);
         QVERIFY(colourOf(known) != 0x000000u);
+        // The drawing's error shows on red in the main status bar.
+        QCOMPARE(p.main->StatusText(), QStringLiteral(" Error: Did not find material! (Code 1)"));
+        QVERIFY(p.main->StatusIsError());
     }
 
     void TheCutOutBoxReachesThePostProcessors() {

@@ -31,6 +31,11 @@ public:
     }
 
     void Update() override {
+        // A locked pre-processor asks to be released; the person keeps it locked.
+        if (Locked) {
+            ++LockQuestions;
+            return;
+        }
         ++Updates;
         state_.Mesh.SegmentCountX = 3, state_.Mesh.SegmentCountY = 2, state_.Mesh.SegmentCountZ = 1;
         density_ = settings_.CellsInAllDir;
@@ -56,6 +61,7 @@ public:
         state_.Run.NetSetFlow = sum;
         return true;
     }
+    bool PreprocessorLocked() const override { return Locked; }
     int InputLineCount() const override { return Updates > 0 ? 20 : 0; }
     void PrepareCellMap() override {
         for (int k = 1; k <= MaxBCTypes; ++k)
@@ -77,6 +83,8 @@ public:
 
     double Coarseness = 1.0;
     int Updates = 0, Runs = 0;
+    bool Locked = false;
+    int LockQuestions = 0;
     std::vector<int> RunDensities;
     std::vector<std::string> Memo;
     bool StartEnabled = true;
@@ -379,6 +387,13 @@ TEST_F(AutoMeshFixture, StartAndResetRefuseWhatTheyCannotDo) {
     diagnostics.ScriptedAnswers = {platform::ButtonYes};
     mesh.Reset();
     EXPECT_EQ(problem.Memo, (std::vector<std::string>{"Start number for max cells: [4]"}));
+
+    // A locked pre-processor that the person keeps locked is asked about once.
+    problem.AddMemoLine("text");
+    problem.Locked = true;
+    diagnostics.ScriptedAnswers = {platform::ButtonNo};
+    mesh.Reset();
+    EXPECT_EQ(problem.LockQuestions, 1);
 }
 
 }  // namespace

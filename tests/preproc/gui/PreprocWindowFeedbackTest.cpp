@@ -307,7 +307,7 @@ private slots:
         QCOMPARE(w.form.Lock->palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::red));
     }
 
-    // A box whose material is no longer in the list is told at the repaint.
+    // A box whose material is no longer in the list is told at the repaint, as an error.
     void ABoxWithoutItsMaterialIsReported() {
         Window w;
         TPipeObj& box = w.draw.Box({0, 1000, 0, 1000, 0, 100}, "Brick");
@@ -317,7 +317,7 @@ private slots:
         w.form.Redraw1Click();
         QCOMPARE(box.MaterialIndex, -1);
         QVERIFY(!w.diagnostics.StatusTexts.empty());
-        QCOMPARE(w.diagnostics.StatusTexts.back(), std::string("Did not find material! (Code 1)"));
+        QCOMPARE(w.diagnostics.StatusTexts.back(), std::string(" Error: Did not find material! (Code 1)"));
     }
 };
 

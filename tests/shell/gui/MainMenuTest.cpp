@@ -34,6 +34,11 @@
 #include "shell/inputdata/gui/MainEditorCommands.h"
 #include "shell/inputdata/gui/FindDialog.h"
 #include "shell/inputdata/gui/ReplaceDialog.h"
+#include "shell/settings/DesktopFile.h"
+#include "shell/settings/gui/DesktopLayout.h"
+#include "core/gui/WindowRoles.h"
+#include <QFileDialog>
+#include <QMessageBox>
 
 using namespace fento;
 using namespace fento::gui;
@@ -513,6 +518,70 @@ private slots:
         // After the box the status bar says why nothing runs, not "Validation OK".
         QCOMPARE(p.Main().StatusText().trimmed(),
                  QStringLiteral("Calculation not started: no valid sets in the record list for column 1"));
+    }
+
+    // The 2-D view's cut dialog is one of the desktop file's windows: its place is written on
+    // its line ("L T") and a file's place is taken.
+    void TheCutDialogsPlaceGoesThroughTheDesktopFile() {
+        FullProgram p;
+        QWidget* dialog = p.Window("Box2DForm");
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("2D cut"));
+        DesktopLayout layout(p.program.registry);
+        dialog->move(310, 420);
+        const DesktopContent content = layout.Capture("FENTO 6.03", true);
+        QCOMPARE(content.Windows[DesktopPost2DCut].Left, 310);
+        QCOMPARE(content.Windows[DesktopPost2DCut].Top, 420);
+        QVERIFY(FormatDesktopFile(content).find("310 420 0  Post-2D coord") != std::string::npos);
+        DesktopRead read;
+        for (int n = 0; n < DesktopPost2DCut; ++n) read.Windows[n] = WindowPlacement{};
+        read.Windows[DesktopPost2DCut] = WindowPlacement{250, 260, 0, 0, false};
+        layout.Apply(read, 1600, 1000);
+        QCOMPARE(FramePosition(dialog), QPoint(250, 260));
+    }
+
+    // The main menu's keys reach the program from its other windows: F12 in the message window
+    // shows the info log, F11 in the record window the sets window.
+    void TheMainKeysWorkFromTheOtherWindows() {
+        FullProgram p;
+        const auto press = [](QWidget* window, Qt::Key key) {
+            window->show();
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, key);
+        };
+        press(p.Window("Debug"), Qt::Key_F12);
+        QVERIFY(p.Window("MemoLogForm1")->isVisible());
+        press(p.Window("RecordForm1"), Qt::Key_F11);
+        QVERIFY(p.Window("Setsform")->isVisible());
+    }
+
+    // Options, "Save desktop file" over an existing file: after the file dialog and its
+    // overwrite question the window that was active before has the focus again.
+    void SavingTheDesktopFileGivesTheFocusBack() {
+        FullProgram p;
+        QWidget* debug = p.Window("Debug");
+        debug->show();
+        debug->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(debug));
+        bool replaced = false, accepted = false;
+        QTimer answerer;
+        answerer.setInterval(20);
+        connect(&answerer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->isVisible()) {
+                replaced = true;
+                box->button(QMessageBox::Yes)->click();
+            } else if (auto* files = qobject_cast<QFileDialog*>(modal); files && files->isVisible() && !accepted) {
+                accepted = true;
+                QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+            }
+        });
+        answerer.start();
+        p.Item("Savedesktop1")->trigger();
+        answerer.stop();
+        QVERIFY(replaced);
+        QTRY_COMPARE(QApplication::activeWindow(), debug);
     }
 
     void ThePreprocessorComesBackAfterItWasClosed() {

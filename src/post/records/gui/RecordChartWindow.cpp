@@ -159,8 +159,6 @@ QString RecordChartWindow::BottomTitle() const {
 QString RecordChartWindow::LeftTitle() const { return chart_->axes(Qt::Vertical).first()->titleText(); }
 
 void RecordChartWindow::showEvent(QShowEvent* event) {
-    if (!std::exchange(shownOnce_, true) && !testAttribute(Qt::WA_Moved) && FirstPlacement)
-        PlaceOnScreen(this, QRect(FirstPlacement(), QSize()));
     QWidget::showEvent(event);
     RefreshChart();
 }

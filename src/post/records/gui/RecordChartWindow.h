@@ -38,10 +38,6 @@ public:
     void AddColumnSeries();
     void AddAllColumnSeries();
 
-    // Where the window goes when it is first shown, unless it was placed before (by the
-    // desktop file).
-    std::function<QPoint()> FirstPlacement;
-
     QChart* Chart() const { return chart_; }
     QLineSeries* DefaultSeries() const { return default_; }
     QAction* Action(const QString& name) const;
@@ -73,7 +69,6 @@ private:
     std::vector<QLineSeries*> columnSeries_;  // [0..24], null until added
     int timeUnit_ = 0;                        // index into ChartTimeUnits
     bool xIsIterations_ = true;
-    bool shownOnce_ = false;
     std::vector<double> xValues_;             // of the default series, in seconds or iterations
     QAction *showLast_, *showPoints_, *hidePoints_, *showLegends_, *bluePanel_;
 };

@@ -36,6 +36,7 @@
 #include "core/gui/GuiText.h"
 #include "core/gui/WidgetHelpers.h"
 #include "core/gui/WindowRoles.h"
+#include "shell/messages/gui/WindowDiagnostics.h"
 
 namespace fento::gui {
 
@@ -609,8 +610,9 @@ bool RecordWindow::QuerySaveRecord(std::string& batchFailure) {
         diagnostics_.Notify(platform::MessageKind::Error, batchFailure);
         return true;
     }
-    show();
-    raise();
+    // Over the record window, which comes to the front with the question.
+    ShowInFront(this);
+    const MessageBoxOpener opener(this);
     const platform::Button answer = diagnostics_.MessageBox(
         platform::MessageKind::Information, "Do you wish to save changes in the record step list ?",
         platform::ButtonYes | platform::ButtonNo | platform::ButtonCancel, platform::ButtonYes);

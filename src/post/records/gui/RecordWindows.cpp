@@ -68,8 +68,12 @@ void RegisterRecordWindows(WindowRegistry& registry, State& state, platform::Dia
     registry.Register(OrderChart1form, QStringLiteral("Chart1form"), [&](QWidget* main) {
         auto* record = registry.Get<RecordWindow>(QStringLiteral("RecordForm1"));
         auto* chart = new RecordChartWindow(state, record->recorder(), main);
-        // First showing: beside the record window as it is then, level with its top.
-        chart->FirstPlacement = [record] { return QPoint(record->x() + record->frameGeometry().width(), record->y()); };
+        // First showing: right of the record window's frame as it is then, level with its top
+        // (the desktop file's place replaces this).
+        PlaceAtFirstShow(chart, [record] {
+            const QRect frame(FramePosition(record), record->size().grownBy(FrameMargins(record)));
+            return QRect(QPoint(frame.right() + 1, frame.top()), QSize());
+        });
         // The first reading error of a refresh shows in the record window at its line.
         QObject::connect(chart, &RecordChartWindow::ReadingError, record, &RecordWindow::ShowReadingError);
         return chart;

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/gui/WindowRoles.h"
 #include "platform/Diagnostics.h"
@@ -98,6 +99,16 @@ Post2DWindow::Post2DWindow(State& state, platform::Diagnostics& diagnostics, QWi
 
     cutDialog_ = new CutPlaneDialog(state_, view_, this);
     SetSecondaryWindowRole(cutDialog_, Qt::Dialog);
+    // Beside the view, off its "Mat" and "T" buttons; the desktop file's place replaces this.
+    PlaceAtFirstShow(cutDialog_, [this] {
+        if (!isVisible() || !screen()) return QRect();
+        // Shown, the dialog has its size; the view may not have its frame yet, then its frame
+        // is the one the window manager is expected to give around its client area.
+        const QRect view = frameGeometry() != geometry() ? frameGeometry() : geometry().marginsAdded(FrameMargins(this));
+        const QSize frame = cutDialog_->size().grownBy(FrameMargins(cutDialog_));
+        const QRect place = CutDialogFirstPlace(view, frame, screen()->availableGeometry());
+        return QRect(place.topLeft(), QSize());
+    });
     connect(cutDialog_, &CutPlaneDialog::CutChanged, this, [this] {
         prepareCut();
         DrawView(82);
@@ -388,14 +399,48 @@ void Post2DWindow::Redraw1Click() {
     DrawView(RedrawCode);
 }
 
+namespace {
+
+// Shows window in the normal state: a window minimised before (by itself or with its owner)
+// is shown again as it was, not minimised.
+void ShowUnminimised(QWidget* window) {
+    if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+}
+
+}  // namespace
+
 void Post2DWindow::ToggleFromMainWindow() {
     if (isVisible()) {
         close();
         return;
     }
-    show();
-    raise();
-    cutDialog_->show();
+    ShowUnminimised(this);
+    ShowUnminimised(cutDialog_);
+    // The arrow options left open when the view closed come back above it.
+    if (std::exchange(arrowDialogToReturn_, false)) ShowUnminimised(arrowDialog_);
+}
+
+void Post2DWindow::BringToFront() {
+    ShowUnminimised(this);
+    activateWindow();
+    ShowUnminimised(cutDialog_);
+}
+
+void Post2DWindow::ShowCutDialogInFront() {
+    if (isMinimized()) ShowUnminimised(this);
+    // Hidden and shown again, as a dialog comes to the front of a window manager that does not
+    // raise on request; in the normal state whatever state it had.
+    cutDialog_->hide();
+    ShowUnminimised(cutDialog_);
+    cutDialog_->activateWindow();
+}
+
+QRect Post2DWindow::CutDialogFirstPlace(const QRect& viewFrame, const QSize& dialogFrame, const QRect& screen) {
+    QRect place(QPoint(viewFrame.right() + 1, viewFrame.top()), dialogFrame);
+    if (place.right() > screen.right()) place.moveRight(viewFrame.left() - 1);
+    return place;
 }
 
 void Post2DWindow::showEvent(QShowEvent* event) {
@@ -442,6 +487,9 @@ void Post2DWindow::changeEvent(QEvent* event) {
 void Post2DWindow::closeEvent(QCloseEvent* event) {
     view_.KeyAbort2D = true;
     cutDialog_->close();
+    // The view's option dialogs go with it; the open arrow options come back with the view.
+    arrowDialogToReturn_ = arrowDialog_->isVisible();
+    arrowDialog_->hide();
     event->accept();
 }
 

@@ -73,6 +73,15 @@ public:
     // The main window's "Post-2D" command: shows the window and the cut dialog, or closes it.
     // Invokable, so that the main window reaches it by name without the post-processor's headers.
     Q_INVOKABLE void ToggleFromMainWindow();
+    // The main window's "Post-2D" on a view that is shown but minimised or covered: the view
+    // and its cut dialog come back (whatever of them was minimised) with the view active.
+    Q_INVOKABLE void BringToFront();
+    // "CUT": the cut dialog in front and active, also when it (or the view with it) had been
+    // minimised.
+    void ShowCutDialogInFront();
+    // The cut dialog's first place: right of the view's frame, level with its top; left of it
+    // when there is no room on the right. Frames in screen pixels.
+    static QRect CutDialogFirstPlace(const QRect& viewFrame, const QSize& dialogFrame, const QRect& screen);
     // Fills the readout labels for the last mouse position.
     void UpdatePointReadout();
 
@@ -194,6 +203,7 @@ private:
     CutPlaneDialog* cutDialog_ = nullptr;
     IsothermDialog* isoDialog_ = nullptr;
     HeatFlowArrowDialog* arrowDialog_ = nullptr;
+    bool arrowDialogToReturn_ = false;  // the arrow dialog was open when the view closed
     PrintOptionsDialog* printDialog_ = nullptr;
     ColourScale2DDialog* scaleDialog_ = nullptr;
     QWidget* toolPanel_ = nullptr;

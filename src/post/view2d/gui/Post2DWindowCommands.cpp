@@ -202,10 +202,7 @@ QWidget* Post2DWindow::createToolBar() {
     redraw->setToolTip(QStringLiteral("Redraw"));
     connect(redraw, &QToolButton::clicked, this, &Post2DWindow::Redraw1Click);
     connect(button("RestoreBtn", QStringLiteral("&Restore"), false), &QToolButton::clicked, this, [this] { DrawView(82); });
-    connect(button("SpeedButton1", QStringLiteral("CUT"), false), &QToolButton::clicked, this, [this] {
-        cutDialog_->hide();
-        cutDialog_->show();
-    });
+    connect(button("SpeedButton1", QStringLiteral("CUT"), false), &QToolButton::clicked, this, &Post2DWindow::ShowCutDialogInFront);
     return bar;
 }
 
@@ -256,8 +253,9 @@ void Post2DWindow::updateMinimumSize() {
         needed = std::max(needed, toolPanelWidth({toolGroups_[0], toolGroups_[1], toolGroups_[2]}));
         for (QWidget* group : {toolGroups_[3], toolGroups_[4]}) needed = std::max(needed, toolPanelWidth({group}));
     }
-    // The height of the rows as they stand at this width, over the view and the legends.
-    const QSize layoutNeeds = layout()->minimumSize();
+    // The height of the rows as they stand at this width, over the view and the legends, and
+    // of the menu bar above them (which the layout's own minimum leaves out).
+    const QSize layoutNeeds = layout()->totalMinimumSize();
     int middle = area_->minimumWidth();
     for (QWidget* legend : {static_cast<QWidget*>(solidLegend_), static_cast<QWidget*>(legend_)})
         if (legend->isVisibleTo(this)) middle += legend->minimumWidth();

@@ -1,5 +1,7 @@
 #include "preproc/automesh/gui/ProgramAutoMeshDriver.h"
 
+#include <QPushButton>
+
 #include "core/gui/SolveWindow.h"
 #include "preproc/model/gui/BCTypesWindow.h"
 #include "preproc/model/gui/NumericalMeshDialog.h"
@@ -17,6 +19,11 @@ ProgramAutoMeshDriver::ProgramAutoMeshDriver(State& state, MainWindow& main, Win
 void ProgramAutoMeshDriver::Update() {
     if (auto* preprocessor = registry_.Get<PreprocessorWindow>(QStringLiteral("PreprocForm")))
         preprocessor->export1Click();
+}
+
+bool ProgramAutoMeshDriver::PreprocessorLocked() const {
+    const auto* preprocessor = registry_.Get<PreprocessorWindow>(QStringLiteral("PreprocForm"));
+    return preprocessor && preprocessor->Lock && preprocessor->Lock->isChecked();
 }
 
 bool ProgramAutoMeshDriver::RunSteady() {

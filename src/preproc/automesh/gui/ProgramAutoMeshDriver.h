@@ -21,6 +21,7 @@ public:
                           QObject* parent = nullptr);
 
     void Update() override;
+    bool PreprocessorLocked() const override;
     bool RunSteady() override;
     int InputLineCount() const override;
     void PrepareCellMap() override;

@@ -159,6 +159,9 @@ void ObjectPropertiesWindow::FitHeight() {
         height = HSPanel->height() + 2;
     else
         height = Label1->sizeHint().height() + 2;
+    // The layout's minimum follows the panels shown now, not those of the last selection: a
+    // window that showed the material panel shrinks to the heat source's.
+    layout()->activate();
     resize(width(), height);
 }
 

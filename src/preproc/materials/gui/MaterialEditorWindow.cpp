@@ -428,7 +428,7 @@ void MaterialEditorWindow::PageChanged(int page) {
     if (switchingPage_) return;
     const int from = shownPage_;
     shownPage_ = page;
-    modified_ = true;
+    // Only a change of the list counts as one: leaving the edit page after an edit marks it.
     if (page == 1) {
         EnterEditPage();
     } else if (from == 1 && !LeaveEditPage()) {

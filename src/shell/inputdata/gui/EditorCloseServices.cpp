@@ -6,6 +6,7 @@
 #include "core/gui/FunctionStepsWindow.h"
 #include "shell/run/gui/RecordWindowLink.h"
 #include "shell/gui/WindowRegistry.h"
+#include "shell/messages/gui/WindowDiagnostics.h"
 
 namespace fento::gui {
 
@@ -15,7 +16,11 @@ bool EditorCloseServices::InputTextModified() const { return editor_->document()
 
 bool EditorCloseServices::QuerySaveSteps() {
     auto* steps = registry_.Get<FunctionStepsWindow>(QStringLiteral("StepsForm"));
-    return !steps || steps->QuerySaveSteps();
+    if (!steps) return true;
+    // The question about the step list comes up over its window, which comes to the front with
+    // it (the window manager raises a question together with the window it belongs to).
+    const MessageBoxOpener opener(steps);
+    return steps->QuerySaveSteps();
 }
 
 bool EditorCloseServices::QuerySaveRecord() {

@@ -232,12 +232,18 @@ private slots:
         const std::string recordQuestion = "Do you wish to save changes in the record step list ?";
         program.diagnostics.SetAsker({});
         std::vector<std::string> asked;
+        // The record question asks over the record window, shown in front with it.
+        QWidget* recordQuestionOver = nullptr;
+        record->hide();
+        program.main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(program.main.get()));
         QTimer answerer;
         answerer.setInterval(10);
         connect(&answerer, &QTimer::timeout, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible()) return;
             asked.push_back(box->text().toStdString());
+            if (asked.back() == recordQuestion && box->parentWidget()) recordQuestionOver = box->parentWidget()->window();
             if (asked.back() != recordQuestion && box->button(QMessageBox::No)) box->button(QMessageBox::No)->click();
             else QTest::keyClick(box, Qt::Key_Return);
         });
@@ -245,6 +251,7 @@ private slots:
         program.Press("Exit1");
         answerer.stop();
         QVERIFY(std::find(asked.begin(), asked.end(), recordQuestion) != asked.end());
+        QCOMPARE(recordQuestionOver, static_cast<QWidget*>(record));
         QVERIFY(!program.main->isVisible());
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));

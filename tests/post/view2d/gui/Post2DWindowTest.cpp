@@ -831,6 +831,89 @@ private slots:
         QVERIFY(rotateShown);
     }
 
+    // "CUT" and the main menu's "Post-2D" bring the cut dialog back in the normal state,
+    // whatever of the view and the dialog was minimised: minimised alone, both minimised
+    // while shown, and both minimised when the view was closed and opened again.
+    void CutDialogComesBackFromMinimised() {
+        ShowCut("Tempbtn");
+        gui::CutPlaneDialog* dialog = form_->CutDialog();
+        const auto backNormal = [&](const char* step) {
+            QVERIFY2(form_->isVisible() && !form_->isMinimized(), step);
+            QVERIFY2(dialog->isVisible() && !dialog->isMinimized(), step);
+        };
+        dialog->showMinimized();
+        QVERIFY(dialog->isMinimized());
+        form_->Button("SpeedButton1")->click();
+        backNormal("CUT");
+        form_->showMinimized();
+        dialog->showMinimized();
+        form_->BringToFront();
+        backNormal("Post-2D on the minimised view");
+        form_->showMinimized();
+        dialog->showMinimized();
+        form_->close();
+        QVERIFY(!dialog->isVisible());
+        form_->ToggleFromMainWindow();
+        backNormal("Post-2D on the closed view");
+    }
+
+    // The open heat flow arrow options go with the view and come back with it; options that
+    // were closed stay closed.
+    void ArrowDialogGoesAndComesBackWithTheView() {
+        ShowCut("Tempbtn");
+        form_->OptionsQarr1Click();
+        QVERIFY(form_->ArrowDialog()->isVisible());
+        form_->close();
+        QVERIFY(!form_->ArrowDialog()->isVisible());
+        form_->ToggleFromMainWindow();
+        QVERIFY(form_->isVisible());
+        QVERIFY(form_->ArrowDialog()->isVisible());
+        form_->ArrowDialog()->close();
+        form_->close();
+        form_->ToggleFromMainWindow();
+        QVERIFY(!form_->ArrowDialog()->isVisible());
+    }
+
+    // The cut dialog's first place lies beside the view (off its legend's buttons), right of
+    // it, or left of it where the screen ends.
+    void CutDialogFirstPlaceIsBesideTheView() {
+        const QRect screen(0, 0, 1600, 1000);
+        const QSize dialog(300, 260);
+        struct Case {
+            QRect view;
+            QPoint corner;
+        };
+        const Case cases[] = {
+            {QRect(100, 150, 700, 500), QPoint(800, 150)},
+            {QRect(872, 150, 720, 500), QPoint(572, 150)},
+        };
+        for (const Case& c : cases) {
+            const QRect place = gui::Post2DWindow::CutDialogFirstPlace(c.view, dialog, screen);
+            QCOMPARE(place.topLeft(), c.corner);
+            QVERIFY(!place.intersects(c.view));
+        }
+    }
+
+    // Below about 240 pixels without the tool panel the lower tool bar takes more rows: the
+    // window keeps room for them above its bottom, apart from the legend and its buttons.
+    void NarrowWindowKeepsTheToolBarOffTheLegend() {
+        ShowCut("Tempbtn");
+        QVERIFY(!form_->ToolPanel()->isVisible());
+        for (const int width : {400, 230, 200, 180}) {
+            form_->resize(width, 180);
+            QCoreApplication::processEvents();
+            form_->resize(form_->width(), 180);
+            QCoreApplication::processEvents();
+            const QRect bar(form_->ToolBar()->mapTo(form_.get(), QPoint(0, 0)), form_->ToolBar()->size());
+            QVERIFY2(form_->rect().contains(bar), qPrintable(QString::number(width)));
+            for (const QAbstractButton* button : form_->Legend()->findChildren<QAbstractButton*>()) {
+                if (!button->isVisible()) continue;
+                const QRect place(button->mapTo(form_.get(), QPoint(0, 0)), button->size());
+                QVERIFY2(!place.intersects(bar), qPrintable(QStringLiteral("%1 at width %2").arg(button->text()).arg(width)));
+            }
+        }
+    }
+
     void FirstPlacementKeepsTheWindowOnTheScreen() {
         struct Case {
             QRect screen;

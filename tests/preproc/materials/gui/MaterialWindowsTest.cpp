@@ -268,6 +268,57 @@ private slots:
         QVERIFY(w.inspector.TempBtn->isEnabled());
     }
 
+    // The inspector is as high as the panels it shows: a heat source alone after a box.
+    void TheInspectorFitsThePanelsItShows() {
+        Windows w(Sample());
+        DrawingBuilder draw(w.model);
+        TPipeObj& box = draw.Box({0, 1000, 0, 1000, 0, 1000}, "Concrete", 10);
+        TPipeObj& source = draw.HeatSource({0, 100, 0, 100, 0, 100}, 5);
+        w.model.Document().Select(box);
+        w.form.show();
+        w.form.ObjBtnClick();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.inspector));
+        QCOMPARE(w.inspector.height(), w.inspector.MaterialPanel->height() + 2);
+        w.model.Document().ClearSelection();
+        w.model.Document().Select(source);
+        w.form.UpdateObjectInspector();
+        QVERIFY(!w.inspector.MaterialPanel->isVisibleTo(&w.inspector));
+        QCOMPARE(w.inspector.height(), w.inspector.HSPanel->height() + 2);
+    }
+
+    // Opening the editor, looking at its pages and closing it asks nothing and leaves the
+    // material file as it was; a changed field asks.
+    void TheEditorAsksToSaveOnlyAfterAChange() {
+        Windows w(Sample());
+        QFile file(QString::fromStdString(w.File("DEFAULT.MTL")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        w.form.show();
+        w.diagnostics.ScriptedAnswers = {platform::ButtonYes};
+        QTimer::singleShot(0, [&] {
+            w.editor.PageControl->setCurrentIndex(0);
+            w.editor.PageControl->setCurrentIndex(1);
+            w.editor.PageControl->setCurrentIndex(0);
+            w.editor.reject();
+        });
+        w.form.Editmaterials1Click();
+        QVERIFY(!w.editor.isVisible());
+        QVERIFY(w.Messages().empty());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        file.close();
+
+        w.diagnostics.ScriptedAnswers = {platform::ButtonNo};
+        QTimer::singleShot(0, [&] {
+            QTest::keyClicks(w.editor.CapacityEdit, QStringLiteral("5"));
+            w.editor.reject();
+        });
+        w.form.Editmaterials1Click();
+        QCOMPARE(w.Messages().size(), std::size_t(1));
+        QCOMPARE(w.Messages().back().substr(0, 39), std::string("Do you want to save to file DEFAULT.MTL"));
+    }
+
     // "All" and "Kind" change the selection without a click on the drawing: the open inspector
     // shows the new selection, and what it applies reaches every box of it.
     void AllAndKindShowTheNewSelectionInTheInspector() {
