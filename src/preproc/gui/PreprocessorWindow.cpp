@@ -29,6 +29,7 @@
 #include "preproc/model/gui/NumericalMeshDialog.h"
 #include "preproc/drawing/gui/ScaleFactorDialog.h"
 #include "preproc/drawing/gui/DrawingArea.h"
+#include "preproc/drawing/gui/ObjectPropertiesWindow.h"
 #include "core/gui/WindowRoles.h"
 #include "core/gui/GuiText.h"
 

@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "core/gui/NumberField.h"
+#include "post/gui/ChartEditorDialog.h"
 #include "post/gui/ChartWindowCommands.h"
 #include "preproc/model/TempLineTransfer.h"
 
@@ -186,6 +187,8 @@ void LineCurveWindow::BuildMenus(QMenuBar* bar) {
             [this] { chart_->zoomReset(); });
     bluePanel_ = AddMenuItem(options, "Bluepanel", QStringLiteral("Blue panel"), true, true);
     connect(bluePanel_, &QAction::triggered, this, &LineCurveWindow::ApplyBackground);
+    connect(AddMenuItem(options, "Editchart", QStringLiteral("Edit chart")), &QAction::triggered, this,
+            [this] { ChartEditorDialog::Run(*this, *chart_, state_, {[this] { FitAxes(); }, {}}); });
 }
 
 void LineCurveWindow::ApplyBackground() {
@@ -261,16 +264,20 @@ void LineCurveWindow::DrawLineCurve() {
     SetTitle(curve.Title);
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(curve.Points.size()));
-    double low = 0, high = 0, length = 0;
-    for (std::size_t i = 0; i < curve.Points.size(); ++i) {
-        const LineCurvePoint& point = curve.Points[i];
-        points.append(QPointF(point.Distance, point.Value));
-        low = i == 0 ? point.Value : std::min(low, point.Value);
-        high = i == 0 ? point.Value : std::max(high, point.Value);
-        length = std::max(length, point.Distance);
-    }
+    for (const LineCurvePoint& point : curve.Points) points.append(QPointF(point.Distance, point.Value));
     series_->replace(points);
     series_->setPointsVisible(points.size() <= 100);
+    FitAxes();
+}
+
+void LineCurveWindow::FitAxes() {
+    double low = 0, high = 0, length = 0;
+    const QList<QPointF> points = series_->points();
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        low = i == 0 ? points[i].y() : std::min(low, points[i].y());
+        high = i == 0 ? points[i].y() : std::max(high, points[i].y());
+        length = std::max(length, points[i].x());
+    }
     // The left axis spans the values with 2 % to spare at either end.
     const double spare = std::max((high - low) * 0.02 / 0.96, 1e-6);
     auto* left = static_cast<QValueAxis*>(chart_->axes(Qt::Vertical).front());

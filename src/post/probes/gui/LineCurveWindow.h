@@ -67,6 +67,8 @@ private:
     QWidget* BuildPanel();
     void SetTitle(const std::vector<std::string>& lines);
     void ApplyBackground();
+    // The axes span the curve: the values with 2 % to spare, the line from its first end.
+    void FitAxes();
     LineCurveDisplay Display() const;
     void SyncFromSettings();
     void OnGeometryUpToDateChanged(bool upToDate) override;

@@ -11,6 +11,7 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QMenuBar>
+#include <QSignalBlocker>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -20,6 +21,7 @@
 
 #include "core/Helpers.h"
 #include "post/records/RecordChartAxes.h"
+#include "post/gui/ChartEditorDialog.h"
 #include "post/gui/ChartWindowCommands.h"
 #include "post/records/Recorder.h"
 
@@ -140,6 +142,11 @@ void RecordChartWindow::BuildMenus(QMenuBar* bar) {
         });
     }
     options->addSeparator();
+    connect(AddMenuItem(options, "Editchart1", QStringLiteral("Edit chart")), &QAction::triggered, this, [this] {
+        ChartEditorDialog::Run(*this, *chart_, state_, {[this] { FitAxes(); }, [this] { LabelTimeAxis(); }});
+        const QSignalBlocker quiet(showLegends_);
+        showLegends_->setChecked(chart_->legend()->isVisible());
+    });
     bluePanel_ = AddMenuItem(options, "Blue1", QStringLiteral("Blue panel"), true, true);
     connect(bluePanel_, &QAction::triggered, this, &RecordChartWindow::ApplyBackground);
 }

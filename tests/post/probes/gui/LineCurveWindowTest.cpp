@@ -3,10 +3,18 @@
 // without a line, no drawing measured yet, and nothing calculated.
 
 #include <QAction>
+#include <QApplication>
 #include <QChart>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QLineSeries>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
+#include <QValueAxis>
 #include <QtTest>
 
 #include "../../Post3DTestSupport.h"
@@ -94,6 +102,42 @@ private slots:
         form.SpeedButton1()->click();
         QVERIFY(qAbs(window.Points().back().x() - 0.25) < 1e-6);
         QCOMPARE(window.wall.state.LineCurve.ManualEnds[3], 0.25f);
+    }
+
+    // "Edit chart" shows the curve's title line by line; a title, a fixed distance range and a
+    // series width set there show in the chart, and the next drawing of the curve sets the
+    // window's own title and ranges again.
+    void EditChartEditsTheCurveUntilItIsDrawnAgain() {
+        CurveWindow window;
+        window.Show();
+        LineCurveWindow& form = window.form;
+        const QString drawnTitle = form.Chart()->title();
+        auto* bottom = qobject_cast<QValueAxis*>(form.Chart()->axes(Qt::Horizontal).front());
+        const double drawnMax = bottom->max();
+        QString shownTitle;
+        QTimer::singleShot(0, [&] {
+            QWidget* editor = QApplication::activeModalWidget();
+            QVERIFY(editor);
+            auto* title = editor->findChild<QPlainTextEdit*>(QStringLiteral("ChartTitle"));
+            shownTitle = title->toPlainText();
+            title->setPlainText(QStringLiteral("Through the wall"));
+            editor->findChild<QComboBox*>(QStringLiteral("AxisChoice"))->setCurrentIndex(1);
+            editor->findChild<QCheckBox*>(QStringLiteral("AxisAutomatic"))->setChecked(false);
+            auto* maximum = editor->findChild<QLineEdit*>(QStringLiteral("AxisMaximum"));
+            maximum->setText(QStringLiteral("0.2"));
+            emit maximum->editingFinished();
+            editor->findChild<QSpinBox*>(QStringLiteral("SeriesWidth"))->setValue(4);
+            static_cast<QDialog*>(editor)->reject();
+        });
+        form.Action("Editchart")->trigger();
+        QCOMPARE(shownTitle, form.TitleLines()[0] + QLatin1Char('\n') + form.TitleLines()[1]);
+        QCOMPARE(form.Chart()->title(), QStringLiteral("Through the wall"));
+        QCOMPARE(bottom->max(), 0.2);
+        QCOMPARE(form.Series1()->pen().width(), 4);
+
+        form.SpeedButton1()->click();
+        QCOMPARE(form.Chart()->title(), drawnTitle);
+        QCOMPARE(bottom->max(), drawnMax);
     }
 
     void DrawnLineIsReadFromTheDrawing() {

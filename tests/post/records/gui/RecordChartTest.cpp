@@ -1,13 +1,20 @@
 // The record chart as a person meets it: it opens beside the record window, an unreadable line
 // of the record is pointed out in the record, a year on the time-string axis and a flat signal
 // read plainly at the chart's first size, "Blue panel" shades the chart or leaves it white, and
-// its print preview holds the whole chart.
+// its print preview holds the whole chart; "Edit chart" changes titles, ranges and series.
 
 #include <QAction>
 #include <QApplication>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QLegend>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QFile>
 #include <QLineSeries>
 #include <QPlainTextEdit>
@@ -157,6 +164,108 @@ private slots:
         QCOMPARE(bottom->tickAnchor(), 0.0);
         QCOMPARE(bottom->labelFormat(), QStringLiteral("%.0f"));
         QVERIFY((bottom->max() - bottom->min()) / bottom->tickInterval() <= 8);
+    }
+
+    // "Edit chart": a person gives the chart a title, fixes the left axis's range on an
+    // iteration record, and makes the default series a thick red line without markers; the
+    // chart shows each change while the editor is open, and the fixed range keeps a few dozen
+    // ticks at most. "Automatic range" gives back the window's own range, and "Show legend"
+    // moves the menu's check mark with the legend.
+    void EditChartChangesTitleRangeAndSeries() {
+        QTemporaryDir folder;
+        ChartProgram program(folder);
+        QString text = QString::fromUtf8("% Iter\t\tT [\u00BAC]\n");
+        for (int i = 0; i <= 500; i += 50) text += QStringLiteral("%1\t\t%2\n").arg(i).arg(20 - i / 100.0);
+        program.ShowRecord(text);
+        RecordChartWindow* chart = program.Chart();
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        auto* left = qobject_cast<QValueAxis*>(chart->Chart()->axes(Qt::Vertical).first());
+        auto* bottom = qobject_cast<QValueAxis*>(chart->Chart()->axes(Qt::Horizontal).at(0));
+        const double fittedMin = left->min(), fittedMax = left->max();
+        QString seenTitle;
+        double seenMin = 0, seenMax = 0;
+        bool edited = false;
+        QTimer::singleShot(0, [&] {
+            auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(editor);
+            QCOMPARE(editor->windowTitle(), QStringLiteral("Edit chart"));
+            auto* title = editor->findChild<QPlainTextEdit*>(QStringLiteral("ChartTitle"));
+            title->setFocus();
+            QTest::keyClicks(title, QStringLiteral("Wall <1>"));
+            QTest::keyClick(title, Qt::Key_Return);
+            QTest::keyClicks(title, QStringLiteral("second line"));
+            seenTitle = chart->Chart()->title();
+
+            auto* axisChoice = editor->findChild<QComboBox*>(QStringLiteral("AxisChoice"));
+            axisChoice->setCurrentIndex(0);
+            editor->findChild<QCheckBox*>(QStringLiteral("AxisAutomatic"))->setChecked(false);
+            auto* axisTitle = editor->findChild<QLineEdit*>(QStringLiteral("AxisTitle"));
+            axisTitle->selectAll();
+            QTest::keyClicks(axisTitle, QStringLiteral("T inside"));
+            for (const auto& [name, value] : {std::pair{"AxisMinimum", "-100"}, std::pair{"AxisMaximum", "1e6"}}) {
+                auto* field = editor->findChild<QLineEdit*>(QString::fromLatin1(name));
+                field->setFocus();
+                field->selectAll();
+                QTest::keyClicks(field, QString::fromLatin1(value));
+                QTest::keyClick(field, Qt::Key_Return);
+            }
+            seenMin = left->min(), seenMax = left->max();
+
+            editor->findChild<QComboBox*>(QStringLiteral("SeriesChoice"))->setCurrentIndex(0);
+            QTimer::singleShot(0, [] {
+                auto* colours = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+                QVERIFY(colours);
+                colours->setCurrentColor(Qt::red);
+                colours->accept();
+            });
+            QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("SeriesColour")), Qt::LeftButton);
+            editor->findChild<QSpinBox*>(QStringLiteral("SeriesWidth"))->setValue(5);
+            for (const char* name : {"SeriesMarkers", "LegendVisible"}) {
+                auto* box = editor->findChild<QCheckBox*>(QString::fromLatin1(name));
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));  // on its box
+            }
+            edited = true;
+            editor->reject();
+        });
+        chart->Action(QStringLiteral("Editchart1"))->trigger();
+        QVERIFY(edited);
+        QCOMPARE(seenTitle, QStringLiteral("Wall &lt;1&gt;<br>second line"));
+        QCOMPARE(chart->Chart()->title(), seenTitle);
+        QCOMPARE(left->titleText(), QStringLiteral("T inside"));
+        QCOMPARE(seenMin, -100.0);
+        QCOMPARE(seenMax, 1e6);
+        QCOMPARE(left->min(), -100.0);
+        QCOMPARE(left->max(), 1e6);
+        if (left->tickType() == QValueAxis::TicksDynamic)
+            QVERIFY(left->tickInterval() * 50 >= left->max() - left->min());
+        else
+            QVERIFY(left->tickCount() <= 50);
+        QCOMPARE(bottom->titleText(), QStringLiteral("Iterations"));
+        QCOMPARE(chart->DefaultSeries()->pen().color(), QColor(Qt::red));
+        QCOMPARE(chart->DefaultSeries()->pen().width(), 5);
+        QVERIFY(!chart->DefaultSeries()->pointsVisible());
+        QVERIFY(!chart->Chart()->legend()->isVisible());
+        QVERIFY(!chart->Action(QStringLiteral("Showlegends1"))->isChecked());
+
+        // A fixed bottom range far wider than the iteration ticks, then the automatic one back.
+        QTimer::singleShot(0, [&] {
+            QWidget* editor = QApplication::activeModalWidget();
+            QVERIFY(editor);
+            editor->findChild<QComboBox*>(QStringLiteral("AxisChoice"))->setCurrentIndex(1);
+            auto* automatic = editor->findChild<QCheckBox*>(QStringLiteral("AxisAutomatic"));
+            automatic->setChecked(false);
+            auto* maximum = editor->findChild<QLineEdit*>(QStringLiteral("AxisMaximum"));
+            maximum->setText(QStringLiteral("864000"));
+            emit maximum->editingFinished();
+            QCOMPARE(bottom->max(), 864000.0);
+            QVERIFY(bottom->tickInterval() * 50 >= bottom->max() - bottom->min());
+            automatic->setChecked(true);
+            static_cast<QDialog*>(editor)->reject();
+        });
+        chart->Action(QStringLiteral("Editchart1"))->trigger();
+        QCOMPARE(bottom->max(), 500.0);
+        QCOMPARE(left->min(), fittedMin);
+        QCOMPARE(left->max(), fittedMax);
     }
 
     // "Blue panel" (on at first) shades the chart from white at the top to blue at the bottom;

@@ -1,0 +1,293 @@
+#include "post/gui/ChartEditorDialog.h"
+
+#include <QAbstractAxis>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QIcon>
+#include <QPixmap>
+#include <QHBoxLayout>
+#include <QLegend>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <QXYSeries>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "core/DialogOpenScope.h"
+#include "core/gui/NumberField.h"
+#include "core/gui/WindowRoles.h"
+
+namespace fento::gui {
+
+namespace {
+
+// A tick step of 1, 2 or 5 times a power of ten that divides span into at most about `most`
+// steps: an axis with a tick every step never builds more than a few dozen tick items.
+double NiceTickStep(double span, int most) {
+    if (!(span > 0) || !std::isfinite(span)) return 1;
+    const double raw = span / most;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double factor : {1.0, 2.0, 5.0, 10.0})
+        if (factor * power >= raw) return factor * power;
+    return 10 * power;
+}
+
+// Sets an axis range; a value axis with ticks at a fixed interval gets an interval that suits
+// the new span first, as a range far wider than the old interval would otherwise draw a tick
+// item for every interval.
+void SetAxisRange(QAbstractAxis* axis, double low, double high) {
+    auto* values = qobject_cast<QValueAxis*>(axis);
+    if (!values) {
+        axis->setRange(low, high);
+        return;
+    }
+    if (!qobject_cast<QCategoryAxis*>(axis) && values->tickType() == QValueAxis::TicksDynamic) {
+        values->setTickAnchor(low);
+        values->setTickInterval(NiceTickStep(high - low, 10));
+    }
+    values->setRange(low, high);
+}
+
+void ShowColour(QPushButton* button, const QColor& colour) {
+    button->setText(colour.name());
+    QPixmap swatch(14, 14);
+    swatch.fill(colour);
+    button->setIcon(QIcon(swatch));
+}
+
+}  // namespace
+
+ChartEditorDialog::ChartEditorDialog(QChart& chart, ChartEditorHooks hooks, QWidget* parent)
+    : QDialog(parent), chart_(chart), hooks_(std::move(hooks)) {
+    setWindowTitle(QStringLiteral("Edit chart"));
+    setObjectName(QStringLiteral("ChartEditor"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(BuildChartBox());
+    layout->addWidget(BuildAxisBox());
+    layout->addWidget(BuildSeriesBox());
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    // Return in a field applies the field; it presses no button (a colour dialog or the close).
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    ShowAxis();
+    ShowSeries();
+}
+
+void ChartEditorDialog::Run(QWidget& owner, QChart& chart, State& state, ChartEditorHooks hooks) {
+    const DialogOpenScope open(state);
+    ChartEditorDialog editor(chart, std::move(hooks), &owner);
+    ExecOver(&editor, &owner);
+}
+
+QString ChartEditorDialog::TitleLines(const QString& chartTitle) {
+    // The windows write a title of several lines as escaped text joined by <br>.
+    QStringList lines = chartTitle.split(QStringLiteral("<br>"));
+    for (QString& line : lines)
+        line.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString ChartEditorDialog::TitleOf(const QString& lines) {
+    QStringList html;
+    for (const QString& line : lines.split(QLatin1Char('\n'))) html.append(line.toHtmlEscaped());
+    while (!html.isEmpty() && html.back().isEmpty()) html.removeLast();
+    return html.join(QStringLiteral("<br>"));
+}
+
+QWidget* ChartEditorDialog::BuildChartBox() {
+    auto* box = new QGroupBox(QStringLiteral("Chart"), this);
+    auto* form = new QFormLayout(box);
+    title_ = new QPlainTextEdit(box);
+    title_->setObjectName(QStringLiteral("ChartTitle"));
+    title_->setPlainText(TitleLines(chart_.title()));
+    title_->setFixedHeight(title_->fontMetrics().lineSpacing() * 3 + 12);
+    title_->setTabChangesFocus(true);
+    connect(title_, &QPlainTextEdit::textChanged, this, [this] { chart_.setTitle(TitleOf(title_->toPlainText())); });
+    form->addRow(QStringLiteral("Title"), title_);
+    legend_ = new QCheckBox(QStringLiteral("Show legend"), box);
+    legend_->setObjectName(QStringLiteral("LegendVisible"));
+    legend_->setChecked(chart_.legend()->isVisible());
+    connect(legend_, &QCheckBox::toggled, this, [this](bool on) { chart_.legend()->setVisible(on); });
+    form->addRow(legend_);
+    background_ = new QPushButton(box);
+    background_->setObjectName(QStringLiteral("BackgroundColour"));
+    if (chart_.backgroundBrush().style() == Qt::SolidPattern)
+        ShowColour(background_, chart_.backgroundBrush().color());
+    else
+        background_->setText(QStringLiteral("Shaded"));  // the window's "Blue panel"
+    connect(background_, &QPushButton::clicked, this, [this] {
+        const QBrush present = chart_.backgroundBrush();
+        const QColor colour = QColorDialog::getColor(present.style() == Qt::SolidPattern ? present.color() : QColor(Qt::white),
+                                                     this, QStringLiteral("Background"));
+        if (!colour.isValid()) return;
+        chart_.setBackgroundBrush(colour);
+        ShowColour(background_, colour);
+    });
+    form->addRow(QStringLiteral("Background"), background_);
+    return box;
+}
+
+QWidget* ChartEditorDialog::BuildAxisBox() {
+    auto* box = new QGroupBox(QStringLiteral("Axes"), this);
+    auto* form = new QFormLayout(box);
+    axis_ = new QComboBox(box);
+    axis_->setObjectName(QStringLiteral("AxisChoice"));
+    axis_->addItem(QStringLiteral("Left axis"));
+    axis_->addItem(QStringLiteral("Bottom axis"));
+    connect(axis_, &QComboBox::currentIndexChanged, this, &ChartEditorDialog::ShowAxis);
+    form->addRow(QStringLiteral("Axis"), axis_);
+    axisTitle_ = new QLineEdit(box);
+    axisTitle_->setObjectName(QStringLiteral("AxisTitle"));
+    connect(axisTitle_, &QLineEdit::textEdited, this, &ChartEditorDialog::ApplyAxisTitle);
+    form->addRow(QStringLiteral("Title"), axisTitle_);
+    automatic_ = new QCheckBox(QStringLiteral("Automatic range"), box);
+    automatic_->setObjectName(QStringLiteral("AxisAutomatic"));
+    automatic_->setChecked(true);
+    connect(automatic_, &QCheckBox::toggled, this, [this](bool on) {
+        minimum_->setEnabled(!on);
+        maximum_->setEnabled(!on);
+        if (showing_ || !on) return;
+        if (hooks_.FitAxes) hooks_.FitAxes();
+        ShowAxis();
+    });
+    form->addRow(automatic_);
+    auto* range = new QHBoxLayout;
+    minimum_ = new NumberField(NumberField::Kind::Real, -1e300, 1e300, 6, box);
+    minimum_->setObjectName(QStringLiteral("AxisMinimum"));
+    minimum_->setAccessibleName(QStringLiteral("Minimum"));
+    maximum_ = new NumberField(NumberField::Kind::Real, -1e300, 1e300, 6, box);
+    maximum_->setObjectName(QStringLiteral("AxisMaximum"));
+    maximum_->setAccessibleName(QStringLiteral("Maximum"));
+    for (NumberField* field : {minimum_, maximum_}) {
+        field->setEnabled(false);
+        connect(field, &QLineEdit::editingFinished, this, &ChartEditorDialog::ApplyAxisRange);
+        range->addWidget(field);
+    }
+    form->addRow(QStringLiteral("Minimum, maximum"), range);
+    return box;
+}
+
+QWidget* ChartEditorDialog::BuildSeriesBox() {
+    auto* box = new QGroupBox(QStringLiteral("Series"), this);
+    auto* form = new QFormLayout(box);
+    series_ = new QComboBox(box);
+    series_->setObjectName(QStringLiteral("SeriesChoice"));
+    for (QAbstractSeries* series : chart_.series())
+        if (qobject_cast<QXYSeries*>(series)) series_->addItem(series->name());
+    connect(series_, &QComboBox::currentIndexChanged, this, &ChartEditorDialog::ShowSeries);
+    form->addRow(QStringLiteral("Series"), series_);
+    seriesVisible_ = new QCheckBox(QStringLiteral("Visible"), box);
+    seriesVisible_->setObjectName(QStringLiteral("SeriesVisible"));
+    connect(seriesVisible_, &QCheckBox::toggled, this, [this](bool on) {
+        if (QXYSeries* series = ChosenSeries(); series && !showing_) series->setVisible(on);
+    });
+    form->addRow(seriesVisible_);
+    colour_ = new QPushButton(box);
+    colour_->setObjectName(QStringLiteral("SeriesColour"));
+    connect(colour_, &QPushButton::clicked, this, [this] {
+        QXYSeries* series = ChosenSeries();
+        if (!series) return;
+        const QColor colour = QColorDialog::getColor(series->pen().color(), this, QStringLiteral("Series colour"));
+        if (colour.isValid()) ApplySeriesPen(colour);
+    });
+    form->addRow(QStringLiteral("Colour"), colour_);
+    width_ = new QSpinBox(box);
+    width_->setObjectName(QStringLiteral("SeriesWidth"));
+    width_->setRange(1, 10);
+    connect(width_, &QSpinBox::valueChanged, this, [this] {
+        if (QXYSeries* series = ChosenSeries(); series && !showing_) ApplySeriesPen(series->pen().color());
+    });
+    form->addRow(QStringLiteral("Line width"), width_);
+    markers_ = new QCheckBox(QStringLiteral("Point markers"), box);
+    markers_->setObjectName(QStringLiteral("SeriesMarkers"));
+    connect(markers_, &QCheckBox::toggled, this, [this](bool on) {
+        if (QXYSeries* series = ChosenSeries(); series && !showing_) series->setPointsVisible(on);
+    });
+    form->addRow(markers_);
+    box->setEnabled(series_->count() > 0);
+    return box;
+}
+
+QList<QAbstractAxis*> ChartEditorDialog::Axes(Side side) const {
+    QList<QAbstractAxis*> axes = chart_.axes(side == Side::Left ? Qt::Vertical : Qt::Horizontal);
+    // The shown axis leads: the record chart keeps a hidden time-string axis beside its value axis.
+    std::stable_partition(axes.begin(), axes.end(), [](const QAbstractAxis* axis) { return axis->isVisible(); });
+    return axes;
+}
+
+ChartEditorDialog::Side ChartEditorDialog::ChosenSide() const {
+    return axis_->currentIndex() == 0 ? Side::Left : Side::Bottom;
+}
+
+QXYSeries* ChartEditorDialog::ChosenSeries() const {
+    const QString name = series_->currentText();
+    for (QAbstractSeries* series : chart_.series())
+        if (series->name() == name) return qobject_cast<QXYSeries*>(series);
+    return nullptr;
+}
+
+void ChartEditorDialog::ShowAxis() {
+    const QList<QAbstractAxis*> axes = Axes(ChosenSide());
+    if (axes.isEmpty()) return;
+    showing_ = true;
+    axisTitle_->setText(axes.front()->titleText());
+    if (auto* values = qobject_cast<QValueAxis*>(axes.front())) {
+        minimum_->SetValue(values->min());
+        maximum_->SetValue(values->max());
+    }
+    showing_ = false;
+}
+
+void ChartEditorDialog::ApplyAxisTitle() {
+    for (QAbstractAxis* axis : Axes(ChosenSide())) axis->setTitleText(axisTitle_->text());
+}
+
+void ChartEditorDialog::ApplyAxisRange() {
+    if (showing_ || automatic_->isChecked() || !minimum_->IsValid() || !maximum_->IsValid()) return;
+    const double low = minimum_->Value(), high = maximum_->Value();
+    if (!(low < high)) return;
+    for (QAbstractAxis* axis : Axes(ChosenSide())) SetAxisRange(axis, low, high);
+    if (hooks_.AxesChanged) hooks_.AxesChanged();
+}
+
+void ChartEditorDialog::ShowSeries() {
+    QXYSeries* series = ChosenSeries();
+    if (!series) return;
+    showing_ = true;
+    seriesVisible_->setChecked(series->isVisible());
+    ShowColour(colour_, series->pen().color());
+    width_->setValue(std::max(1, series->pen().width()));
+    markers_->setChecked(series->pointsVisible());
+    showing_ = false;
+}
+
+void ChartEditorDialog::ApplySeriesPen(const QColor& colour) {
+    QXYSeries* series = ChosenSeries();
+    if (!series) return;
+    QPen pen = series->pen();
+    pen.setColor(colour);
+    pen.setWidth(width_->value());
+    series->setPen(pen);
+    ShowColour(colour_, colour);
+}
+
+}  // namespace fento::gui

@@ -1,0 +1,82 @@
+#pragma once
+// "Edit chart": a compact editor of a chart window's chart (the record chart, the curve along a
+// line). It edits the chart's title, its legend and background, each axis's title and range
+// (the window's automatic range or a fixed one), and each series' visibility, colour, line
+// width and point markers. Every change shows in the chart at once; the window's next rebuild
+// of its chart (a refresh, a new curve) sets its own titles, ranges and series again.
+
+#include <QDialog>
+
+#include <functional>
+
+class QAbstractAxis;
+class QChart;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QXYSeries;
+
+namespace fento {
+struct State;
+}
+
+namespace fento::gui {
+
+class NumberField;
+
+// What the editor asks of the chart's window.
+struct ChartEditorHooks {
+    // Gives the axes the window's own automatic ranges.
+    std::function<void()> FitAxes;
+    // After an axis range was set by hand: axes the window derives from it follow.
+    std::function<void()> AxesChanged;
+};
+
+class ChartEditorDialog : public QDialog {
+    Q_OBJECT
+public:
+    ChartEditorDialog(QChart& chart, ChartEditorHooks hooks, QWidget* parent = nullptr);
+
+    // Runs the editor modally over owner, with DialogOpen set meanwhile.
+    static void Run(QWidget& owner, QChart& chart, State& state, ChartEditorHooks hooks);
+
+    // The chart's title as lines of plain text, and the title those lines make.
+    static QString TitleLines(const QString& chartTitle);
+    static QString TitleOf(const QString& lines);
+
+private:
+    enum class Side { Left, Bottom };
+
+    QWidget* BuildChartBox();
+    QWidget* BuildAxisBox();
+    QWidget* BuildSeriesBox();
+    // The chart's axes of side; the first visible one leads (its title and range are shown).
+    QList<QAbstractAxis*> Axes(Side side) const;
+    Side ChosenSide() const;
+    QXYSeries* ChosenSeries() const;
+    void ShowAxis();
+    void ApplyAxisTitle();
+    void ApplyAxisRange();
+    void ShowSeries();
+    void ApplySeriesPen(const QColor& color);
+
+    QChart& chart_;
+    ChartEditorHooks hooks_;
+    bool showing_ = false;  // the fields are being filled from the chart
+    QPlainTextEdit* title_;
+    QCheckBox* legend_;
+    QPushButton* background_;
+    QComboBox* axis_;
+    QLineEdit* axisTitle_;
+    QCheckBox* automatic_;
+    NumberField *minimum_, *maximum_;
+    QComboBox* series_;
+    QCheckBox *seriesVisible_, *markers_;
+    QPushButton* colour_;
+    QSpinBox* width_;
+};
+
+}  // namespace fento::gui
