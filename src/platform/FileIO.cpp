@@ -34,8 +34,24 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 FileResult ReadFileBytes(const fs::path& path, std::string& bytes, std::uintmax_t maxBytes) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return FileResult::Failure(ReadError(path, std::strerror(errno)));
+    // Only a regular file is read: the open of a FIFO would wait for a writer, where no stop
+    // signal could end the job, and a device never ends.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return FileResult::Failure(ReadError(path, std::strerror(errno)));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int statusErrno = errno;
+        ::close(fd);
+        if (S_ISDIR(status.st_mode)) return FileResult::Failure(ReadError(path, std::strerror(EISDIR)));
+        return FileResult::Failure(
+            ReadError(path, status.st_mode == 0 ? std::strerror(statusErrno) : "it is not a regular file"));
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        const int openErrno = errno;
+        ::close(fd);
+        return FileResult::Failure(ReadError(path, std::strerror(openErrno)));
+    }
     std::string content;
     char buffer[65536];
     std::size_t got;

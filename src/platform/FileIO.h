@@ -19,8 +19,9 @@ struct FileResult {
     static FileResult Failure(std::string message) { return {false, std::move(message)}; }
 };
 
-// Reads a whole file. maxBytes guards against files too large for the purpose. A failure says
-// which file and why: "wall.dat: cannot be read (Permission denied)".
+// Reads a whole regular file. maxBytes guards against files too large for the purpose. A failure
+// says which file and why: "wall.dat: cannot be read (Permission denied)"; a FIFO or a device is
+// not read (never waited on): "SINK: cannot be read (it is not a regular file)".
 FileResult ReadFileBytes(const std::filesystem::path& path, std::string& bytes,
                          std::uintmax_t maxBytes = std::uintmax_t(1) << 34);
 

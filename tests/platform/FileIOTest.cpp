@@ -206,6 +206,14 @@ TEST_F(FileIO, ReadFailureNamesTheFileAndWhy) {
               (folder / "wall.dat").string() + ": cannot be read (Is a directory)");
     EXPECT_EQ(ReadFileBytes(folder / "none.dat", bytes).Error,
               (folder / "none.dat").string() + ": cannot be read (No such file or directory)");
+    // A FIFO is not waited on, a device (here one that never ends) not read.
+    ASSERT_EQ(::mkfifo((folder / "PIPE").c_str(), 0666), 0);
+    EXPECT_EQ(ReadFileBytes(folder / "PIPE", bytes).Error,
+              (folder / "PIPE").string() + ": cannot be read (it is not a regular file)");
+    if (::mknod((folder / "ZERO").c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0) {
+        EXPECT_EQ(ReadFileBytes(folder / "ZERO", bytes, 1000).Error,
+                  (folder / "ZERO").string() + ": cannot be read (it is not a regular file)");
+    }
 }
 
 namespace {
