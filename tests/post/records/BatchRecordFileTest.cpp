@@ -82,7 +82,8 @@ TEST_F(BatchRecord, UnreadableFileIsNeitherLoadedNorReplaced) {
         EXPECT_FALSE(file.Save(record)) << path;
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder / "DIR.REC"));
-    if (unreadable.size() > 1) {
+    EXPECT_TRUE(std::filesystem::is_fifo(folder / "PIPE.REC"));
+    if (::geteuid() != 0) {
         ::chmod(unreadable.back().c_str(), 0600);
         EXPECT_EQ(Read(unreadable.back()), "\r\n% Iter\r\n1 2");
     }
