@@ -1,5 +1,7 @@
 #include "platform/FileIO.h"
 
+#include "platform/TextCodec.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -24,19 +26,32 @@ std::string SystemError(const std::string& what, const fs::path& path) {
 std::string ReadError(const fs::path& path, const std::string& why) {
     return path.string() + ": cannot be read (" + why + ")";
 }
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 }  // namespace
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+    // Upper-casing keeps the length of every name, so names of other lengths differ.
+    return a.size() == b.size() && Utf8ToUpper(a) == Utf8ToUpper(b);
 }
 
 FileResult ReadFileBytes(const fs::path& path, std::string& bytes, std::uintmax_t maxBytes) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return FileResult::Failure(ReadError(path, std::strerror(errno)));
+    // Only a regular file is read: the open of a FIFO would wait for a writer, where no stop
+    // signal could end the job, and a device never ends.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return FileResult::Failure(ReadError(path, std::strerror(errno)));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int statusErrno = errno;
+        ::close(fd);
+        if (S_ISDIR(status.st_mode)) return FileResult::Failure(ReadError(path, std::strerror(EISDIR)));
+        return FileResult::Failure(
+            ReadError(path, status.st_mode == 0 ? std::strerror(statusErrno) : "it is not a regular file"));
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        const int openErrno = errno;
+        ::close(fd);
+        return FileResult::Failure(ReadError(path, std::strerror(openErrno)));
+    }
     std::string content;
     char buffer[65536];
     std::size_t got;
@@ -72,36 +87,131 @@ FileResult CheckNotWriteProtected(const fs::path& path) {
     return {};
 }
 
-std::FILE* OpenFileForWriting(const fs::path& path, const char* mode, FileResult& result) {
-    // Root could open a write-protected file; what the person protected stays as it is.
-    result = CheckNotWriteProtected(path);
-    if (!result) return nullptr;
-    std::FILE* file = std::fopen(path.c_str(), mode);
-    if (!file) result = FileResult::Failure(SystemError("Cannot open", path));
-    return file;
+namespace {
+
+// Why a file of this type is not written, as words that follow its name; empty for a regular
+// file or a character device.
+std::string TypeRefusal(mode_t mode) {
+    if (S_ISREG(mode) || S_ISCHR(mode)) return {};
+    const char* kind = S_ISFIFO(mode)   ? "a FIFO (named pipe)"
+                       : S_ISSOCK(mode) ? "a socket"
+                       : S_ISBLK(mode)  ? "a block device"
+                       : S_ISDIR(mode)  ? "a folder"
+                                        : "a special file";
+    return std::string("is ") + kind + ", not a regular file";
 }
 
-fs::path SaveTarget(const fs::path& path) {
-    fs::path target = path;
-    std::error_code ec;
-    // As many links as the system itself follows; a loop ends there and fails at the write.
-    for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(target, ec)); ++hop) {
-        const fs::path next = fs::read_symlink(target, ec);
-        if (ec) break;
-        target = next.is_absolute() ? next : target.parent_path() / next;
+fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
+
+FileResult Refused(const fs::path& path, const std::string& refusal) {
+    return FileResult::Failure("Cannot write " + path.string() + ": it " + refusal);
+}
+
+}  // namespace
+
+WriteTarget ResolveWriteTarget(const fs::path& path) {
+    WriteTarget result;
+    result.Target = path;
+    // As many links as the system itself follows; more is a loop.
+    constexpr int MaxLinks = 40;
+    for (int hop = 0; hop <= MaxLinks; ++hop) {
+        struct stat status {};
+        if (::lstat(result.Target.c_str(), &status) != 0) return result;  // a new file
+        const bool first = result.Target == path;
+        if (!S_ISLNK(status.st_mode)) {
+            result.Device = S_ISCHR(status.st_mode);
+            result.Refusal = TypeRefusal(status.st_mode);
+            if (!result.Refusal.empty() && !first)
+                result.Refusal = "leads to " + result.Target.string() + ", which " + result.Refusal;
+            return result;
+        }
+        // A link that another user put in a folder everybody may write (/tmp) could send the
+        // save onto any file the job may write: the system follows such a link only for the
+        // folder's owner or the link's own, and so does the program.
+        const fs::path folder = FolderOf(result.Target);
+        struct stat folderStatus {};
+        if (::stat(folder.c_str(), &folderStatus) == 0 && (folderStatus.st_mode & S_ISVTX) &&
+            (folderStatus.st_mode & S_IWOTH) && status.st_uid != folderStatus.st_uid &&
+            status.st_uid != ::geteuid()) {
+            result.Refusal = (first ? std::string("is") : "leads through " + result.Target.string() + ", which is") +
+                             " a symbolic link of another user (uid " + std::to_string(status.st_uid) +
+                             ") in the world-writable folder " + folder.string() +
+                             "; such a link is followed only for the folder's owner or its own";
+            return result;
+        }
+        std::error_code ec;
+        const fs::path next = fs::read_symlink(result.Target, ec);
+        if (ec) {
+            result.Refusal = "is a symbolic link that cannot be read (" + ec.message() + ")";
+            return result;
+        }
+        result.Target = next.is_absolute() ? next : folder / next;
     }
-    return target;
+    result.Refusal = "is a symbolic link that leads round in a loop";
+    return result;
+}
+
+FileResult CheckWriteTarget(const fs::path& path) {
+    const WriteTarget target = ResolveWriteTarget(path);
+    if (!target.Refusal.empty()) return Refused(path, target.Refusal);
+    return CheckNotWriteProtected(target.Target);
+}
+
+std::FILE* OpenFileForWriting(const fs::path& path, const char* mode, FileResult& result) {
+    // Root could open a write-protected file; what the person protected stays as it is.
+    result = CheckWriteTarget(path);
+    if (!result) return nullptr;
+    // The resolved file itself: a link put in its place meanwhile is not followed, and a FIFO
+    // put there does not make the open wait for a reader.
+    const fs::path target = ResolveWriteTarget(path).Target;
+    const int flags = O_WRONLY | O_CREAT | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC |
+                      (mode[0] == 'a' ? O_APPEND : O_TRUNC);
+    const int fd = ::open(target.c_str(), flags, 0666);
+    if (fd < 0) {
+        result = FileResult::Failure(SystemError("Cannot open", path));
+        return nullptr;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !TypeRefusal(status.st_mode).empty()) {
+        result = Refused(path, TypeRefusal(status.st_mode));
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, mode);
+    if (!file) {
+        result = FileResult::Failure(SystemError("Cannot open", path));
+        ::close(fd);
+    }
+    return file;
 }
 
 FileResult AtomicFile::Open(const fs::path& requested) {
     Abandon();
     // The temporary file goes beside the file that is replaced: renaming it over a link would
     // put a plain file in the link's place.
-    const fs::path path = SaveTarget(requested);
+    const WriteTarget resolved = ResolveWriteTarget(requested);
+    const fs::path path = resolved.Target;
     target_ = path;
+    if (!resolved.Refusal.empty()) return Refused(requested, resolved.Refusal);
     // The rename would replace a write-protected file as if it were writable.
     if (FileResult allowed = CheckNotWriteProtected(path); !allowed) return allowed;
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    failed_ = false;
+    error_.clear();
+    inPlace_ = resolved.Device;
+    if (inPlace_) {
+        // A device is written as a shell's redirection writes it: a file renamed over it would
+        // take the place of /dev/null.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return FileResult::Failure(SystemError("Cannot write", path));
+        struct stat status {};
+        if (::fstat(fd, &status) != 0 || !S_ISCHR(status.st_mode) || !(file_ = ::fdopen(fd, "wb"))) {
+            ::close(fd);
+            return FileResult::Failure("Cannot write " + path.string() + ": the device cannot be opened");
+        }
+        return {};
+    }
+    const fs::path folder = FolderOf(path);
     std::random_device random;
     for (int attempt = 0; attempt < 20 && !file_; ++attempt) {
         temporary_ = folder / ("." + path.filename().string() + ".tmp" + std::to_string(random() % 1000000));
@@ -122,8 +232,6 @@ FileResult AtomicFile::Open(const fs::path& requested) {
     std::error_code ec;
     const auto status = fs::status(path, ec);
     if (!ec && fs::exists(status)) fs::permissions(temporary_, status.permissions(), ec);
-    failed_ = false;
-    error_.clear();
     return {};
 }
 
@@ -141,7 +249,8 @@ FileResult AtomicFile::Commit() {
         failed_ = true;
         error_ = SystemError("Cannot write", target_);
     }
-    if (!failed_ && ::fsync(fileno(file_)) != 0) {
+    // A device has nothing to sync (/dev/null refuses it) and is not renamed over.
+    if (!failed_ && !inPlace_ && ::fsync(fileno(file_)) != 0) {
         failed_ = true;
         error_ = SystemError("Cannot write", target_);
     }
@@ -151,7 +260,7 @@ FileResult AtomicFile::Commit() {
         failed_ = true;
         error_ = SystemError("Cannot write", target_);
     }
-    if (!failed_ && std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (!failed_ && !inPlace_ && std::rename(temporary_.c_str(), target_.c_str()) != 0) {
         failed_ = true;
         error_ = SystemError("Cannot replace", target_);
     }

@@ -19,8 +19,9 @@ struct FileResult {
     static FileResult Failure(std::string message) { return {false, std::move(message)}; }
 };
 
-// Reads a whole file. maxBytes guards against files too large for the purpose. A failure says
-// which file and why: "wall.dat: cannot be read (Permission denied)".
+// Reads a whole regular file. maxBytes guards against files too large for the purpose. A failure
+// says which file and why: "wall.dat: cannot be read (Permission denied)"; a FIFO or a device is
+// not read (never waited on): "SINK: cannot be read (it is not a regular file)".
 FileResult ReadFileBytes(const std::filesystem::path& path, std::string& bytes,
                          std::uintmax_t maxBytes = std::uintmax_t(1) << 34);
 
@@ -33,17 +34,34 @@ bool IsWriteProtected(const std::filesystem::path& path);
 // write-protected (IsWriteProtected), else ok.
 FileResult CheckNotWriteProtected(const std::filesystem::path& path);
 
-// Opens path with the stdio mode ("wb" to rewrite, "ab" to append) after CheckNotWriteProtected;
-// null with result set to the reason when it cannot be written.
+// What a write of path reaches once the program has resolved its symbolic links itself, and
+// whether it may be written. Target is path, or the file its links lead to (a link whose target
+// is missing leads to where the target would be). A link in a sticky world-writable folder
+// (/tmp) is followed only when it belongs to the folder's owner or to the present user, as the
+// system's own protection of such links does; a loop of links is not followed at all. A
+// character device (/dev/null) is written in place, never replaced; a FIFO, socket, block
+// device or folder is not written. Refusal is empty when the file may be written, else why not,
+// as words that follow the file's name: "is a FIFO (named pipe), not a regular file".
+struct WriteTarget {
+    std::filesystem::path Target;
+    bool Device = false;  // a character device: written in place
+    std::string Refusal;
+};
+WriteTarget ResolveWriteTarget(const std::filesystem::path& path);
+
+// The rule every writer follows before it opens a file: a failure naming the file when its
+// target is refused (ResolveWriteTarget) or write-protected (IsWriteProtected), else ok.
+FileResult CheckWriteTarget(const std::filesystem::path& path);
+
+// Opens path with the stdio mode ("wb" to rewrite, "ab" to append) after CheckWriteTarget;
+// null with result set to the reason when it cannot be written. The open never waits (a FIFO
+// put in the file's place meanwhile is refused, not waited on); a regular file or a character
+// device is opened.
 std::FILE* OpenFileForWriting(const std::filesystem::path& path, const char* mode, FileResult& result);
 
-// The file a save of path writes: path itself, or, when path is a symbolic link, the file the
-// link leads to (followed through further links), so that a save keeps the link. A link whose
-// target is missing leads to where the target would be.
-std::filesystem::path SaveTarget(const std::filesystem::path& path);
-
 // Writes bytes to path atomically. A write-protected target is left as it is and the save fails.
-// A symbolic link stays a link: its target is replaced.
+// A symbolic link stays a link: its target is replaced. A character device is written in place;
+// a target refused by ResolveWriteTarget fails the save and stays as it is.
 FileResult SaveFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // A file written piece by piece and put in place by Commit; until then the old file stays.
@@ -59,7 +77,7 @@ public:
     bool IsOpen() const { return file_ != nullptr; }
     // Appends bytes; a failure is remembered and reported by Commit.
     void Write(std::string_view bytes);
-    // Flushes, syncs and renames over the target.
+    // Flushes, syncs and renames over the target (a device: flushes and closes it).
     FileResult Commit();
     // Drops the temporary file; the target is left as it was.
     void Abandon();
@@ -67,6 +85,7 @@ public:
 private:
     std::filesystem::path target_, temporary_;
     std::FILE* file_ = nullptr;
+    bool inPlace_ = false;  // a character device, written directly
     bool failed_ = false;
     std::string error_;
 };
@@ -89,11 +108,11 @@ private:
 };
 
 // An existing file named name in folder: the exact name first, else the only or first
-// (in directory order sorted by name) entry whose name equals it without regard to ASCII case.
+// (in directory order sorted by name) entry whose name equals it without regard to case.
 std::optional<std::filesystem::path> FindFileCaseInsensitive(const std::filesystem::path& folder,
                                                              std::string_view name);
 
-// ASCII-case-insensitive comparison of two names.
+// Comparison of two UTF-8 names without regard to case (Utf8ToUpper): "éTé.rec" is "ÉTÉ.REC".
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace fento::platform

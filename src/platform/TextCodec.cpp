@@ -69,7 +69,53 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t pos, char32_t& cp) {
     return length;
 }
 
+// The capital of a small letter of the Latin alphabets (the code page's among them), Greek or
+// Cyrillic; other characters are their own. Letters whose capital is longer or another letter
+// of a different script (ß, ı, ſ, µ) stay as they are.
+char32_t CapitalLetter(char32_t cp) {
+    if (cp >= 'a' && cp <= 'z') return cp - 0x20;
+    if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) return cp - 0x20;  // à … þ
+    if (cp == 0xFF) return 0x178;                                   // ÿ
+    // Latin Extended-A: capital and small letter side by side, the capital first; three runs
+    // start on an even and one on an odd code point.
+    const auto pair = [cp](char32_t first, char32_t last, bool capitalEven) -> char32_t {
+        if (cp < first || cp > last) return 0;
+        return ((cp % 2 == 0) != capitalEven) ? cp - 1 : cp;
+    };
+    if (cp != 0x131)
+        if (const char32_t capital = pair(0x100, 0x137, true)) return capital;
+    if (const char32_t capital = pair(0x139, 0x148, false)) return capital;
+    if (const char32_t capital = pair(0x14A, 0x177, true)) return capital;
+    if (const char32_t capital = pair(0x179, 0x17E, false)) return capital;
+    if (cp == 0x3C2) return 0x3A3;                                                // final sigma
+    if ((cp >= 0x3B1 && cp <= 0x3C1) || (cp >= 0x3C3 && cp <= 0x3CB)) return cp - 0x20;  // α … ϋ
+    if (cp >= 0x430 && cp <= 0x44F) return cp - 0x20;                            // а … я
+    if (cp >= 0x450 && cp <= 0x45F) return cp - 0x50;                            // ѐ … џ
+    return cp;
+}
+
 }  // namespace
+
+std::string Utf8ToUpper(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        char32_t cp = 0;
+        const std::size_t length = DecodeUtf8(text, pos, cp);
+        if (length == 0) {  // a byte that is no UTF-8 stays as it is
+            out += text[pos++];
+            continue;
+        }
+        const char32_t capital = CapitalLetter(cp);
+        if (capital == cp)
+            out.append(text.substr(pos, length));
+        else
+            AppendUtf8(out, capital);
+        pos += length;
+    }
+    return out;
+}
 
 std::string Cp1252ToUtf8(std::string_view bytes) {
     std::string out;

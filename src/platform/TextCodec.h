@@ -15,6 +15,11 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // Malformed UTF-8 bytes are taken as Windows-1252 bytes of their own.
 std::string Utf8ToCp1252(std::string_view text, char replacement = '?');
 
+// A UTF-8 text with every small letter in capitals, not the ASCII ones only ("été" gives
+// "ÉTÉ"; "œuvre" "ŒUVRE"), as the system upper-cases a file name: the letters of the code page,
+// the rest of the Latin alphabets, Greek and Cyrillic. Bytes that are no UTF-8 stay as they are.
+std::string Utf8ToUpper(std::string_view text);
+
 // Number of characters of a UTF-8 text (code points).
 std::size_t Utf8Length(std::string_view text);
 

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/FileIO.h"
@@ -90,6 +97,11 @@ TEST_F(FileIO, FindsCompanionFilesWhateverTheCaseOfTheirNames) {
     EXPECT_FALSE(FindFileCaseInsensitive(folder, "WALL.OUT").has_value());
     EXPECT_FALSE(FindFileCaseInsensitive(folder, "WALL.IJK").has_value());
     EXPECT_FALSE(FindFileCaseInsensitive(folder / "nowhere", "WALL.DAT").has_value());
+    // Letters beyond ASCII too: a record written by an earlier version as éTé.REC is ÉTÉ.REC.
+    ASSERT_TRUE(SaveFileAtomically(folder / "éTé.REC", "x"));
+    EXPECT_EQ(FindFileCaseInsensitive(folder, "ÉTÉ.REC"), folder / "éTé.REC");
+    EXPECT_TRUE(EqualsIgnoringCase("œuvre.rec", "ŒUVRE.REC"));
+    EXPECT_FALSE(EqualsIgnoringCase("ete.rec", "ÉTÉ.REC"));
 }
 
 // A save renames a new file over the old one, which the folder allows even when the file itself
@@ -194,4 +206,141 @@ TEST_F(FileIO, ReadFailureNamesTheFileAndWhy) {
               (folder / "wall.dat").string() + ": cannot be read (Is a directory)");
     EXPECT_EQ(ReadFileBytes(folder / "none.dat", bytes).Error,
               (folder / "none.dat").string() + ": cannot be read (No such file or directory)");
+    // A FIFO is not waited on, a device (here one that never ends) not read.
+    ASSERT_EQ(::mkfifo((folder / "PIPE").c_str(), 0666), 0);
+    EXPECT_EQ(ReadFileBytes(folder / "PIPE", bytes).Error,
+              (folder / "PIPE").string() + ": cannot be read (it is not a regular file)");
+    if (::mknod((folder / "ZERO").c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0) {
+        EXPECT_EQ(ReadFileBytes(folder / "ZERO", bytes, 1000).Error,
+                  (folder / "ZERO").string() + ": cannot be read (it is not a regular file)");
+    }
+}
+
+namespace {
+// Makes a special file of the kind named at path; false when the system does not let it be made
+// (a device node without the right to make one).
+bool MakeSpecialFile(const fs::path& path, const std::string& kind) {
+    if (kind == "character device") return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;  // as /dev/null
+    if (kind == "block device") return ::mknod(path.c_str(), S_IFBLK | 0666, makedev(7, 250)) == 0;   // a loop device
+    if (kind == "FIFO") return ::mkfifo(path.c_str(), 0666) == 0;
+    if (kind == "folder") return fs::create_directory(path);
+    if (kind == "socket") {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        const bool bound = path.string().size() < sizeof address.sun_path &&
+                           ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        return bound;
+    }
+    return false;
+}
+
+mode_t FileType(const fs::path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 ? (status.st_mode & S_IFMT) : 0;
+}
+}  // namespace
+
+// A file that is there and is not a regular file is never replaced: a character device is
+// written in place (a save to /dev/null discards), anything else is refused, named, and stays
+// as it was. Neither a save nor a write in place waits on a FIFO.
+TEST_F(FileIO, SpecialFilesAreWrittenInPlaceOrRefusedNeverReplaced) {
+    const struct {
+        const char* kind;
+        bool written;
+    } cases[] = {{"character device", true}, {"FIFO", false}, {"socket", false}, {"block device", false},
+                 {"folder", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const fs::path path = folder / "SINK";
+        fs::remove_all(path);
+        if (!MakeSpecialFile(path, c.kind)) {
+            std::printf("  skipped: a %s cannot be made here\n", c.kind);
+            continue;
+        }
+        const mode_t type = FileType(path);
+        const FileResult saved = SaveFileAtomically(path, std::string(7936, 'x'));
+        EXPECT_EQ(saved.Ok, c.written) << saved.Error;
+        FileResult opened;
+        for (const char* mode : {"wb", "ab"}) {
+            std::FILE* file = OpenFileForWriting(path, mode, opened);
+            EXPECT_EQ(file != nullptr, c.written) << mode << " " << opened.Error;
+            if (file) {
+                EXPECT_EQ(std::fputs("line\r\n", file) >= 0 && std::fclose(file) == 0, true);
+            }
+        }
+        if (!c.written) {
+            for (const FileResult& result : {saved, opened})
+                EXPECT_EQ(result.Error, "Cannot write " + path.string() + ": it is a" +
+                                            (c.kind[0] == 'F' ? " FIFO (named pipe)" : std::string(" ") + c.kind) +
+                                            ", not a regular file");
+        }
+        EXPECT_EQ(FileType(path), type);
+        EXPECT_EQ(EntryCount(), 1u);  // no temporary file left
+        // Through a link, the file it leads to is what counts.
+        fs::create_symlink("SINK", folder / "link");
+        const FileResult linked = SaveFileAtomically(folder / "link", "x");
+        EXPECT_EQ(linked.Ok, c.written);
+        if (!c.written) {
+            EXPECT_NE(linked.Error.find("link: it leads to " + path.string() + ", which is"), std::string::npos);
+        }
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / "link")));
+        EXPECT_EQ(FileType(path), type);
+        fs::remove(folder / "link");
+    }
+}
+
+// A loop of links is refused and stays; so is a link that another user put in a sticky folder
+// everybody may write (as /tmp), unless it is the folder's owner's: the rule by which the system
+// protects such links, kept by the saves that resolve links themselves.
+TEST_F(FileIO, LoopsAndLinksOfOthersInWorldWritableFoldersAreNotFollowed) {
+    fs::create_symlink("loop2", folder / "loop1");
+    fs::create_symlink("loop1", folder / "loop2");
+    for (const char* name : {"loop1", "loop2"}) {
+        const FileResult result = SaveFileAtomically(folder / name, "field");
+        EXPECT_FALSE(result.Ok);
+        EXPECT_EQ(result.Error, "Cannot write " + (folder / name).string() + ": it is a symbolic link that leads round in a loop");
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / name)));
+    }
+    if (::geteuid() != 0) GTEST_SKIP() << "links of another user can be made by root only";
+    const uid_t other = 54321;
+    fs::create_directory(folder / "tmp");
+    ASSERT_TRUE(SaveFileAtomically(folder / "victim", "root's file"));
+    struct Case {
+        const char* name;
+        bool sticky;
+        uid_t linkOwner, folderOwner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link in a sticky world-writable folder", true, other, 0, false},
+        {"the folder owner's link", true, other, other, true},
+        {"the job's own link", true, ::geteuid(), 0, true},
+        {"another user's link in a folder without the sticky bit", false, other, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::chmod((folder / "tmp").c_str(), c.sticky ? 01777 : 0777);
+        ASSERT_EQ(::chown((folder / "tmp").c_str(), c.folderOwner, 0), 0);
+        const fs::path link = folder / "tmp" / "out.ijk";
+        fs::remove(link);
+        fs::create_symlink(folder / "victim", link);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
+        const FileResult saved = SaveFileAtomically(link, c.name);
+        FileResult opened;
+        std::FILE* file = OpenFileForWriting(link, "ab", opened);
+        if (file) std::fclose(file);
+        EXPECT_EQ(saved.Ok, c.followed) << saved.Error;
+        EXPECT_EQ(opened.Ok, c.followed) << opened.Error;
+        EXPECT_EQ(Read(folder / "victim"), c.followed ? c.name : "root's file");
+        if (!c.followed) {
+            EXPECT_EQ(saved.Error, "Cannot write " + link.string() + ": it is a symbolic link of another user (uid 54321)"
+                                   " in the world-writable folder " + (folder / "tmp").string() +
+                                   "; such a link is followed only for the folder's owner or its own");
+        }
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+        ASSERT_TRUE(SaveFileAtomically(folder / "victim", "root's file"));
+    }
 }

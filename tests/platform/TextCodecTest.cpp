@@ -29,3 +29,16 @@ TEST(TextCodec, CharactersOutsideTheCodePageAndBadUtf8) {
     EXPECT_EQ(Utf8ToCp1252("x\xC3"), "x\xC3");                       // cut sequence kept as a byte
     EXPECT_EQ(Utf8ToCp1252("\xC0\xAF"), "\xC0\xAF");                 // over-long form refused
 }
+
+// File names are upper-cased in full: the code page's letters, the rest of the Latin alphabets,
+// Greek and Cyrillic; what has no capital of the same length, and bytes that are no UTF-8, stay.
+TEST(TextCodec, UpperCasesEveryLetterOfAUtf8Text) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"été.ijk", "ÉTÉ.IJK"}, {"œuvre šampon žal ÿ", "ŒUVRE ŠAMPON ŽAL Ÿ"},
+        {"àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþ", "ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞ"},
+        {"ąčęłńőřůű", "ĄČĘŁŃŐŘŮŰ"}, {"ĺľ źż", "ĹĽ ŹŻ"}, {"αβγ ως", "ΑΒΓ ΩΣ"}, {"жёлтый", "ЖЁЛТЫЙ"},
+        {"straße ı µ ÷ 1a", "STRAßE ı µ ÷ 1A"}, {"ÉTÉ", "ÉTÉ"}, {"x\xE9y\xC3", "X\xE9Y\xC3"},
+        {"a\xF0\x9F\x99\x82z", "A\xF0\x9F\x99\x82Z"},
+    };
+    for (const auto& [text, upper] : cases) EXPECT_EQ(Utf8ToUpper(text), upper) << text;
+}

@@ -4,9 +4,11 @@ namespace fento {
 
 namespace {
 
+// Only a regular file holds earlier blocks: a device (/dev/null) has none, and a FIFO would
+// hold the job until someone wrote to it (the job refuses a FIFO before its run).
 bool Exists(const std::filesystem::path& path) {
     std::error_code error;
-    return std::filesystem::exists(path, error);
+    return std::filesystem::is_regular_file(path, error);
 }
 
 std::filesystem::path FolderOf(const std::filesystem::path& path) {
@@ -17,6 +19,10 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 
 platform::FileResult BatchRecordFile::Begin(const std::filesystem::path& path, RecordText& record) {
     path_.clear();
+    // What the save at the close would refuse (a folder, a FIFO, a loop of links) is refused
+    // before the job runs.
+    if (const platform::WriteTarget target = platform::ResolveWriteTarget(path); !target.Refusal.empty())
+        return platform::FileResult::Failure(path.string() + " " + target.Refusal);
     if (Exists(path)) {
         RecordText read;
         if (platform::FileResult loaded = LoadRecordFile(path, read); !loaded) return loaded;

@@ -15,8 +15,10 @@ namespace fento {
 
 class BatchRecordFile {
 public:
-    // Loads path into record when the file exists. A file that exists but cannot be read fails:
-    // the job must not run, since its save would write over that file.
+    // Loads path into record when it is a regular file (a device such as /dev/null holds no
+    // record and is written in place). A file that exists but cannot be read, or that a save
+    // would refuse (a folder, a FIFO, a loop of links), fails: the job must not run, since its
+    // save would write over that file or fail.
     platform::FileResult Begin(const std::filesystem::path& path, RecordText& record);
 
     // Writes the file as it is now followed by what record gained since Begin (all of record

@@ -170,6 +170,14 @@ BatchStart FinishBatchCommandLine(State& state, platform::Diagnostics& diagnosti
             // The record file: the value's or else the problem's name, upper-cased, ".REC".
             state.Flags.BatchRecordFile =
                 RecordFileNameFor(value.empty() ? state.Files.CurrentFileName : value, ".REC");
+            if (state.Flags.BatchRecordFile.empty()) {
+                // "r .." would write a hidden "...REC"; nothing starts, as for a bad number.
+                const std::string text = word + " Wrong parameter: record file. \"" + value +
+                                         "\" names no file (its name is empty or only dots).";
+                command.MemoLines.push_back(text);
+                diagnostics.Notify(platform::MessageKind::Information, text);
+                return BatchStart::NotStarted;
+            }
             command.Record = true;
             command.MemoLines.push_back(word + " - Record output file: " + state.Flags.BatchRecordFile);
         } else if (word == "aut") {

@@ -12,6 +12,11 @@ platform::FileResult AppendBatchLogLine(const std::filesystem::path& folder,
                                         std::string_view line) {
     const std::filesystem::path path = folder.empty() ? std::filesystem::path(BatchLogName)
                                                       : folder / BatchLogName;
+    // Lines are appended to a file only: a device would swallow them, and a FIFO would hold the
+    // job until someone reads it, where no stop signal could end it.
+    if (const platform::WriteTarget target = platform::ResolveWriteTarget(path); target.Device)
+        return platform::FileResult::Failure("Cannot write " + path.string() +
+                                             ": it is a character device, not a regular file");
     platform::FileResult opened;
     std::FILE* file = platform::OpenFileForWriting(path, "ab", opened);
     if (file == nullptr) return opened;

@@ -15,7 +15,8 @@ namespace fento {
 inline constexpr const char* BatchLogName = "BatchLog.txt";
 
 // Appends one UTF-8 line (without line end) to folder/BatchLog.txt; an empty folder is the
-// current directory. Line breaks inside the line are written as CR LF.
+// current directory. Line breaks inside the line are written as CR LF. A log that is not a
+// regular file (a FIFO, a device, a folder) is not written: the failure says what it is.
 platform::FileResult AppendBatchLogLine(const std::filesystem::path& folder,
                                         std::string_view line);
 

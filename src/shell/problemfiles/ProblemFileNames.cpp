@@ -1,6 +1,7 @@
 #include "shell/problemfiles/ProblemFileNames.h"
 
 #include "platform/FileIO.h"
+#include "platform/TextCodec.h"
 
 namespace fento {
 
@@ -92,9 +93,14 @@ std::filesystem::path ResolveInProblemFolder(const FileNames& files, std::string
 }
 
 std::string RecordFileNameFor(const std::string& problemFile, const std::string& extension) {
-    std::filesystem::path name(UpperCaseAscii(std::filesystem::path(problemFile).filename().string()));
-    name.replace_extension(extension);
-    return name.string();
+    const std::string name = std::filesystem::path(problemFile).filename().string();
+    // The name before its extension must name something: "", "..", "sub/" or ".rec" would give
+    // a hidden file or none at all.
+    const std::string base = name.substr(0, name.rfind('.') == std::string::npos ? name.size() : name.rfind('.'));
+    if (base.find_first_not_of('.') == std::string::npos) return {};
+    std::filesystem::path record(platform::Utf8ToUpper(name));
+    record.replace_extension(extension);
+    return record.string();
 }
 
 }  // namespace fento

@@ -64,8 +64,9 @@ std::filesystem::path EditorFilePath(const FileNames& files);
 // whatever the case of its file name when the exact name does not exist.
 std::filesystem::path ResolveInProblemFolder(const FileNames& files, std::string_view name);
 
-// The record file of a problem: its file name without folder, upper-cased, with extension
-// (".REC" or ".rec").
+// The record file of a problem: its file name without folder, upper-cased in full ("été.ijk"
+// gives "ÉTÉ.REC"), with extension (".REC" or ".rec"). Empty when the name before its extension
+// is empty or only dots ("..", ".rec", "sub/"): no record file is named.
 std::string RecordFileNameFor(const std::string& problemFile, const std::string& extension);
 
 }  // namespace fento

@@ -3,6 +3,7 @@
 #include "core/results/RunReport.h"
 #include "platform/FileIO.h"
 #include "shell/batch/BatchLogFile.h"
+#include "shell/settings/DefaultMaterialList.h"
 #include "shell/settings/DesktopFile.h"
 #include "shell/problemfiles/ProblemFileNames.h"
 
@@ -43,6 +44,15 @@ std::string WrittenFileClash(const State& state, const std::string& what, const 
     return {};
 }
 
+// The reason the file that the run or job writes at path must not be written for what it is: a
+// FIFO, socket, block device or folder, a loop of links, or a link another user put in a
+// world-writable folder. A device is written in place, so "y /dev/null" discards the field.
+std::string WriteTargetRefusal(const std::string& what, const std::string& name, const fs::path& path) {
+    const platform::WriteTarget target = platform::ResolveWriteTarget(path);
+    if (target.Refusal.empty()) return {};
+    return "The " + what + " " + name + " " + target.Refusal + ". The calculation was not started.";
+}
+
 }  // namespace
 
 bool SameFile(const fs::path& a, const fs::path& b) {
@@ -78,6 +88,10 @@ std::vector<JobFile> JobFiles(const State& state) {
     // The material file in force at start-up stays the person's list whatever the problem loads.
     if (!files.InitialMaterialFile.empty())
         add("material file", MaterialFilePath(files, files.InitialMaterialFile));
+    // The list that names the material file every start loads.
+    add("default-material list", startDir / DefaultMaterialListName);
+    if (auto list = platform::FindFileCaseInsensitive(startDir, DefaultMaterialListName))
+        add("default-material list", *list);
     add("record file", fs::path(files.RecordFileName));
     // The problem's own record, which a later job's "r" extends, whether or not this job records.
     add("record file", CompanionFile(files, ".REC"));
@@ -94,7 +108,11 @@ std::vector<JobFile> JobFiles(const State& state) {
 
 std::string OutputFileClash(const State& state) {
     if (!state.Solver.WriteToFile) return {};
-    return WrittenFileClash(state, "output file", state.Files.OutputFileName, OutputFilePath(state), {}, "run");
+    const fs::path path = OutputFilePath(state);
+    if (std::string clash = WrittenFileClash(state, "output file", state.Files.OutputFileName, path, {}, "run");
+        !clash.empty())
+        return clash;
+    return WriteTargetRefusal("output file", state.Files.OutputFileName, path);
 }
 
 std::string BatchFileClash(const State& state) {
@@ -102,15 +120,18 @@ std::string BatchFileClash(const State& state) {
     if (!flags.BatchMode) return {};
     // A field may replace another field (a start field advanced in place, the problem's own
     // field); a record another record.
-    if (!flags.BatchOutTemperatureFile.empty())
-        if (std::string clash = WrittenFileClash(state, "temperature field", flags.BatchOutTemperatureFile,
-                                                 fs::path(flags.BatchOutTemperatureFile), "temperature field",
-                                                 "job");
-            !clash.empty())
-            return clash;
+    if (!flags.BatchOutTemperatureFile.empty()) {
+        const std::string& field = flags.BatchOutTemperatureFile;
+        std::string clash = WrittenFileClash(state, "temperature field", field, fs::path(field), "temperature field",
+                                             "job");
+        if (clash.empty()) clash = WriteTargetRefusal("temperature field", field, fs::path(field));
+        if (!clash.empty()) return clash;
+    }
     if (!flags.BatchRecordFile.empty()) {
         const fs::path record = ResolveInProblemFolder(state.Files, flags.BatchRecordFile);
-        return WrittenFileClash(state, "record file", record.string(), record, "record file", "job");
+        std::string clash = WrittenFileClash(state, "record file", record.string(), record, "record file", "job");
+        if (clash.empty()) clash = WriteTargetRefusal("record file", record.string(), record);
+        return clash;
     }
     return {};
 }

@@ -32,12 +32,14 @@ std::vector<JobFile> JobFiles(const State& state);
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // In a batch job: the reason the field named by "y" or the record named by "r" must not be
-// written, naming both files, when it is one of JobFiles of another kind; empty otherwise. Both
-// are written at the close, after the run: they are checked before it starts.
+// written, naming both files, when it is one of JobFiles of another kind, or naming it and
+// what it is when it is no file to write (platform::ResolveWriteTarget: a FIFO, socket, block
+// device, folder, a loop of links, a link of another user in a world-writable folder); empty
+// otherwise. Both are written at the close, after the run: they are checked before it starts.
 std::string BatchFileClash(const State& state);
 
 // With "Write to file": the reason the output file must not be written, naming both files, when
-// it is one of JobFiles; empty otherwise.
+// it is one of JobFiles, or naming it and what it is, as for the field; empty otherwise.
 std::string OutputFileClash(const State& state);
 
 }  // namespace fento

@@ -64,7 +64,8 @@ TEST_F(BatchRecord, JobsSavingAtOnceLoseNoBlock) {
 // begin, and its record stays as it was.
 TEST_F(BatchRecord, UnreadableFileIsNeitherLoadedNorReplaced) {
     std::filesystem::create_directory(folder / "DIR.REC");
-    std::vector<std::filesystem::path> unreadable{folder / "DIR.REC"};
+    ASSERT_EQ(::mkfifo((folder / "PIPE.REC").c_str(), 0666), 0);  // never waited on
+    std::vector<std::filesystem::path> unreadable{folder / "DIR.REC", folder / "PIPE.REC"};
     if (::geteuid() != 0) {
         unreadable.push_back(Put("LOCKED.REC", "\r\n% Iter\r\n1 2"));
         ::chmod(unreadable.back().c_str(), 0);
@@ -81,7 +82,8 @@ TEST_F(BatchRecord, UnreadableFileIsNeitherLoadedNorReplaced) {
         EXPECT_FALSE(file.Save(record)) << path;
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder / "DIR.REC"));
-    if (unreadable.size() > 1) {
+    EXPECT_TRUE(std::filesystem::is_fifo(folder / "PIPE.REC"));
+    if (::geteuid() != 0) {
         ::chmod(unreadable.back().c_str(), 0600);
         EXPECT_EQ(Read(unreadable.back()), "\r\n% Iter\r\n1 2");
     }

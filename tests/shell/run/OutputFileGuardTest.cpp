@@ -2,6 +2,9 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include "../../ScratchFolder.h"
 #include "shell/problemfiles/ProblemFileNames.h"
 
@@ -74,6 +77,11 @@ TEST_F(OutputFileGuard, RefusesAnOutputFileThatIsOneOfTheJobsFiles) {
          "material file", "DEFAULT.MTL"},
         {"wall.dat", "steps.fun", [](State& s) { s.Files.FunctionFileName = "steps.fun"; },
          "function steps file", "steps.fun"},
+        // The list that names the material file of every start, there or not yet.
+        {"wall.dat", "Default_MTL_Filename.txt", {}, "default-material list", "Default_MTL_Filename.txt"},
+        {"wall.dat", "default_mtl_filename.TXT",
+         [this](State&) { Put("Default_MTL_Filename.txt", "DEFAULT.MTL\r\n"); }, "default-material list",
+         "Default_MTL_Filename.txt"},
         {"wall.dat", "BatchLog.txt", [](State& s) { s.Flags.BatchMode = 1; }, "batch log",
          "BatchLog.txt"},
         // The same file under another name: a link, or the file appending finds in any case; a
@@ -139,6 +147,8 @@ TEST_F(OutputFileGuard, RefusesABatchFieldOrRecordThatIsOneOfTheJobsFiles) {
         {"wall.dat", "FENTO.DES", "", "", "FENTO.DES", "desktop file", "FENTO.DES"},
         {"wall.dat", "DEFAULT.MTL", "", "", "DEFAULT.MTL", "material file", "DEFAULT.MTL"},
         {"wall.dat", "BatchLog.txt", "", "", "BatchLog.txt", "batch log", "BatchLog.txt"},
+        {"wall.dat", "Default_MTL_Filename.txt", "", "", "Default_MTL_Filename.txt", "default-material list",
+         "Default_MTL_Filename.txt"},
         // A name that differs only in case would be found in place of the job's file.
         {"wall.dat", "default.mtl", "", "", "default.mtl", "material file", "DEFAULT.MTL"},
         {"wall.dat", "Wall.Opt", "", "", "Wall.Opt", "options file", "WALL.OPT"},
@@ -191,6 +201,58 @@ TEST_F(OutputFileGuard, LetsABatchJobWriteItsFieldsAndRecord) {
         state.Flags.BatchRecordFile = c.record;
         if (*c.start) state.Flags.BatchInTemperatureFile = (folder / c.start).string();
         EXPECT_EQ(BatchFileClash(state), "");
+    }
+}
+
+// The output file, the field and the record are refused before the run when they are no file to
+// write: a FIFO, socket, block device or folder, a loop of links, named with what it is. A
+// character device is written in place ("y /dev/null" discards the field).
+TEST_F(OutputFileGuard, RefusesToWriteWhatIsNoFileAndLetsADeviceBeWrittenInPlace) {
+    fs::create_directory(folder / "FOLDER.IJK");
+    ASSERT_EQ(::mkfifo((folder / "PIPE").c_str(), 0666), 0);
+    fs::create_symlink("loop2", folder / "loop1");
+    fs::create_symlink("loop1", folder / "loop2");
+    const bool device = ::mknod((folder / "SINK").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (!device) std::printf("  the character device cases are skipped: no device can be made here\n");
+    struct Case {
+        const char* kind;  // "y", "r" or "output"
+        const char* name;
+        const char* why;   // empty: may be written
+    };
+    const Case cases[] = {
+        {"y", "PIPE", "is a FIFO (named pipe), not a regular file"},
+        {"r", "PIPE", "is a FIFO (named pipe), not a regular file"},
+        {"output", "PIPE", "is a FIFO (named pipe), not a regular file"},
+        {"y", "FOLDER.IJK", "is a folder, not a regular file"},
+        {"y", "loop1", "is a symbolic link that leads round in a loop"},
+        {"output", "loop2", "is a symbolic link that leads round in a loop"},
+        {"y", "SINK", ""},
+        {"r", "SINK", ""},
+        {"output", "SINK", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.name);
+        if (std::string(c.name) == "SINK" && !device) continue;
+        State state = Problem("wall.dat", "WALL.OUT");
+        state.Flags.BatchMode = 1;
+        const std::string kind = c.kind;
+        std::string reason, what, named;
+        if (kind == "output") {
+            state.Files.OutputFileName = c.name;
+            reason = OutputFileClash(state);
+            what = "output file";
+            named = c.name;
+        } else {
+            if (kind == "y") state.Flags.BatchOutTemperatureFile = (folder / c.name).string();
+            if (kind == "r") state.Flags.BatchRecordFile = c.name;
+            reason = BatchFileClash(state);
+            what = kind == "y" ? "temperature field" : "record file";
+            named = (folder / c.name).string();
+        }
+        if (!*c.why)
+            EXPECT_EQ(reason, "");
+        else
+            EXPECT_EQ(reason, "The " + what + " " + named + " " + c.why + ". The calculation was not started.");
     }
 }
 
