@@ -472,6 +472,10 @@ void MainWindow::FirstActivation() {
 // ---- Errors ------------------------------------------------------------------------------
 
 void MainWindow::ApplicationException(const std::string& message) {
+    // Also on standard error, as without a main window, so that a program started from a
+    // terminal or watched by the desktop monkey shows that an exception reached the event loop;
+    // a batch run reports its failure there itself.
+    if (!state_.Flags.BatchMode) std::fprintf(stderr, "ERROR: %s\n", message.c_str());
     HandleApplicationException(state_, diagnostics_, message, *this);
     if (state_.Flags.BatchMode) BatchRunFailed(message);
 }
