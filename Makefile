@@ -53,14 +53,16 @@ test-asan: deps $(BUILD)/asan/build.ninja
 test: test-n130 test-n370 test-asan
 
 # The program on the sample wall, started in build/run so that its desktop and output files
-# stay out of the source tree. Only the program and its material file are built: no tests, no
-# benchmarks.
+# stay out of the source tree. Only the program, its material file and its template are built:
+# no tests, no benchmarks.
 run: deps $(BUILD)/n130/build.ninja
-	cmake --build $(BUILD)/n130 -j $(JOBS) --target fento fento_default_materials
+	cmake --build $(BUILD)/n130 -j $(JOBS) --target fento fento_default_materials fento_template
 	mkdir -p $(BUILD)/run
 	# Copies, so that the options file and the results are written beside them, not into
 	# examples/, and the default-material dialog finds the sample material file.
 	cp -n examples/wall-with-thermal-bridge.dat $(BUILD)/n130/DEFAULT.MTL $(BUILD)/run/
+	# The template, which the program looks for in the folder it starts in, always the latest.
+	cp $(BUILD)/n130/TEMPLATE.DAT $(BUILD)/run/
 	cd $(BUILD)/run && $(CURDIR)/$(BUILD)/n130/fento wall-with-thermal-bridge.dat
 
 bench: deps $(BUILD)/n370/build.ninja

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/gui/TextEdit.h"
 #include "core/DialogOpenScope.h"
 #include "core/files/ClimateImport.h"
 #include "core/files/FunctionStepsFile.h"
@@ -59,7 +60,7 @@ FunctionStepsWindow::FunctionStepsWindow(State& state, platform::Diagnostics& di
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
-    EditSteps = new QPlainTextEdit(central);
+    EditSteps = new TextEdit(central);
     EditSteps->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont font(QStringLiteral("Monospace"));
     font.setStyleHint(QFont::TypeWriter);

@@ -22,42 +22,28 @@
 #include <QXYSeries>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "core/DialogOpenScope.h"
 #include "core/gui/NumberField.h"
+#include "core/gui/TextEdit.h"
 #include "core/gui/WindowRoles.h"
+#include "post/gui/ChartAxisSetup.h"
 
 namespace fento::gui {
 
 namespace {
 
-// A tick step of 1, 2 or 5 times a power of ten that divides span into at most about `most`
-// steps: an axis with a tick every step never builds more than a few dozen tick items.
-double NiceTickStep(double span, int most) {
-    if (!(span > 0) || !std::isfinite(span)) return 1;
-    const double raw = span / most;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double factor : {1.0, 2.0, 5.0, 10.0})
-        if (factor * power >= raw) return factor * power;
-    return 10 * power;
-}
-
-// Sets an axis range; a value axis with ticks at a fixed interval gets an interval that suits
-// the new span first, as a range far wider than the old interval would otherwise draw a tick
-// item for every interval.
+// Sets an axis range by hand. A value axis takes it through the chart windows' own set-up, which
+// keeps its ticks to a few dozen whatever interval it had (a range far wider than an old tick
+// interval would otherwise build a tick item for every interval); the time-string axis keeps
+// the labels its window gives it.
 void SetAxisRange(QAbstractAxis* axis, double low, double high) {
     auto* values = qobject_cast<QValueAxis*>(axis);
-    if (!values) {
+    if (values && !qobject_cast<QCategoryAxis*>(axis))
+        SetUpValueAxis(*values, low, high);
+    else
         axis->setRange(low, high);
-        return;
-    }
-    if (!qobject_cast<QCategoryAxis*>(axis) && values->tickType() == QValueAxis::TicksDynamic) {
-        values->setTickAnchor(low);
-        values->setTickInterval(NiceTickStep(high - low, 10));
-    }
-    values->setRange(low, high);
 }
 
 void ShowColour(QPushButton* button, const QColor& colour) {
@@ -116,7 +102,7 @@ QString ChartEditorDialog::TitleOf(const QString& lines) {
 QWidget* ChartEditorDialog::BuildChartBox() {
     auto* box = new QGroupBox(QStringLiteral("Chart"), this);
     auto* form = new QFormLayout(box);
-    title_ = new QPlainTextEdit(box);
+    title_ = new TextEdit(box);
     title_->setObjectName(QStringLiteral("ChartTitle"));
     title_->setPlainText(TitleLines(chart_.title()));
     title_->setFixedHeight(title_->fontMetrics().lineSpacing() * 3 + 12);

@@ -6,6 +6,8 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include "core/gui/TextEdit.h"
+
 namespace fento::gui {
 
 QString ShortcutsWindow::CommandText() {
@@ -76,7 +78,7 @@ ShortcutsWindow::ShortcutsWindow(QWidget* parent) : QDialog(parent, Qt::Dialog) 
     setWindowTitle(QStringLiteral("Mouse and keyboard commands"));
     setModal(false);
     auto* layout = new QVBoxLayout(this);
-    Memo = new QPlainTextEdit(this);
+    Memo = new TextEdit(this, TextEdit::Pastes::Nothing);
     Memo->setObjectName(QStringLiteral("Memo1"));
     Memo->setReadOnly(true);
     QFont fixed(QStringLiteral("Monospace"));

@@ -112,8 +112,9 @@ void ApplySolver(const ProjectSettings& s, State& state, ProjectSettingsHost& ho
 
     TTimeFunction& function = state.Problem.TimeFunction;
     function.FunctionType = static_cast<std::int16_t>(s.FunctionType);
-    // The steps file lies beside the problem: its window saves back to the file it loaded.
-    const std::string name = BareFileName(s.FunctionFileName);
+    // The steps file is only read: it is read where the name points, as the project holds it
+    // (a name without a folder lies beside the project).
+    const std::string name = ReadFileNameAsHeld(s.FunctionFileName);
     state.Files.FunctionFileName = name;
     if (!name.empty() && (function.FunctionType == 2 || function.FunctionType == 3)) {
         const std::filesystem::path path = ResolveInProblemFolder(state.Files, name);

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <random>
 
+#include "core/gui/TextEdit.h"
 #include "core/solver/ProblemReset.h"
 #include "core/results/RunReport.h"
 #include "platform/FileIO.h"
@@ -93,7 +94,7 @@ MainWindow::~MainWindow() {
 void MainWindow::CreateEditorAndStatusBars() {
     editorPanel_ = new QWidget(this);
     editorPanel_->setObjectName(QStringLiteral("EditorPanel"));
-    editor_ = new QPlainTextEdit(editorPanel_);
+    editor_ = new TextEdit(editorPanel_);
     editor_->setObjectName(QStringLiteral("Editor1"));
     editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont font(QStringLiteral("Courier New"), 8);

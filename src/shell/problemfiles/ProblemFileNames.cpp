@@ -81,6 +81,14 @@ std::string BareFileName(std::string_view name) {
     return std::string(name);
 }
 
+std::string ReadFileNameAsHeld(std::string_view name) {
+    if (name.find('\\') != std::string_view::npos) return BareFileName(name);
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+    if (name == "." || name == "..") return {};
+    return std::string(name);
+}
+
 std::filesystem::path ResolveInProblemFolder(const FileNames& files, std::string_view name) {
     std::filesystem::path path(std::string{name});
     if (path.is_relative()) path = ProblemFolder(files) / path;

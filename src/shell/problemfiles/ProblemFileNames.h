@@ -37,10 +37,18 @@ std::string UpperExtension(std::string_view path);
 // True when the file name of a path (not its folder) holds a dot.
 bool FileNameHasDot(std::string_view path);
 
-// A file name that a problem's settings name (output, function steps), kept as a bare file
-// name in the problem's folder: the part after the last '/' or '\\', trimmed; empty for "."
-// and "..". A project or options file thereby never directs a file elsewhere.
+// A file name that a problem's settings name for a file the program writes (the output file),
+// kept as a bare file name in the problem's folder: the part after the last '/' or '\\',
+// trimmed; empty for "." and "..". A project or options file thereby never directs a written
+// file elsewhere.
 std::string BareFileName(std::string_view name);
+
+// The name that a problem's settings hold for a file the program only reads (the function
+// steps), so that it is read where the name points: trimmed, with its folder kept; a name
+// without a folder lies in the problem's folder (ResolveInProblemFolder). A folder written with
+// backslashes (a Windows path) points nowhere here: only the file name after it is kept.
+// Empty for "." and "..".
+std::string ReadFileNameAsHeld(std::string_view name);
 
 // B for a current file name: its file name without extension, upper-cased.
 std::string ProblemBaseName(std::string_view currentFileName);

@@ -138,7 +138,9 @@ void ReadFunctionSettings(State& state, std::string_view text, OptionFileListene
         function.FunctionType = static_cast<std::int16_t>(type);
     std::string name;
     if (ReadOptionString(text, "\\FUNCTION_FILENAME=", name)) {
-        name = BareFileName(name);
+        // The steps file is read where the name points, as the name was saved: a file opened
+        // from another folder opens again.
+        name = ReadFileNameAsHeld(name);
         state.Files.FunctionFileName = name;
         if (function.FunctionType == 2 || function.FunctionType == 3) {
             const std::filesystem::path path = ResolveInProblemFolder(state.Files, name);

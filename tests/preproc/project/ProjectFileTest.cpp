@@ -390,8 +390,9 @@ TEST_F(ProjectFile, CellCountsBelowOneOpenAsStored) {
     EXPECT_EQ(opened.Bytes(), Read(path));
 }
 
-// The steps file a project names is looked for beside the project under its bare name only.
-TEST_F(ProjectFile, StepsFileNamesWithAFolderAreTakenBesideTheProject) {
+// The steps file a project names is read where the name points, as the project holds it: a
+// file opened from another folder opens again; a name without a folder lies beside the project.
+TEST_F(ProjectFile, StepsFileIsReadWhereItsNamePoints) {
     struct StepsHost : ProjectSettingsHost {
         std::vector<std::filesystem::path> Loaded;
         void LoadStepsFile(const std::filesystem::path& path) override { Loaded.push_back(path); }
@@ -399,18 +400,26 @@ TEST_F(ProjectFile, StepsFileNamesWithAFolderAreTakenBesideTheProject) {
     std::filesystem::create_directories(folder / "job");
     Put("OUTSIDE.FUN", "0 1\r\n");
     Put("job/OUTSIDE.FUN", "0 2\r\n");
-    for (const std::string& name : {std::string("../OUTSIDE.FUN"), (folder / "OUTSIDE.FUN").string()}) {
+    const struct {
+        std::string Name;
+        std::filesystem::path Loaded;
+    } cases[] = {
+        {"../OUTSIDE.FUN", folder / "job" / "../OUTSIDE.FUN"},
+        {(folder / "OUTSIDE.FUN").string(), folder / "OUTSIDE.FUN"},
+        {"OUTSIDE.FUN", folder / "job" / "OUTSIDE.FUN"},
+    };
+    for (const auto& c : cases) {
         Program saved;
         saved.state.Problem.TimeFunction.FunctionType = 2;
-        saved.state.Files.FunctionFileName = name;
+        saved.state.Files.FunctionFileName = c.Name;
         const auto path = Put("job/steps.Q7P", saved.Bytes());
         Program opened(0);
         SetCurrentFileName(opened.state.Files, path.string());
         StepsHost host;
         ASSERT_EQ(LoadProjectFile(path, opened.state, opened.model, host, opened.diagnostics),
                   ProjectLoadResult::Loaded);
-        EXPECT_EQ(opened.state.Files.FunctionFileName, "OUTSIDE.FUN") << name;
-        EXPECT_EQ(host.Loaded, std::vector<std::filesystem::path>{folder / "job" / "OUTSIDE.FUN"}) << name;
+        EXPECT_EQ(opened.state.Files.FunctionFileName, c.Name);
+        EXPECT_EQ(host.Loaded, std::vector<std::filesystem::path>{c.Loaded}) << c.Name;
     }
 }
 

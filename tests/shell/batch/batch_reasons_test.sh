@@ -14,7 +14,8 @@
 #   a project that cannot be opened, or whose drawing names materials that are not there, fails
 #   with the reason (the damage, the missing names) on standard error and in the log;
 #   the start-up notices of a folder without a desktop file go once into the job's own log, not
-#   into a log of the folder the job was started from.
+#   into a log of the folder the job was started from;
+#   a steps file in another folder, named with its full or a relative path, is read there.
 # Every job runs under a time limit: a job that runs on for ever fails the test.
 # Usage: batch_reasons_test.sh <program> <sample .dat> <project writer>
 set -eu
@@ -66,6 +67,18 @@ log | grep -q '^    Calculation stopped at .*, CPU time=.* ICPS=0 (iterated cell
     fail "steps: no CPU-time line in the log"
 tr -d '\r' < STEPS.OUT | tail -n 1 | grep -q '^CPU time=.*, ICPS=0 (iterated cells per second)$' ||
     fail "steps: the output file does not end with its CPU-time line"
+
+# A steps file in another folder, named in the options file with its full path (as the program
+# saves a file opened from there) or relative to the problem: the job reads it there and runs.
+fresh shared
+mkdir -p "$root/elsewhere"
+printf '0 20\r\n1800 25\r\n' > "$root/elsewhere/SHARED.FUN"
+sed 's/^1  20 0.13  inside\r$/3  0.13  inside\r/' wall.dat > shared.dat
+for name in "$root/elsewhere/SHARED.FUN" ../elsewhere/SHARED.FUN; do
+    printf '\\VERSION=6.03\r\n\\FUNCTION_TYPE=2\r\n\\FUNCTION_FILENAME=%s\r\n' "$name" > SHARED.OPT
+    job shared.dat t 1h nowait
+    test $status = 0 || fail "shared: the job with the steps file $name exited with $status: $(cat err.txt)"
+done
 
 # Start fields: one stored at -1E14 s, from which a run to 4 h would take for ever, and one
 # whose accumulated flow is no number.

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "FakeInputEditor.h"
 #include "ProblemTextFixture.h"
 #include "core/State.h"
+#include "platform/FileIO.h"
 #include "shell/inputdata/InputDataReader.h"
 
 using namespace fento;
@@ -336,4 +338,38 @@ TEST(ValidateInput, WithoutBoxesTheReferencePointIsZero) {
     EXPECT_EQ(run.state.Grid.MinUsedI, 10000);
     EXPECT_EQ(run.state.Grid.RefPointX, 0.0f);
     EXPECT_EQ(run.editor.ViewSetsCaption, "View sets");
+}
+
+// The template shipped beside the program is read as its comments explain it: every section
+// with its items, the words after the numbers not read, a function boundary of one value.
+TEST(ValidateInput, ShippedTemplateIsReadAsItsCommentsSay) {
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadFileBytes(std::string(FENTO_RESOURCES_DIR) + "/TEMPLATE.DAT", bytes).Ok);
+    std::string text;
+    for (char c : bytes)
+        if (c != '\r') text += c;
+    ReaderRun run;
+    run.editor.SetText(text);
+    ASSERT_TRUE(ValidateInput(run.state, run.editor, run.diagnostics)) << run.editor.StatusText;
+    const InputMesh& m = run.state.Mesh;
+    EXPECT_EQ(std::tie(m.SegmentCountX, m.SegmentCountY, m.SegmentCountZ), std::make_tuple(3, 2, 1));
+    const ProblemTables& p = run.state.Problem;
+    ASSERT_EQ(p.BoxCount, 3);
+    EXPECT_EQ(p.Boxes[3].MaterialName, "Insulation");
+    EXPECT_EQ(p.Boxes[3].ColorIndex, 4);
+    EXPECT_FLOAT_EQ(p.Boxes[3].Capacity, 5e4f);
+    EXPECT_EQ(p.EmptyBoxCount, 1);
+    ASSERT_EQ(p.BCTypeCount, 4);
+    EXPECT_EQ(std::make_tuple(p.BCTypes[1].Kind, p.BCTypes[1].Value), std::make_tuple(0, 0.0f));
+    EXPECT_EQ(std::make_tuple(p.BCTypes[3].Kind, p.BCTypes[3].Value, p.BCTypes[3].SurfaceResistance),
+              std::make_tuple(1, -5.0f, 0.04f));
+    EXPECT_EQ(std::make_tuple(p.BCTypes[4].Kind, p.BCTypes[4].FunctionFlag, p.BCTypes[4].SurfaceResistance),
+              std::make_tuple(3, 1, 0.04f));
+    EXPECT_EQ(p.BCSurfaceCount, 4);
+    ASSERT_EQ(p.ResistancePlaneCount, 1);
+    EXPECT_FLOAT_EQ(p.ResistancePlanes[1].Resistance, 0.15f);
+    ASSERT_EQ(p.SetCount, 2);
+    EXPECT_EQ(std::make_tuple(p.Sets[2].SurfaceCount, p.Sets[2].Surfaces[1], p.Sets[2].Surfaces[3]),
+              std::make_tuple(3, 2, 4));
+    EXPECT_EQ(p.HeatSourceCount, 0);
 }

@@ -286,31 +286,63 @@ TEST_F(OptionsFile, ExistingFileInAnyCaseIsReadAndNamesItsStepsFile) {
     EXPECT_EQ(diagnostics.Boxes[0].Text, "Function steps file (gone.fun) not found");
 }
 
-// A steps file named with a folder is looked for beside the problem under its bare name only:
-// the steps window saves back to the file it loaded.
-TEST_F(OptionsFile, StepsFileNamesWithAFolderAreTakenBesideTheProblem) {
+// A steps file is read where its name points, as the options file holds it (a file opened from
+// another folder opens again); a name without a folder lies beside the problem, and a folder
+// written the Windows way points nowhere here: its file name is taken beside the problem.
+TEST_F(OptionsFile, StepsFileIsReadWhereItsNamePoints) {
     std::filesystem::create_directories(folder / "job");
     Put("OUTSIDE.FUN", "0 1\r\n");
-    const std::string names[] = {"../OUTSIDE.FUN", (folder / "OUTSIDE.FUN").string(),
-                                 "..\\OUTSIDE.FUN", " sub/../../OUTSIDE.FUN "};
-    for (const std::string& name : names) {
+    Put("job/INSIDE.FUN", "0 2\r\n");
+    const struct {
+        std::string Name, Held;
+        std::filesystem::path Loaded;
+    } cases[] = {
+        {(folder / "OUTSIDE.FUN").string(), (folder / "OUTSIDE.FUN").string(), folder / "OUTSIDE.FUN"},
+        {"../OUTSIDE.FUN", "../OUTSIDE.FUN", folder / "job" / "../OUTSIDE.FUN"},
+        {" ../outside.fun ", "../outside.fun", folder / "job" / "../OUTSIDE.FUN"},
+        {"inside.fun", "inside.fun", folder / "job" / "INSIDE.FUN"},
+        {"C:\\work\\INSIDE.FUN", "INSIDE.FUN", folder / "job" / "INSIDE.FUN"},
+    };
+    for (const auto& c : cases) {
         State state;
         SetCurrentFileName(state.Files, (folder / "job" / "Plate.dat").string());
         StepsListener listener;
         platform::RecordingDiagnostics diagnostics;
-        ApplyOptionText(state, "\\FUNCTION_TYPE=2\n\\FUNCTION_FILENAME=" + name, listener, diagnostics);
-        EXPECT_EQ(state.Files.FunctionFileName, "OUTSIDE.FUN") << name;
-        EXPECT_TRUE(listener.Loaded.empty()) << name;
-        ASSERT_EQ(diagnostics.Boxes.size(), 1u) << name;
-        EXPECT_EQ(diagnostics.Boxes[0].Text, "Function steps file (OUTSIDE.FUN) not found");
+        ApplyOptionText(state, "\\FUNCTION_TYPE=2\n\\FUNCTION_FILENAME=" + c.Name, listener, diagnostics);
+        EXPECT_EQ(state.Files.FunctionFileName, c.Held) << c.Name;
+        EXPECT_EQ(listener.Loaded, std::vector<std::filesystem::path>{c.Loaded}) << c.Name;
+        EXPECT_TRUE(diagnostics.Boxes.empty()) << c.Name;
     }
-    Put("job/outside.fun", "0 2\r\n");
     State state;
     SetCurrentFileName(state.Files, (folder / "job" / "Plate.dat").string());
     StepsListener listener;
     platform::RecordingDiagnostics diagnostics;
-    ApplyOptionText(state, "\\FUNCTION_TYPE=3\n\\FUNCTION_FILENAME=../OUTSIDE.FUN", listener, diagnostics);
-    EXPECT_EQ(listener.Loaded, std::vector<std::filesystem::path>{folder / "job" / "outside.fun"});
+    const std::string gone = (folder / "gone" / "OUTSIDE.FUN").string();
+    ApplyOptionText(state, "\\FUNCTION_TYPE=3\n\\FUNCTION_FILENAME=" + gone, listener, diagnostics);
+    EXPECT_TRUE(listener.Loaded.empty());
+    ASSERT_EQ(diagnostics.Boxes.size(), 1u);
+    EXPECT_EQ(diagnostics.Boxes[0].Text, "Function steps file (" + gone + ") not found");
+}
+
+// A steps file opened from another folder is saved with its full path and opens again with the
+// text: the saved options file leads back to the same file.
+TEST_F(OptionsFile, StepsFileFromAnotherFolderOpensAgainWithTheText) {
+    std::filesystem::create_directories(folder / "job");
+    std::filesystem::create_directories(folder / "shared");
+    const std::filesystem::path shared = Put("shared/SHARED.FUN", "0 1\r\n");
+    State saved;
+    SetCurrentFileName(saved.Files, (folder / "job" / "plate.dat").string());
+    saved.Problem.TimeFunction.FunctionType = 2;
+    saved.Files.FunctionFileName = shared.string();
+    platform::RecordingDiagnostics diagnostics;
+    ASSERT_EQ(SaveOptionFile(saved, diagnostics), OptionSaveResult::Saved);
+    State reopened;
+    SetCurrentFileName(reopened.Files, (folder / "job" / "plate.dat").string());
+    StepsListener listener;
+    ReadOptionFile(reopened, listener, diagnostics);
+    EXPECT_EQ(listener.Loaded, std::vector<std::filesystem::path>{shared});
+    EXPECT_EQ(reopened.Files.FunctionFileName, shared.string());
+    EXPECT_TRUE(diagnostics.Boxes.empty());
 }
 
 // An options file that is there but cannot be read (a folder cannot be read, whoever runs the

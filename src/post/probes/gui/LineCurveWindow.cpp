@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "core/gui/NumberField.h"
+#include "post/gui/ChartAxisSetup.h"
 #include "post/gui/ChartEditorDialog.h"
 #include "post/gui/ChartWindowCommands.h"
 #include "preproc/model/TempLineTransfer.h"
@@ -45,6 +46,8 @@ LineCurveWindow::LineCurveWindow(State& state, PreprocModel& preproc, platform::
     axisY->setObjectName(QStringLiteral("LeftAxis"));
     chart_->addAxis(axisX, Qt::AlignBottom);
     chart_->addAxis(axisY, Qt::AlignLeft);
+    KeepTicksFew(*axisX);
+    KeepTicksFew(*axisY);
     series_ = new QLineSeries;
     series_->setName(QStringLiteral("Series1"));
     QPen pen(Qt::red);
@@ -282,9 +285,9 @@ void LineCurveWindow::FitAxes() {
     const double spare = std::max((high - low) * 0.02 / 0.96, 1e-6);
     auto* left = static_cast<QValueAxis*>(chart_->axes(Qt::Vertical).front());
     auto* bottom = static_cast<QValueAxis*>(chart_->axes(Qt::Horizontal).front());
-    left->setRange(low - spare, high + spare);
+    SetUpValueAxis(*left, low - spare, high + spare);
     left->applyNiceNumbers();
-    bottom->setRange(0, length > 0 ? length : 1);
+    SetUpValueAxis(*bottom, 0, length > 0 ? length : 1);
     bottom->applyNiceNumbers();
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "core/gui/TextEdit.h"
 #include "post/probes/DisplayEvaluation.h"
 #include "core/results/SetsText.h"
 
@@ -30,7 +31,7 @@ SetsWindow::SetsWindow(State& state, QWidget* parent)
     top->addStretch(1);
     top->addWidget(copy_);
     layout->addLayout(top);
-    memo_ = new QPlainTextEdit(this);
+    memo_ = new TextEdit(this, TextEdit::Pastes::Nothing);
     memo_->setObjectName(QStringLiteral("Memo1"));
     memo_->setReadOnly(true);
     memo_->setLineWrapMode(QPlainTextEdit::NoWrap);

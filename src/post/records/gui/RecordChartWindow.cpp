@@ -21,6 +21,7 @@
 
 #include "core/Helpers.h"
 #include "post/records/RecordChartAxes.h"
+#include "post/gui/ChartAxisSetup.h"
 #include "post/gui/ChartEditorDialog.h"
 #include "post/gui/ChartWindowCommands.h"
 #include "post/records/Recorder.h"
@@ -66,6 +67,10 @@ RecordChartWindow::RecordChartWindow(State& state, const Recorder& recorder, QWi
     chart_->addAxis(axisX, Qt::AlignBottom);
     chart_->addAxis(timeAxis, Qt::AlignBottom);
     chart_->addAxis(axisY, Qt::AlignLeft);
+    // A zoom out keeps whole iteration ticks, fewer of them.
+    KeepTicksFew(*axisX, [](double min, double max) { return IterationTickStep(min, max, 8); });
+    KeepTicksFew(*timeAxis);
+    KeepTicksFew(*axisY);
     default_ = new QLineSeries;
     default_->setName(QStringLiteral("Default"));
     QPen pen(Qt::black);
@@ -251,21 +256,20 @@ void RecordChartWindow::FitAxes() {
     auto* axisX = static_cast<QValueAxis*>(chart_->axes(Qt::Horizontal).at(0));
     auto* timeAxis = static_cast<QCategoryAxis*>(chart_->axes(Qt::Horizontal).at(1));
     auto* axisY = static_cast<QValueAxis*>(chart_->axes(Qt::Vertical).first());
-    axisX->setRange(xMin, xMax);
     // Iterations are whole numbers: ticks at whole steps from 0, labelled without a fraction.
+    // Whatever the axes showed before (a cleared chart, a steady record, a zoom), the tick
+    // mode is put in order before the range changes.
     if (xIsIterations_) {
-        axisX->setTickType(QValueAxis::TicksDynamic);
-        axisX->setTickAnchor(0);
-        axisX->setTickInterval(IterationTickStep(xMin, xMax, 8));
+        SetUpValueAxis(*axisX, xMin, xMax, IterationTickStep(xMin, xMax, 8), 0);
         axisX->setLabelFormat(QStringLiteral("%.0f"));
     } else {
-        axisX->setTickType(QValueAxis::TicksFixed);
+        SetUpValueAxis(*axisX, xMin, xMax);
         axisX->setLabelFormat(QString());
     }
-    axisY->setRange(yMin, yMax);
+    SetUpValueAxis(*axisY, yMin, yMax);
     axisY->applyNiceNumbers();
     UseTimeStringAxis(!xIsIterations_ && timeUnit_ == 0);
-    timeAxis->setRange(xMin, xMax);
+    SetUpValueAxis(*timeAxis, xMin, xMax);
     LabelTimeAxis();
 }
 

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/gui/TextEdit.h"
 #include "core/NumberText.h"
 #include "post/records/RecordReading.h"
 #include "post/records/gui/RecordChartWindow.h"
@@ -62,7 +63,7 @@ RecordWindow::RecordWindow(State& state, platform::Diagnostics& diagnostics, Win
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     QMenu* actions = bar->addMenu(QStringLiteral("&Actions"));
 
-    editor_ = new QPlainTextEdit(this);
+    editor_ = new TextEdit(this);
     editor_->setObjectName(QStringLiteral("EditSteps"));
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     editor_->setFont(font);

@@ -16,6 +16,7 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include "core/gui/TextEdit.h"
 #include "core/gui/PrintStrings.h"
 #include "shell/gui/WindowRegistry.h"
 
@@ -115,7 +116,7 @@ AutoMeshWindow::AutoMeshWindow(State& state, PreprocModel& model, platform::Diag
     tools->addStretch(1);
     layout->addWidget(panel);
 
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = new TextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,5 +1,6 @@
 #include "preproc/drawing/gui/ScaleFactorDialog.h"
 
+#include "core/gui/TextEdit.h"
 #include "core/gui/WindowRoles.h"
 
 #include <QButtonGroup>
@@ -49,7 +50,7 @@ ScaleFactorDialog::ScaleFactorDialog(PreprocSettings& settings, QWidget* parent)
     row->addWidget(L_scalefactor, 1);
     layout->addLayout(row);
 
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = new TextEdit(this, TextEdit::Pastes::Nothing);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setPlainText(QStringLiteral("Set the scalefactor for the smallest width.\n"

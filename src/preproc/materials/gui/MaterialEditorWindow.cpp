@@ -1,5 +1,6 @@
 #include "preproc/materials/gui/MaterialEditorWindow.h"
 
+#include "core/gui/TextEdit.h"
 #include "core/gui/WindowRoles.h"
 
 #include <QAbstractButton>
@@ -271,7 +272,7 @@ QWidget* MaterialEditorWindow::BuildPanels() {
     auto* replaced = new QVBoxLayout(ReplacedPanel);
     ReplaceLabel = new QLabel(ReplacedPanel);
     ReplaceLabel->setObjectName(QStringLiteral("ReplaceLabel"));
-    Memo2 = new QPlainTextEdit(ReplacedPanel);
+    Memo2 = new TextEdit(ReplacedPanel, TextEdit::Pastes::Nothing);
     Memo2->setObjectName(QStringLiteral("Memo2"));
     Memo2->setReadOnly(true);
     Memo2->setMaximumHeight(90);
@@ -287,7 +288,7 @@ QWidget* MaterialEditorWindow::BuildPanels() {
     HelpPanel->setObjectName(QStringLiteral("HelpPanel"));
     HelpPanel->setFrameShape(QFrame::StyledPanel);
     auto* help = new QVBoxLayout(HelpPanel);
-    auto* text = new QPlainTextEdit(QString::fromUtf8(HelpText), HelpPanel);
+    auto* text = new TextEdit(QString::fromUtf8(HelpText), HelpPanel, TextEdit::Pastes::Nothing);
     text->setReadOnly(true);
     text->setFrameShape(QFrame::NoFrame);
     text->setMaximumHeight(120);

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/gui/TextEdit.h"
+
 namespace fento::gui {
 
 BatchWindow::BatchWindow(State& state, platform::Diagnostics& diagnostics, QWidget* parent)
@@ -16,7 +18,7 @@ BatchWindow::BatchWindow(State& state, platform::Diagnostics& diagnostics, QWidg
     L1 = new QLabel(this);
     L2 = new QLabel(this);
     Button1 = new QPushButton(QStringLiteral("Cancel batch job"), this);
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = new TextEdit(this, TextEdit::Pastes::Nothing);
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 

@@ -5,11 +5,13 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "core/gui/TextEdit.h"
+
 namespace fento::gui {
 
 InfoLogWindow::InfoLogWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Info log (F12) (click right button to copy text)"));
-    memo_ = new QPlainTextEdit(this);
+    memo_ = new TextEdit(this, TextEdit::Pastes::Nothing);
     memo_->setObjectName(QStringLiteral("Memo1"));
     memo_->setReadOnly(true);
     memo_->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -4,11 +4,14 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "core/gui/TextEdit.h"
+
 namespace fento::gui {
 
 MessageWindow::MessageWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Message window"));
-    memo_ = new QPlainTextEdit(this);
+    // The messages are shown here: a paste, even of text, puts nothing among them.
+    memo_ = new TextEdit(this, TextEdit::Pastes::Nothing);
     memo_->setObjectName(QStringLiteral("Memo1"));
     memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

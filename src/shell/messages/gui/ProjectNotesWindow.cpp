@@ -5,11 +5,13 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "core/gui/TextEdit.h"
+
 namespace fento::gui {
 
 ProjectNotesWindow::ProjectNotesWindow(State& state, QWidget* parent) : QWidget(parent, Qt::Window), state_(state) {
     setWindowTitle(QStringLiteral("Project notes"));
-    memo_ = new QPlainTextEdit(this);
+    memo_ = new TextEdit(this);
     memo_->setObjectName(QStringLiteral("Memo1"));
     memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

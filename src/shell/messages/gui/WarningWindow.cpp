@@ -3,12 +3,14 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "core/gui/TextEdit.h"
+
 namespace fento::gui {
 
 WarningWindow::WarningWindow(const State& state, QWidget* parent)
     : QWidget(parent, Qt::Window), state_(state) {
     setWindowTitle(QStringLiteral("Warning"));
-    memo_ = new QPlainTextEdit(this);
+    memo_ = new TextEdit(this, TextEdit::Pastes::Nothing);
     memo_->setObjectName(QStringLiteral("Memo1"));
     memo_->setReadOnly(true);
     QPalette palette = memo_->palette();

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "core/gui/TextEdit.h"
 #include "shell/inputdata/InputTextFile.h"
 #include "shell/problemfiles/ProblemFileNames.h"
 
@@ -13,7 +14,7 @@ namespace fento::gui {
 
 OutputFileViewer::OutputFileViewer(State& state, QWidget* parent)
     : QMainWindow(parent, Qt::Tool), state_(state) {
-    Editor1 = new QPlainTextEdit(this);
+    Editor1 = new TextEdit(this, TextEdit::Pastes::Nothing);
     Editor1->setReadOnly(true);
     Editor1->setLineWrapMode(QPlainTextEdit::NoWrap);
     setCentralWidget(Editor1);

@@ -3,13 +3,14 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "core/gui/TextEdit.h"
 #include "shell/settings/OptionsFile.h"
 
 namespace fento::gui {
 
 CurrentOptionsWindow::CurrentOptionsWindow(State& state, QWidget* parent)
     : QWidget(parent, Qt::Tool), state_(state) {
-    EditorOPT = new QPlainTextEdit(this);
+    EditorOPT = new TextEdit(this, TextEdit::Pastes::Nothing);
     EditorOPT->setReadOnly(true);
     EditorOPT->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* layout = new QVBoxLayout(this);

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/gui/TextEdit.h"
+
 namespace fento::gui {
 
 namespace {
@@ -27,7 +29,7 @@ SystemInfoWindow::SystemInfoWindow(QWidget* parent)
         (*label)->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(*label);
     }
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = new TextEdit(this, TextEdit::Pastes::Nothing);
     Memo1->setReadOnly(true);
     layout->addWidget(Memo1);
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);

@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "core/gui/TextEdit.h"
 #include "shell/system/gui/UpdateDownloader.h"
 
 namespace fento::gui {
@@ -74,7 +75,7 @@ UpdateWindow::UpdateWindow(State& state, platform::Diagnostics& diagnostics,
     BtnDownLoad->hide();
     connect(BtnCheck, &QPushButton::clicked, this, [this] { CheckForUpdates(); });
     connect(BtnDownLoad, &QPushButton::clicked, this, [this] { DownloadUpdate(); });
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = new TextEdit(this, TextEdit::Pastes::Nothing);
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -2,6 +2,9 @@
 // of the record is pointed out in the record, a year on the time-string axis and a flat signal
 // read plainly at the chart's first size, "Blue panel" shades the chart or leaves it white, and
 // its print preview holds the whole chart; "Edit chart" changes titles, ranges and series.
+// read plainly at the chart's first size, a ten-day record after "Clear" or a steady record asks
+// for few ticks, also zoomed out, "Blue panel" shades the chart or leaves it white, and its print
+// preview holds the whole chart.
 
 #include <QAction>
 #include <QApplication>
@@ -63,6 +66,39 @@ QString YearRecord(double (*value)(double seconds)) {
                 QString::number(value(t), 'g', 10) + QStringLiteral("\n");
     return text;
 }
+
+// A transient record of ten days, one line every 30 minutes, in time strings.
+QString TenDayRecord() {
+    QString text = QString::fromUtf8("% Time\t\tT [\u00BAC]\n");
+    for (double t = 0; t <= 864000; t += 1800)
+        text += QString::fromStdString(SecondsToTimeStr(t)) + QStringLiteral("\t\t%1\n").arg(20 - t / 86400);
+    return text;
+}
+
+// The most ticks that any axis of a chart was set up to draw, read whenever an axis changes its
+// range or ticks. Qt Charts builds the ticks of a new range at once, after it has told of the
+// new minimum and maximum: an axis that asks for too many is put to fixed ticks there, so that
+// the test ends and fails rather than building them.
+struct TickWatch {
+    double Most = 0;
+    explicit TickWatch(QChart& chart) {
+        for (QAbstractAxis* abstract : chart.axes())
+            if (auto* axis = qobject_cast<QValueAxis*>(abstract)) {
+                const auto read = [this, axis] {
+                    const double ticks = axis->tickType() == QValueAxis::TicksDynamic
+                                             ? (axis->max() - axis->min()) / axis->tickInterval() + 1
+                                             : axis->tickCount();
+                    Most = std::max(Most, std::isfinite(ticks) ? ticks : 1e300);
+                    if (!(ticks <= 1000)) axis->setTickType(QValueAxis::TicksFixed);
+                };
+                QObject::connect(axis, &QValueAxis::minChanged, axis, read);
+                QObject::connect(axis, &QValueAxis::maxChanged, axis, read);
+                QObject::connect(axis, &QValueAxis::tickIntervalChanged, axis, read);
+                QObject::connect(axis, &QValueAxis::tickTypeChanged, axis, read);
+                QObject::connect(axis, &QValueAxis::tickCountChanged, axis, read);
+            }
+    }
+};
 
 // The box around the pixels of image darker than light grey.
 QRect InkBox(const QImage& image) {
@@ -266,6 +302,62 @@ private slots:
         QCOMPARE(bottom->max(), 500.0);
         QCOMPARE(left->min(), fittedMin);
         QCOMPARE(left->max(), fittedMax);
+    // A ten-day record at 30 minutes drawn after "Clear" pressed before the chart was ever
+    // shown, or after a steady record: no axis set-up on the way asks for more than a few dozen
+    // ticks. The empty chart's iteration axis kept its tick interval of 1 (a steady record's
+    // its 20) while it took the range of ten days in seconds, and the program froze.
+    void ATenDayRecordAfterClearOrASteadyRecordAsksForFewTicks() {
+        QString steady = QString::fromUtf8("% Iter\t\tT [\u00BAC]\n");
+        for (int i = 0; i <= 150; i += 10) steady += QStringLiteral("%1\t\t%2\n").arg(i).arg(20 - i / 100.0);
+        for (const bool steadyFirst : {false, true}) {
+            QTemporaryDir folder;
+            ChartProgram program(folder);
+            RecordWindow* record = program.Record();
+            RecordChartWindow* chart = program.Chart();
+            TickWatch watch(*chart->Chart());
+            const auto press = [record](const char* name) {
+                auto* button = record->findChild<QPushButton*>(QString::fromLatin1(name));
+                QVERIFY(button);
+                QTest::mouseClick(button, Qt::LeftButton);
+            };
+            record->show();
+            if (steadyFirst) {
+                record->Editor()->setPlainText(steady);
+                press("Drawbtn");
+                QCOMPARE(chart->DefaultSeries()->count(), 16);
+            } else {
+                press("Button2");
+            }
+            record->Editor()->setPlainText(TenDayRecord());
+            press("Drawbtn");
+            QVERIFY(chart->isVisible());
+            QCOMPARE(chart->DefaultSeries()->count(), 481);
+            QVERIFY2(watch.Most <= 50, qPrintable(QStringLiteral("%1 ticks asked for").arg(watch.Most)));
+            auto* timeAxis = qobject_cast<QCategoryAxis*>(chart->Chart()->axes(Qt::Horizontal).at(1));
+            QVERIFY(timeAxis->isVisible());
+            QCOMPARE(timeAxis->max(), 864000.0);
+        }
+    }
+
+    // Each press of the right mouse button zooms the chart out to twice its range: the whole
+    // iteration ticks of a steady record thin out instead of doubling with every press.
+    void ZoomingOutKeepsTheIterationTicksFew() {
+        QTemporaryDir folder;
+        ChartProgram program(folder);
+        QString steady = QString::fromUtf8("% Iter\t\tT [\u00BAC]\n");
+        for (int i = 0; i <= 150; i += 10) steady += QStringLiteral("%1\t\t%2\n").arg(i).arg(20 - i / 100.0);
+        program.ShowRecord(steady);
+        RecordChartWindow* chart = program.Chart();
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        TickWatch watch(*chart->Chart());
+        QChartView* view = chart->findChild<QChartView*>();
+        for (int press = 0; press < 16; ++press)
+            QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, view->viewport()->rect().center());
+        auto* bottom = qobject_cast<QValueAxis*>(chart->Chart()->axes(Qt::Horizontal).at(0));
+        QVERIFY(bottom->max() - bottom->min() > 150 * 1000);
+        QVERIFY2(watch.Most <= 50, qPrintable(QStringLiteral("%1 ticks asked for").arg(watch.Most)));
+        QCOMPARE(bottom->tickType(), QValueAxis::TicksDynamic);
+        QCOMPARE(bottom->tickInterval(), std::round(bottom->tickInterval()));
     }
 
     // "Blue panel" (on at first) shades the chart from white at the top to blue at the bottom;
