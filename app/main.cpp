@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,27 @@ public:
 
 private:
     bool& flag_;
+};
+
+// The batch log as the command line writes a job's start lines to it (an empty line, then the
+// argument line; nothing else goes this way): what came before the job had a log follows them.
+class JobStartLines : public fento::BatchLog {
+public:
+    JobStartLines(fento::gui::QtDiagnostics& log, std::function<void()> afterArgumentLine)
+        : log_(log), afterArgumentLine_(std::move(afterArgumentLine)) {}
+    void AppendBatchLog(std::string_view line) override {
+        writing_ = true;
+        log_.BatchLogLine(line);
+        writing_ = false;
+        if (!line.empty()) afterArgumentLine_();
+    }
+    // True while a start line is written.
+    bool Writing() const { return writing_; }
+
+private:
+    fento::gui::QtDiagnostics& log_;
+    std::function<void()> afterArgumentLine_;
+    bool writing_ = false;
 };
 
 // A batch job's standard error carries its own messages only: the platform's notes and warnings
@@ -145,10 +167,9 @@ int main(int argc, char* argv[]) {
         else if (earlyFailure.empty())
             earlyFailure = reason;
     };
-    // Lines that come before the job's problem is open (the start-up notices of a folder
-    // without a desktop file) belong to the job's own log: they are held until the problem's
-    // folder is known, or until the job fails without one (then the current directory, where
-    // relative names of the command line are taken too, holds the log).
+    // Lines that come before the job's problem is open belong to the job's own log: they are
+    // held until the problem's folder is known, or until the job fails without one (then the
+    // current directory, where relative names of the command line are taken too, holds the log).
     std::vector<std::string> heldLines;
     bool holdLines = batch.Requested;
     const auto releaseHeldLines = [&] {
@@ -157,9 +178,27 @@ int main(int argc, char* argv[]) {
         lines.swap(heldLines);
         for (const std::string& line : lines) appendLine(line);
     };
-    std::string lastLogLine;
+    // The start-up notices (those of a folder without a desktop file) come before the job has
+    // taken up its command line: they follow the job's argument line, or, when the job is
+    // refused before it has one, come before the refusal.
+    bool commandLineBegun = false;
+    bool startupNoticesTold = !batch.Requested;
+    std::vector<std::string> startupNotices;
+    const auto tellStartupNotices = [&] {
+        startupNoticesTold = true;
+        std::vector<std::string> lines;
+        lines.swap(startupNotices);
+        for (const std::string& line : lines) diagnostics.BatchLogLine(line);
+    };
+    JobStartLines jobStartLines(diagnostics, tellStartupNotices);
     diagnostics.SetBatchLogSink([&](std::string_view line) {
-        lastLogLine = line;
+        if (!startupNoticesTold) {
+            if (!commandLineBegun) {
+                startupNotices.emplace_back(line);
+                return;
+            }
+            if (!jobStartLines.Writing()) tellStartupNotices();
+        }
         if (holdLines && fento::ProblemFolder(state.Files).empty()) {
             heldLines.emplace_back(line);
             return;
@@ -167,29 +206,31 @@ int main(int argc, char* argv[]) {
         releaseHeldLines();
         appendLine(line);
     });
-    bool commandLineBegun = false;
     // A failed job's standard error carries what the job was told on its way to the failure
     // (the notices of its log since its command line was taken up: a damaged file's reason, the
     // materials a drawing lacks, a limit it breaks), then the failure itself. A notice that the
-    // failure line holds is not repeated, on standard error nor, when it is the log's last line,
-    // in the log. A job that succeeds tells its warnings there (a value of its files put back to
-    // its default).
+    // failure line holds is not repeated on standard error; the failure line is not written to
+    // the log when it only repeats the notice the log holds already. A job that succeeds tells
+    // its warnings there (a value of its files put back to its default, a keyword value it
+    // could not use).
     using Notice = fento::gui::QtDiagnostics::BatchNotice;
     const auto jobNotices = [&] {
         return commandLineBegun ? diagnostics.BatchNotices() : std::vector<Notice>{};
     };
     const auto reportBatchFailure = [&](const std::string& reason) {
+        tellStartupNotices();
         releaseHeldLines();
         const std::vector<Notice> notices = jobNotices();
         for (const Notice& notice : notices)
             if (reason.find(notice.Text) == std::string::npos)
                 std::fprintf(stderr, "FENTO: %s\n", notice.Text.c_str());
-        const bool logged = !lastLogLine.empty() && lastLogLine == diagnostics.LastBoxText() &&
-                            reason.find(lastLogLine) != std::string::npos;
+        const std::string& box = diagnostics.LastBoxText();
+        const bool logged = diagnostics.LastBoxTextLogged() && !box.empty() && reason.ends_with(box);
         if (!logged) diagnostics.BatchLogLine(reason);
         std::fprintf(stderr, "FENTO: %s\n", reason.c_str());
     };
     if (batch.Requested) {
+        state.Flags.BatchWithoutDisplay = QGuiApplication::platformName() == QLatin1String("offscreen");
         // From the first window on, nobody is there to answer: questions take their default
         // answers and go to the batch log, until the job has started or failed.
         state.Flags.BatchMode = 1;
@@ -305,9 +346,13 @@ int main(int argc, char* argv[]) {
             return;
         }
         batch.RunEnded = true;
-        // A job that must not wait closes when its sequence has ended; otherwise the program stays
-        // open with the results.
-        if (state.Flags.BatchNoWait) QTimer::singleShot(0, main, &QWidget::close);
+        // A job that must not wait closes when its sequence has ended. Otherwise the program
+        // stays open with the results for the person at the display; a job without a display
+        // has nobody to look at them and closes after the countdown, as after a plain run.
+        if (state.Flags.BatchNoWait)
+            QTimer::singleShot(0, main, &QWidget::close);
+        else if (state.Flags.BatchWithoutDisplay && solve)
+            solve->RestartBatchCountdown();
     });
 
     if (!commandLine.empty())
@@ -318,7 +363,7 @@ int main(int argc, char* argv[]) {
             diagnostics.ForgetLastBoxText();
             const fento::CommandLineOutcome outcome =
                 fento::ProcessCommandLine(state, diagnostics, main->fileCommands(), commandLine,
-                                          launchDirectory, diagnostics);
+                                          launchDirectory, jobStartLines);
             if (!batch.Requested) return;
             diagnostics.SetAsker({});
             // A signal that came before the command line was handled is the reason (the first
@@ -328,8 +373,7 @@ int main(int argc, char* argv[]) {
             // The notice of the refusal; on a display the person who started the job is shown
             // it before the job ends.
             const std::string refusal = diagnostics.LastBoxText();
-            if (!refusal.empty() && !main->BatchHasFailed() &&
-                QGuiApplication::platformName() != QLatin1String("offscreen"))
+            if (!refusal.empty() && !main->BatchHasFailed() && !state.Flags.BatchWithoutDisplay)
                 diagnostics.AskPerson(fento::platform::MessageKind::Information, refusal,
                                       fento::platform::ButtonOk, fento::platform::ButtonOk);
             main->BatchRunFailed(refusal.empty() ? "Batch job not started."
@@ -337,6 +381,7 @@ int main(int argc, char* argv[]) {
         });
     main->showMaximized();
     int status = application.exec();
+    tellStartupNotices();
     releaseHeldLines();
     if (batch.Requested) {
         if (batch.Failed) {

@@ -116,6 +116,9 @@ struct SharedFlags {
     std::uint8_t PostShownOnce = 0, TempScaleReady = 0, L3DCalculated = 0, AutoMeshRunning = 0;
     std::uint8_t TurboMode = 0;
     std::uint8_t BatchMode = 0, BatchMinimize = 0, BatchNoWait = 0, BatchShowFlows = 0;
+    // A batch job without a display: nobody sees its windows, so what the batch window would
+    // note goes to the batch log (and standard error) instead, and nothing waits for a person.
+    std::uint8_t BatchWithoutDisplay = 0;
     int BatchAutoMesh = 0;
     std::string BatchOutTemperatureFile, BatchRecordFile;
     // Batch run: the temperature field to start from (empty when none); the end time given on

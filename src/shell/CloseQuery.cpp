@@ -16,21 +16,23 @@ bool HasExtension(const std::string& path, const char* extension) {
     return platform::EqualsIgnoringCase(std::filesystem::path(path).extension().string(), extension);
 }
 
-// Enter saves: a question that can discard work never has discarding as its default. A batch
-// job has no one to choose a file name or to want the project rewritten, so its answer is No.
-Button AskSave(const State& state, platform::Diagnostics& diagnostics, const std::string& text) {
+// Enter saves: a question that can discard work never has discarding as its default.
+Button AskSave(platform::Diagnostics& diagnostics, const std::string& text) {
     return diagnostics.MessageBox(MessageKind::Information, text,
                                   platform::ButtonYes | platform::ButtonNo | platform::ButtonCancel,
-                                  state.Flags.BatchMode ? platform::ButtonNo : platform::ButtonYes);
+                                  platform::ButtonYes);
 }
 
-// Step 2: the project. Returns whether the program may close.
+// Step 2: the project. Returns whether the program may close. A batch job leaves its project
+// as it found it (nobody is there to choose a name or to want it rewritten), so it asks
+// nothing: a question it answered itself would stand in its log as though someone was asked.
 bool QueryProject(State& state, platform::Diagnostics& diagnostics, CloseQueryServices& services) {
     const std::string& file = state.Files.CurrentFileName;
-    if (state.Flags.ProjectSaved || !HasExtension(file, ".Q7P") || !services.ProjectFilesAvailable())
+    if (state.Flags.ProjectSaved || state.Flags.BatchMode || !HasExtension(file, ".Q7P") ||
+        !services.ProjectFilesAvailable())
         return true;
     if (UpperFileName(file) == "UNTITLED.Q7P") {
-        const Button answer = AskSave(state, diagnostics, "Do you wish to save current project?");
+        const Button answer = AskSave(diagnostics, "Do you wish to save current project?");
         if (answer != platform::ButtonYes) return answer == platform::ButtonNo;
         state.Flags.DialogOpen = 1;
         const std::optional<std::string> path = services.AskProjectFileName();
@@ -38,7 +40,7 @@ bool QueryProject(State& state, platform::Diagnostics& diagnostics, CloseQuerySe
         return path && services.SaveProjectAs(*path);
     }
     const Button answer =
-        AskSave(state, diagnostics, "Do you wish to save the changes in project " + UpperFileName(file) + "?");
+        AskSave(diagnostics, "Do you wish to save the changes in project " + UpperFileName(file) + "?");
     if (answer != platform::ButtonYes) return answer == platform::ButtonNo;
     return services.SaveProject();
 }
@@ -51,7 +53,7 @@ bool QueryInputText(State& state, platform::Diagnostics& diagnostics,
         !services.InputTextModified())
         return true;
     if (UpperFileName(file) == "UNTITLED.DAT") {
-        const Button answer = AskSave(state, diagnostics, "Do you wish to save text file (DAT)?");
+        const Button answer = AskSave(diagnostics, "Do you wish to save text file (DAT)?");
         if (answer != platform::ButtonYes) return answer == platform::ButtonNo;
         state.Flags.DialogOpen = 1;
         const std::optional<std::string> path = services.AskInputFileName();
@@ -59,7 +61,7 @@ bool QueryInputText(State& state, platform::Diagnostics& diagnostics,
         return path && services.SaveInputTextAs(*path);
     }
     const Button answer = AskSave(
-        state, diagnostics, "Do you wish to save the changes in text file " + UpperFileName(file) + "?");
+        diagnostics, "Do you wish to save the changes in text file " + UpperFileName(file) + "?");
     if (answer != platform::ButtonYes) return answer == platform::ButtonNo;
     return services.SaveInputText();
 }

@@ -171,3 +171,16 @@ TEST(CloseQuery, WithoutProjectFilesNoProjectQuestionIsAsked) {
     EXPECT_TRUE(QueryClose(state, diagnostics, services));
     EXPECT_TRUE(diagnostics.Boxes.empty());
 }
+
+TEST(CloseQuery, ABatchJobAsksNothingAboutItsProjectOrText) {
+    for (const char* file : {"UNTITLED.Q7P", "/p/wall.q7p", "/p/wall.dat"}) {
+        State state = UnsavedProject(file);
+        state.Flags.BatchMode = 1;
+        platform::RecordingDiagnostics diagnostics;
+        ScriptedServices services;
+        EXPECT_TRUE(QueryClose(state, diagnostics, services)) << file;
+        EXPECT_TRUE(diagnostics.Boxes.empty()) << file;
+        for (const std::string& call : services.Calls)
+            EXPECT_EQ(call.find("save"), std::string::npos) << file << ": " << call;
+    }
+}

@@ -87,7 +87,7 @@ std::uint64_t ModelInputKey(const State& state) {
 }
 
 void PrepareMeshAndConductances(State& state, platform::Diagnostics& diagnostics,
-                                StepReader* steps) {
+                                StepReader* steps, PreparationPurpose purpose) {
     // Every preparation starts afresh: a failure left by an earlier one (a field load's
     // "Only transient simulations ..." among them) is not this one's.
     state.Run.PreparationFailed = 0;
@@ -119,7 +119,7 @@ void PrepareMeshAndConductances(State& state, platform::Diagnostics& diagnostics
     AssignPlaneFaceBC(state);
     ComputeStableTimeStep(state, diagnostics);
     if (state.Solver.AnalysisIsSteady) SetSteadyPseudoCapacity(state);
-    CheckFunctionUse(state, diagnostics, steps);
+    if (purpose == PreparationPurpose::Run) CheckFunctionUse(state, diagnostics, steps);
 
     g.ConductancesPrepared = 1;
     g.ConductanceInputKey = ModelInputKey(state);

@@ -13,10 +13,17 @@
 
 namespace fento {
 
+// What a full preparation is for. A run's checks how its boundaries use the time function (a
+// steady run of a problem that needs the function is refused, a step list is started); a
+// temperature field that is read into the cells needs the model only, whatever run follows,
+// and the run's own preparation makes those checks when it starts.
+enum class PreparationPurpose { Run, FieldTransfer };
+
 // The full preparation. steps is the function-step list (null when there is none); it is read
 // only in a transient run whose boundaries follow a step-wise function.
 void PrepareMeshAndConductances(State& state, platform::Diagnostics& diagnostics,
-                                StepReader* steps);
+                                StepReader* steps,
+                                PreparationPurpose purpose = PreparationPurpose::Run);
 
 // The light preparation. Conductances made for the present input are kept. Those of another
 // input are replaced by the present input's when "Always reset temperatures when input

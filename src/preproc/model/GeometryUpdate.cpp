@@ -1,6 +1,7 @@
 #include "preproc/model/GeometryUpdate.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "preproc/model/ModelExport.h"
@@ -99,19 +100,25 @@ void Untick(PreprocModel& model, platform::Diagnostics& diagnostics, const char*
 // Unknown materials: re-binds every box to the list by name and reports those not found. A
 // batch job has no message window to look at: there the notice carries the lines itself.
 bool CheckMaterials(PreprocModel& model, platform::Diagnostics& diagnostics,
-                    const std::vector<TPipeObj*>& boxes, bool batch) {
+                    const std::vector<TPipeObj*>& boxes, bool batch, std::string& failure) {
     int unknown = 0;
     std::string lines;
+    std::vector<std::string> names;
     for (TPipeObj* box : boxes) {
         box->MaterialIndex = model.Materials().IndexOf(box->Name.Raw());
         if (box->MaterialIndex >= 0) continue;
         ++unknown;
+        if (std::find(names.begin(), names.end(), box->Name.Text()) == names.end())
+            names.push_back(box->Name.Text());
         std::string line = "! Material not found in material file: " + box->Name.Text();
         if (line.size() > 89) line.resize(89);
         diagnostics.MessageLine(line);
         lines += "\n" + line;
     }
     if (unknown == 0) return true;
+    failure = names.size() == 1 ? "the material " : "the materials ";
+    for (std::size_t n = 0; n < names.size(); ++n) failure += (n == 0 ? "" : ", ") + names[n];
+    failure += names.size() == 1 ? " is not in the material list" : " are not in the material list";
     std::string notice =
         unknown == 1
             ? "One rectangle (marked with black) has an invalid material name. See message "
@@ -260,6 +267,7 @@ GeometryUpdateResult UpdateGeometry(PreprocModel& model, State& state,
     state.Mesh.MeshLineCountY = 0;
     g.DrawnBoxCount = 0;
     g.UpdateFailed = false;
+    g.UpdateFailure.clear();
 
     // Zero-size objects: deleted after an edit; left out while a drag goes on.
     std::vector<TcdObject*> zeroSize;
@@ -284,13 +292,14 @@ GeometryUpdateResult UpdateGeometry(PreprocModel& model, State& state,
         else if (object.Class() == ObjectClass::BoundaryCondition) bcBoxes.push_back(static_cast<TBCObj*>(&object));
     });
 
-    if (!CheckMaterials(model, diagnostics, boxes, state.Flags.BatchMode != 0)) {
+    if (!CheckMaterials(model, diagnostics, boxes, state.Flags.BatchMode != 0, g.UpdateFailure)) {
         g.UpdateFailed = true;
         return {};
     }
     if (boxes.empty()) {
         g.DrawnBoxCount = -1;
         g.UpdateFailed = true;
+        g.UpdateFailure = "it holds no material box";
         return {};
     }
 
@@ -331,6 +340,8 @@ GeometryUpdateResult UpdateGeometry(PreprocModel& model, State& state,
     if (!failure.empty()) {
         diagnostics.Notify(MessageKind::Warning, failure);
         g.UpdateFailed = true;
+        g.UpdateFailure = "it breaks a limit: " + failure;
+        while (g.UpdateFailure.back() == ' ') g.UpdateFailure.pop_back();
         Untick(model, diagnostics,
                "Item \"Settings/Update on changes\" in the pre-processor will be disabled. Fix "
                "the error and turn the menu item on again for updating.");

@@ -84,6 +84,9 @@ struct PreprocGeometry {
     float FirstCellWidth = 0;       // drawing units, at the expansion point (automatic mesh)
 
     bool UpdateFailed = false;  // the last update stopped at a check; nothing was exported
+    // What stopped it, as a clause ("the material Brick is not in the material list"); empty
+    // when it did not stop.
+    std::string UpdateFailure;
 };
 
 }  // namespace fento

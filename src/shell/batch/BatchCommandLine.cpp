@@ -35,6 +35,10 @@ std::string TimeText(double seconds) {
     return FormatGeneralPadded(seconds, 10) + " <=> " + SecondsToTimeStr(seconds);
 }
 
+std::string StopTimeNotGood(const std::string& word, double stopTime) {
+    return word + " - Transient analysis. Stop time not good!!! Using input data..." + TimeText(stopTime);
+}
+
 void ResetBatchFlags(SharedFlags& flags) {
     flags.BatchMode = 0;
     flags.BatchMinimize = 0;
@@ -43,7 +47,16 @@ void ResetBatchFlags(SharedFlags& flags) {
     flags.BatchAutoMesh = 0;
 }
 
-void ReadRunKeywords(State& state, BatchCommandLine& command,
+// A memo line that says the job does something else than it was asked (a start field that is
+// not there, an end time that is none). Without a display nobody reads the memo: the note
+// goes to the batch log as a warning, which the job also tells on standard error.
+void Note(const State& state, platform::Diagnostics& diagnostics, BatchCommandLine& command,
+          const std::string& text) {
+    command.MemoLines.push_back(text);
+    if (state.Flags.BatchWithoutDisplay) diagnostics.Notify(platform::MessageKind::Warning, text);
+}
+
+void ReadRunKeywords(State& state, platform::Diagnostics& diagnostics, BatchCommandLine& command,
                      const std::filesystem::path& launchDirectory) {
     const std::vector<std::string>& arguments = command.Arguments;
     for (std::size_t n = 0; n < arguments.size(); ++n) {
@@ -54,13 +67,16 @@ void ReadRunKeywords(State& state, BatchCommandLine& command,
             state.Shell.BatchStopTime = TimeStrToSeconds(value);
             // A value that is no usable time ("nan", "inf", 1e300) is not good either.
             if (!IsUsableTime(state.Shell.BatchStopTime)) state.Shell.BatchStopTime = 0;
-            if (state.Shell.BatchStopTime != 0)
+            if (state.Shell.BatchStopTime != 0) {
                 command.MemoLines.push_back(word + " - Transient analysis. Stop time=" +
                                             TimeText(state.Shell.BatchStopTime));
-            else
-                command.MemoLines.push_back(
-                    word + " - Transient analysis. Stop time not good!!! Using input data..." +
-                    TimeText(state.Solver.StopTime));
+                command.StopTimeNote = {};
+            } else {
+                // The end time of the problem's options is known once the file is open; the
+                // note then tells it.
+                command.StopTimeNote = {command.MemoLines.size(), word};
+                command.MemoLines.push_back(StopTimeNotGood(word, state.Solver.StopTime));
+            }
         } else if (word == "s") {
             command.Steady = true;
             command.MemoLines.push_back(word + " - Steady state analysis.");
@@ -71,8 +87,8 @@ void ReadRunKeywords(State& state, BatchCommandLine& command,
                 command.MemoLines.push_back(word + " - Input temperature field file: " + value);
             } else {
                 state.Flags.BatchInTemperatureFile.clear();
-                command.MemoLines.push_back(
-                    word + " - BAD! Input temperature field file not found: " + value);
+                Note(state, diagnostics, command,
+                     word + " - BAD! Input temperature field file not found: " + value);
             }
         } else if (word == "y") {
             state.Flags.BatchOutTemperatureFile =
@@ -155,12 +171,17 @@ BatchCommandLine BeginBatchCommandLine(State& state, platform::Diagnostics& diag
     batchLog.AppendBatchLog("");
     batchLog.AppendBatchLog(UpperCaseAscii(command.ArgumentLine));
     command.MemoLines.push_back("Input file: " + UpperCaseAscii(command.File));
-    ReadRunKeywords(state, command, launchDirectory);
+    ReadRunKeywords(state, diagnostics, command, launchDirectory);
     return command;
 }
 
 BatchStart FinishBatchCommandLine(State& state, platform::Diagnostics& diagnostics,
                                   BatchCommandLine& command) {
+    if (const auto& [line, word] = command.StopTimeNote; !word.empty()) {
+        const std::string note = StopTimeNotGood(word, state.Solver.StopTime);
+        command.MemoLines[line] = note;
+        if (state.Flags.BatchWithoutDisplay) diagnostics.Notify(platform::MessageKind::Warning, note);
+    }
     const std::vector<std::string>& arguments = command.Arguments;
     for (std::size_t n = 0; n < arguments.size(); ++n) {
         const std::string word = LowerCaseAscii(arguments[n]);

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/BatchLog.h"
@@ -43,9 +44,14 @@ struct BatchCommandLine {
     // "r": the run records into BatchRecordFile (in the problem's folder), appending to it when
     // it exists.
     bool Record = false;
+    // A "t" whose value is no time: the memo line (its index) that names the end time the run
+    // keeps, and the keyword as typed; completed once the file is open.
+    std::pair<std::size_t, std::string> StopTimeNote;
 };
 
-// Resets the batch flags, checks the file and reads "t", "s", "x" and "y". Relative names are
+// Resets the batch flags, checks the file and reads "t", "s", "x" and "y". Without a display
+// (BatchWithoutDisplay) the memo's notes of a start field that is not there and of an end time
+// that is none are also warnings, which go to the batch log; the second once the file is open. Relative names are
 // taken in launchDirectory; the field files of "x" and "y" are kept with it. For a job whose
 // file is there, appends an empty line and the upper-cased argument line to the batch log
 // (which finds its folder once the file is open).

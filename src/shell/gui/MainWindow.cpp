@@ -456,12 +456,20 @@ void MainWindow::FirstActivation() {
         }
     } else {
         ShowStatus(QStringLiteral("Desktop file FENTO.DES not found. Will be created..."));
-        diagnostics_.Notify(platform::MessageKind::Information,
-                            "Please select the default material file for FENTO in the next window. "
-                            "You can choose from English and German files.\n\n If you do not wish "
-                            "to choose now the following will be used: " +
-                                state_.Files.InitialMaterialFile + ".");
-        if (!state_.Flags.BatchMode) Defaultmaterialfile1Click();
+        // A batch job shows no window to choose in: its log says what it goes on with.
+        if (state_.Flags.BatchMode) {
+            diagnostics_.Notify(platform::MessageKind::Information,
+                                "Desktop file FENTO.DES not found: the default material file is "
+                                "not chosen in a batch job. " +
+                                    state_.Files.InitialMaterialFile + " is used.");
+        } else {
+            diagnostics_.Notify(platform::MessageKind::Information,
+                                "Please select the default material file for FENTO in the next window. "
+                                "You can choose from English and German files.\n\n If you do not wish "
+                                "to choose now the following will be used: " +
+                                    state_.Files.InitialMaterialFile + ".");
+            Defaultmaterialfile1Click();
+        }
     }
     ShowWindow(QStringLiteral("PreprocForm"), false);
     ShowWindow(QStringLiteral("MatListForm"), false);

@@ -3,6 +3,8 @@
 // The pre-processor sets its own implementation when its windows are made; until then the
 // defaults describe a pre-processor without a drawing and without a types window.
 
+#include <string>
+
 namespace fento::gui {
 
 class PreprocessorLink {
@@ -19,6 +21,9 @@ public:
     // The pre-processor's "Update text editor upon changes".
     virtual bool UpdateOnChanges() const { return false; }
     virtual void SetUpdateOnChanges(bool on) { (void)on; }
+    // Why the drawing has not been made into input data ("the drawing could not be updated,
+    // as ..."); empty when nothing in the pre-processor stopped it.
+    virtual std::string WhyNoInputData() const { return {}; }
 };
 
 }  // namespace fento::gui

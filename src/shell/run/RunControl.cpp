@@ -11,6 +11,7 @@
 #include "core/results/RunReport.h"
 #include "platform/FileIO.h"
 #include "shell/MainFrame.h"
+#include "shell/problemfiles/ProblemFileNames.h"
 #include "shell/run/OutputFileGuard.h"
 
 namespace fento {
@@ -51,13 +52,25 @@ FunctionSteps& RunControl::RunSteps() {
     return *steps_;
 }
 
+std::string RunControl::NothingToSolveReason(const std::string& text) const {
+    const std::string file = UpperFileName(state_.Files.CurrentFileName);
+    std::string cause;
+    if (!windows_.DrawingEmpty())
+        cause = windows_.WhyNoInputData();
+    else if (UpperExtension(file) == ".DAT")
+        cause = "the input-data text " + file + " has fewer than two lines";
+    else if (UpperExtension(file) == ".Q7P")
+        cause = "the drawing of " + file + " holds no objects";
+    return cause.empty() ? text : "Nothing to solve: " + cause + ".";
+}
+
 bool RunControl::CommonStartChecks(bool steady) {
     if (windows_.EditorLineCount() < 2) {
         const std::string text = windows_.DrawingEmpty()
                                      ? "Nothing to solve."
                                      : "Nothing to solve. Press <update> in the pre-processor.";
         diagnostics_.Notify(MessageKind::Information, text);
-        if (state_.Flags.BatchMode) windows_.BatchRunFailed(text);
+        if (state_.Flags.BatchMode) windows_.BatchRunFailed(NothingToSolveReason(text));
         return false;
     }
     if (!windows_.CommitBCTable()) return false;

@@ -31,6 +31,8 @@ public:
 
     virtual int EditorLineCount() const { return 0; }
     virtual bool DrawingEmpty() const { return true; }
+    // Why a drawing has not been made into input data; empty when nothing stopped it.
+    virtual std::string WhyNoInputData() const { return {}; }
     virtual int HighestBCTypeUsed() const { return 0; }
     // The boundary-condition window commits its table when it is visible; false stops a start.
     virtual bool CommitBCTable() { return true; }
@@ -109,6 +111,9 @@ public:
 private:
     // Steps shared by both starts; false stops the start.
     bool CommonStartChecks(bool steady);
+    // A batch job's reason for "Nothing to solve": its log's reader sees neither the editor nor
+    // the drawing, so the reason says why they hold nothing.
+    std::string NothingToSolveReason(const std::string& text) const;
     // CheckRecordColumns before a start: a start with a column that records nothing is refused.
     bool RecordColumnsAllowStart();
     // A transient start needs a present time and a stop time that are usable times; otherwise

@@ -105,6 +105,20 @@ TEST(CheckFunctionUse, AllowsTheFunctionInTransientRunsOnly) {
     EXPECT_TRUE(quiet.Boxes.empty());
 }
 
+// A field read into the cells before the run is chosen (a batch job's start field, read as
+// its problem opens) prepares the model only: the steady-state refusal belongs to a run.
+TEST(CheckFunctionUse, IsLeftToTheRunWhenAFieldIsTransferred) {
+    State state;
+    MakeBarWithEndType(state, BCKindTimeFunction);
+    state.Solver.ScreenUpdateMode = 2;
+    platform::RecordingDiagnostics diagnostics;
+    PrepareMeshAndConductances(state, diagnostics, nullptr, PreparationPurpose::FieldTransfer);
+    EXPECT_EQ(state.Run.PreparationFailed, 0);
+    EXPECT_TRUE(diagnostics.Boxes.empty());
+    EXPECT_EQ(state.Solver.ScreenUpdateMode, 2);
+    EXPECT_EQ(state.Grid.ConductancesPrepared, 1);
+}
+
 TEST(CheckFunctionUse, FindsTheFunctionInCornerFacesToo) {
     State state;
     test::SetCellMesh(state, 2, 2, 2);

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs the automatic mesh refinement of the sample wall project as a batch job without a
 # display: "aut nowait" must exit 0 when the sequence ends by its criterion, with a start and a
-# stop line per level in the batch log followed by the result text (levels, flows, estimates).
+# stop line per level in the batch log followed by the result text (levels, flows, estimates);
+# without "nowait" it closes after the countdown with its record.
 # SIGINT or SIGTERM ends the sequence at once with the running level's stop line and the reason.
 # Usage: batch_automesh_test.sh <program> <project writer>
 set -eu
@@ -33,6 +34,13 @@ test "$first_level" -gt "$last_stop" || fail "the result text is not after the r
 # Every level after the first has an estimate for both sides: "   <k> <Q> <d> <Q*>".
 estimates=$(grep -c '^        [23] .*[0-9].* .*[0-9].* .*[0-9]' log.txt || true)
 test "$estimates" -ge $((2 * (levels - 1))) || fail "$estimates estimates for $levels levels"
+
+# Without "nowait" nobody is there to look at the levels: the job closes after the countdown
+# and saves its record ("r aut" records into AUT.REC).
+rm -f BatchLog.txt
+timeout 100 "$program" WALL r aut noshowflows 2> wait.err || fail "the job without nowait exited with $?"
+tr -d '\r' < BatchLog.txt | grep -q '^     Finished!$' || fail "without nowait: the sequence did not finish"
+test -s AUT.REC || fail "without nowait: no record"
 
 # A signal ends the sequence at once, whether it comes well inside a level's run or as one level
 # ends and the next is prepared: the running level's run writes its stop line, no later level

@@ -13,8 +13,15 @@
 #   a heat flux near the single-precision limit ends by the criterion or fails with the reason;
 #   a project that cannot be opened, or whose drawing names materials that are not there, fails
 #   with the reason (the damage, the missing names) on standard error and in the log;
-#   the start-up notices of a folder without a desktop file go once into the job's own log, not
-#   into a log of the folder the job was started from;
+#   a job with nothing to solve ends with why (a project that never makes its drawing into input
+#   data, materials that are not there, a text of one line);
+#   the batch window's notes (a start field that is not there, a "t" without a time) go to the
+#   log and standard error;
+#   a transient job from a start field is not refused as a steady one; a steady job of a
+#   problem that needs the time function is, with the reason once in the log;
+#   the start-up notices of a folder without a desktop file go into the job's own log after its
+#   arguments, not into a log of the folder the job was started from; a project job asks
+#   nothing about saving its project;
 #   a steps file in another folder, named with its full or a relative path, is read there.
 # Every job runs under a time limit: a job that runs on for ever fails the test.
 # Usage: batch_reasons_test.sh <program> <sample .dat> <project writer>
@@ -119,8 +126,8 @@ while read -r key value default; do
     test $status = 0 || fail "options $key=$value: the job exited with $status"
     named="in the options file ($value) is .*\. $default is used instead\.$"
     test "$(log | grep -c "$named")" = 1 || fail "options $key=$value: not named once in the log"
-    log | grep -x -A1 'WALL.DAT S NOWAIT' | tail -n 1 | grep -q "$named" ||
-        fail "options $key=$value: not named right after the arguments"
+    log | sed -n '/^WALL.DAT S NOWAIT$/,/^    Calculation started/p' | grep -q "$named" ||
+        fail "options $key=$value: not named between the arguments and the run"
     grep -q "^FENTO: The .*$named" err.txt || fail "options $key=$value: not named on standard error"
 done <<TABLE
 STOPCRIT_ITER -5 100000
@@ -161,17 +168,105 @@ for name in Brick 'Mineral wool'; do
         fail "project: the missing material $name is not named in the log"
 done
 
+# A job that finds nothing to solve names why as its last line, on standard error and in the
+# log: a project whose "Update text editor upon changes" is off (its drawing is never made into
+# input data), one whose materials are not there, a text of one line.
+# The byte of that setting: after the settings block's tag, compile number, relaxation
+# coefficient, boundary-condition types (a letter, and 8 or 12 bytes of values after A or B),
+# the scale factor and "Snap to grid".
+update_byte() {
+    at=$(($(grep -obUaP '\x05FENTO' "$1" | tail -n 1 | cut -d: -f1) + 19))
+    types=$(od -An -tu1 -j $at -N1 "$1" | tr -d ' ')
+    at=$((at + 1))
+    while test "$types" -gt 0; do
+        case $(od -An -c -j $at -N1 "$1" | tr -d ' ') in
+            A) at=$((at + 9)) ;;
+            B) at=$((at + 13)) ;;
+            *) at=$((at + 1)) ;;
+        esac
+        types=$((types - 1))
+    done
+    echo $((at + 5))
+}
+fresh nothing
+"$writer" . || fail "nothing: project not written"
+cp WALL.Q7P OFF.Q7P
+printf '\000' | dd of=OFF.Q7P bs=1 seek="$(update_byte OFF.Q7P)" conv=notrunc 2>/dev/null
+printf 'x' > one.dat
+mkdir nomaterials
+cp WALL.Q7P nomaterials/
+while read -r folder args reason; do
+    cd "$root/nothing/$folder"
+    rm -f BatchLog.txt
+    job $args s nowait
+    test $status = 1 || fail "nothing $args: the job exited with $status"
+    test "$(tail -n 1 err.txt)" = "FENTO: Nothing to solve: $reason" ||
+        fail "nothing $args: standard error does not end with the reason"
+    test "$(log | tail -n 1)" = "Nothing to solve: $reason" || fail "nothing $args: the log does not end with the reason"
+done <<TABLE
+. OFF the drawing was not made into input data, as "Update text editor upon changes" is off in the project.
+. one.dat the input-data text ONE.DAT has fewer than two lines.
+nomaterials WALL the drawing could not be updated, as the materials Gypsum plaster, Brick, Concrete column, Mineral wool, Render are not in the material list.
+TABLE
+
+# Notes that the batch window would show: without a display they go to the log, after the
+# job's arguments, and to standard error, and the job runs as the note says. A "t" without a
+# time runs to the end time of the problem's options.
+fresh notes
+mkdir folder
+printf '\\VERSION=6.03\r\n\\STOPCRIT_TIME=7200\r\n' > WALL.OPT
+while IFS='|' read -r args note; do
+    : > BatchLog.txt
+    job wall.dat $args
+    test $status = 0 || fail "notes $args: the job exited with $status"
+    grep -qxF "FENTO: $note" err.txt || fail "notes $args: no note on standard error"
+    log | grep -qxF "$note" || fail "notes $args: no note in the log"
+    log | sed "/^WALL.DAT /,\$!d" | grep -qxF "$note" || fail "notes $args: the note is not after the arguments"
+done <<TABLE
+t 1h x START.IKJ nowait|x - BAD! Input temperature field file not found: START.IKJ
+t 1h x folder nowait|x - BAD! Input temperature field file not found: folder
+t nowait|t - Transient analysis. Stop time not good!!! Using input data...7200       <=> 2h
+t Y nowait|t - Transient analysis. Stop time not good!!! Using input data...7200       <=> 2h
+TABLE
+log | grep -q '^    Calculation stopped at .* Iter=' || fail "notes: the run did not end"
+
+# The outside follows the time function: a start field read as the problem opens is no steady
+# run, and a transient job from it is not told that only transient runs can be made. A steady
+# job is refused with that reason, once, also when its output file is written.
+fresh function
+sed 's/^1  20 0.13  inside\r$/3  20 0.13  inside\r/' wall.dat > fun.dat
+"$program" fun.dat t 1h nowait y start.ijk 2>/dev/null || fail "function: the first job failed"
+job fun.dat t 1d x start.ijk nowait
+test $status = 0 || fail "function: the job from the field exited with $status"
+if grep -q 'Only transient' err.txt BatchLog.txt; then fail "function: a transient job is told to be transient"; fi
+printf '\\VERSION=6.03\r\n\\OUTPUT_WRITETOFILE=1\r\n' > FUN.OPT
+: > BatchLog.txt
+job fun.dat s nowait
+test $status = 1 || fail "function: the steady job exited with $status"
+test "$(log | grep -c '^Only transient simulations can be made')" = 1 || fail "function: the reason is not in the log once"
+
 # Start-up notices: the job is started from a folder without a desktop file, its problem lies
-# in another one.
+# in another one. They follow the job's arguments and say what the job did; a damaged
+# default material file is named on standard error as every line there.
 mkdir -p "$root/launch" "$root/elsewhere"
 cp "$sample" "$root/elsewhere/wall.dat"
 cd "$root/launch"
+printf 'not a whole record' > DEFAULT.MTL
 job ../elsewhere/wall.dat s nowait
 test $status = 0 || fail "notices: the job exited with $status"
 test ! -e BatchLog.txt || fail "notices: a batch log in the folder the job was started from"
+grep -q '^FENTO: Material file .*DEFAULT.MTL ends with 18 bytes that are not a whole record; they were ignored.$' err.txt ||
+    fail "notices: the damaged material file is not named on standard error"
 cd "$root/elsewhere"
-test "$(log | grep -c '^Please select the default material file')" = 1 ||
-    fail "notices: the start-up notice is not in the job's own log once"
-log | sed -n 1p | grep -q '^Material file .*DEFAULT.MTL was not found.$' ||
-    fail "notices: the job's own log does not begin with the start-up notices"
+log | sed -n 2p | grep -qx '../ELSEWHERE/WALL.DAT S NOWAIT' || fail "notices: the log does not begin with the job's arguments"
+log | sed -n 3,4p | grep -qx 'Desktop file FENTO.DES not found: the default material file is not chosen in a batch job. DEFAULT.MTL is used.' ||
+    fail "notices: the start-up notice does not follow the arguments"
+if log | grep -q 'next window'; then fail "notices: the log speaks of a window"; fi
+
+# A project job that records leaves its project as it was and asks nothing about it.
+cd "$root/nothing"
+rm -f BatchLog.txt
+job WALL s r nowait
+test $status = 0 || fail "project: the recording job exited with $status"
+if log | grep -q 'Do you wish to save'; then fail "project: the log asks whether to save"; fi
 echo "batch reasons ok"

@@ -123,7 +123,10 @@ for moment in LD_AUDIT LD_PRELOAD; do for signal in TERM HUP; do
         "$program" wall.dat s nowait 2> err.txt || status=$?
     test $status = 1 || fail "load $moment $signal: the job exited with $status"
     grep -q "Batch job stopped by SIG$signal." err.txt || fail "load $moment $signal: no reason on standard error"
-    test "$(log | tail -n 2 | head -n 1)" = "WALL.DAT S NOWAIT" || fail "load $moment $signal: no argument line before the reason"
+    # Only the start-up notices (no desktop file here) come between the arguments and the reason.
+    test "$(log | sed '/^WALL.DAT S NOWAIT$/,$!d; /^Material file .*DEFAULT.MTL was not found.$/d; /^Desktop file FENTO.DES not found/d' | head -n 1)" = "WALL.DAT S NOWAIT" &&
+        test "$(log | sed '1,/^WALL.DAT S NOWAIT$/d; /^Material file .*DEFAULT.MTL was not found.$/d; /^Desktop file FENTO.DES not found/d' | wc -l)" = 1 ||
+        fail "load $moment $signal: no argument line before the reason"
     test "$(log | tail -n 1)" = "Batch job stopped by SIG$signal." || fail "load $moment $signal: no reason at the log's end"
 done; done
 

@@ -27,6 +27,15 @@ public:
     void SetWriteTextDuringDrag(bool on) override { model_.Settings().WriteTextDuringDrag = on; }
     bool UpdateOnChanges() const override { return model_.Settings().UpdateOnChanges; }
     void SetUpdateOnChanges(bool on) override { model_.SetUpdateOnChanges(on); }
+    std::string WhyNoInputData() const override {
+        const PreprocGeometry& geometry = model_.Geometry();
+        if (geometry.UpdateFailed && !geometry.UpdateFailure.empty())
+            return "the drawing could not be updated, as " + geometry.UpdateFailure;
+        if (!model_.Settings().UpdateOnChanges)
+            return "the drawing was not made into input data, as \"Update text editor upon changes\" "
+                   "is off in the project";
+        return {};
+    }
 
 private:
     PreprocModel& model_;

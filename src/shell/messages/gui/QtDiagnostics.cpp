@@ -14,7 +14,10 @@ namespace fento::gui {
 
 namespace {
 
+// Lines that come before their window is there (a damaged material file read as the windows
+// are made) go to standard error, named as every line the program writes there.
 void ToStandardError(std::string_view line) {
+    std::fputs("FENTO: ", stderr);
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
 }
@@ -66,6 +69,8 @@ void QtDiagnostics::StatusText(std::string_view text) {
 }
 
 void QtDiagnostics::BatchLogLine(std::string_view line) {
+    // Whoever writes it (a batch run's box, the asker of a job that is not yet one).
+    if (line == lastBoxText_) lastBoxTextLogged_ = true;
     if (batchLogSink_) batchLogSink_(line);
     else ToStandardError(line);
 }
@@ -85,6 +90,7 @@ platform::Button QtDiagnostics::AskPerson(platform::MessageKind kind, std::strin
 platform::Button QtDiagnostics::MessageBox(platform::MessageKind kind, std::string_view text,
                                            unsigned buttons, platform::Button defaultButton) {
     lastBoxText_ = text;
+    lastBoxTextLogged_ = false;
     if (state_.Flags.BatchMode) {
         // Nobody is there to answer: the default answer stands, and the log says so.
         std::string line(text);
@@ -104,6 +110,7 @@ void QtDiagnostics::NotifyCaptioned(platform::MessageKind kind, std::string_view
         return;
     }
     lastBoxText_ = text;
+    lastBoxTextLogged_ = false;
     AskWithMessageBox(kind, text, platform::ButtonOk, platform::ButtonOk, caption);
 }
 

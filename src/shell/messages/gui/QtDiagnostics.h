@@ -61,8 +61,11 @@ public:
 
     // The text of the last message box asked for, whoever answered it; empty after Forget.
     const std::string& LastBoxText() const { return lastBoxText_; }
+    // True when LastBoxText has gone to the batch log (as a batch run's notice does).
+    bool LastBoxTextLogged() const { return lastBoxTextLogged_; }
     void ForgetLastBoxText() {
         lastBoxText_.clear();
+        lastBoxTextLogged_ = false;
         batchNotices_.clear();
     }
     // The notices (boxes with only OK) that a batch run wrote to its log since the last
@@ -89,6 +92,7 @@ private:
     std::function<void()> messageClearer_;
     QWidget* parent_ = nullptr;
     std::string lastBoxText_;
+    bool lastBoxTextLogged_ = false;
     std::vector<BatchNotice> batchNotices_;
 };
 

@@ -402,8 +402,7 @@ std::optional<std::string> MainFileCommands::ChooseFileToSave(const FileDialogRe
 // ---- TemperatureFieldHost ----------------------------------------------------------------
 
 void MainFileCommands::PrepareMeshAndConductances() {
-    auto* steps = registry_.Get<FunctionStepsWindow>(QStringLiteral("StepsForm"));
-    fento::PrepareMeshAndConductances(state_, diagnostics_, steps ? &steps->Steps() : nullptr);
+    fento::PrepareMeshAndConductances(state_, diagnostics_, nullptr, PreparationPurpose::FieldTransfer);
 }
 
 void MainFileCommands::PrepareCellMap() { fento::PrepareCellMap(state_); }

@@ -36,6 +36,8 @@ int MainRunWindows::EditorLineCount() const { return main_.LineCount(); }
 
 bool MainRunWindows::DrawingEmpty() const { return main_.PreprocessorDrawingEmpty(); }
 
+std::string MainRunWindows::WhyNoInputData() const { return main_.Preprocessor().WhyNoInputData(); }
+
 int MainRunWindows::HighestBCTypeUsed() const { return main_.Preprocessor().HighestBCTypeUsed(); }
 
 bool MainRunWindows::CommitBCTable() { return main_.Preprocessor().CommitBCTable(); }

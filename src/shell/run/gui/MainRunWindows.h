@@ -22,6 +22,7 @@ public:
 
     int EditorLineCount() const override;
     bool DrawingEmpty() const override;
+    std::string WhyNoInputData() const override;
     int HighestBCTypeUsed() const override;
     bool CommitBCTable() override;
     bool ValidateInput() override;
