@@ -328,7 +328,7 @@ TEST(PointTemperatureBounds, EveryPointOfTheLatticeLiesWithinTheProblemsTemperat
 
 // Points on the faces of the problems, read at the start of a run, 10 steps into a transient and
 // in the steady state. On a face behind a surface resistance the point reads a temperature of
-// the face (in the steady state within the extremes the sets evaluation gives the surface),
+// the faces (in the steady state within the extremes that the sets evaluation gives them),
 // never the air's; on a face held without resistance the held temperature; on the heated face
 // of the slab the cell's temperature plus the drop that the flux makes over the half cell.
 TEST(PointTemperatureBounds, PointsOnFacesReadTheFacesOwnTemperatures) {
@@ -405,7 +405,6 @@ TEST(PointTemperatureBounds, PointsOnFacesReadTheFacesOwnTemperatures) {
                     EXPECT_LT(t, c.high) << where;
                     if (time != std::string("steady state")) break;
                     CalcSetFlows(problem.state, problem.diagnostics, true);
-                    const TSetRecord& all = problem.state.Problem.Sets[1];
                     float lowest = 1e15f, highest = -1e15f;
                     for (int n = 1; n <= problem.state.Problem.SetCount; ++n) {
                         const TSetRecord& set = problem.state.Problem.Sets[n];
@@ -413,7 +412,6 @@ TEST(PointTemperatureBounds, PointsOnFacesReadTheFacesOwnTemperatures) {
                         lowest = std::min(lowest, set.TMin);
                         highest = std::max(highest, set.TMax);
                     }
-                    (void)all;
                     EXPECT_GE(t, lowest - 1e-4f) << where;
                     EXPECT_LE(t, highest + 1e-4f) << where;
                     break;
@@ -480,9 +478,10 @@ TEST(PointTemperatureBounds, OneDimensionalFieldsStayExactWithEveryKindOfBoundar
     }
 }
 
-// The curve along a line through the corner, along each axis through every lattice position:
-// where it crosses a cell face it changes by no more than the temperatures of the two cells
-// differ.
+// The curve along a line through the corners' cells, along each axis through every centre and
+// quarter point: where it crosses a cell face it changes by no more than the temperatures of
+// the two cells differ (the bound must not pull one side to a temperature the other side does
+// not have, as a bound at the air's temperature did).
 TEST(PointTemperatureBounds, CurveAlongALineJumpsAtCellFacesNoMoreThanTheField) {
     for (const std::size_t index : {std::size_t{0}, std::size_t{5}, std::size_t{7}}) {
         const BoundsCase& c = BoundsCases()[index];
