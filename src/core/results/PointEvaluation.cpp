@@ -70,18 +70,50 @@ bool HeldWithoutResistance(const State& state, const CellIndex& c, int axis, int
     return halfCell > 0 && conductance >= halfCell * (1 - 1e-5);
 }
 
-// The point value, held within the temperatures around the point's side of cell c: the cell
-// and its neighbours on that side (material cells and held temperatures, edge and corner
-// neighbours included; the face, edge and corner temperatures of the evaluation are means of
-// these). The cell's linear field, the sum of its axis corrections in particular, can pass
-// beyond them where the flows through the faces of a cell differ much (beside a held face, at
-// the start of a run, beside far smaller cells), and the point would read a temperature the
-// problem does not have; a value within them is kept. A point on a face held without surface
+// The temperature of the face of cell c on the given side of axis, as the evaluation has it:
+// the face temperature (behind the surface resistance of a held face); on a face that takes a
+// heat flux (a flux boundary, or an internal corner's flux entry) the cell's temperature plus
+// the flux's drop over the half cell, which a face temperature alone leaves out.
+double FaceValue(const State& state, platform::Diagnostics& diagnostics, const CellIndex& c, int axis,
+                 int side) {
+    const NumericalGrid& grid = state.Grid;
+    const CellIndex n = Beside(c, axis, side);
+    double flux = 0;  // W/m² into the cell
+    bool fluxFace = false;
+    switch (grid.CellKind(n.I, n.J, n.K)) {
+        case CellFluxBoundary: flux = grid.CellTemp(n.I, n.J, n.K), fluxFace = true; break;
+        case CellInternalCorner: {
+            const FaceListView faces = FaceListOf(grid, axis, side < 0);
+            float value = 0;
+            if (!FindFaceEntryValue(state, faces.List, faces.Count, n.I, n.J, n.K, value) &&
+                FindFaceEntryFlux(faces.List, faces.Count, n.I, n.J, n.K, value))
+                flux = value, fluxFace = true;
+            break;
+        }
+        default: break;
+    }
+    const double lambda = CellConductivity(state, c.I, c.J, c.K);
+    if (fluxFace && lambda > 0)
+        return grid.CellTemp(c.I, c.J, c.K) + flux * (WidthsOf(grid, axis)[c[axis]] / 2.0) / lambda;
+    float factor = 1;
+    bool noValue = false;
+    return FaceTemperature(state, diagnostics, c.I, c.J, c.K, n.I, n.J, n.K, factor, noValue);
+}
+
+// The point value, held within the temperatures that the evaluation has on the point's side
+// of cell c: the cell's own, the temperatures of the faces on that side and those of their
+// edges and corners (`FaceTemperature`, `CornerTemperatures`). These include the surface
+// resistance of a held face and the drop towards a face that takes a heat flux, so a point on
+// such a face reads a temperature the face can have (not the air's beyond the resistance, nor
+// the cell centre's beside a heated face). The cell's linear field, the sum of its axis
+// corrections in particular, can pass beyond them where the flows through the faces of a cell
+// differ much (beside a held face, at the start of a run, beside far smaller cells); a value
+// within them is kept, so 1-D fields stay exact. A point on a face held without surface
 // resistance reads the held temperature, which the whole face has (on an edge of two such
 // faces, their mean).
 // side[a]: the point's side of the centre along axis a + 1; onFace[a]: it lies on that face.
-double BoundedTemperature(const State& state, const CellIndex& c, const int side[3],
-                          const bool onFace[3], double t) {
+double BoundedTemperature(const State& state, platform::Diagnostics& diagnostics, const CellIndex& c,
+                          const int side[3], const bool onFace[3], double t) {
     const NumericalGrid& grid = state.Grid;
     double heldSum = 0;
     int heldCount = 0;
@@ -98,23 +130,28 @@ double BoundedTemperature(const State& state, const CellIndex& c, const int side
         low = std::min(low, value);
         high = std::max(high, value);
     };
-    for (int dx = 0; dx <= (side[0] != 0); ++dx)
-        for (int dy = 0; dy <= (side[1] != 0); ++dy)
-            for (int dz = 0; dz <= (side[2] != 0); ++dz) {
-                const int steps = dx + dy + dz;
-                if (steps == 0) continue;
-                const CellIndex m{c.I + dx * side[0], c.J + dy * side[1], c.K + dz * side[2]};
-                const std::uint8_t kind = grid.CellKind(m.I, m.J, m.K);
-                if (IsMaterialKind(kind) || kind == CellTempBoundary) {
-                    include(grid.CellTemp(m.I, m.J, m.K));
-                } else if (kind == CellFunctionBoundary) {
-                    include(state.Problem.TimeFunction.Value);
-                } else if (kind == CellInternalCorner && steps == 1) {
-                    const int axis = dx ? 1 : dy ? 2 : 3;
-                    double held = 0;
-                    if (HeldTemperature(state, c, axis, side[axis - 1], held)) include(held);
-                }
-            }
+    // Along an axis where the point lies at the centre, both sides count.
+    for (int a = 0; a < 3; ++a)
+        for (const int sd : {-1, 1}) {
+            if (side[a] != 0 && side[a] != sd) continue;
+            include(FaceValue(state, diagnostics, c, a + 1, sd));
+        }
+    if (t >= low && t <= high) return t;
+    // Beyond the faces: the edges and corners on the point's side may still hold the value.
+    for (int a = 0; a < 3; ++a)
+        for (const int sd : {-1, 1}) {
+            if (side[a] != 0 && side[a] != sd) continue;
+            const CellIndex n = Beside(c, a + 1, sd);
+            float corners[4];
+            CornerTemperatures(state, diagnostics, static_cast<float>(FaceValue(state, diagnostics, c, a + 1, sd)),
+                               corners[0], corners[1], corners[2], corners[3], c.I, c.J, c.K, n.I, n.J, n.K);
+            // In-plane axes u, v of the face; corners c1 (u−, v−), c2 (u−, v+), c3 (u+, v+), c4 (u+, v−).
+            const int u = a == 0 ? 1 : 0, v = a == 2 ? 1 : 2;
+            const int cornerU[4] = {-1, -1, 1, 1}, cornerV[4] = {-1, 1, 1, -1};
+            for (int m = 0; m < 4; ++m)
+                if ((side[u] == 0 || side[u] == cornerU[m]) && (side[v] == 0 || side[v] == cornerV[m]))
+                    include(corners[m]);
+        }
     return std::clamp(t, low, high);
 }
 
@@ -330,7 +367,7 @@ float TempAtPoint(State& state, platform::Diagnostics& diagnostics, bool logOuts
     const double t = exposedCount >= 2
                          ? EdgeTemperature(state, diagnostics, c, exposed, side, s, correction)
                          : grid.CellTemp(i, j, k) + correction[0] + correction[1] + correction[2];
-    return static_cast<float>(BoundedTemperature(state, c, side, onFace, t));
+    return static_cast<float>(BoundedTemperature(state, diagnostics, c, side, onFace, t));
 }
 
 float TempAtPointRetry(State& state, platform::Diagnostics& diagnostics, float& x, float& y,

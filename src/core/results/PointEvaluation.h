@@ -28,9 +28,10 @@ void CellFaceFlows(const State& state, int i, int j, int k, int axis, float& qLo
 // "Outside area!" goes to the info log when logOutside is set (for points outside the grid);
 // without conductivity or width it is 1.0 and "Get temp failed, report error #51" is handed to
 // the message window's WriteMessage.
-// The temperature is the cells' linear field held within the temperatures of the cell and its
-// neighbours on the point's side (held temperatures included); on a face held without surface
-// resistance it is the held temperature.
+// The temperature is the cell's linear field held within the temperatures of the cell and of
+// its faces, edges and corners on the point's side (behind the surface resistance of a held
+// face; beside a face that takes a heat flux, the cell's temperature plus the flux's drop over
+// the half cell); on a face held without surface resistance it is the held temperature.
 // When found, PointFluxX/Y/Z of the run state hold the flux densities at the point.
 float TempAtPoint(State& state, platform::Diagnostics& diagnostics, bool logOutside, bool& found,
                   int i, int j, int k, float x, float y, float z);

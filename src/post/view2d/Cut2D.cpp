@@ -144,7 +144,13 @@ void Cut2D::BuildCut(State& state, int cutItem, float refval) {
     GloMinX2D = h.Centre[CutCellOffsetH + 1] - h.Width[CutCellOffsetH + 1] / 2;
     GloMinY2D = v.Centre[CutCellOffsetV + 1] - v.Width[CutCellOffsetV + 1] / 2;
     CutPlaneOrigin = p.RefPoint;
-    Refcell = CellIndexAt(state.Grid, axes.P, Refval + CutPlaneOrigin);
+    // A plane typed just beyond the model's face (within the tolerance above) is evaluated on
+    // that face: a point beyond the last cell is outside it and would read nothing.
+    EvaluationPlane = Refval + CutPlaneOrigin;
+    const int lastP = MeshCell(p.MeshMap, p.SegmentCount, usedP.Max);
+    if (lastP >= 1 && lastP <= p.CellCount)
+        EvaluationPlane = std::min(EvaluationPlane, static_cast<float>(p.Centre[lastP] + p.Width[lastP] / 2.0));
+    Refcell = CellIndexAt(state.Grid, axes.P, EvaluationPlane);
     if (Refval < 0 || outside) {
         Refcell = -1;
         return;
@@ -227,7 +233,7 @@ float Cut2D::CutValueAt(State& state, platform::Diagnostics& diagnostics, bool& 
     int ci = -1, cj = -1, ck = -1;
     if (i > 0 && j > 0) PlaceOnAxes(Axes, CutCellOffsetH + i, CutCellOffsetV + j, Refcell, ci, cj, ck);
     float x = 0, y = 0, z = 0;
-    PlaceOnAxes(Axes, u + GloMinX2D, v + GloMinY2D, Refval + CutPlaneOrigin, x, y, z);
+    PlaceOnAxes(Axes, u + GloMinX2D, v + GloMinY2D, EvaluationPlane, x, y, z);
     return TempAtPoint(state, diagnostics, false, found, ci, cj, ck, x, y, z);
 }
 
@@ -244,7 +250,7 @@ float Cut2D::UserV(const State& state, float v) const {
 }
 
 void Cut2D::UserPoint(const State& state, float u, float v, float& x, float& y, float& z) const {
-    PlaceOnAxes(Axes, UserH(state, u), UserV(state, v), Refval, x, y, z);
+    PlaceOnAxes(Axes, UserH(state, u), UserV(state, v), EvaluationPlane - CutPlaneOrigin, x, y, z);
 }
 
 }  // namespace fento

@@ -51,6 +51,9 @@ public:
     float TotXLen2d = 0, TotYLen2d = 0;         // m
     float GloMinX2D = 0, GloMinY2D = 0;         // grid coordinate of the low faces, m
     float CutPlaneOrigin = 0;                   // reference point along P, m
+    // Grid coordinate along P at which the cut is evaluated (m): Refval + CutPlaneOrigin, or
+    // the model's face for a plane typed just beyond it.
+    float EvaluationPlane = 0;
     std::vector<TCutRect> CutRects;
     int CutMinUsedH = 0, CutMaxUsedH = 0, CutMinUsedV = 0, CutMaxUsedV = 0;
     // The input mesh along H and V: per segment (index 1..segment count) its length (m) and

@@ -200,10 +200,16 @@ MatlabExportResult WriteMatlabFile(State& state, platform::Diagnostics& diagnost
         float* mins[3] = {&d.MatlabXMin, &d.MatlabYMin, &d.MatlabZMin};
         float* maxs[3] = {&d.MatlabXMax, &d.MatlabYMax, &d.MatlabZMax};
         for (int a = 0; a < 3; ++a) {
-            lo[a] = std::max(CellIndexAt(g, a + 1, *mins[a]), 1);
-            hi[a] = std::max(CellIndexAt(g, a + 1, *maxs[a]), lo[a]);
             const CellLineArray& centres = a == 0 ? g.CellXC : a == 1 ? g.CellYC : g.CellZC;
             const CellLineArray& widths = a == 0 ? g.CellDX : a == 1 ? g.CellDY : g.CellDZ;
+            const int cells = a == 0 ? g.Nx : a == 1 ? g.Ny : g.Nz;
+            lo[a] = std::max(CellIndexAt(g, a + 1, *mins[a]), 1);
+            // A lower bound on a cell face starts the box at the cell above that face, as an
+            // upper bound on one ends it at the cell below: a box snapped to whole cells (the
+            // box stored back below, which the dialog shows and writes again) covers the same
+            // cells the next time. The index lookup gives a point on a face to the cell below.
+            if (lo[a] < cells && *mins[a] * (1.0 + 2e-6) >= centres[lo[a]] + widths[lo[a]] / 2.0) ++lo[a];
+            hi[a] = std::max(CellIndexAt(g, a + 1, *maxs[a]), lo[a]);
             *mins[a] = centres[lo[a]] - widths[lo[a]] / 2;
             *maxs[a] = centres[hi[a]] + widths[hi[a]] / 2;
         }

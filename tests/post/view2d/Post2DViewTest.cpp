@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -101,6 +102,45 @@ TEST(Post2DView, PlaneAtTheModelExtentDrawsAndJustBeyondItOnlyTheAxes) {
         EXPECT_EQ(canvas.primitives.Lines, 12);  // both axes with heads, before and after the field
         EXPECT_EQ(canvas.primitives.Texts.size(), 4u);
     }
+}
+
+// A plane typed just beyond the model's face, within the tolerance the cut accepts, shows the
+// face: cell by cell, pixel by pixel and in the readout the same temperatures as a plane on the
+// face (not a uniform 0 °C field, nor nothing).
+TEST(Post2DView, PlaneJustBeyondTheFaceShowsTheFace) {
+    SolvedWall2D& w = Wall2D();
+    const auto picture = [&](float z) {
+        w.Cut(1, z);
+        struct {
+            RecordingCanvas2D cells, pixels;
+            PointReadout readout;
+            float drawnMin, drawnMax;
+        } p{w.Draw(DrawMethod2D::CellByCell), w.Draw(DrawMethod2D::PixelByPixel), {}, 0, 0};
+        w.Draw(DrawMethod2D::CellByCell);
+        p.drawnMin = w.view.Field.DrawnTMin, p.drawnMax = w.view.Field.DrawnTMax;
+        p.readout = ReadCutPoint(w.wall.state, w.wall.diagnostics, w.view.Cut, FluxOption::All,
+                                 w.view.Cut.CutCentreH[5], w.view.Cut.CutCentreV[7]);
+        return p;
+    };
+    const auto face = picture(1.0f);
+    const auto beyond = picture(1.000005f);
+    ASSERT_EQ(beyond.cells.primitives.Polygons.size(), 660u);
+    ASSERT_EQ(face.cells.primitives.Polygons.size(), 660u);
+    for (std::size_t n = 0; n < 660; ++n)
+        EXPECT_EQ(beyond.cells.primitives.Polygons[n].Fill, face.cells.primitives.Polygons[n].Fill) << n;
+    EXPECT_FLOAT_EQ(beyond.drawnMin, face.drawnMin);
+    EXPECT_FLOAT_EQ(beyond.drawnMax, face.drawnMax);
+    EXPECT_LT(face.drawnMin, face.drawnMax);
+    EXPECT_TRUE(beyond.pixels.pixels == face.pixels.pixels);
+    EXPECT_NE(std::count(beyond.pixels.pixels.begin(), beyond.pixels.pixels.end(), RecordingCanvas2D::Background),
+              static_cast<std::ptrdiff_t>(beyond.pixels.pixels.size()));
+    ASSERT_TRUE(face.readout.Found);
+    ASSERT_TRUE(beyond.readout.Found);
+    EXPECT_EQ(beyond.readout.T, face.readout.T);
+    bool found = false;
+    EXPECT_EQ(w.view.Cut.CutValueAt(w.wall.state, w.wall.diagnostics, found, 5, 7, w.view.Cut.CutCentreH[5],
+                                    w.view.Cut.CutCentreV[7]),
+              beyond.readout.T);
 }
 
 TEST(Post2DView, EachPixelHasThePaletteEntryOfTheReadoutAtItsCentre) {

@@ -198,6 +198,37 @@ TEST_F(MatlabExport, BoxExportSnapsToCellsAndSetsTheOrigin) {
     EXPECT_EQ(whole[29], "x=[" + x + " " + x + " " + x + " " + x + "];");
 }
 
+// A box written again with the box it was snapped to (what the dialog then shows and writes)
+// gives the same file: a lower bound on a cell face starts at the cell above it.
+TEST_F(MatlabExport, BoxWrittenTwiceGivesTheSameFile) {
+    SampleWall wall;
+    wall.Solve();
+    DisplaySettings& d = wall.state.Display;
+    d.MatlabExportKind = 1, d.MatlabInterpolate = 1, d.MatlabVolume = 2, d.MatlabCompCells = 1;
+    d.MatlabXMin = d.MatlabYMin = d.MatlabZMin = 0.11f;
+    d.MatlabXMax = d.MatlabYMax = d.MatlabZMax = 0.29f;
+    MatlabProgress progress;
+    std::string first;
+    float box[6] = {};
+    for (int write = 1; write <= 3; ++write) {
+        const auto path = folder / ("BOX" + std::to_string(write) + ".M");
+        ASSERT_TRUE(WriteMatlabFile(wall.state, wall.diagnostics, path, progress).Ok);
+        // The name lines carry the file's own path; the rest is the same.
+        std::string text = Read(path);
+        for (std::size_t at; (at = text.find(path.string())) != std::string::npos;) text.erase(at, path.string().size());
+        const float now[6] = {d.MatlabXMin, d.MatlabXMax, d.MatlabYMin, d.MatlabYMax, d.MatlabZMin, d.MatlabZMax};
+        if (write == 1) {
+            first = text;
+            std::copy(now, now + 6, box);
+            continue;
+        }
+        EXPECT_TRUE(text == first) << "write " << write << " differs from the first";
+        for (int n = 0; n < 6; ++n) EXPECT_EQ(now[n], box[n]) << "write " << write << ", bound " << n;
+    }
+    EXPECT_LE(box[0], 0.11f);
+    EXPECT_GT(box[0], 0.11f - 0.05f);
+}
+
 TEST(MatlabPlane, SnapsToTheNearestCellWithTiesToTheUpperOne) {
     SampleWall wall;  // z centres 1/6, 1/2, 5/6
     wall.Solve();
