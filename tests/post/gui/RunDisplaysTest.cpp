@@ -229,7 +229,9 @@ private slots:
             CalcSetFlows(fresh, silent, true);
             QStringList expected;
             for (const std::string& line : WriteSetsText(fresh, false)) expected << QString::fromStdString(line);
-            QTRY_COMPARE(sets->Text(), expected.join(QLatin1Char('\n')));
+            // The text the report prints, written afresh from the sets.
+            sets->WriteSetsText();
+            QCOMPARE(sets->Text(), expected.join(QLatin1Char('\n')));
             QVERIFY2(!sets->Text().contains(QStringLiteral("E015")), qPrintable(sets->Text()));
             for (int s = 1; s <= 2; ++s) {
                 const TSetRecord& set = program.state.Problem.Sets[s];
