@@ -60,6 +60,9 @@ struct RunState {
     int ComputationalCellCount = 0;
     std::uint8_t LastAnalysisType = 0;  // 0 none, 1 steady state, 2 transient
     std::uint8_t SteadyInProgress = 0, TransientInProgress = 0;
+    // CellTemp holds start temperatures placed since a run last began (a preparation or a
+    // cell map that could not keep the field): no time has passed on them.
+    std::uint8_t StartFieldPlaced = 0;
     // Threads of the solver kernels: 0 the machine's count (or FENTO_THREADS), −1 the serial
     // reference solver, else that many.
     int KernelThreads = 0;

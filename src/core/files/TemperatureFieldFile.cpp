@@ -171,6 +171,8 @@ bool ReadTemperatureFile(State& state, const std::filesystem::path& path,
         state.Run.AccumulatedFlow = reader.ReadF32();
     }
     state.Flags.TemperaturesValid = 1;
+    // The field read brings its own time and iteration count (or time 0 when it did not fit).
+    state.Run.StartFieldPlaced = 0;
     // The set flows were those of the field replaced; the read one has none until a run.
     state.Run.SetFlowsAvailable = 0;
     diagnostics.StatusText(" Temperatures have been read");

@@ -35,14 +35,18 @@ std::uint64_t GridKey(const NumericalGrid& g) {
 // field was placed on another grid (a validation that changed the mesh carries the cells'
 // values over by index, which makes no field of the new grid). Records the grid in force.
 // The set flows of the field replaced describe cells that no longer hold it: the sets window
-// and the line curve say that nothing is calculated until a run evaluates the new field.
+// and the line curve say that nothing is calculated until a run evaluates the new field, and
+// the next run starts that field at time 0 (StartFieldPlaced).
 bool TakeStartTemperatures(State& state) {
     NumericalGrid& g = state.Grid;
     const std::uint64_t key = GridKey(g);
     const bool otherGrid = g.TemperatureGridKey != 0 && g.TemperatureGridKey != key;
     g.TemperatureGridKey = key;
     const bool start = state.Flags.TemperaturesValid == 0 || otherGrid;
-    if (start) state.Run.SetFlowsAvailable = 0;
+    if (start) {
+        state.Run.SetFlowsAvailable = 0;
+        state.Run.StartFieldPlaced = 1;
+    }
     return start;
 }
 

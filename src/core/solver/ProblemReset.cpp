@@ -48,6 +48,12 @@ void ResetRunState(State& state) {
     run.NetSetFlow = 0;
     run.StopCriterionHits = 0;
     run.StopCalculation = 0;
+    // The cell count and the time steps are those of the model last prepared: the report of a
+    // problem not yet run must not give the problem before's. A preparation of this problem
+    // (a run, or the cell map of a view) sets them anew.
+    run.ComputationalCellCount = 0;
+    run.StableTimeStep = 0;
+    run.TimeStep = 0;
 }
 
 void ResetSolverSettings(SolverSettings& solver) {

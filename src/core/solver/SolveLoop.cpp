@@ -5,6 +5,7 @@
 
 #include "core/Helpers.h"
 #include "core/SettingLimits.h"
+#include "core/results/SetFlows.h"
 #include "core/solver/Iteration.h"
 
 namespace fento {
@@ -111,6 +112,7 @@ void SolveLoop::Run() {
                     solver.NextUpdateTime = run.CurrentTime + solver.ScreenUpdateSimInterval;
             }
         } while (!run.StopCalculation);
+        if (state_.Shell.StopRequested) EvaluateFieldLeft();
     } catch (...) {
         run.StopCalculation = 1;
         state_.Shell.StopRequested = 1;
@@ -118,6 +120,20 @@ void SolveLoop::Run() {
         throw;
     }
     CalculationDone();
+}
+
+void SolveLoop::EvaluateFieldLeft() {
+    // A run that ends by itself has just evaluated its sets with their extremes for its final
+    // report. A stopped run evaluated them last at the first iteration of its start (a
+    // transient run) or some iterations ago (a steady one), and without extremes: the sets
+    // window and the report would show the flows of that moment beside temperatures of none.
+    // This evaluation is for reading only: the run's own sums go on as they were.
+    RunState& run = state_.Run;
+    const float accumulated = run.AccumulatedFlow;
+    const float previousError = run.PrevHeatBalanceError;
+    CalcSetFlows(state_, diagnostics_, true);
+    run.AccumulatedFlow = accumulated;
+    run.PrevHeatBalanceError = previousError;
 }
 
 void SolveLoop::UpdateDisplay() {

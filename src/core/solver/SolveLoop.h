@@ -48,8 +48,9 @@ public:
     SolveLoop(State& state, FunctionSteps& steps, IterationServices& services,
               platform::Diagnostics& diagnostics, SolveWindowObserver& window);
 
-    // Runs the whole calculation and ends it with CalculationDone. An exception from the
-    // iteration ends the run as well and is passed on.
+    // Runs the whole calculation and ends it with CalculationDone. However it ends, stopped or
+    // by itself, the sets hold the flows and extreme surface temperatures of the field left.
+    // An exception from the iteration ends the run as well and is passed on.
     void Run();
 
     // A display refresh (the loop's, and the mode-1 timer's). The refresh after the stop is the
@@ -70,6 +71,8 @@ public:
 
 private:
     void PrepareDisplay();
+    // After a stop: the set flows and their extreme temperatures of the field that is left.
+    void EvaluateFieldLeft();
 
     State& state_;
     FunctionSteps& steps_;

@@ -93,6 +93,8 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
             // Reset or read temperatures are shown at once, not at the next redraw.
             QObject::connect(mainForm, &MainWindow::ResultsReplaced, form, &Post3DWindow::FormResize);
         }
+        if (auto* solve = registry.Get<SolveWindow>(QStringLiteral("solvefm")))
+            QObject::connect(solve, &SolveWindow::CalculationEnded, form, &Post3DWindow::CalculationEnded);
         form->SetBCTypesShower([&registry] { registry.ShowAndRaise(QStringLiteral("BCform")); });
         form->SetDrawingToFront([&registry] {
             QWidget* drawing = registry.Find(QStringLiteral("PreprocForm"));
@@ -177,6 +179,8 @@ void RegisterLineAndReportWindows(WindowRegistry& registry, State& state, Prepro
             PlaceOnScreen(form, QRect(QPoint(beside.right() + 1, beside.top()), size.expandedTo(QSize(100, 100))));
         }
         if (auto* solve = registry.Get<SolveWindow>(QStringLiteral("solvefm"))) solve->AddRefreshListener(form);
+        if (auto* mainForm = qobject_cast<MainWindow*>(main))
+            QObject::connect(mainForm, &MainWindow::ProblemReset, form, &LineCurveWindow::ClearCurve);
         // A temperature line clicked in the drawing becomes the line shown; a double-click also
         // shows the window, whose showing draws the curve.
         if (auto* drawing = registry.Get<PreprocessorWindow>(QStringLiteral("PreprocForm")))

@@ -151,6 +151,9 @@ signals:
     // the start temperatures by a validation that changed the mesh): the post-processors show
     // the new ones.
     void ResultsReplaced();
+    // A new problem was begun or another opened (the problem settings are back at their
+    // defaults): the windows that keep results of the problem before let them go.
+    void ProblemReset();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -268,6 +268,16 @@ void RunControl::RunCalculation() {
         windows_.SetStartCaptions(SteadyCaption, TransientCaption);
     }
     if (!run.SteadyInProgress && !run.TransientInProgress && !PrepareModel()) return;
+    // A preparation that could not keep the temperatures (another grid, or the start
+    // temperatures asked for) gives a field on which no time has passed: the run counts its
+    // time and iterations from 0, not on from those of the field it replaced. Where the
+    // temperatures were kept, the run goes on from them with their time and count.
+    if (run.StartFieldPlaced) {
+        run.CurrentTime = 0;
+        run.IterationCount = 0;
+        run.AccumulatedFlow = 0;
+    }
+    run.StartFieldPlaced = 0;
     (state_.Solver.AnalysisIsSteady ? run.SteadyInProgress : run.TransientInProgress) = 1;
     run.PreparationFailed = 0;
     state_.Flags.ResultsAvailable = 1;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../ModelBuilder.h"
+#include "core/results/SetFlows.h"
 #include "core/solver/AnalysisStart.h"
 #include "core/solver/FunctionSteps.h"
 #include "core/solver/ModelIterationServices.h"
@@ -145,6 +146,60 @@ TEST(SolveLoop, AStopRequestEndsTheRunWithoutAFurtherRefresh) {
     EXPECT_EQ(bar.state.Run.IterationCount, 3);
     EXPECT_TRUE(window.endedByUser);
     EXPECT_FALSE(bar.state.Flags.CalculationRunning);
+}
+
+// However a run ends, the sets hold the flows and extreme surface temperatures of the field
+// that is left: a stopped transient run, the same run continued and stopped later, and a steady
+// run stopped between two of its own evaluations, each against a fresh evaluation of the field.
+TEST(SolveLoop, TheSetsHoldTheFlowsAndExtremesOfTheFieldLeftWhenARunIsStopped) {
+    struct StopAt : RecordingWindow {
+        SolveLoop* loop = nullptr;
+        int at = 0;
+        void Refresh(State& s) override {
+            RecordingWindow::Refresh(s);
+            if (s.Run.IterationCount >= at) loop->RequestStop();
+        }
+    };
+    const auto expectSetsOfFieldLeft = [](PreparedBar& bar, const char* what) {
+        State fresh = bar.state;
+        platform::RecordingDiagnostics silent;
+        CalcSetFlows(fresh, silent, true);
+        for (int s = 1; s <= 2; ++s) {
+            const TSetRecord& left = bar.state.Problem.Sets[s];
+            const TSetRecord& expected = fresh.Problem.Sets[s];
+            EXPECT_EQ(left.Q, expected.Q) << what << " set " << s;
+            EXPECT_EQ(left.TMin, expected.TMin) << what << " set " << s;
+            EXPECT_EQ(left.TMax, expected.TMax) << what << " set " << s;
+            EXPECT_GE(left.TMin, 0.0f) << what;
+            EXPECT_LE(left.TMax, 1.0f) << what;
+        }
+        EXPECT_EQ(bar.state.Run.NetSetFlow, fresh.Run.NetSetFlow) << what;
+        EXPECT_EQ(bar.state.Problem.BCTypeDefs[3].Q, fresh.Problem.BCTypeDefs[3].Q) << what;
+    };
+    for (const bool steady : {false, true}) {
+        PreparedBar bar(steady);
+        bar.state.Solver.ScreenUpdateMode = 0;
+        bar.state.Solver.ScreenUpdateIterations = 1;
+        bar.state.Solver.StopOnFlows = 0;
+        bar.state.Solver.StopOnIterations = 1;
+        bar.state.Solver.MaxIterations = 1000;
+        bar.state.Solver.StopTime = 1e9;
+        StopAt window;
+        SolveLoop loop(bar.state, bar.steps, bar.services, bar.diagnostics, window);
+        window.loop = &loop;
+        window.at = 7;
+        loop.Run();
+        ASSERT_TRUE(window.endedByUser);
+        ASSERT_EQ(bar.state.Run.IterationCount, 7);
+        expectSetsOfFieldLeft(bar, steady ? "steady, stopped" : "transient, stopped");
+
+        // Continued and stopped later: the sets follow, not the values of the continued start.
+        ResetIterationCounters(bar.state);
+        window.at = 12;
+        loop.Run();
+        ASSERT_EQ(bar.state.Run.IterationCount, 12);
+        expectSetsOfFieldLeft(bar, steady ? "steady, continued" : "transient, continued");
+    }
 }
 
 TEST(SolveLoop, TheFinalRefreshEndsTheRunningStateAndATransientShowsItsOwnStep) {

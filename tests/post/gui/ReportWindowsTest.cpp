@@ -32,6 +32,7 @@
 #include "shell/messages/gui/QtDiagnostics.h"
 #include "shell/gui/Startup.h"
 #include "shell/gui/MainWindow.h"
+#include "shell/problemfiles/gui/MainFileCommands.h"
 #include "shell/gui/WindowRegistry.h"
 
 using namespace fento;
@@ -266,6 +267,39 @@ private slots:
             QVERIFY2(m.captured(3).toDouble() <= page.captured(1).toDouble(), qPrintable(where));
         }
         QCOMPARE(found, 2);
+    }
+
+    // The calculation lines of a problem not yet run give nothing of the problem before: after
+    // the solved wall, another text opened and a new problem each report no cells and no time
+    // step until a run (or a view's cell map) of their own.
+    void ReportOfAProblemNotYetRunGivesNoFiguresOfTheProblemBefore() {
+        QTemporaryDir folder;
+        ReportProgram program(folder);
+        program.Item("Start1")->trigger();
+        const std::string wallCells = "Number of computational cells=" + std::to_string(program.state.Run.ComputationalCellCount);
+        QVERIFY(program.state.Run.ComputationalCellCount > 16);
+        QVERIFY(program.state.Run.TimeStep > 0);
+        const QString small = folder.filePath("small.dat");
+        QFile file(small);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("% \\VERSION 6.03 (internal info)\r\n1\r\n4\r\n1\r\n0.4\r\n1\r\n2\r\n1\r\n0.2\r\n1\r\n2\r\n1\r\n"
+                   "0.2\r\n1 material boxes\r\n0 0 0 1 1 1 1.0 1e6 10 2 Brick\r\n0 empty boxes\r\n1 boundary conditions\r\n"
+                   "0 0 adiabatic\r\n0 BC surfaces\r\n0 resistance planes\r\n0 sets\r\n0 heat sources\r\n");
+        file.close();
+        const auto calculationLines = [&] {
+            program.Report()->BuildReport();
+            return SectionLines(program.Report()->Content(), "Calculation:");
+        };
+        for (const char* how : {"opened", "new"}) {
+            if (how == std::string("opened")) program.main->fileCommands().OpenInputDataFile(small.toStdString());
+            else program.Item("New2")->trigger();
+            const std::vector<std::string> lines = calculationLines();
+            QCOMPARE(lines.size(), std::size_t(3));
+            QVERIFY2(lines[1] == "Stable time step: 0 s", how);
+            QVERIFY2(!lines[2].starts_with(wallCells + ","), qPrintable(QString::fromStdString(lines[2])));
+            const int cells = program.state.Run.ComputationalCellCount;
+            QVERIFY2(cells == 0 || (how == std::string("opened") && cells == 16), how);
+        }
     }
 
     void OptionsChooseTheSections() {

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -30,6 +31,9 @@
 #include "post/view2d/gui/Post2DWindow.h"
 #include "post/view2d/gui/ViewArea2D.h"
 #include "post/records/gui/RecordWindow.h"
+#include "core/results/SetFlows.h"
+#include "core/results/SetsText.h"
+#include "post/probes/gui/LineCurveWindow.h"
 #include "post/probes/gui/PointProbeWindow.h"
 #include "post/probes/gui/SetsWindow.h"
 #include "shell/MainFrame.h"
@@ -61,6 +65,16 @@ struct WallProgram : SampleWallProgram {
         answers = {platform::ButtonYes};
         Press("Starttransientanalysis1");
     }
+};
+
+// The sample wall with the curve along a line besides the post-processors.
+struct WallWithCurveProgram : fento::gui::test::PreprocModelFirst, SampleWallProgram {
+    explicit WallWithCurveProgram(const QTemporaryDir& folder)
+        : SampleWallProgram(folder, [this](WindowRegistry& registry, State& state, QtDiagnostics& diagnostics) {
+              RegisterPostWindows(registry, state, diagnostics);
+              RegisterLineAndReportWindows(registry, state, model, diagnostics);
+          }) {}
+    LineCurveWindow* Curve() { return registry.Get<LineCurveWindow>("GraphTForm"); }
 };
 
 // Calls see at every display refresh of a run, after the windows that follow it.
@@ -187,6 +201,98 @@ private slots:
         QVERIFY(program.state.Run.CurrentTime < 30 * 86400.0);
         QVERIFY2(during.endsWith(QStringLiteral(" -T -Solving -Updating")), qPrintable(during));
         QVERIFY2(post2d->windowTitle().endsWith(QStringLiteral(" -T")), qPrintable(post2d->windowTitle()));
+    }
+
+    // A transient run stopped with the solve window's button: the sets window (and with it the
+    // report, which prints its text) shows the flows and extreme surface temperatures of the
+    // field that is left, with recording off, also for the same run continued and stopped later.
+    void StoppedRunShowsTheSetsOfTheFieldLeft() {
+        QTemporaryDir folder;
+        WallProgram program(folder);
+        program.Press("ViewSets1");
+        auto* sets = program.registry.Get<SetsWindow>("Setsform");
+        QVERIFY(sets->isVisible());
+        int refreshes = 0;
+        AtEachRefresh watch;
+        watch.see = [&] {
+            if (++refreshes == 3) QTest::mouseClick(program.Solve()->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+        };
+        program.Solve()->AddRefreshListener(&watch);
+        program.state.Solver.ScreenUpdateIterations = 10;
+        for (const int stopAt : {3, 6}) {
+            refreshes = 3 - stopAt;
+            program.RunTransient(30 * 86400.0);
+            QVERIFY(program.state.Shell.StopRequested);
+            QVERIFY(program.state.Run.IterationCount >= 20);
+            State fresh = program.state;
+            platform::RecordingDiagnostics silent;
+            CalcSetFlows(fresh, silent, true);
+            QStringList expected;
+            for (const std::string& line : WriteSetsText(fresh, false)) expected << QString::fromStdString(line);
+            // The text the report prints, written afresh from the sets.
+            sets->WriteSetsText();
+            QCOMPARE(sets->Text(), expected.join(QLatin1Char('\n')));
+            QVERIFY2(!sets->Text().contains(QStringLiteral("E015")), qPrintable(sets->Text()));
+            for (int s = 1; s <= 2; ++s) {
+                const TSetRecord& set = program.state.Problem.Sets[s];
+                QVERIFY(set.TMin >= -10 && set.TMax <= 20 && set.TMin <= set.TMax);
+            }
+        }
+    }
+
+    // The 3-D view's caption drops the run's text when the run is stopped, as when it ends by
+    // itself (a stopped run gets no final refresh).
+    void ThreeDCaptionLosesSolvingWhenTheRunIsStopped() {
+        QTemporaryDir folder;
+        WallProgram program(folder);
+        auto* post3d = program.registry.Get<Post3DWindow>("Postform");
+        post3d->resize(700, 500);
+        post3d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(post3d));
+        post3d->Tool("Tempbtn")->click();
+        QString during;
+        AtEachRefresh watch;
+        watch.see = [&] {
+            if (program.state.Solver.AnalysisIsSteady || !during.isEmpty()) return;
+            during = post3d->windowTitle();
+            QTest::mouseClick(program.Solve()->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+        };
+        program.Solve()->AddRefreshListener(&watch);
+        program.RunTransient(30 * 86400.0);
+        QVERIFY(program.state.Shell.StopRequested);
+        QVERIFY2(during.endsWith(QStringLiteral(" -T -Solving -Updating")), qPrintable(during));
+        QVERIFY2(post3d->windowTitle().endsWith(QStringLiteral(" -T")), qPrintable(post3d->windowTitle()));
+    }
+
+    // The curve along a line goes with its problem: after New, and after another text is
+    // opened, the window keeps no curve and no figures of the problem before.
+    void CurveOfTheProblemBeforeGoesOnNewAndOpen() {
+        QTemporaryDir folder;
+        WallWithCurveProgram program(folder);
+        const QString other = folder.filePath("other.dat");
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(fento::gui::test::SampleWallText().replace(QStringLiteral("0.60 1.6e6"), QStringLiteral("0.7 1.6e6")).toLatin1());
+        file.close();
+        LineCurveWindow* curve = program.Curve();
+        for (const char* how : {"New", "Open"}) {
+            program.main->Editor1()->setPlainText(fento::gui::test::SampleWallText());
+            program.main->Action("Start1")->trigger();
+            program.state.LineCurve.TempLineNumber = 0;
+            const float ends[6] = {0, 0.1f, 0.5f, 0.365f, 0.1f, 0.5f};
+            for (int n = 0; n < 6; ++n) program.state.LineCurve.ManualEnds[n] = ends[n];
+            curve->show();
+            QVERIFY(QTest::qWaitForWindowExposed(curve));
+            QCOMPARE(curve->Series1()->count(), 51);
+            QCOMPARE(curve->TitleLines().size(), std::size_t(2));
+
+            program.answers = {platform::ButtonNo};  // not saved
+            if (how == std::string("New")) program.main->Action("New2")->trigger();
+            else program.main->fileCommands().OpenInputDataFile(other.toStdString());
+            QVERIFY2(curve->Series1()->count() == 0, how);
+            QCOMPARE(curve->TitleLines(), std::vector<QString>{QString::fromUtf8("TEMPERATURE ALONG LINE T0 [°C]")});
+            curve->hide();
+        }
     }
 
     // The columns of the header stay the columns of every line: what was being typed into the

@@ -401,6 +401,62 @@ private slots:
         QCOMPARE(program.state.Run.StopCriterionHits, 30);
     }
 
+    // F10 after a changed input: where the preparation cannot keep the temperatures (another
+    // grid, or the start temperatures asked for), the new run counts its time and iterations
+    // from 0; where it keeps them, the run goes on from their time and count.
+    void ATransientOnAFieldThatWasNotKeptStartsAtTimeZero() {
+        struct Case {
+            const char* what;
+            QString from, to;
+            bool alwaysReset, continued;
+        } const cases[] = {
+            {"a new grid", QStringLiteral("2 12 6 2\n"), QStringLiteral("2 12 6 3\n"), false, false},
+            {"start temperatures asked for", QStringLiteral("0.60 1.6e6"), QStringLiteral("0.65 1.6e6"), true, false},
+            {"temperatures kept", QStringLiteral("0.60 1.6e6"), QStringLiteral("0.65 1.6e6"), false, true},
+        };
+        for (const Case& c : cases) {
+            QTemporaryDir folder;
+            WallProgram program(folder);
+            program.state.Flags.AlwaysResetTemperatures = c.alwaysReset;
+            program.state.Solver.StopTime = 6 * 3600.0;
+            program.Press("Starttransientanalysis1");
+            QCOMPARE(program.state.Run.CurrentTime, 6 * 3600.0);
+            const int iterations = program.state.Run.IterationCount;
+            QVERIFY(iterations > 1);
+            program.Solve()->Button1()->click();  // CLOSE
+
+            QString text = SampleWallText();
+            QVERIFY(text.contains(c.from));
+            program.main->Editor1()->setPlainText(text.replace(c.from, c.to));
+            QVERIFY(program.state.Flags.InputChanged);
+            program.state.Solver.StopTime = 12 * 3600.0;
+            int firstIteration = -1;
+            double firstTime = -1;
+            AtFirstRefresh first;
+            first.see = [&] {
+                firstIteration = program.state.Run.IterationCount;
+                firstTime = program.state.Run.CurrentTime;
+            };
+            program.Solve()->AddRefreshListener(&first);
+            program.Press("Starttransientanalysis1");
+            const double step = program.state.Run.StableTimeStep;
+            if (c.continued) {
+                QVERIFY2(firstIteration == iterations + 1, c.what);
+                QVERIFY2(firstTime > 6 * 3600.0 && firstTime <= 6 * 3600.0 + step, c.what);
+            } else {
+                QVERIFY2(firstIteration == 1, c.what);
+                QVERIFY2(firstTime > 0 && firstTime <= step, c.what);
+            }
+            QCOMPARE(program.state.Run.CurrentTime, 12 * 3600.0);
+            // The output file's last report gives the count of this run.
+            const QString out = FileText(folder.filePath("WALL.OUT"));
+            const qsizetype last = out.lastIndexOf(QStringLiteral("Iter="));
+            QVERIFY2(last >= 0, c.what);
+            const int reported = out.mid(last + 5, out.indexOf(QLatin1Char(' '), last) - last - 5).toInt();
+            QVERIFY2(reported == program.state.Run.IterationCount, c.what);
+        }
+    }
+
     // A transient run steps from the present time to the stop time: with either of them NaN,
     // infinite or absurd it would never end (or end at once with nothing computed). Such a
     // start is refused and says why; the next start with usable times runs.

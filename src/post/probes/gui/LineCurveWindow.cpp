@@ -258,6 +258,8 @@ void LineCurveWindow::DrawLineCurve() {
     syncing_ = false;
     lineLabel_->setText(QStringLiteral("Line T%1").arg(n));
     if (!LineCurveResultsAvailable(state_)) {
+        // No curve of results that are not (or no longer) those of the model.
+        series_->clear();
         diagnostics_.WriteMessage("Nothing calculated...");
         return;
     }
@@ -313,6 +315,12 @@ void LineCurveWindow::ShowTempLine(int n) {
         ReadManualEndPoints();
         if (isVisible()) DrawLineCurve();
     }
+}
+
+void LineCurveWindow::ClearCurve() {
+    series_->clear();
+    chart_->zoomReset();
+    SetTitle({LineCurveHeading(Display(), state_.LineCurve.TempLineNumber)});
 }
 
 void LineCurveWindow::SyncFromSettings() {

@@ -44,6 +44,9 @@ public:
     // Makes line n current: a drawn line is converted from the drawing, T0 read from the
     // fields; the curve is drawn when the window is visible.
     void ShowTempLine(int n);
+    // Another problem was begun or opened: the curve of the one before goes, and the title
+    // keeps only its first line until the next run.
+    void ClearCurve();
 
     void RunRefresh(State& state) override;
 

@@ -247,6 +247,10 @@ void Post3DWindow::RedrawWhileSolving() {
     view_.SolvingRedraw = false;
 }
 
+void Post3DWindow::CalculationEnded() {
+    if (isVisible() && !drawing_) ShowCaption();
+}
+
 void Post3DWindow::FormResize() {
     if (!isVisible() || isMinimized()) return;
     // The display data are not rebuilt under a drawing that let events run: the drawing ends

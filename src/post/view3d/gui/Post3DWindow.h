@@ -52,6 +52,9 @@ public:
     // "Update figure on solve" checked.
     void RunRefresh();
     void RedrawWhileSolving();
+    // The run has ended: a stopped run gets no final refresh, so the caption drops the run's
+    // text here.
+    void CalculationEnded();
     // Rebuilds the display data and redraws (the input or the window size changed).
     void FormResize();
     // The input was validated: a visible view rebuilds; a view never shown is shown once.

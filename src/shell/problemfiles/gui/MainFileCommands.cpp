@@ -266,6 +266,7 @@ void MainFileCommands::ResetProblem() {
     main_.setWindowTitle(QStringLiteral("Please wait..."));
     fento::ResetProblem(state_, false);
     if (RecordWindowLink* record = FindRecordWindow(registry_)) record->ProblemReset();
+    emit main_.ProblemReset();
 }
 
 void MainFileCommands::DisableResultExports() { main_.DisableResultExports(); }
