@@ -450,6 +450,9 @@ void BCTypesWindow::updategraphics() {
         model_.SetLocked(false);
     }
     if (!tableChanged_) state_.Flags.KeepTemperatures = 1;
+    // A changed table is an edit of the model: out of date until an update has taken it in
+    // (the automatic one does not run while "Update text editor upon changes" is off).
+    if (tableChanged_) model_.SetGeometryUpToDate(false);
     if (autoUpdate_) autoUpdate_();
     tableChanged_ = false;
     state_.Flags.KeepTemperatures = 0;
