@@ -165,6 +165,7 @@ BCTypesWindow::BCTypesWindow(State& state, PreprocModel& model, platform::Diagno
       state_(state), model_(model), diagnostics_(diagnostics), windows_(windows) {
     setObjectName(QStringLiteral("BCform"));
     setWindowTitle(QStringLiteral("Boundary conditions (F6)"));
+    model_.AddListener(this);
 
     auto* panel1 = new QWidget(this);
     panel1->setObjectName(QStringLiteral("Panel1"));
@@ -362,6 +363,13 @@ void BCTypesWindow::TypeChosen(int n, int typeIndex) {
     if (typeIndex == BCChoiceFunction) Funcbtn->setVisible(true);
     FillRow(n);
     MarkChanged();
+}
+
+BCTypesWindow::~BCTypesWindow() { model_.RemoveListener(this); }
+
+void BCTypesWindow::OnGeometryUpToDateChanged(bool upToDate) {
+    // The update reads the definitions the table edits: a later commit has nothing to bring in.
+    if (upToDate) tableChanged_ = false;
 }
 
 void BCTypesWindow::MarkChanged() {

@@ -260,7 +260,7 @@ private slots:
 
     // With "Update text editor upon changes" off, a changed table is an edit not yet updated:
     // the next run is of the last update's types and warns (five lines in the message window,
-    // the warning window), and the update brings the typed value into the run after it.
+    // the warning window), and an update brings the typed value into the run after it.
     void AChangedTableNotUpdatedIsRunWithTheWarning() {
         DrawnProgram p;
         ProblemTables& problem = p.state().Problem;
@@ -283,12 +283,16 @@ private slots:
         QCOMPARE(problem.BCTypes[2].Value, 20.0f);
         QCOMPARE(p.state().Flags.GeometryUpToDate, std::uint8_t(0));
 
+        // Another value, then "<CLICK TO UPDATE>" in the pre-processor (Yes to releasing the
+        // Lock): the update took the table in, so the run is of it and does not warn.
         messages.ClearMessages();
+        p.TypeInto(2, 3, QStringLiteral("26"));
         p.program->registry.Get<PreprocessorWindow>(QStringLiteral("PreprocForm"))->export1->trigger();
+        QCOMPARE(p.state().Flags.GeometryUpToDate, std::uint8_t(1));
         p.program->main->Action("Start1")->trigger();
         QVERIFY(!messages.Text().contains(QStringLiteral("WARNING")));
-        QCOMPARE(problem.BCTypes[2].Value, 25.0f);
-        QVERIFY2(std::fabs(problem.BCTypeDefs[2].Q / before - 1.25f) < 1e-3f,
+        QCOMPARE(problem.BCTypes[2].Value, 26.0f);
+        QVERIFY2(std::fabs(problem.BCTypeDefs[2].Q / before - 1.3f) < 1e-3f,
                  qPrintable(QString::number(problem.BCTypeDefs[2].Q)));
     }
 
