@@ -168,6 +168,24 @@ private slots:
         QCOMPARE(p.GetState().Flags.DialogOpen, std::uint8_t{0});
     }
 
+    // An imported drawing, alone or added, is not yet in the problem tables: the model is out
+    // of date after the import even when it was up to date before, so that a run warns.
+    void AnImportedDrawingIsOutOfDateUntilUpdated() {
+        QTemporaryDir folder;
+        PreprocProgram p(folder.path());
+        p.DrawWall();
+        const std::string path = folder.filePath(QStringLiteral("Wall.Q7P")).toStdString();
+        p.Press("SaveAs1", path);
+        for (const char* item : {"Open1", "Importandadd1"}) {
+            p.Form().export1->trigger();
+            QCOMPARE(p.Form().export1->text(), QStringLiteral("<Update OK>"));
+            p.Press(item, path);
+            QVERIFY2(!p.model.GeometryUpToDate(), item);
+            QCOMPARE(p.GetState().Flags.GeometryUpToDate, std::uint8_t{0});
+            QCOMPARE(p.Form().export1->text(), QStringLiteral("<CLICK TO UPDATE>"));
+        }
+    }
+
     // A project drawn in mm with its material file beside it, opened while the drawing is in
     // metres with another material file: the unit button and the length fields are in mm, and
     // the message window holds this file's report alone, in the order of reading.
