@@ -1,7 +1,7 @@
 // The pre-processor's File, Layers and Settings menus as a person uses them in the started
-// program: drawings exported and imported (alone and added), MORVA drawings, refused files,
-// New, the clipboard image, hidden layers, and the first placement of the windows around the
-// pre-processor.
+// program: drawings exported and imported (alone and added, out of date until updated), MORVA
+// drawings, refused files, New, the clipboard image, hidden layers, and the first placement of
+// the windows around the pre-processor.
 
 #include <QAction>
 #include <QClipboard>

@@ -2,8 +2,9 @@
 // table, a new type is defined, made active and given to a box of the drawing, and the export
 // carries it; the number of types is refused below the highest type in use and above ten; an
 // invalid number stops a start; an edit left open at a start asks to unlock with Lock down; a
-// value confirmed with Enter is the one the next run uses; the BC box window's sides change the
-// drawing and mark it unsaved and out of date.
+// value confirmed with Enter is the one the next run uses, and with the automatic update off
+// the run warns until an update takes it in; the BC box window's sides change the drawing and
+// mark it unsaved and out of date.
 
 #include <QAction>
 #include <QCheckBox>
