@@ -79,10 +79,17 @@ bool ImportGeometry(PreprocFileContext& context, GeometrySource source, bool add
                    "Note that the current plane is (x,z). The Q6P file will be loaded in this plane.",
                    platform::ButtonOk, platform::ButtonCancel, platform::ButtonOk))
         return false;
-    if (add)
-        return ImportAndAdd(path, state, context.Model, context.Diagnostics,
-                            DrawingLoadDialogs(state, context.Files)) == ProjectLoadResult::Loaded;
+    // The imported boxes are a drawing the problem tables do not hold yet: a run before the
+    // next update warns that it uses the previous model.
+    if (add) {
+        if (ImportAndAdd(path, state, context.Model, context.Diagnostics,
+                         DrawingLoadDialogs(state, context.Files)) != ProjectLoadResult::Loaded)
+            return false;
+        context.Model.SetGeometryUpToDate(false);
+        return true;
+    }
     if (!context.Project.LoadProject(path, {})) return false;
+    context.Model.SetGeometryUpToDate(false);
     // A MORVA drawing brings no settings and is no saved project: its boxes are new work.
     if (morva) state.Flags.ProjectSaved = 0;
     return true;

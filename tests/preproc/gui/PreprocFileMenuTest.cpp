@@ -1,7 +1,7 @@
 // The pre-processor's File, Layers and Settings menus as a person uses them in the started
-// program: drawings exported and imported (alone and added), MORVA drawings, refused files,
-// New, the clipboard image, hidden layers, and the first placement of the windows around the
-// pre-processor.
+// program: drawings exported and imported (alone and added, out of date until updated), MORVA
+// drawings, refused files, New, the clipboard image, hidden layers, and the first placement of
+// the windows around the pre-processor.
 
 #include <QAction>
 #include <QClipboard>
@@ -166,6 +166,24 @@ private slots:
         QCOMPARE(p.dialogs, dialogs);
         QCOMPARE(p.Boxes().size(), std::size_t{2});
         QCOMPARE(p.GetState().Flags.DialogOpen, std::uint8_t{0});
+    }
+
+    // An imported drawing, alone or added, is not yet in the problem tables: the model is out
+    // of date after the import even when it was up to date before, so that a run warns.
+    void AnImportedDrawingIsOutOfDateUntilUpdated() {
+        QTemporaryDir folder;
+        PreprocProgram p(folder.path());
+        p.DrawWall();
+        const std::string path = folder.filePath(QStringLiteral("Wall.Q7P")).toStdString();
+        p.Press("SaveAs1", path);
+        for (const char* item : {"Open1", "Importandadd1"}) {
+            p.Form().export1->trigger();
+            QCOMPARE(p.Form().export1->text(), QStringLiteral("<Update OK>"));
+            p.Press(item, path);
+            QVERIFY2(!p.model.GeometryUpToDate(), item);
+            QCOMPARE(p.GetState().Flags.GeometryUpToDate, std::uint8_t{0});
+            QCOMPARE(p.Form().export1->text(), QStringLiteral("<CLICK TO UPDATE>"));
+        }
     }
 
     // A project drawn in mm with its material file beside it, opened while the drawing is in

@@ -165,6 +165,7 @@ BCTypesWindow::BCTypesWindow(State& state, PreprocModel& model, platform::Diagno
       state_(state), model_(model), diagnostics_(diagnostics), windows_(windows) {
     setObjectName(QStringLiteral("BCform"));
     setWindowTitle(QStringLiteral("Boundary conditions (F6)"));
+    model_.AddListener(this);
 
     auto* panel1 = new QWidget(this);
     panel1->setObjectName(QStringLiteral("Panel1"));
@@ -364,6 +365,13 @@ void BCTypesWindow::TypeChosen(int n, int typeIndex) {
     MarkChanged();
 }
 
+BCTypesWindow::~BCTypesWindow() { model_.RemoveListener(this); }
+
+void BCTypesWindow::OnGeometryUpToDateChanged(bool upToDate) {
+    // The update reads the definitions the table edits: a later commit has nothing to bring in.
+    if (upToDate) tableChanged_ = false;
+}
+
 void BCTypesWindow::MarkChanged() {
     state_.Flags.ProjectSaved = 0;
     tableChanged_ = true;
@@ -450,6 +458,9 @@ void BCTypesWindow::updategraphics() {
         model_.SetLocked(false);
     }
     if (!tableChanged_) state_.Flags.KeepTemperatures = 1;
+    // A changed table is an edit of the model: out of date until an update has taken it in
+    // (the automatic one does not run while "Update text editor upon changes" is off).
+    if (tableChanged_) model_.SetGeometryUpToDate(false);
     if (autoUpdate_) autoUpdate_();
     tableChanged_ = false;
     state_.Flags.KeepTemperatures = 0;

@@ -24,11 +24,12 @@ namespace fento::gui {
 class BCBoxWindow;
 class WindowDirectory;
 
-class BCTypesWindow : public QWidget {
+class BCTypesWindow : public QWidget, private PreprocModelListener {
     Q_OBJECT
 public:
     BCTypesWindow(State& state, PreprocModel& model, platform::Diagnostics& diagnostics,
             const WindowDirectory& windows, QWidget* parent = nullptr);
+    ~BCTypesWindow() override;
 
     // The pre-processor's geometry update after an edit (its AutoUpdateGeometry), the repaint
     // of the drawing, and the BC box window that follows a type change of its box.
@@ -97,6 +98,8 @@ private:
     void NumberFieldEdited();
     void TableMouseReleased();
     void OpenColorDialog(int row);
+    // An update of the model, from here or from the pre-processor, has taken the table in.
+    void OnGeometryUpToDateChanged(bool upToDate) override;
 
     State& state_;
     PreprocModel& model_;

@@ -2,8 +2,9 @@
 // table, a new type is defined, made active and given to a box of the drawing, and the export
 // carries it; the number of types is refused below the highest type in use and above ten; an
 // invalid number stops a start; an edit left open at a start asks to unlock with Lock down; a
-// value confirmed with Enter is the one the next run uses; the BC box window's sides change the
-// drawing and mark it unsaved and out of date.
+// value confirmed with Enter is the one the next run uses, and with the automatic update off
+// the run warns until an update takes it in; the BC box window's sides change the drawing and
+// mark it unsaved and out of date.
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,6 +28,8 @@
 #include "preproc/model/gui/BCBoxWindow.h"
 #include "preproc/model/gui/BCTypesWindow.h"
 #include "preproc/gui/PreprocessorWindow.h"
+#include "shell/messages/gui/MessageWindow.h"
+#include "shell/messages/gui/WarningWindow.h"
 
 using namespace fento;
 using namespace fento::gui;
@@ -254,6 +257,44 @@ private slots:
             if (line.rfind(" 2: ", 0) == 0) named = line.find("T=25") != std::string::npos;
         QVERIFY(named);
         QVERIFY(!p.Form().TableChanged());
+    }
+
+    // With "Update text editor upon changes" off, a changed table is an edit not yet updated:
+    // the next run is of the last update's types and warns (five lines in the message window,
+    // the warning window), and an update brings the typed value into the run after it.
+    void AChangedTableNotUpdatedIsRunWithTheWarning() {
+        DrawnProgram p;
+        ProblemTables& problem = p.state().Problem;
+        problem.BCTypeDefs[2].KindLetter = 'B', problem.BCTypeDefs[2].Value = 20;
+        problem.BCTypeDefs[3].KindLetter = 'B', problem.BCTypeDefs[3].Value = 0;
+        p.program->main->Action("BCform1")->trigger();  // F6
+        p.Form().UpdatebtnClick();
+        p.program->main->Action("Start1")->trigger();
+        const float before = problem.BCTypeDefs[2].Q;
+        QVERIFY(before != 0);
+        p.model.SetUpdateOnChanges(false);
+
+        p.TypeInto(2, 3, QStringLiteral("25"));
+        p.program->main->Action("Start1")->trigger();  // Yes to releasing the Lock
+        auto& messages = *p.program->registry.Get<MessageWindow>(QStringLiteral("Debug"));
+        QVERIFY(messages.Text().contains(QStringLiteral(
+            "WARNING\n  The content in the pre-processor has changed.\n"
+            "  Simulation is currently made using previous data.")));
+        QVERIFY(p.program->registry.Get<WarningWindow>(QStringLiteral("WarningForm"))->isVisible());
+        QCOMPARE(problem.BCTypes[2].Value, 20.0f);
+        QCOMPARE(p.state().Flags.GeometryUpToDate, std::uint8_t(0));
+
+        // Another value, then "<CLICK TO UPDATE>" in the pre-processor (Yes to releasing the
+        // Lock): the update took the table in, so the run is of it and does not warn.
+        messages.ClearMessages();
+        p.TypeInto(2, 3, QStringLiteral("26"));
+        p.program->registry.Get<PreprocessorWindow>(QStringLiteral("PreprocForm"))->export1->trigger();
+        QCOMPARE(p.state().Flags.GeometryUpToDate, std::uint8_t(1));
+        p.program->main->Action("Start1")->trigger();
+        QVERIFY(!messages.Text().contains(QStringLiteral("WARNING")));
+        QCOMPARE(problem.BCTypes[2].Value, 26.0f);
+        QVERIFY2(std::fabs(problem.BCTypeDefs[2].Q / before - 1.3f) < 1e-3f,
+                 qPrintable(QString::number(problem.BCTypeDefs[2].Q)));
     }
 
     // A refused unlock leaves the model as it was, out of date (a run would warn), until Yes.
