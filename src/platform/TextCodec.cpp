@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace fento::platform {
 
@@ -69,28 +70,51 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t pos, char32_t& cp) {
     return length;
 }
 
-// The capital of a small letter of the Latin alphabets (the code page's among them), Greek or
-// Cyrillic; other characters are their own. Letters whose capital is longer or another letter
-// of a different script (ß, ı, ſ, µ) stay as they are.
+// The capital of a small letter of the Latin alphabets (the code page's among them), Greek,
+// Cyrillic or Armenian; other characters are their own. Letters whose capital is longer or
+// another letter of a different script (ß, ı, ſ, µ) stay as they are.
 char32_t CapitalLetter(char32_t cp) {
     if (cp >= 'a' && cp <= 'z') return cp - 0x20;
     if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) return cp - 0x20;  // à … þ
     if (cp == 0xFF) return 0x178;                                   // ÿ
-    // Latin Extended-A: capital and small letter side by side, the capital first; three runs
-    // start on an even and one on an odd code point.
+    // Most capitals and small letters beyond stand side by side, the capital first; a run starts
+    // with the capital on an even or on an odd code point.
     const auto pair = [cp](char32_t first, char32_t last, bool capitalEven) -> char32_t {
         if (cp < first || cp > last) return 0;
         return ((cp % 2 == 0) != capitalEven) ? cp - 1 : cp;
     };
-    if (cp != 0x131)
-        if (const char32_t capital = pair(0x100, 0x137, true)) return capital;
-    if (const char32_t capital = pair(0x139, 0x148, false)) return capital;
-    if (const char32_t capital = pair(0x14A, 0x177, true)) return capital;
-    if (const char32_t capital = pair(0x179, 0x17E, false)) return capital;
-    if (cp == 0x3C2) return 0x3A3;                                                // final sigma
+    struct Run {
+        char32_t First, Last;
+        bool CapitalEven;
+    };
+    static constexpr Run Runs[] = {
+        {0x100, 0x12F, true},   {0x132, 0x137, true},   {0x139, 0x148, false},  // Latin Extended-A
+        {0x14A, 0x177, true},   {0x179, 0x17E, false},
+        {0x1CD, 0x1DC, false},  {0x1DE, 0x1EF, true},   {0x1F4, 0x1F5, true},   // Latin Extended-B:
+        {0x1F8, 0x21F, true},   {0x222, 0x233, true},   {0x246, 0x24F, true},   // ǎ, ș, ț …
+        {0x3D8, 0x3EF, true},                                                   // Greek
+        {0x460, 0x481, true},   {0x48A, 0x4BF, true},   {0x4C1, 0x4CE, false},  // Cyrillic: ґ, ӂ …
+        {0x4D0, 0x52F, true},
+        {0x1E00, 0x1E95, true}, {0x1EA0, 0x1EFF, true},                         // ḍ, ạ, ệ …
+    };
+    for (const Run& run : Runs)
+        if (const char32_t capital = pair(run.First, run.Last, run.CapitalEven)) return capital;
+    // Single small letters whose capital stands elsewhere.
+    static constexpr std::pair<char32_t, char32_t> Singles[] = {
+        {0x180, 0x243}, {0x183, 0x182}, {0x185, 0x184}, {0x188, 0x187}, {0x18C, 0x18B},
+        {0x192, 0x191}, {0x199, 0x198}, {0x1A1, 0x1A0}, {0x1A3, 0x1A2}, {0x1A5, 0x1A4},
+        {0x1A8, 0x1A7}, {0x1AD, 0x1AC}, {0x1B0, 0x1AF}, {0x1B4, 0x1B3}, {0x1B6, 0x1B5},
+        {0x1B9, 0x1B8}, {0x1BD, 0x1BC}, {0x1C5, 0x1C4}, {0x1C6, 0x1C4}, {0x1C8, 0x1C7},
+        {0x1C9, 0x1C7}, {0x1CB, 0x1CA}, {0x1CC, 0x1CA}, {0x1DD, 0x18E}, {0x1F2, 0x1F1},
+        {0x1F3, 0x1F1}, {0x3AC, 0x386}, {0x3AD, 0x388}, {0x3AE, 0x389}, {0x3AF, 0x38A},
+        {0x3C2, 0x3A3}, {0x3CC, 0x38C}, {0x3CD, 0x38E}, {0x3CE, 0x38F}, {0x4CF, 0x4C0},
+    };
+    for (const auto& [small, capital] : Singles)
+        if (cp == small) return capital;
     if ((cp >= 0x3B1 && cp <= 0x3C1) || (cp >= 0x3C3 && cp <= 0x3CB)) return cp - 0x20;  // α … ϋ
     if (cp >= 0x430 && cp <= 0x44F) return cp - 0x20;                            // а … я
     if (cp >= 0x450 && cp <= 0x45F) return cp - 0x50;                            // ѐ … џ
+    if (cp >= 0x561 && cp <= 0x586) return cp - 0x30;                            // ա … ֆ
     return cp;
 }
 

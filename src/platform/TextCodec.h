@@ -17,7 +17,8 @@ std::string Utf8ToCp1252(std::string_view text, char replacement = '?');
 
 // A UTF-8 text with every small letter in capitals, not the ASCII ones only ("été" gives
 // "ÉTÉ"; "œuvre" "ŒUVRE"), as the system upper-cases a file name: the letters of the code page,
-// the rest of the Latin alphabets, Greek and Cyrillic. Bytes that are no UTF-8 stay as they are.
+// the rest of the Latin alphabets, Greek (its accented letters too), Cyrillic and Armenian.
+// Bytes that are no UTF-8 stay as they are.
 std::string Utf8ToUpper(std::string_view text);
 
 // Number of characters of a UTF-8 text (code points).

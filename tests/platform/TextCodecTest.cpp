@@ -31,7 +31,8 @@ TEST(TextCodec, CharactersOutsideTheCodePageAndBadUtf8) {
 }
 
 // File names are upper-cased in full: the code page's letters, the rest of the Latin alphabets,
-// Greek and Cyrillic; what has no capital of the same length, and bytes that are no UTF-8, stay.
+// Greek with its accents, Cyrillic and Armenian; what has no capital of the same length, and
+// bytes that are no UTF-8, stay.
 TEST(TextCodec, UpperCasesEveryLetterOfAUtf8Text) {
     const std::pair<const char*, const char*> cases[] = {
         {"été.ijk", "ÉTÉ.IJK"}, {"œuvre šampon žal ÿ", "ŒUVRE ŠAMPON ŽAL Ÿ"},
@@ -39,6 +40,10 @@ TEST(TextCodec, UpperCasesEveryLetterOfAUtf8Text) {
         {"ąčęłńőřůű", "ĄČĘŁŃŐŘŮŰ"}, {"ĺľ źż", "ĹĽ ŹŻ"}, {"αβγ ως", "ΑΒΓ ΩΣ"}, {"жёлтый", "ЖЁЛТЫЙ"},
         {"straße ı µ ÷ 1a", "STRAßE ı µ ÷ 1A"}, {"ÉTÉ", "ÉTÉ"}, {"x\xE9y\xC3", "X\xE9Y\xC3"},
         {"a\xF0\x9F\x99\x82z", "A\xF0\x9F\x99\x82Z"},
+        // Letters beyond the code page and Latin Extended-A: Greek with accents, Romanian,
+        // Vietnamese, Croatian digraphs, Ukrainian, Armenian.
+        {"άλφα έήί όύώ ϊΐ", "ΆΛΦΑ ΈΉΊ ΌΎΏ Ϊΐ"}, {"ștefan țară ǎǐ", "ȘTEFAN ȚARĂ ǍǏ"},
+        {"ơư ạệỹ ƒ", "ƠƯ ẠỆỸ Ƒ"}, {"ǆ ǅ ǉ", "Ǆ Ǆ Ǉ"}, {"ґанок", "ҐАНОК"}, {"բարեւ", "ԲԱՐԵՒ"},
     };
     for (const auto& [text, upper] : cases) EXPECT_EQ(Utf8ToUpper(text), upper) << text;
 }
