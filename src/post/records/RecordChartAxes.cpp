@@ -37,9 +37,16 @@ std::vector<double> TimeAxisTicks(double first, double last, int maxLabels) {
     maxLabels = std::max(maxLabels, 1);
     const auto tryStep = [&](double step) {
         const double start = std::ceil(first / step - 1e-9) * step;
-        if ((last - start) / step + 1 > maxLabels) return false;
+        const double count = (last - start) / step + 1;
+        if (!std::isfinite(count)) return !std::isfinite(step);
+        if (count > maxLabels) return false;
+        // Counted, not summed: at huge times a step of a second no longer changes the time, and
+        // a sum would never pass the last one.
         ticks.clear();
-        for (double t = start; t <= last + step * 1e-9; t += step) ticks.push_back(t);
+        for (int n = 0; n < static_cast<int>(std::floor(count + 1e-9)); ++n) {
+            const double t = start + n * step;
+            if (ticks.empty() || t > ticks.back()) ticks.push_back(t);
+        }
         return true;
     };
     // Day, hour and minute steps beyond a month would give labels such as "1q9d14h".

@@ -113,11 +113,13 @@ void ApplySolver(const ProjectSettings& s, State& state, ProjectSettingsHost& ho
     TTimeFunction& function = state.Problem.TimeFunction;
     function.FunctionType = static_cast<std::int16_t>(s.FunctionType);
     // The steps file is only read: it is read where the name points, as the project holds it
-    // (a name without a folder lies beside the project).
-    const std::string name = ReadFileNameAsHeld(s.FunctionFileName);
+    // (a name without a folder lies beside the project; a steps file moved along with the
+    // project is found beside it).
+    std::string name = ReadFileNameAsHeld(s.FunctionFileName);
     state.Files.FunctionFileName = name;
     if (!name.empty() && (function.FunctionType == 2 || function.FunctionType == 3)) {
-        const std::filesystem::path path = ResolveInProblemFolder(state.Files, name);
+        const std::filesystem::path path = ResolveReadFile(state.Files, name);
+        state.Files.FunctionFileName = name;
         if (FileExists(path))
             host.LoadStepsFile(path);
         else

@@ -100,6 +100,18 @@ std::filesystem::path ResolveInProblemFolder(const FileNames& files, std::string
     return path;
 }
 
+std::filesystem::path ResolveReadFile(const FileNames& files, std::string& name) {
+    const std::filesystem::path path = ResolveInProblemFolder(files, name);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) return path;
+    const std::string bare = BareFileName(name);
+    if (bare.empty() || bare == name) return path;
+    const std::filesystem::path beside = ResolveInProblemFolder(files, bare);
+    if (!std::filesystem::is_regular_file(beside, error)) return path;
+    name = bare;
+    return beside;
+}
+
 std::string RecordFileNameFor(const std::string& problemFile, const std::string& extension) {
     const std::string name = std::filesystem::path(problemFile).filename().string();
     // The name before its extension must name something: "", "..", "sub/" or ".rec" would give

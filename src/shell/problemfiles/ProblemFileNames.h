@@ -50,6 +50,14 @@ std::string BareFileName(std::string_view name);
 // Empty for "." and "..".
 std::string ReadFileNameAsHeld(std::string_view name);
 
+// Where a file the program only reads (the function steps), named as ReadFileNameAsHeld keeps
+// it, is read: where the name points when the file is there; else, for a name with a folder,
+// the file of that name beside the problem when that one is there (a project moved or copied
+// together with its steps file, whose saved name still points into the old folder); else where
+// the name points. When the file beside the problem is taken, name becomes its bare name, so
+// that the file read is the file saved back to.
+std::filesystem::path ResolveReadFile(const FileNames& files, std::string& name);
+
 // B for a current file name: its file name without extension, upper-cased.
 std::string ProblemBaseName(std::string_view currentFileName);
 

@@ -140,10 +140,12 @@ void ReadFunctionSettings(State& state, std::string_view text, OptionFileListene
     if (ReadOptionString(text, "\\FUNCTION_FILENAME=", name)) {
         // The steps file is read where the name points, as the name was saved: a file opened
         // from another folder opens again.
+        // A steps file moved along with the problem is found beside it.
         name = ReadFileNameAsHeld(name);
         state.Files.FunctionFileName = name;
         if (function.FunctionType == 2 || function.FunctionType == 3) {
-            const std::filesystem::path path = ResolveInProblemFolder(state.Files, name);
+            const std::filesystem::path path = ResolveReadFile(state.Files, name);
+            state.Files.FunctionFileName = name;
             std::error_code error;
             if (std::filesystem::is_regular_file(path, error))
                 listener.LoadStepsFile(path);

@@ -285,3 +285,15 @@ TEST(RecordChart, TimeAxisTicksAreRoundShortTimes) {
         EXPECT_EQ(labels, c.labels) << c.first << ".." << c.last << " in " << c.most;
     }
 }
+
+// Times so large that a step of a second no longer changes them (a record of one point at 1e17 s,
+// or of equal huge times): the labels are few, in order, and their search ends.
+TEST(RecordChart, TimeAxisTicksOfHugeTimesEnd) {
+    const std::pair<double, double> spans[] = {{1e17, 1e17}, {1e17, 1e17 + 1}, {1e17, 1e17 + 64},
+                                               {1e300, 1e300}, {-1e308, 1e308}, {0, 1e308}};
+    for (const auto& [first, last] : spans) {
+        const std::vector<double> ticks = TimeAxisTicks(first, last, 7);
+        EXPECT_LE(ticks.size(), 7u) << first << ".." << last;
+        for (std::size_t n = 1; n < ticks.size(); ++n) EXPECT_LT(ticks[n - 1], ticks[n]) << first << ".." << last;
+    }
+}

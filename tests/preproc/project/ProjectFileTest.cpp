@@ -407,6 +407,8 @@ TEST_F(ProjectFile, StepsFileIsReadWhereItsNamePoints) {
         {"../OUTSIDE.FUN", folder / "job" / "../OUTSIDE.FUN"},
         {(folder / "OUTSIDE.FUN").string(), folder / "OUTSIDE.FUN"},
         {"OUTSIDE.FUN", folder / "job" / "OUTSIDE.FUN"},
+        // moved with the project: the old folder is gone, the file beside the project is read
+        {(folder / "old" / "OUTSIDE.FUN").string(), folder / "job" / "OUTSIDE.FUN"},
     };
     for (const auto& c : cases) {
         Program saved;
@@ -418,7 +420,8 @@ TEST_F(ProjectFile, StepsFileIsReadWhereItsNamePoints) {
         StepsHost host;
         ASSERT_EQ(LoadProjectFile(path, opened.state, opened.model, host, opened.diagnostics),
                   ProjectLoadResult::Loaded);
-        EXPECT_EQ(opened.state.Files.FunctionFileName, c.Name);
+        EXPECT_EQ(opened.state.Files.FunctionFileName,
+                  c.Loaded == folder / "job" / "OUTSIDE.FUN" ? "OUTSIDE.FUN" : c.Name);
         EXPECT_EQ(host.Loaded, std::vector<std::filesystem::path>{c.Loaded}) << c.Name;
     }
 }

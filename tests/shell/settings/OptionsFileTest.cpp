@@ -324,6 +324,22 @@ TEST_F(OptionsFile, StepsFileIsReadWhereItsNamePoints) {
     EXPECT_EQ(diagnostics.Boxes[0].Text, "Function steps file (" + gone + ") not found");
 }
 
+// A problem moved or copied together with its steps file: the saved name still points into the
+// old folder, where no steps file is any more; the one beside the problem is read, and saved to.
+TEST_F(OptionsFile, StepsFileMovedWithTheProblemIsFoundBesideIt) {
+    std::filesystem::create_directories(folder / "job");
+    Put("job/MOVED.FUN", "0 1\r\n");
+    State state;
+    SetCurrentFileName(state.Files, (folder / "job" / "Plate.dat").string());
+    StepsListener listener;
+    platform::RecordingDiagnostics diagnostics;
+    ApplyOptionText(state, "\\FUNCTION_TYPE=2\n\\FUNCTION_FILENAME=" + (folder / "old" / "MOVED.FUN").string(),
+                    listener, diagnostics);
+    EXPECT_EQ(listener.Loaded, std::vector<std::filesystem::path>{folder / "job" / "MOVED.FUN"});
+    EXPECT_EQ(state.Files.FunctionFileName, "MOVED.FUN");
+    EXPECT_TRUE(diagnostics.Boxes.empty());
+}
+
 // A steps file opened from another folder is saved with its full path and opens again with the
 // text: the saved options file leads back to the same file.
 TEST_F(OptionsFile, StepsFileFromAnotherFolderOpensAgainWithTheText) {
