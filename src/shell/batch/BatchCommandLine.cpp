@@ -65,8 +65,10 @@ void ReadRunKeywords(State& state, platform::Diagnostics& diagnostics, BatchComm
         if (word == "t") {
             command.Steady = false;
             state.Shell.BatchStopTime = TimeStrToSeconds(value);
-            // A value that is no usable time ("nan", "inf", 1e300) is not good either.
-            if (!IsUsableTime(state.Shell.BatchStopTime)) state.Shell.BatchStopTime = 0;
+            // A value that is no usable time ("nan", "inf", 1e300) is not good either, nor is
+            // one before the start (a run would go on to the options' end time instead).
+            if (!IsUsableTime(state.Shell.BatchStopTime) || state.Shell.BatchStopTime < 0)
+                state.Shell.BatchStopTime = 0;
             if (state.Shell.BatchStopTime != 0) {
                 command.MemoLines.push_back(word + " - Transient analysis. Stop time=" +
                                             TimeText(state.Shell.BatchStopTime));

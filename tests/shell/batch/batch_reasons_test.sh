@@ -227,6 +227,7 @@ t 1h x START.IKJ nowait|x - BAD! Input temperature field file not found: START.I
 t 1h x folder nowait|x - BAD! Input temperature field file not found: folder
 t nowait|t - Transient analysis. Stop time not good!!! Using input data...7200       <=> 2h
 t Y nowait|t - Transient analysis. Stop time not good!!! Using input data...7200       <=> 2h
+t -5 nowait|t - Transient analysis. Stop time not good!!! Using input data...7200       <=> 2h
 TABLE
 log | grep -q '^    Calculation stopped at .* Iter=' || fail "notes: the run did not end"
 

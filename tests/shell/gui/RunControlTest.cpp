@@ -289,9 +289,9 @@ private slots:
         QVERIFY(program.registry.Find("Debug")->isVisible());
     }
 
-    // A field loaded for a function boundary condition while the steady state is chosen is
-    // refused by the load's preparation ("Only transient ..."). That failure is the load's: the
-    // transient start that follows prepares afresh and runs, with no word of too many cells.
+    // A field loaded for a function boundary condition while the steady state is chosen is no
+    // steady run: the load says nothing of "Only transient ...", and the transient start that
+    // follows prepares afresh and runs, with no word of too many cells.
     void AFieldLoadsFailureDoesNotReachTheNextRun() {
         QTemporaryDir folder;
         WallProgram program(folder);
@@ -310,8 +310,8 @@ private slots:
         program.boxes.clear();
         chosen.push_back(field);
         program.Press("ReadTempijk");
-        QVERIFY(program.Asked("Only transient simulations can be made for boundary conditions that depend "
-                              "on time (function). Please choose transient simulation or remove function."));
+        QVERIFY(!program.Asked("Only transient simulations can be made for boundary conditions that depend "
+                               "on time (function). Please choose transient simulation or remove function."));
 
         program.state.Solver.StopTime = 3600.0;
         program.answers = {platform::ButtonYes};
