@@ -458,10 +458,13 @@ void MainWindow::FirstActivation() {
         ShowStatus(QStringLiteral("Desktop file FENTO.DES not found. Will be created..."));
         // A batch job shows no window to choose in: its log says what it goes on with.
         if (state_.Flags.BatchMode) {
+            const std::string& materials = state_.Files.InitialMaterialFile;
+            const bool found = platform::FindFileCaseInsensitive(state_.Files.StartDir, materials).has_value();
             diagnostics_.Notify(platform::MessageKind::Information,
                                 "Desktop file FENTO.DES not found: the default material file is "
                                 "not chosen in a batch job. " +
-                                    state_.Files.InitialMaterialFile + " is used.");
+                                    (found ? materials + " is used."
+                                           : materials + " was not found either: the program's sample materials are used."));
         } else {
             diagnostics_.Notify(platform::MessageKind::Information,
                                 "Please select the default material file for FENTO in the next window. "

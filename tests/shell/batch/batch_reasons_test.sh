@@ -263,6 +263,15 @@ log | sed -n 2p | grep -qx '../ELSEWHERE/WALL.DAT S NOWAIT' || fail "notices: th
 log | sed -n 3,4p | grep -qx 'Desktop file FENTO.DES not found: the default material file is not chosen in a batch job. DEFAULT.MTL is used.' ||
     fail "notices: the start-up notice does not follow the arguments"
 if log | grep -q 'next window'; then fail "notices: the log speaks of a window"; fi
+# Without a default material file the notice says what the job goes on with instead.
+cd "$root/launch"
+rm DEFAULT.MTL "$root/elsewhere/BatchLog.txt"
+job ../elsewhere/wall.dat s nowait
+test $status = 0 || fail "notices without materials: the job exited with $status"
+cd "$root/elsewhere"
+log | grep -q 'DEFAULT.MTL was not found either: the program.s sample materials are used.$' ||
+    fail "notices without materials: the notice does not say that the sample materials are used"
+if log | grep -q 'DEFAULT.MTL is used'; then fail "notices without materials: a missing file is said to be used"; fi
 
 # A project job that records leaves its project as it was and asks nothing about it.
 cd "$root/nothing"
