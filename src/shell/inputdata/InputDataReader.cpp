@@ -201,6 +201,16 @@ private:
         if (box.MaterialName.empty()) box.MaterialName = name.empty() ? "None" : StoredMaterialName(name);
     }
 
+    // While the user edits the text, a box takes the colour of its colour index. The 3-D view
+    // keeps its material legend with its display data: a box whose colour changes makes them
+    // out of date, so that the legend shows the colours the solid is drawn in.
+    void TakeTextColour(TBoxRecord& box) {
+        const int colour = state_.Display.StandardColors[box.ColorIndex];
+        if (box.Color == colour) return;
+        box.Color = colour;
+        state_.Flags.PostDataReady = 0;
+    }
+
     void ReadBoxes() {
         ProblemTables& problem = state_.Problem;
         problem.BoxCount = 0;
@@ -214,7 +224,7 @@ private:
             converted &= Real(box.StartTemp, -1e15f, 1e15f);
             box.StartTemp = static_cast<float>(static_cast<double>(box.StartTemp) + 1e-7);
             ReadBoxTail(box);
-            if (editor_.UserIsEditing()) box.Color = state_.Display.StandardColors[box.ColorIndex];
+            if (editor_.UserIsEditing()) TakeTextColour(box);
             if (!converted)
                 Report("Box defined by 6 coordinates, conductivity, capacity, init. temp., optional color (Q7VIEW)");
         }

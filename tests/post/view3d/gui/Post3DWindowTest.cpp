@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "../../Post3DTestSupport.h"
+#include "post/ColourScale.h"
 #include "post/view3d/gui/LegendPanel.h"
 #include "post/view3d/gui/QtCanvas3D.h"
 #include "post/view3d/gui/CutOutDialog.h"
@@ -446,6 +447,57 @@ private slots:
         QVERIFY2(std::abs(next.width() - first.width()) < first.width() / 10 &&
                      std::abs(next.height() - first.height()) < first.height() / 10,
                  qPrintable(QStringLiteral("%1x%2 after %3x%4").arg(next.width()).arg(next.height()).arg(first.width()).arg(first.height())));
+    }
+
+    // The material legend shows the colours the solid is drawn in. A drawn model's boxes have
+    // their materials' colours; a text read while the person edits it (a run started from the
+    // editor) gives them the colours of their colour indices, and the next picture (a key, a
+    // resize) draws them so: the legend follows, also without a change of the text.
+    void MaterialLegendKeepsToThePictureColours() {
+        ShownWall shown;
+        State& state = shown.wall.state;
+        SetStandardColors(state.Display);
+        for (int b = 1; b <= state.Problem.BoxCount; ++b)  // the drawing's colours
+            state.Problem.Boxes[b].Color = b % 2 ? 0xD8E4E8 : 0x504646;
+        state.Flags.PostDataReady = 0;
+        shown.form.Tool("Solidbtn")->click();
+        shown.form.FormResize();
+        auto* legend = shown.form.findChild<LegendPanel*>(QStringLiteral("SolidScalePanel"));
+        const auto legendColours = [&] {
+            std::set<QRgb> colours;
+            for (const LegendBar& bar : legend->Layout().Bars) colours.insert(ColourOf(bar.Color).rgb());
+            return colours;
+        };
+        const auto check = [&](const char* when) {
+            const QImage& image = shown.form.Image();
+            std::set<QRgb> drawn;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) drawn.insert(image.pixel(x, y));
+            for (const QRgb colour : legendColours())
+                QVERIFY2(drawn.count(colour), qPrintable(QStringLiteral("%1: legend colour %2 is nowhere in the picture")
+                                                             .arg(QLatin1String(when)).arg(colour & 0xFFFFFF, 6, 16)));
+        };
+        const std::set<QRgb> drawing = legendColours();
+        QCOMPARE(drawing.size(), std::size_t{2});
+        check("drawn colours");
+        if (QTest::currentTestFailed()) return;
+
+        QFile wallFile(QStringLiteral(FENTO_TEST_DATA_DIR "/../../examples/wall-with-thermal-bridge.dat"));
+        QVERIFY(wallFile.open(QIODevice::ReadOnly));
+        FakeInputEditor editor;
+        editor.Editing = true;
+        editor.SetText(QString::fromLatin1(wallFile.readAll()).remove(QLatin1Char('\r')).toStdString());
+        QVERIFY(ValidateInput(state, editor, shown.wall.diagnostics));
+        for (const char* path : {"key", "resize"}) {
+            if (std::string_view(path) == "key") shown.form.FormResize();
+            else {
+                shown.form.resize(1200, 900);
+                QTest::qWait(50);
+            }
+            QVERIFY(legendColours() != drawing);
+            check(path);
+            if (QTest::currentTestFailed()) return;
+        }
     }
 
     // A long material name is read whole beside its bar until the person sizes the legend.
