@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "core/model/CellModel.h"
 #include "core/model/MeshGeometry.h"
@@ -98,6 +100,88 @@ double FaceValue(const State& state, platform::Diagnostics& diagnostics, const C
     float factor = 1;
     bool noValue = false;
     return FaceTemperature(state, diagnostics, c.I, c.J, c.K, n.I, n.J, n.K, factor, noValue);
+}
+
+// The face of cell c normal to axis a + 1 on the given side, with the temperatures at its
+// centre (`FaceTemperature`), the middles of its edges and its corners. An edge's or a corner's
+// temperature is the mean of the temperatures of the faces of the cells that meet there in the
+// face's plane (two at an edge, four at a corner), weighted as `CornerTemperatures` weighs them;
+// cells that are not part of the body count not at all. So every cell around an edge or a
+// corner gives it the same temperature, and a field that does not change along an axis of the
+// face does not change along it on the face either.
+class FacePlane {
+public:
+    int U = 0, V = 0;  // the in-plane axes (0..2)
+    double Centre = 0;
+
+    FacePlane(const State& state, platform::Diagnostics& diagnostics, const CellIndex& c, int a, int side)
+        : state_(state), diagnostics_(diagnostics), c_(c), a_(a), side_(side) {
+        U = a == 0 ? 1 : 0, V = a == 2 ? 1 : 2;
+        Centre = FaceOf(c);
+    }
+    // The temperature at the corner (both in-plane sides given) or the middle of the edge (one
+    // side 0) of the face; at[b]: the side along axis b + 1.
+    double At(const int at[3]) const {
+        double sumW = 0, sumWT = 0;
+        const NumericalGrid& grid = state_.Grid;
+        // The cells c and c + du (+ dv, + du + dv): each offset once.
+        for (int du = 0; du <= 1; ++du)
+            for (int dv = 0; dv <= 1; ++dv) {
+                if ((du && at[U] == 0) || (dv && at[V] == 0)) continue;
+                const CellIndex m = Beside(Beside(c_, U + 1, du * at[U]), V + 1, dv * at[V]);
+                if (!IsMaterialKind(grid.CellKind(m.I, m.J, m.K))) continue;
+                const double w = CellConductivity(state_, m.I, m.J, m.K) /
+                                 std::hypot(WidthsOf(grid, U + 1)[m[U + 1]] / 2.0,
+                                            WidthsOf(grid, V + 1)[m[V + 1]] / 2.0);
+                sumW += w;
+                sumWT += w * (du == 0 && dv == 0 ? Centre : FaceOf(m));
+            }
+        return sumW > 0 ? sumWT / sumW : Centre;
+    }
+
+private:
+    double FaceOf(const CellIndex& m) const {
+        const CellIndex n = Beside(m, a_ + 1, side_);
+        float factor = 0;
+        bool noValue = false;
+        return FaceTemperature(state_, diagnostics_, m.I, m.J, m.K, n.I, n.J, n.K, factor, noValue);
+    }
+
+    const State& state_;
+    platform::Diagnostics& diagnostics_;
+    CellIndex c_;
+    int a_, side_;
+};
+
+// The temperature at a point on the face of cell c normal to axis a + 1 (on side side[a]),
+// interpolated within the face's plane between the face temperature at its centre, the middles
+// of its edges and its corners. The corners are shared with the cells beside, so the value runs
+// on across the cell's edges, and it does not depend on the point's side at the face centre.
+// Where the face meets another held face of the cell, the edge and the corner take the mean
+// of both faces' temperatures there, so the point reads the same from either face.
+// s[b]: the point's distance from the centre along axis b + 1 in half cell widths (0..1).
+double InFacePlane(const State& state, platform::Diagnostics& diagnostics, const CellIndex& c, int a,
+                   const int side[3], const double s[3]) {
+    const FacePlane face(state, diagnostics, c, a, side[a]);
+    const int u = face.U, v = face.V;
+    const int su = side[u] != 0 ? side[u] : 1, sv = side[v] != 0 ? side[v] : 1;
+    // The held faces of the cell beside the point's quarter of this face.
+    std::optional<FacePlane> besideU, besideV;
+    if (HoldsTemperature(state, c, u + 1, su)) besideU.emplace(state, diagnostics, c, u, su);
+    if (HoldsTemperature(state, c, v + 1, sv)) besideV.emplace(state, diagnostics, c, v, sv);
+    const auto shared = [&](int alongU, int alongV) {
+        int at[3] = {0, 0, 0};
+        at[a] = side[a], at[u] = alongU, at[v] = alongV;
+        double sum = face.At(at);
+        int count = 1;
+        if (alongU != 0 && besideU) sum += besideU->At(at), ++count;
+        if (alongV != 0 && besideV) sum += besideV->At(at), ++count;
+        return sum / count;
+    };
+    const double centre = face.Centre;
+    const double edgeU = shared(su, 0), edgeV = shared(0, sv), corner = shared(su, sv);
+    return centre + s[u] * (edgeU - centre) + s[v] * (edgeV - centre) +
+           s[u] * s[v] * (corner - edgeU - edgeV + centre);
 }
 
 // The point value, held within the temperatures that the evaluation has on the point's side
@@ -339,35 +423,87 @@ float TempAtPoint(State& state, platform::Diagnostics& diagnostics, bool logOuts
         found = false;
         return 1.0f;
     }
-    const float qx = static_cast<float>(lowX + (highX - lowX) * (x - (grid.CellXC[i] - dx / 2)) / dx);
-    const float qy = static_cast<float>(lowY + (highY - lowY) * (y - (grid.CellYC[j] - dy / 2)) / dy);
-    const float qz = static_cast<float>(lowZ + (highZ - lowZ) * (z - (grid.CellZC[k] - dz / 2)) / dz);
-    state.Run.PointFluxX = static_cast<float>(qx / dy / dz);
-    state.Run.PointFluxY = static_cast<float>(qy / dx / dz);
-    state.Run.PointFluxZ = static_cast<float>(qz / dx / dy);
-    const double correction[3] = {(grid.CellXC[i] - x) * qx / lambda / dy / dz,
-                                  (grid.CellYC[j] - y) * qy / lambda / dx / dz,
-                                  (grid.CellZC[k] - z) * qz / lambda / dx / dy};
-    // The point's side of the centre along each axis, and whether the face there holds a
-    // temperature: where two or three such faces meet, the corrections are not simply added.
-    const double offset[3] = {x - grid.CellXC[i], y - grid.CellYC[j], z - grid.CellZC[k]};
+    const auto fluxAt = [&](const double p[3], double q[3]) {
+        q[0] = static_cast<float>(lowX + (highX - lowX) * (p[0] - (grid.CellXC[i] - dx / 2)) / dx);
+        q[1] = static_cast<float>(lowY + (highY - lowY) * (p[1] - (grid.CellYC[j] - dy / 2)) / dy);
+        q[2] = static_cast<float>(lowZ + (highZ - lowZ) * (p[2] - (grid.CellZC[k] - dz / 2)) / dz);
+    };
+    const double point[3] = {x, y, z};
+    double q[3];
+    fluxAt(point, q);
+    state.Run.PointFluxX = static_cast<float>(q[0] / dy / dz);
+    state.Run.PointFluxY = static_cast<float>(q[1] / dx / dz);
+    state.Run.PointFluxZ = static_cast<float>(q[2] / dx / dy);
+    const double centre[3] = {grid.CellXC[i], grid.CellYC[j], grid.CellZC[k]};
     const double halfWidth[3] = {dx / 2, dy / 2, dz / 2};
+    const double across[3] = {dy * dz, dx * dz, dx * dy};
     const CellIndex c{i, j, k};
-    bool exposed[3], onFace[3];
-    int side[3], exposedCount = 0;
-    double s[3];
-    for (int a = 0; a < 3; ++a) {
-        side[a] = offset[a] > 0 ? 1 : offset[a] < 0 ? -1 : 0;
-        s[a] = std::min(std::abs(offset[a]) / halfWidth[a], 1.0);
-        // Coordinates are singles: a point given on a face lies within their precision of it.
-        onFace[a] = side[a] != 0 && s[a] >= 1 - 1e-5;
-        exposed[a] = side[a] != 0 && HoldsTemperature(state, c, a + 1, side[a]);
-        exposedCount += exposed[a];
-    }
-    const double t = exposedCount >= 2
-                         ? EdgeTemperature(state, diagnostics, c, exposed, side, s, correction)
-                         : grid.CellTemp(i, j, k) + correction[0] + correction[1] + correction[2];
-    return static_cast<float>(BoundedTemperature(state, diagnostics, c, side, onFace, t));
+    // The point's side of the centre along each axis (−1, 0, +1), its distance from the centre
+    // in half cell widths (0..1) and whether it lies on the face there.
+    struct Place {
+        int Side[3];
+        double S[3];
+        bool OnFace[3];
+    };
+    const auto placeOf = [&](const double p[3]) {
+        Place place{};
+        for (int a = 0; a < 3; ++a) {
+            const double offset = p[a] - centre[a];
+            place.Side[a] = offset > 0 ? 1 : offset < 0 ? -1 : 0;
+            place.S[a] = std::min(std::abs(offset) / halfWidth[a], 1.0);
+            // Coordinates are singles: a point given on a face lies within their precision of it.
+            place.OnFace[a] = place.Side[a] != 0 && place.S[a] >= 1 - 1e-5;
+        }
+        return place;
+    };
+    // The cell's linear field at p, held within the temperatures around it. Where two or three
+    // faces that hold a temperature meet, the axis corrections are not simply added.
+    const auto cellField = [&](const double p[3]) {
+        double qp[3];
+        fluxAt(p, qp);
+        const Place place = placeOf(p);
+        double correction[3];
+        bool exposed[3];
+        int exposedCount = 0;
+        for (int a = 0; a < 3; ++a) {
+            correction[a] = (centre[a] - p[a]) * qp[a] / lambda / across[a];
+            exposed[a] = place.Side[a] != 0 && HoldsTemperature(state, c, a + 1, place.Side[a]);
+            exposedCount += exposed[a];
+        }
+        const double t = exposedCount >= 2
+                             ? EdgeTemperature(state, diagnostics, c, exposed, place.Side, place.S, correction)
+                             : grid.CellTemp(i, j, k) + correction[0] + correction[1] + correction[2];
+        return BoundedTemperature(state, diagnostics, c, place.Side, place.OnFace, t);
+    };
+    const Place place = placeOf(point);
+    // A point on a face held without surface resistance reads the held temperature.
+    for (int a = 0; a < 3; ++a)
+        if (place.OnFace[a] && HoldsTemperature(state, c, a + 1, place.Side[a]) &&
+            HeldWithoutResistance(state, c, a + 1, place.Side[a]))
+            return static_cast<float>(cellField(point));
+    // Towards a face held behind a surface resistance, the field passes over into the face's
+    // own, interpolated within the face's plane (`InFacePlane`), which runs on across the
+    // cell's edges and centre: the linear field at the point plus, in proportion to the
+    // distance from the centre, the difference of the face's field and the linear field at the
+    // point's foot on the face. Where two or three such faces are near, this is done for one
+    // face after the other, each on the field that the faces before it made.
+    int faces[3], faceCount = 0;
+    for (int a = 0; a < 3; ++a)
+        if (place.Side[a] != 0 && place.S[a] > 0 && HoldsTemperature(state, c, a + 1, place.Side[a]) &&
+            !HeldWithoutResistance(state, c, a + 1, place.Side[a]))
+            faces[faceCount++] = a;
+    const std::function<double(int, const double*)> blended = [&](int n, const double p[3]) -> double {
+        if (n == 0) return cellField(p);
+        const int a = faces[n - 1];
+        const Place at = placeOf(p);
+        const double before = blended(n - 1, p);
+        if (at.S[a] <= 0) return before;
+        double foot[3] = {p[0], p[1], p[2]};
+        foot[a] = centre[a] + place.Side[a] * halfWidth[a];
+        const Place onFoot = placeOf(foot);
+        return before + at.S[a] * (InFacePlane(state, diagnostics, c, a, onFoot.Side, onFoot.S) - blended(n - 1, foot));
+    };
+    return static_cast<float>(blended(faceCount, point));
 }
 
 float TempAtPointRetry(State& state, platform::Diagnostics& diagnostics, float& x, float& y,

@@ -3,7 +3,8 @@
 // the steady state and after the field was replaced without a run (reset, another grid); on a
 // face held without surface resistance it is the held temperature, on a face behind a surface
 // resistance never the air's, beside a heated face the face's own. 1-D fields stay exact, and
-// the curve along a line does not jump at the cell faces by more than the field changes there.
+// the curve along a line does not jump at the cell faces by more than the field changes there;
+// along a line in a face behind a surface resistance it runs on across cell faces and centres.
 
 #include <gtest/gtest.h>
 
@@ -534,5 +535,74 @@ TEST(PointTemperatureBounds, CurveAlongALineJumpsAtCellFacesNoMoreThanTheField) 
                 }
         }
         EXPECT_EQ(worst, 0) << c.name << ", largest excess " << worstExcess << " K, " << where;
+    }
+}
+
+// The curve along lines lying in the top face of the corners (behind its surface resistance),
+// along x and along y through the cells' centres and quarter points: at each cell face it
+// changes by no more than the temperatures of the two cells differ, and at each cell centre,
+// where the point passes from one side of the cell to the other, it runs on. A point on the
+// face reads what a point just below it reads.
+TEST(PointTemperatureBounds, CurveAlongALineInAFaceBehindAResistanceRunsOnAcrossCellFacesAndCentres) {
+    for (const std::size_t index : {std::size_t{0}, std::size_t{7}}) {
+        const BoundsCase& c = BoundsCases()[index];
+        BoundsProblem problem(c);
+        problem.Reach("steady state");
+        const NumericalGrid& g = problem.state.Grid;
+        const float top = static_cast<float>(g.CellZC[g.Nz] + g.CellDZ[g.Nz] / 2.0);
+        const CellLineArray* centres[2] = {&g.CellXC, &g.CellYC};
+        const CellLineArray* widths[2] = {&g.CellDX, &g.CellDY};
+        const int counts[2] = {g.Nx, g.Ny};
+        int jumps = 0;
+        double worstExcess = 0;
+        std::string where;
+        for (int axis = 0; axis < 2; ++axis) {
+            const int across = 1 - axis;
+            for (const float p : LatticeAlong(*centres[across], *widths[across], counts[across], false)) {
+                const auto at = [&](double along, bool& found) {
+                    const float a = static_cast<float>(along);
+                    return axis == 0 ? problem.At(a, p, top, found) : problem.At(p, a, top, found);
+                };
+                const auto check = [&](double position, double allowed) {
+                    bool foundLow = false, foundHigh = false;
+                    const double low = at(position - 1e-4, foundLow), high = at(position + 1e-4, foundHigh);
+                    if (!foundLow || !foundHigh) return;
+                    const double excess = std::fabs(high - low) - allowed;
+                    if (excess <= 0.05) return;
+                    ++jumps;
+                    if (excess > worstExcess) {
+                        worstExcess = excess;
+                        where = "along axis " + std::to_string(axis + 1) + " at " + std::to_string(position) +
+                                ", across " + std::to_string(p) + ": " + std::to_string(low) + " to " +
+                                std::to_string(high);
+                    }
+                };
+                for (int n = 1; n <= counts[axis]; ++n) {
+                    check((*centres[axis])[n], 0);
+                    for (const double f : {-0.25, 0.25}) {
+                        const double along = (*centres[axis])[n] + f * (*widths[axis])[n];
+                        bool onFace = false, below = false;
+                        const float a = static_cast<float>(along);
+                        const double t = axis == 0 ? problem.At(a, p, top, onFace) : problem.At(p, a, top, onFace);
+                        const double under = axis == 0 ? problem.At(a, p, top - 1e-5f, below)
+                                                       : problem.At(p, a, top - 1e-5f, below);
+                        if (onFace && below && std::fabs(t - under) > 0.05) {
+                            ++jumps;
+                            where += " below the face at " + std::to_string(along) + ", across " +
+                                     std::to_string(p) + ": " + std::to_string(under) + " to " + std::to_string(t);
+                        }
+                    }
+                    if (n == counts[axis]) continue;
+                    int cell[3] = {0, 0, g.Nz};
+                    cell[across] = CellIndexAt(g, across + 1, p);
+                    cell[axis] = n;
+                    const double tLow = g.CellTemp(cell[0], cell[1], cell[2]);
+                    cell[axis] = n + 1;
+                    const double tHigh = g.CellTemp(cell[0], cell[1], cell[2]);
+                    check((*centres[axis])[n] + (*widths[axis])[n] / 2.0, std::fabs(tHigh - tLow));
+                }
+            }
+        }
+        EXPECT_EQ(jumps, 0) << c.name << ", largest excess " << worstExcess << " K, " << where;
     }
 }
