@@ -294,7 +294,10 @@ private slots:
             maximum->setText(QStringLiteral("864000"));
             emit maximum->editingFinished();
             QCOMPARE(bottom->max(), 864000.0);
-            QVERIFY(bottom->tickInterval() * 50 >= bottom->max() - bottom->min());
+            if (bottom->tickType() == QValueAxis::TicksDynamic)
+                QVERIFY(bottom->tickInterval() * 50 >= bottom->max() - bottom->min());
+            else
+                QVERIFY(bottom->tickCount() <= 50);
             automatic->setChecked(true);
             static_cast<QDialog*>(editor)->reject();
         });
@@ -302,6 +305,8 @@ private slots:
         QCOMPARE(bottom->max(), 500.0);
         QCOMPARE(left->min(), fittedMin);
         QCOMPARE(left->max(), fittedMax);
+    }
+
     // A ten-day record at 30 minutes drawn after "Clear" pressed before the chart was ever
     // shown, or after a steady record: no axis set-up on the way asks for more than a few dozen
     // ticks. The empty chart's iteration axis kept its tick interval of 1 (a steady record's
