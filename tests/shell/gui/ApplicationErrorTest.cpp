@@ -112,8 +112,11 @@ private slots:
         QVERIFY(program.boxes.empty());
         program.main->Editor1()->clear();
         program.main->Action("Start1")->trigger();
-        QCOMPARE(failure, std::string("Nothing to solve."));
-        QCOMPARE(program.batchLog.back(), std::string("Nothing to solve."));
+        // The notice stands in the log; the job's failure names the cause (here the new
+        // problem's empty drawing).
+        QCOMPARE(QString::fromStdString(program.batchLog.back()), QStringLiteral("Nothing to solve."));
+        QCOMPARE(QString::fromStdString(failure),
+                 QStringLiteral("Nothing to solve: the drawing of UNTITLED.Q7P holds no objects."));
     }
 };
 
