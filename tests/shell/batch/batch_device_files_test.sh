@@ -9,7 +9,7 @@
 #   a link that another user put in a sticky world-writable folder is not followed (as root);
 #   Default_MTL_Filename.txt named by "y" or as the output file is refused, naming both files;
 #   "r été.ijk" writes ÉTÉ.REC, and "r .." is refused.
-# Usage: batch_special_files_test.sh <program> <sample .dat>
+# Usage: batch_device_files_test.sh <program> <sample .dat>
 set -eu
 . "$(dirname "$0")/batch_lib.sh"
 program=$1
