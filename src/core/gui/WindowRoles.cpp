@@ -1,6 +1,7 @@
 #include "core/gui/WindowRoles.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
@@ -56,30 +57,51 @@ bool FrameOutOfPlace(const QWidget* window, const QRect& frame) {
     return KeepFrameOnScreen(frame, screen->availableGeometry(), MainMenuAreaFor(window)) != frame;
 }
 
-// The frame a window was placed at before its real frame was known.
-constexpr const char* IntendedFrameProperty = "fentoIntendedFrame";
+// The place a window was given before the window manager had framed it: its frame's top-left
+// corner and its client area's size, as asked for (not yet kept on the screen with the real
+// frame).
+constexpr const char* WantedPlaceProperty = "fentoWantedPlace";
 
-// Once the window manager has framed a window that was placed with an expected frame, the
-// window is moved by the difference, so that its frame is where it was placed.
-void KeepIntendedFrame(QWidget* window) {
-    const QVariant intended = window->property(IntendedFrameProperty);
-    if (!intended.isValid() || !window->isVisible()) return;
-    const QRect frame = window->frameGeometry();
-    if (frame == window->geometry()) return;  // not framed yet
-    window->setProperty(IntendedFrameProperty, QVariant());
-    FrameMargins(window);  // the windows placed after it expect this frame
-    const QPoint shift = intended.toRect().topLeft() - frame.topLeft();
-    if (!shift.isNull()) window->move(window->pos() + shift);
+// The frame the window system has given a shown window, or none yet. The widget's own copy of
+// the frame (frameGeometry, pos) is not brought up to date when the window manager frames a
+// window whose native window was made before it was first shown; the window handle's is.
+QMargins ShownFrame(const QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    if (!window->isVisible() || !handle || !handle->handle()) return {};
+    const QMargins margins = handle->frameMargins();
+    return margins.top() > 0 ? margins : QMargins();
 }
 
-// A window placed while it is already shown gets no first exposure any more to learn its frame
-// from: its frame is looked for a little while, until the window manager has given it one.
+bool HasShownFrame(const QWidget* window) { return ShownFrame(window).top() > 0; }
+
+// Once the window manager has framed a window that was placed before it had a frame, the
+// window gets its place again with the real frame: the frame's corner where it was asked for,
+// the whole frame on the screen and off the main menu bar.
+void PlaceOnceFramed(QWidget* window) {
+    const QVariant wanted = window->property(WantedPlaceProperty);
+    if (!wanted.isValid() || !window->isVisible() || !HasShownFrame(window)) return;
+    window->setProperty(WantedPlaceProperty, QVariant());
+    FrameMargins(window);  // the windows placed after it expect this frame
+    if (window->isMaximized() || window->isFullScreen()) return;
+    PlaceOnScreen(window, wanted.toRect());
+}
+
+// A shown window placed before it had a frame is looked at until the window manager has framed
+// it: the frame can come after the window's first exposure, and on a busy desktop much later.
 void WatchForFrame(QWidget* window) {
+    static constexpr const char* Name = "fentoFrameWatch";
+    if (auto* running = window->findChild<QTimer*>(QLatin1String(Name), Qt::FindDirectChildrenOnly)) {
+        running->setProperty("deadline", QDateTime::currentMSecsSinceEpoch() + 10000);
+        return;
+    }
     auto* timer = new QTimer(window);
+    timer->setObjectName(QLatin1String(Name));
     timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, window, [window, timer, tries = 0]() mutable {
-        KeepIntendedFrame(window);
-        if (!window->property(IntendedFrameProperty).isValid() || ++tries >= 100) {
+    timer->setProperty("deadline", QDateTime::currentMSecsSinceEpoch() + 10000);
+    QObject::connect(timer, &QTimer::timeout, window, [window, timer] {
+        PlaceOnceFramed(window);
+        if (!window->property(WantedPlaceProperty).isValid() ||
+            QDateTime::currentMSecsSinceEpoch() > timer->property("deadline").toLongLong()) {
             timer->stop();
             timer->deleteLater();
         }
@@ -103,7 +125,7 @@ protected:
         // The window manager frames a window before it maps it: when the window is exposed,
         // its frame is known.
         if (event->type() == QEvent::Expose && watched == window->windowHandle()) {
-            KeepIntendedFrame(window);
+            PlaceOnceFramed(window);
             // Exposed, the window is one the window manager has taken on: the owner written
             // before may have come too early for it to keep the window above the owner (a
             // dialog shown together with its view); written again now, it holds.
@@ -114,9 +136,9 @@ protected:
             // window opens with its whole frame on the screen and off the main menu bar.
             // A window that no rule placed opens in the middle of the screen.
             auto* shown = static_cast<QWidget*>(watched);
-            if (!std::exchange(placed_, true) && DrawsFrames()) {
-                // Placed before it had a frame, its position is still the client area's:
-                // the corner of the frame it was placed with counts.
+            if (!std::exchange(placed_, true) && DrawsFrames() && !shown->property(WantedPlaceProperty).isValid()) {
+                // (A window placed before it had a frame gets its place again once it has one:
+                // PlaceOnceFramed.)
                 QRect wanted(FramePosition(shown), shown->size());
                 QRect frame(wanted.topLeft(), shown->size().grownBy(FrameMargins(shown)));
                 if (!shown->testAttribute(Qt::WA_Moved) && shown->screen()) {
@@ -127,6 +149,7 @@ protected:
                 if (!shown->testAttribute(Qt::WA_Moved) || FrameOutOfPlace(shown, frame))
                     PlaceOnScreen(shown, wanted);
             }
+            if (shown->property(WantedPlaceProperty).isValid()) WatchForFrame(shown);
             if (QWindow* handle = shown->windowHandle(); handle && handle != watchedHandle_) {
                 handle->installEventFilter(this);
                 watchedHandle_ = handle;
@@ -351,11 +374,14 @@ QWidget* ProgramMainWindow() { return mainWindowOfProgram.data(); }
 
 QMargins FrameMargins(const QWidget* window) {
     if (window) {
-        // Qt knows the frame of a window that has been shown (also after it was hidden).
-        const QRect frame = window->frameGeometry();
-        const QRect client = window->geometry();
-        const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+        QMargins margins = ShownFrame(window);
+        if (margins.top() <= 0) {
+            // Qt knows the frame of a window that has been shown (also after it was hidden).
+            const QRect frame = window->frameGeometry();
+            const QRect client = window->geometry();
+            margins = QMargins(client.left() - frame.left(), client.top() - frame.top(),
                                frame.right() - client.right(), frame.bottom() - client.bottom());
+        }
         if (margins.top() > 0) {
             // A maximised window has no borders: it tells nothing of the others' frames.
             if (DrawsFrames() && window->isVisible() && !window->isMaximized()) lastSeenFrame = margins;
@@ -412,45 +438,67 @@ QRect MainMenuAreaFor(const QWidget* window) {
 
 }  // namespace
 
+namespace {
+
+// Gives window the frame rectangle placed. A window the window manager has not framed yet keeps
+// wanted (frame corner and client size, as asked for) until it has been framed, and is placed
+// again from it then.
+void PlaceFrameRect(QWidget* window, const QRect& placed, const QRect& wanted) {
+    const QMargins margins = FrameMargins(window);
+    const QRect client(placed.topLeft() + QPoint(margins.left(), margins.top()), placed.size().shrunkBy(margins));
+    const bool framed = HasShownFrame(window) || window->frameGeometry() != window->geometry();
+    if (window->isWindow() && DrawsFrames() && !framed) {
+        // No frame yet: the client area is placed inside the frame the window manager is
+        // expected to give.
+        window->setGeometry(client);
+        window->setProperty(WantedPlaceProperty, wanted);
+        if (window->isVisible()) WatchForFrame(window);
+        return;
+    }
+    window->setProperty(WantedPlaceProperty, QVariant());
+    // The client area, not the frame's corner through move(): the widget's idea of its frame
+    // can be out of date (ShownFrame), the window handle's is not.
+    window->setGeometry(client);
+}
+
+}  // namespace
+
 QRect PlaceOnScreen(QWidget* window, QRect wanted) {
     if (!window) return {};
     const QMargins margins = FrameMargins(window);
-    const QSize client = wanted.size().isEmpty() ? window->size() : wanted.size();
-    const QRect frame(wanted.topLeft(), client.grownBy(margins));
+    if (wanted.size().isEmpty()) wanted.setSize(window->size());
+    const QRect frame(wanted.topLeft(), wanted.size().grownBy(margins));
     QScreen* screen = ScreenFor(window, frame.center());
     const QRect available = screen ? screen->availableGeometry() : QRect();
     const QRect keepFree = MainMenuAreaFor(window);
     const QRect placed = KeepFrameOnScreen(frame, available, keepFree);
-    PlaceOnScreenWithin(window, placed);
+    PlaceFrameRect(window, placed, wanted);
     return placed;
 }
 
 void PlaceOnScreenWithin(QWidget* window, const QRect& placed) {
     if (!window) return;
-    const QMargins margins = FrameMargins(window);
-    const QSize placedClient = placed.size().shrunkBy(margins);
-    if (window->isWindow() && window->frameGeometry() == window->geometry() && DrawsFrames()) {
-        // No frame yet: a moved-to point would end up as the client area's corner, so the
-        // client area is placed inside the frame the window manager is expected to give; once
-        // the real frame is known the window is set right (see OwnerKeeper).
-        window->setGeometry(QRect(placed.topLeft() + QPoint(margins.left(), margins.top()), placedClient));
-        window->setProperty(IntendedFrameProperty, placed);
-        if (window->isVisible()) WatchForFrame(window);
-        return;
-    }
-    window->setProperty(IntendedFrameProperty, QVariant());
-    if (placedClient != window->size()) window->resize(placedClient);
-    window->move(placed.topLeft());
+    PlaceFrameRect(window, placed, QRect(placed.topLeft(), placed.size().shrunkBy(FrameMargins(window))));
 }
 
 }  // namespace fento::gui
 
 namespace fento::gui {
 
-QPoint FramePosition(const QWidget* window) {
+QRect WindowPlace(const QWidget* window) {
     if (!window) return {};
-    const QVariant intended = window->property(IntendedFrameProperty);
-    return intended.isValid() ? intended.toRect().topLeft() : window->pos();
+    const QVariant wanted = window->property(WantedPlaceProperty);
+    if (wanted.isValid()) return wanted.toRect();
+    const QMargins margins = FrameMargins(window);
+    return QRect(window->geometry().topLeft() - QPoint(margins.left(), margins.top()), window->size());
+}
+
+QPoint FramePosition(const QWidget* window) { return WindowPlace(window).topLeft(); }
+
+QRect FrameRect(const QWidget* window) {
+    if (!window) return {};
+    const QRect place = WindowPlace(window);
+    return QRect(place.topLeft(), place.size().grownBy(FrameMargins(window)));
 }
 
 void PlaceAtFirstShow(QWidget* window, std::function<QRect()> wanted) {

@@ -67,14 +67,22 @@ QRect MainMenuArea();
 
 // Places window with its frame's top-left corner at wanted.topLeft() and its client area of
 // wanted.size() (an empty size keeps the present one), kept on the screen and off the main
-// window's menu bar. Returns the frame rectangle given to the window.
+// window's menu bar. Returns the frame rectangle given to the window. A window that has no frame
+// yet is placed inside the frame it is expected to get, and placed again from wanted once the
+// window manager has framed it, whenever it is first shown.
 QRect PlaceOnScreen(QWidget* window, QRect wanted);
 // Gives window the frame rectangle frame as it is (already kept where it should be).
 void PlaceOnScreenWithin(QWidget* window, const QRect& frame);
 
-// The corner of window's frame as the desktop file stores it: for a window placed before the
-// window manager framed it (not shown yet), the corner it was placed at, not its client area's.
+// The window's place as the desktop file stores it: its frame's top-left corner and its client
+// area's size. For a window placed before the window manager framed it, the place it was given.
+QRect WindowPlace(const QWidget* window);
+// The corner of that place.
 QPoint FramePosition(const QWidget* window);
+// The window's frame on the screen, title bar included, as it is or (placed before it had a
+// frame) as it will be. Use it in place of QWidget::frameGeometry, which can lag behind the
+// window manager.
+QRect FrameRect(const QWidget* window);
 
 // At window's first showing, places it by PlaceOnScreen at the place that wanted gives then
 // (the windows it is placed beside have their final places by that time); a null rectangle

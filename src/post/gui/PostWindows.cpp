@@ -78,7 +78,7 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
             if (!screen) return QRect();
             const auto frame = [&registry](const char* name) {
                 const QWidget* window = registry.Find(QString::fromLatin1(name));
-                return window && window->isVisible() ? window->frameGeometry() : QRect();
+                return window && window->isVisible() ? FrameRect(window) : QRect();
             };
             const QWidget* bar = main ? main->findChild<QWidget*>(QStringLiteral("MessBar")) : nullptr;
             // Below the main menu bar from the start: a window moved down off it afterwards
@@ -145,7 +145,7 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
             const QWidget* pickList = registry.Find(QStringLiteral("MatListForm"));
             const QRect available = screen->availableGeometry();
             form->PlaceAtCreation(
-                Post2DWindow::FirstPlacement(available, pickList ? pickList->frameGeometry().top() : available.top()));
+                Post2DWindow::FirstPlacement(available, pickList ? FrameRect(pickList).top() : available.top()));
         }
         return form;
     });
@@ -172,7 +172,7 @@ void RegisterLineAndReportWindows(WindowRegistry& registry, State& state, Prepro
         const QWidget* drawing = registry.Find(QStringLiteral("PreprocForm"));
         if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && drawing) {
             const QRect available = screen->availableGeometry();
-            const QRect beside = drawing->geometry().marginsAdded(FrameMargins(drawing));
+            const QRect beside = FrameRect(drawing);
             const QMargins frame = FrameMargins(form);
             const QSize size(available.right() - beside.right() - frame.left() - frame.right(),
                              available.height() / 3 - frame.top() - frame.bottom());

@@ -76,12 +76,6 @@ QRect PlaceFrame(QWidget* window, QPoint topLeft, QSize size, const QRect& scree
     return placed;
 }
 
-// The frame of a window as it will be or is: placed before the window manager framed it, the
-// frame it was placed with.
-QRect FrameOf(const QWidget* window) {
-    return QRect(FramePosition(window), window->size().grownBy(FrameMargins(window)));
-}
-
 // The object inspector widens with what it shows (a material's values, a long name). The
 // boundary-condition box window stands right of it; when the inspector grows under it, or it
 // is shown over the inspector, it moves right of the inspector as the inspector now is, so
@@ -108,8 +102,8 @@ protected:
 private:
     void KeepBeside() {
         if (!inspector_ || !boxWindow_ || !inspector_->isVisible() || !boxWindow_->isVisible()) return;
-        const QRect inspector = FrameOf(inspector_);
-        const QRect box = FrameOf(boxWindow_);
+        const QRect inspector = FrameRect(inspector_);
+        const QRect box = FrameRect(boxWindow_);
         if (!inspector.intersects(box) || box.left() <= inspector.left()) return;
         PlaceOnScreen(boxWindow_, QRect(QPoint(inspector.right() + 1, box.top()), QSize()));
     }

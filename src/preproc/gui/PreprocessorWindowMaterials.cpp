@@ -21,6 +21,7 @@
 #include "preproc/gui/PreprocessorWindow.h"
 #include "preproc/drawing/gui/DrawingArea.h"
 #include "core/gui/GuiText.h"
+#include "core/gui/WindowRoles.h"
 
 namespace fento::gui {
 
@@ -169,7 +170,8 @@ void PreprocessorWindow::ObjBtnClick() {
         objEditor_->hide();
         return;
     }
-    objEditor_->move(frameGeometry().left(), frameGeometry().bottom() + 1);
+    const QRect drawing = FrameRect(this);
+    PlaceOnScreen(objEditor_, QRect(QPoint(drawing.left(), drawing.bottom() + 1), QSize()));
     objEditor_->show();
     UpdateObjectInspector();
 }

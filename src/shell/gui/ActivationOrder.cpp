@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "core/gui/WindowRoles.h"
+
 namespace fento::gui {
 
 ActivationOrder::ActivationOrder(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
@@ -43,14 +45,14 @@ bool OwnedBy(const QWidget* other, const QWidget* window) {
 }  // namespace
 
 bool ActivationOrder::Covered(const QWidget* window, const QWidget* ignored) const {
-    const QRect area = window->frameGeometry();
+    const QRect area = FrameRect(window);
     qsizetype after = 0;
     for (qsizetype i = 0; i < order_.size(); ++i)
         if (order_[i] == window) after = i + 1;
     for (qsizetype i = after; i < order_.size(); ++i) {
         const QWidget* other = order_[i];
         if (!other || other == window || other == ignored || OwnedBy(other, window)) continue;
-        if (other->isVisible() && !other->isMinimized() && other->frameGeometry().intersects(area)) return true;
+        if (other->isVisible() && !other->isMinimized() && FrameRect(other).intersects(area)) return true;
     }
     return false;
 }

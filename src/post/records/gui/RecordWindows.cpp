@@ -71,7 +71,7 @@ void RegisterRecordWindows(WindowRegistry& registry, State& state, platform::Dia
         // First showing: right of the record window's frame as it is then, level with its top
         // (the desktop file's place replaces this).
         PlaceAtFirstShow(chart, [record] {
-            const QRect frame(FramePosition(record), record->size().grownBy(FrameMargins(record)));
+            const QRect frame = FrameRect(record);
             return QRect(QPoint(frame.right() + 1, frame.top()), QSize());
         });
         // The first reading error of a refresh shows in the record window at its line.

@@ -104,7 +104,7 @@ Post2DWindow::Post2DWindow(State& state, platform::Diagnostics& diagnostics, QWi
         if (!isVisible() || !screen()) return QRect();
         // Shown, the dialog has its size; the view may not have its frame yet, then its frame
         // is the one the window manager is expected to give around its client area.
-        const QRect view = frameGeometry() != geometry() ? frameGeometry() : geometry().marginsAdded(FrameMargins(this));
+        const QRect view = FrameRect(this);
         const QSize frame = cutDialog_->size().grownBy(FrameMargins(cutDialog_));
         const QRect place = CutDialogFirstPlace(view, frame, screen()->availableGeometry());
         return QRect(place.topLeft(), QSize());

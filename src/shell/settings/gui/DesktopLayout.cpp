@@ -45,9 +45,9 @@ DesktopContent DesktopLayout::Capture(const std::string& programTag, bool loadAt
     for (int n = 0; n < DesktopWindowCount; ++n) {
         const QWidget* window = registry_.Find(QString::fromLatin1(DesktopLines()[n].WindowName));
         if (window) {
-            const QPoint corner = FramePosition(window);
-            content.Windows[n] = {corner.x(), corner.y(), window->width(), window->height(),
-                                  window->isVisible()};
+            // A window never shown since it was placed keeps the place it was given.
+            const QRect place = WindowPlace(window);
+            content.Windows[n] = {place.left(), place.top(), place.width(), place.height(), window->isVisible()};
         } else if (lastRead_[n]) {
             content.Windows[n] = *lastRead_[n];
         }
