@@ -67,7 +67,7 @@ constexpr const char* WantedPlaceProperty = "fentoWantedPlace";
 // window whose native window was made before it was first shown; the window handle's is.
 QMargins ShownFrame(const QWidget* window) {
     const QWindow* handle = window->windowHandle();
-    if (!window->isVisible() || !handle || !handle->handle()) return {};
+    if (!DrawsFrames() || !window->isVisible() || !handle || !handle->handle()) return {};
     const QMargins margins = handle->frameMargins();
     return margins.top() > 0 ? margins : QMargins();
 }
@@ -456,6 +456,12 @@ void PlaceFrameRect(QWidget* window, const QRect& placed, const QRect& wanted) {
         return;
     }
     window->setProperty(WantedPlaceProperty, QVariant());
+    if (!DrawsFrames() || !window->isWindow()) {
+        // No window manager: Qt's own frame, if any, is the one move() counts with.
+        if (client.size() != window->size()) window->resize(client.size());
+        window->move(placed.topLeft());
+        return;
+    }
     // The client area, not the frame's corner through move(): the widget's idea of its frame
     // can be out of date (ShownFrame), the window handle's is not.
     window->setGeometry(client);
