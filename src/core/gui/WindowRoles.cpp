@@ -74,6 +74,18 @@ QMargins ShownFrame(const QWidget* window) {
 
 bool HasShownFrame(const QWidget* window) { return ShownFrame(window).top() > 0; }
 
+// The frame of a window that has been framed, as the window handle or else the widget knows it
+// (the widget keeps it after the window was hidden); none for a window never framed.
+QMargins KnownFrame(const QWidget* window) {
+    QMargins margins = ShownFrame(window);
+    if (margins.top() > 0) return margins;
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    margins = QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                       frame.bottom() - client.bottom());
+    return margins.top() > 0 ? margins : QMargins();
+}
+
 // Once the window manager has framed a window that was placed before it had a frame, the
 // window gets its place again with the real frame: the frame's corner where it was asked for,
 // the whole frame on the screen and off the main menu bar.
@@ -374,14 +386,7 @@ QWidget* ProgramMainWindow() { return mainWindowOfProgram.data(); }
 
 QMargins FrameMargins(const QWidget* window) {
     if (window) {
-        QMargins margins = ShownFrame(window);
-        if (margins.top() <= 0) {
-            // Qt knows the frame of a window that has been shown (also after it was hidden).
-            const QRect frame = window->frameGeometry();
-            const QRect client = window->geometry();
-            margins = QMargins(client.left() - frame.left(), client.top() - frame.top(),
-                               frame.right() - client.right(), frame.bottom() - client.bottom());
-        }
+        const QMargins margins = KnownFrame(window);
         if (margins.top() > 0) {
             // A maximised window has no borders: it tells nothing of the others' frames.
             if (DrawsFrames() && window->isVisible() && !window->isMaximized()) lastSeenFrame = margins;
@@ -446,8 +451,7 @@ namespace {
 void PlaceFrameRect(QWidget* window, const QRect& placed, const QRect& wanted) {
     const QMargins margins = FrameMargins(window);
     const QRect client(placed.topLeft() + QPoint(margins.left(), margins.top()), placed.size().shrunkBy(margins));
-    const bool framed = HasShownFrame(window) || window->frameGeometry() != window->geometry();
-    if (window->isWindow() && DrawsFrames() && !framed) {
+    if (window->isWindow() && DrawsFrames() && KnownFrame(window).top() <= 0) {
         // No frame yet: the client area is placed inside the frame the window manager is
         // expected to give.
         window->setGeometry(client);
@@ -495,8 +499,11 @@ QRect WindowPlace(const QWidget* window) {
     if (!window) return {};
     const QVariant wanted = window->property(WantedPlaceProperty);
     if (wanted.isValid()) return wanted.toRect();
-    const QMargins margins = FrameMargins(window);
-    return QRect(window->geometry().topLeft() - QPoint(margins.left(), margins.top()), window->size());
+    // Framed: the client area's corner less the real frame. Never framed (nor placed): the
+    // position it was given.
+    const QMargins frame = KnownFrame(window);
+    if (frame.top() <= 0) return QRect(window->pos(), window->size());
+    return QRect(window->geometry().topLeft() - QPoint(frame.left(), frame.top()), window->size());
 }
 
 QPoint FramePosition(const QWidget* window) { return WindowPlace(window).topLeft(); }

@@ -270,10 +270,18 @@ QRect Post2DWindow::FirstPlacement(const QRect& screen, int pickListTop) {
     return place;
 }
 
+// The first place is of the client area. It is given through the placement layer, so that the
+// windows placed beside the view at its first showing (its cut dialog) see the frame it is to
+// have before the window manager has framed it.
+void Post2DWindow::PlaceClientArea(const QRect& client) {
+    const QMargins frame = FrameMargins(this);
+    PlaceOnScreen(this, QRect(client.topLeft() - QPoint(frame.left(), frame.top()), client.size()));
+}
+
 void Post2DWindow::PlaceAtCreation(const QRect& place) {
     if (state_.Flags.DesktopLoaded || place.isNull()) return;
     savedPlace_ = place;
-    setGeometry(place);
+    PlaceClientArea(place);
 }
 
 bool Post2DWindow::fieldOrOverlayShown() const {
@@ -445,7 +453,7 @@ QRect Post2DWindow::CutDialogFirstPlace(const QRect& viewFrame, const QSize& dia
 
 void Post2DWindow::showEvent(QShowEvent* event) {
     if (!savedPlace_.isNull()) {
-        if (!state_.Flags.DesktopLoaded) setGeometry(savedPlace_);
+        if (!state_.Flags.DesktopLoaded) PlaceClientArea(savedPlace_);
         savedPlace_ = QRect();
     }
     QWidget::showEvent(event);

@@ -154,6 +154,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    void PlaceClientArea(const QRect& client);
     void createMenus(QMenuBar* bar);
     void createFileMenu(QMenuBar* bar);
     void createOptionsMenu(QMenuBar* bar);
