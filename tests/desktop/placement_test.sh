@@ -30,8 +30,9 @@ desk_wait_title "$DESK_MAIN"
 desk_steps "$steps"
 desk_settle
 
-desk_find "$DESK_MAIN" || desk_fail "no main window"
-mx=$DESK_X my=$DESK_Y mw=$DESK_W mh=$DESK_H
+# The main window, also while it is solving ("FENTO - solving WALL.DAT").
+desk_find "$DESK_MAIN" || desk_lookup "FENTO - solving*" || desk_fail "no main window"
+mx=$DESK_X my=$DESK_Y mw=$DESK_W mh=$DESK_H main_id=$DESK_ID
 faults=()
 for line in "${DESK_SHOWN[@]}"; do
     IFS='|' read -r id title hidden geo frame <<<"$line"
@@ -40,7 +41,7 @@ for line in "${DESK_SHOWN[@]}"; do
     fl=$((x - l)) ft=$((y - t)) fr=$((x + w + r)) fb=$((y + h + b))
     [ "$fl" -ge 0 ] && [ "$ft" -ge 0 ] && [ "$fr" -le "$DESK_SCREEN_W" ] && [ "$fb" -le "$DESK_SCREEN_H" ] ||
         faults+=("'$title': frame $fl,$ft to $fr,$fb is not wholly on the ${DESK_SCREEN_W}x$DESK_SCREEN_H screen")
-    [[ $title =~ ^$DESK_MAIN_RE$ ]] && continue
+    [ "$id" = "$main_id" ] && continue
     [ "$desktop" = fresh ] || [ "$desktop" = quiet ] || continue
     # The menu bar: the top DESK_MENU_H pixels of the main window's client area.
     if [ "$fl" -lt $((mx + mw)) ] && [ "$fr" -gt "$mx" ] && [ "$ft" -lt $((my + DESK_MENU_H)) ] && [ "$fb" -gt "$my" ]; then

@@ -61,6 +61,18 @@ bool FrameOutOfPlace(const QWidget* window, const QRect& frame) {
 // corner and its client area's size, as asked for (not yet kept on the screen with the real
 // frame).
 constexpr const char* WantedPlaceProperty = "fentoWantedPlace";
+// The client size the window was given with it: a window resized since (by its own content at
+// its first showing) keeps its new size.
+constexpr const char* GivenSizeProperty = "fentoGivenSize";
+
+// The place still to be taken by a window placed before it had a frame (null when none).
+QRect PendingPlace(const QWidget* window) {
+    const QVariant wanted = window->property(WantedPlaceProperty);
+    if (!wanted.isValid()) return {};
+    QRect place = wanted.toRect();
+    if (window->size() != window->property(GivenSizeProperty).toSize()) place.setSize(window->size());
+    return place;
+}
 
 // The frame the window system has given a shown window, or none yet. The widget's own copy of
 // the frame (frameGeometry, pos) is not brought up to date when the window manager frames a
@@ -90,12 +102,12 @@ QMargins KnownFrame(const QWidget* window) {
 // window gets its place again with the real frame: the frame's corner where it was asked for,
 // the whole frame on the screen and off the main menu bar.
 void PlaceOnceFramed(QWidget* window) {
-    const QVariant wanted = window->property(WantedPlaceProperty);
-    if (!wanted.isValid() || !window->isVisible() || !HasShownFrame(window)) return;
+    const QRect wanted = PendingPlace(window);
+    if (wanted.isNull() || !window->isVisible() || !HasShownFrame(window)) return;
     window->setProperty(WantedPlaceProperty, QVariant());
     FrameMargins(window);  // the windows placed after it expect this frame
     if (window->isMaximized() || window->isFullScreen()) return;
-    PlaceOnScreen(window, wanted.toRect());
+    PlaceOnScreen(window, wanted);
 }
 
 // A shown window placed before it had a frame is looked at until the window manager has framed
@@ -456,6 +468,7 @@ void PlaceFrameRect(QWidget* window, const QRect& placed, const QRect& wanted) {
         // expected to give.
         window->setGeometry(client);
         window->setProperty(WantedPlaceProperty, wanted);
+        window->setProperty(GivenSizeProperty, window->size());
         if (window->isVisible()) WatchForFrame(window);
         return;
     }
@@ -497,8 +510,7 @@ namespace fento::gui {
 
 QRect WindowPlace(const QWidget* window) {
     if (!window) return {};
-    const QVariant wanted = window->property(WantedPlaceProperty);
-    if (wanted.isValid()) return wanted.toRect();
+    if (const QRect pending = PendingPlace(window); !pending.isNull()) return pending;
     // Framed: the client area's corner less the real frame. Never framed (nor placed): the
     // position it was given.
     const QMargins frame = KnownFrame(window);
