@@ -59,8 +59,8 @@ namespace fento::gui {
 
 namespace {
 
-// F2 in a table that edits its cells on that key opens the cell's editor there, ahead of the
-// report preview that the key starts from every other window.
+// F2 on a table's cell that it edits on that key opens the cell's editor there, ahead of the
+// report preview that the key starts from every other window (and from a list of fixed items).
 class TableEditKeyKeeper : public QObject {
 public:
     using QObject::QObject;
@@ -73,6 +73,8 @@ protected:
         if (key->key() != Qt::Key_F2 || key->modifiers() != Qt::NoModifier || !table ||
             !(table->editTriggers() & QAbstractItemView::EditKeyPressed))
             return false;
+        const QModelIndex cell = table->currentIndex();
+        if (!cell.isValid() || !(cell.flags() & Qt::ItemIsEditable)) return false;
         event->accept();
         return true;
     }

@@ -13,6 +13,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSlider>
 #include <QTableWidget>
 #include <QMenu>
@@ -600,6 +601,17 @@ private slots:
         QVERIFY(QApplication::focusWidget() && QApplication::focusWidget() != table &&
                 table->isAncestorOf(QApplication::focusWidget()));
         QCOMPARE(modalTitle, QString());
+        // A list of fixed items (the material pick list) has no use for F2: the report comes.
+        QWidget* pickList = p.Window("MatListForm");
+        auto* materials = pickList->findChild<QListWidget*>(QStringLiteral("ListBox1"));
+        QVERIFY(materials && materials->count() > 0);
+        pickList->show();
+        pickList->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(pickList));
+        materials->setCurrentRow(0);
+        materials->setFocus();
+        QTest::keyClick(materials, Qt::Key_F2);
+        QTRY_COMPARE(modalTitle, QStringLiteral("Report"));
     }
 
     // Options, "Save desktop file" over an existing file: after the file dialog and its
