@@ -13,7 +13,9 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSlider>
+#include <QTableWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -51,12 +53,14 @@ namespace {
 struct FullProgram {
     PreprocModel model;
     QTemporaryDir folder;
+    bool withReport = false;  // the report and the line curve too
     Program program{WithQuietDesktopFile(folder).path(), [this](WindowRegistry& registry, State& state,
                                                            QtDiagnostics& diagnostics) {
                         RegisterPreprocWindows(registry, model, state, diagnostics);
                         RegisterPostWindows(registry, state, diagnostics);
+                        if (withReport) RegisterLineAndReportWindows(registry, state, model, diagnostics);
                     }};
-    FullProgram() {
+    explicit FullProgram(bool report = false) : withReport(report) {
         program.main->show();
         program.main->FirstActivation();
         for (QWidget* window : QApplication::topLevelWidgets())
@@ -540,20 +544,74 @@ private slots:
         QCOMPARE(FramePosition(dialog), QPoint(250, 260));
     }
 
-    // The main menu's keys reach the program from its other windows: F12 in the message window
-    // shows the info log, F11 in the record window the sets window.
+    // The main menu's function keys reach the program from its other windows: a window shown
+    // or a dialog opened (its title) by a key pressed in the message window or the record
+    // window. A table that edits its cells on F2 keeps that key.
     void TheMainKeysWorkFromTheOtherWindows() {
-        FullProgram p;
+        FullProgram p(true);
+        QString modalTitle;
+        QTimer closer;
+        closer.setInterval(20);
+        connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                modalTitle = modal->windowTitle();
+                modal->close();
+            }
+        });
+        closer.start();
         const auto press = [](QWidget* window, Qt::Key key) {
             window->show();
             window->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(window));
             QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, key);
         };
-        press(p.Window("Debug"), Qt::Key_F12);
-        QVERIFY(p.Window("MemoLogForm1")->isVisible());
-        press(p.Window("RecordForm1"), Qt::Key_F11);
-        QVERIFY(p.Window("Setsform")->isVisible());
+        const struct {
+            const char* from;
+            Qt::Key key;
+            const char* shown;   // a window of the program
+            const char* dialog;  // or the title of a modal dialog
+        } cases[] = {
+            {"Debug", Qt::Key_F12, "MemoLogForm1", nullptr},
+            {"RecordForm1", Qt::Key_F11, "Setsform", nullptr},
+            {"Debug", Qt::Key_F7, "CENForm", nullptr},
+            {"RecordForm1", Qt::Key_F6, "BCform", nullptr},
+            {"Debug", Qt::Key_F8, nullptr, "Reset (F8)"},
+            {"Debug", Qt::Key_F2, nullptr, "Report"},
+        };
+        for (const auto& c : cases) {
+            const QByteArray what = QByteArray(c.from) + " " + QKeySequence(c.key).toString().toLatin1();
+            modalTitle.clear();
+            press(p.Window(c.from), c.key);
+            if (c.shown) QVERIFY2(p.Window(c.shown)->isVisible(), what.constData());
+            if (c.dialog) QTRY_COMPARE(modalTitle, QString::fromLatin1(c.dialog));
+            if (c.shown) p.Window(c.shown)->hide();
+        }
+        // F2 in the boundary-condition table edits the current cell; no report comes up.
+        QWidget* bc = p.Window("BCform");
+        auto* table = bc->findChild<QTableWidget*>();
+        QVERIFY(table);
+        bc->show();
+        bc->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(bc));
+        table->setCurrentCell(0, 2);
+        table->setFocus();
+        modalTitle.clear();
+        QTest::keyClick(table, Qt::Key_F2);
+        QTest::qWait(100);
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget() != table &&
+                table->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(modalTitle, QString());
+        // A list of fixed items (the material pick list) has no use for F2: the report comes.
+        QWidget* pickList = p.Window("MatListForm");
+        auto* materials = pickList->findChild<QListWidget*>(QStringLiteral("ListBox1"));
+        QVERIFY(materials && materials->count() > 0);
+        pickList->show();
+        pickList->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(pickList));
+        materials->setCurrentRow(0);
+        materials->setFocus();
+        QTest::keyClick(materials, Qt::Key_F2);
+        QTRY_COMPARE(modalTitle, QStringLiteral("Report"));
     }
 
     // Options, "Save desktop file" over an existing file: after the file dialog and its
