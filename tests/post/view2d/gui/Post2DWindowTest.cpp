@@ -857,8 +857,8 @@ private slots:
         backNormal("Post-2D on the closed view");
     }
 
-    // The open heat flow arrow options go with the view and come back with it; options that
-    // were closed stay closed.
+    // The open heat flow arrow options go with the view and come back with it, closed or
+    // minimised; options that were closed stay closed.
     void ArrowDialogGoesAndComesBackWithTheView() {
         ShowCut("Tempbtn");
         form_->OptionsQarr1Click();
@@ -872,6 +872,14 @@ private slots:
         form_->close();
         form_->ToggleFromMainWindow();
         QVERIFY(!form_->ArrowDialog()->isVisible());
+        // Minimised with the view (its own minimise button): "Post-2D" brings them back together.
+        form_->OptionsQarr1Click();
+        form_->showMinimized();
+        form_->ArrowDialog()->showMinimized();
+        form_->BringToFront();
+        QVERIFY(!form_->isMinimized());
+        QVERIFY(form_->ArrowDialog()->isVisible());
+        QVERIFY(!form_->ArrowDialog()->isMinimized());
     }
 
     // The cut dialog's first place lies beside the view (off its legend's buttons), right of
