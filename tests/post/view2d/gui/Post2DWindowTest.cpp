@@ -882,6 +882,23 @@ private slots:
         QVERIFY(!form_->ArrowDialog()->isMinimized());
     }
 
+    // Placed before its first show, as the desktop file's corner is on a desktop that draws
+    // frames (the client area set at the size the dialog has until then), the cut dialog comes
+    // up at its own size: its field shows the plane's coordinate whole, 0.365 and not 365.
+    void CutDialogPlacedBeforeItsFirstShowShowsTheCoordinateWhole() {
+        form_ = std::make_unique<gui::Post2DWindow>(wall_->state, wall_->diagnostics);
+        gui::CutPlaneDialog* dialog = form_->CutDialog();
+        dialog->setGeometry(QRect(QPoint(300, 500), dialog->size()));
+        form_->ToggleFromMainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        dialog->findChildren<QRadioButton*>().at(5)->click();  // (y,z)-plane at upper x
+        QLineEdit* field = dialog->Field(1);
+        QCOMPARE(field->text(), QStringLiteral("0.365"));
+        QVERIFY2(field->fontMetrics().horizontalAdvance(field->text()) + 12 <= field->width(),
+                 qPrintable(QStringLiteral("field %1 px wide").arg(field->width())));
+        QCOMPARE(dialog->size(), dialog->sizeHint());
+    }
+
     // The cut dialog's first place lies beside the view (off its legend's buttons), right of
     // it, or left of it where the screen ends.
     void CutDialogFirstPlaceIsBesideTheView() {
