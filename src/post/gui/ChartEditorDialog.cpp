@@ -88,13 +88,17 @@ QString ChartEditorDialog::TitleLines(const QString& chartTitle) {
         line.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
             .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
             .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&nbsp;"), QStringLiteral(" "))
             .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
     return lines.join(QLatin1Char('\n'));
 }
 
 QString ChartEditorDialog::TitleOf(const QString& lines) {
     QStringList html;
-    for (const QString& line : lines.split(QLatin1Char('\n'))) html.append(line.toHtmlEscaped());
+    // A chart title is shown as rich text, which takes a run of blanks as one: every blank after
+    // the first of a run is written as a non-breaking one, so that "°C   Max:" keeps its three.
+    for (const QString& line : lines.split(QLatin1Char('\n')))
+        html.append(line.toHtmlEscaped().replace(QStringLiteral("  "), QStringLiteral(" &nbsp;")));
     while (!html.isEmpty() && html.back().isEmpty()) html.removeLast();
     return html.join(QStringLiteral("<br>"));
 }

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QValueAxis>
+#include <QTextDocument>
 #include <QtTest>
 
 #include "../../Post3DTestSupport.h"
@@ -83,6 +84,12 @@ private slots:
         QCOMPARE(form.TitleLines().size(), std::size_t(2));
         QCOMPARE(form.TitleLines()[0], QString::fromUtf8("TEMPERATURE ALONG LINE T0 [°C]"));
         QVERIFY(form.TitleLines()[1].startsWith(QStringLiteral("Min: ")));
+        // The chart shows the line as written, its runs of blanks kept ("°C   Max: ").
+        QTextDocument shown;
+        shown.setHtml(form.Chart()->title());
+        QCOMPARE(shown.toPlainText().replace(QChar::Nbsp, QLatin1Char(' ')),
+                 form.TitleLines()[0] + QLatin1Char('\n') + form.TitleLines()[1]);
+        QVERIFY(form.TitleLines()[1].contains(QString::fromUtf8("°C   Max: ")));
         QVERIFY(qAbs(window.Points().back().x() - 0.365) < 1e-6);
 
         form.Action("ShowQ")->trigger();
