@@ -15,13 +15,16 @@
 #include <QLegend>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointF>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QValueAxis>
+#include <QVariant>
 #include <QVBoxLayout>
 #include <QXYSeries>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "core/DialogOpenScope.h"
@@ -44,6 +47,23 @@ void SetAxisRange(QAbstractAxis* axis, double low, double high) {
         SetUpValueAxis(*values, low, high);
     else
         axis->setRange(low, high);
+}
+
+// A range set here is kept on its axis: the axis counts as fixed while it still has that range
+// (the window's next rebuild of its chart gives it an automatic one again).
+constexpr char FixedRangeProperty[] = "fentoFixedRange";
+
+// Marks the axes' present ranges as fixed (after the window's own axes have followed them).
+void KeepFixedRanges(const QList<QAbstractAxis*>& axes) {
+    for (QAbstractAxis* axis : axes)
+        if (const auto* values = qobject_cast<const QValueAxis*>(axis))
+            axis->setProperty(FixedRangeProperty, QPointF(values->min(), values->max()));
+}
+
+bool HasFixedRange(const QAbstractAxis* axis) {
+    const auto* values = qobject_cast<const QValueAxis*>(axis);
+    const QVariant fixed = axis->property(FixedRangeProperty);
+    return values && fixed.isValid() && values->min() == fixed.toPointF().x() && values->max() == fixed.toPointF().y();
 }
 
 void ShowColour(QPushButton* button, const QColor& colour) {
@@ -88,13 +108,17 @@ QString ChartEditorDialog::TitleLines(const QString& chartTitle) {
         line.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
             .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
             .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&nbsp;"), QStringLiteral(" "))
             .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
     return lines.join(QLatin1Char('\n'));
 }
 
 QString ChartEditorDialog::TitleOf(const QString& lines) {
     QStringList html;
-    for (const QString& line : lines.split(QLatin1Char('\n'))) html.append(line.toHtmlEscaped());
+    // A chart title is shown as rich text, which takes a run of blanks as one: every blank after
+    // the first of a run is written as a non-breaking one, so that "°C   Max:" keeps its three.
+    for (const QString& line : lines.split(QLatin1Char('\n')))
+        html.append(line.toHtmlEscaped().replace(QStringLiteral("  "), QStringLiteral(" &nbsp;")));
     while (!html.isEmpty() && html.back().isEmpty()) html.removeLast();
     return html.join(QStringLiteral("<br>"));
 }
@@ -152,7 +176,21 @@ QWidget* ChartEditorDialog::BuildAxisBox() {
         minimum_->setEnabled(!on);
         maximum_->setEnabled(!on);
         if (showing_ || !on) return;
+        // The window fits both axes: the other axis keeps a range fixed here.
+        const Side other = ChosenSide() == Side::Left ? Side::Bottom : Side::Left;
+        std::optional<QPointF> kept;
+        const QList<QAbstractAxis*> others = Axes(other);
+        if (!others.isEmpty() && HasFixedRange(others.front())) {
+            const auto* values = static_cast<const QValueAxis*>(others.front());
+            kept = QPointF(values->min(), values->max());
+        }
+        for (QAbstractAxis* axis : Axes(ChosenSide())) axis->setProperty(FixedRangeProperty, QVariant());
         if (hooks_.FitAxes) hooks_.FitAxes();
+        if (kept) {
+            for (QAbstractAxis* axis : others) SetAxisRange(axis, kept->x(), kept->y());
+            if (hooks_.AxesChanged) hooks_.AxesChanged();
+            KeepFixedRanges(others);
+        }
         ShowAxis();
     });
     form->addRow(automatic_);
@@ -236,6 +274,8 @@ void ChartEditorDialog::ShowAxis() {
     if (axes.isEmpty()) return;
     showing_ = true;
     axisTitle_->setText(axes.front()->titleText());
+    // Each axis shows its own state: automatic unless its range was fixed here and still holds.
+    automatic_->setChecked(!HasFixedRange(axes.front()));
     if (auto* values = qobject_cast<QValueAxis*>(axes.front())) {
         minimum_->SetValue(values->min());
         maximum_->SetValue(values->max());
@@ -251,8 +291,10 @@ void ChartEditorDialog::ApplyAxisRange() {
     if (showing_ || automatic_->isChecked() || !minimum_->IsValid() || !maximum_->IsValid()) return;
     const double low = minimum_->Value(), high = maximum_->Value();
     if (!(low < high)) return;
-    for (QAbstractAxis* axis : Axes(ChosenSide())) SetAxisRange(axis, low, high);
+    const QList<QAbstractAxis*> axes = Axes(ChosenSide());
+    for (QAbstractAxis* axis : axes) SetAxisRange(axis, low, high);
     if (hooks_.AxesChanged) hooks_.AxesChanged();
+    KeepFixedRanges(axes);
 }
 
 void ChartEditorDialog::ShowSeries() {

@@ -200,12 +200,12 @@ void LineCurveWindow::ApplyBackground() {
 
 void LineCurveWindow::SetTitle(const std::vector<std::string>& lines) {
     title_.clear();
-    QStringList html;
+    QStringList text;
     for (const std::string& line : lines) {
         title_.push_back(QString::fromStdString(line));
-        html.append(title_.back().toHtmlEscaped());
+        text.append(title_.back());
     }
-    chart_->setTitle(html.join(QStringLiteral("<br>")));
+    chart_->setTitle(ChartEditorDialog::TitleOf(text.join(QLatin1Char('\n'))));
 }
 
 LineCurveDisplay LineCurveWindow::Display() const {

@@ -28,6 +28,9 @@ CutPlaneDialog::CutPlaneDialog(State& state, Post2DView& view, QWidget* parent)
     setObjectName(QStringLiteral("Box2DForm"));
     setWindowTitle(QStringLiteral("2D cut"));
     auto* layout = new QVBoxLayout(this);
+    // Always its own size: a place given before the first show (the desktop file keeps only the
+    // corner) would otherwise leave it at its minimum, with fields too narrow for a coordinate.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     auto* group = new QGroupBox(QStringLiteral("Cut-out box coordinates: "), this);
     group->setObjectName(QStringLiteral("CutItem"));
     auto* groupLayout = new QVBoxLayout(group);

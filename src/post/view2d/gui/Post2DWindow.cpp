@@ -433,6 +433,8 @@ void Post2DWindow::ToggleFromMainWindow() {
 void Post2DWindow::BringToFront() {
     ShowUnminimised(this);
     activateWindow();
+    // Open arrow options went down with the view; they come back with it as the cut dialog does.
+    if (arrowDialog_->isVisible()) ShowUnminimised(arrowDialog_);
     ShowUnminimised(cutDialog_);
 }
 

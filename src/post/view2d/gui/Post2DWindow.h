@@ -74,7 +74,8 @@ public:
     // Invokable, so that the main window reaches it by name without the post-processor's headers.
     Q_INVOKABLE void ToggleFromMainWindow();
     // The main window's "Post-2D" on a view that is shown but minimised or covered: the view
-    // and its cut dialog come back (whatever of them was minimised) with the view active.
+    // and its cut dialog, and the arrow options when they are open, come back (whatever of them
+    // was minimised) with the view active.
     Q_INVOKABLE void BringToFront();
     // "CUT": the cut dialog in front and active, also when it (or the view with it) had been
     // minimised.

@@ -15,7 +15,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QValueAxis>
+#include <QTextDocument>
 #include <QtTest>
+
+#include <functional>
 
 #include "../../Post3DTestSupport.h"
 #include "core/gui/NumberField.h"
@@ -83,6 +86,12 @@ private slots:
         QCOMPARE(form.TitleLines().size(), std::size_t(2));
         QCOMPARE(form.TitleLines()[0], QString::fromUtf8("TEMPERATURE ALONG LINE T0 [°C]"));
         QVERIFY(form.TitleLines()[1].startsWith(QStringLiteral("Min: ")));
+        // The chart shows the line as written, its runs of blanks kept ("°C   Max: ").
+        QTextDocument shown;
+        shown.setHtml(form.Chart()->title());
+        QCOMPARE(shown.toPlainText().replace(QChar::Nbsp, QLatin1Char(' ')),
+                 form.TitleLines()[0] + QLatin1Char('\n') + form.TitleLines()[1]);
+        QVERIFY(form.TitleLines()[1].contains(QString::fromUtf8("°C   Max: ")));
         QVERIFY(qAbs(window.Points().back().x() - 0.365) < 1e-6);
 
         form.Action("ShowQ")->trigger();
@@ -138,6 +147,58 @@ private slots:
         form.SpeedButton1()->click();
         QCOMPARE(form.Chart()->title(), drawnTitle);
         QCOMPARE(bottom->max(), drawnMax);
+    }
+
+    // Each axis keeps its own state in "Edit chart": a distance range fixed there stays when the
+    // temperature axis goes back to automatic, and the editor opened again shows the distance
+    // axis fixed at its range and the temperature axis automatic.
+    void EditChartKeepsEachAxisFixedOrAutomatic() {
+        CurveWindow window;
+        window.Show();
+        LineCurveWindow& form = window.form;
+        auto* bottom = qobject_cast<QValueAxis*>(form.Chart()->axes(Qt::Horizontal).front());
+        auto* left = qobject_cast<QValueAxis*>(form.Chart()->axes(Qt::Vertical).front());
+        const double drawnLeftMax = left->max();
+        const auto edit = [&form](const std::function<void(QWidget&)>& steps) {
+            QTimer::singleShot(0, [&steps] {
+                QWidget* editor = QApplication::activeModalWidget();
+                QVERIFY(editor);
+                steps(*editor);
+                static_cast<QDialog*>(editor)->reject();
+            });
+            form.Action("Editchart")->trigger();
+        };
+        const auto fixMaximum = [](QWidget& editor, int axis, const QString& maximum) {
+            editor.findChild<QComboBox*>(QStringLiteral("AxisChoice"))->setCurrentIndex(axis);
+            editor.findChild<QCheckBox*>(QStringLiteral("AxisAutomatic"))->setChecked(false);
+            auto* field = editor.findChild<QLineEdit*>(QStringLiteral("AxisMaximum"));
+            field->setText(maximum);
+            emit field->editingFinished();
+        };
+        bool leftShownAutomatic = false;
+        edit([&](QWidget& editor) {
+            fixMaximum(editor, 1, QStringLiteral("0.2"));
+            auto* automatic = editor.findChild<QCheckBox*>(QStringLiteral("AxisAutomatic"));
+            editor.findChild<QComboBox*>(QStringLiteral("AxisChoice"))->setCurrentIndex(0);
+            leftShownAutomatic = automatic->isChecked();
+            fixMaximum(editor, 0, QStringLiteral("40"));
+            automatic->setChecked(true);
+        });
+        QVERIFY(leftShownAutomatic);
+        QCOMPARE(left->max(), drawnLeftMax);
+        QCOMPARE(bottom->max(), 0.2);
+
+        bool bottomShownAutomatic = true, leftAutomatic = false;
+        QString bottomMaximum;
+        edit([&](QWidget& editor) {
+            leftAutomatic = editor.findChild<QCheckBox*>(QStringLiteral("AxisAutomatic"))->isChecked();
+            editor.findChild<QComboBox*>(QStringLiteral("AxisChoice"))->setCurrentIndex(1);
+            bottomShownAutomatic = editor.findChild<QCheckBox*>(QStringLiteral("AxisAutomatic"))->isChecked();
+            bottomMaximum = editor.findChild<QLineEdit*>(QStringLiteral("AxisMaximum"))->text();
+        });
+        QVERIFY(leftAutomatic);
+        QVERIFY(!bottomShownAutomatic);
+        QCOMPARE(bottomMaximum.toDouble(), 0.2);
     }
 
     void DrawnLineIsReadFromTheDrawing() {

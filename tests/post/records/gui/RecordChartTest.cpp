@@ -205,8 +205,8 @@ private slots:
     // "Edit chart": a person gives the chart a title, fixes the left axis's range on an
     // iteration record, and makes the default series a thick red line without markers; the
     // chart shows each change while the editor is open, and the fixed range keeps a few dozen
-    // ticks at most. "Automatic range" gives back the window's own range, and "Show legend"
-    // moves the menu's check mark with the legend.
+    // ticks at most. "Automatic range" gives back the window's own range to its axis alone,
+    // a rebuilt chart to both, and "Show legend" moves the menu's check mark with the legend.
     void EditChartChangesTitleRangeAndSeries() {
         QTemporaryDir folder;
         ChartProgram program(folder);
@@ -283,7 +283,8 @@ private slots:
         QVERIFY(!chart->Chart()->legend()->isVisible());
         QVERIFY(!chart->Action(QStringLiteral("Showlegends1"))->isChecked());
 
-        // A fixed bottom range far wider than the iteration ticks, then the automatic one back.
+        // A fixed bottom range far wider than the iteration ticks, then the automatic one back;
+        // the left axis keeps the range fixed before.
         QTimer::singleShot(0, [&] {
             QWidget* editor = QApplication::activeModalWidget();
             QVERIFY(editor);
@@ -303,6 +304,10 @@ private slots:
         });
         chart->Action(QStringLiteral("Editchart1"))->trigger();
         QCOMPARE(bottom->max(), 500.0);
+        QCOMPARE(left->min(), -100.0);
+        QCOMPARE(left->max(), 1e6);
+        // The chart rebuilt from the record has the window's own ranges again.
+        chart->RefreshChart();
         QCOMPARE(left->min(), fittedMin);
         QCOMPARE(left->max(), fittedMax);
     }

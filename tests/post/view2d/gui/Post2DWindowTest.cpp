@@ -857,8 +857,8 @@ private slots:
         backNormal("Post-2D on the closed view");
     }
 
-    // The open heat flow arrow options go with the view and come back with it; options that
-    // were closed stay closed.
+    // The open heat flow arrow options go with the view and come back with it, closed or
+    // minimised; options that were closed stay closed.
     void ArrowDialogGoesAndComesBackWithTheView() {
         ShowCut("Tempbtn");
         form_->OptionsQarr1Click();
@@ -872,6 +872,31 @@ private slots:
         form_->close();
         form_->ToggleFromMainWindow();
         QVERIFY(!form_->ArrowDialog()->isVisible());
+        // Minimised with the view (its own minimise button): "Post-2D" brings them back together.
+        form_->OptionsQarr1Click();
+        form_->showMinimized();
+        form_->ArrowDialog()->showMinimized();
+        form_->BringToFront();
+        QVERIFY(!form_->isMinimized());
+        QVERIFY(form_->ArrowDialog()->isVisible());
+        QVERIFY(!form_->ArrowDialog()->isMinimized());
+    }
+
+    // Placed before its first show, as the desktop file's corner is on a desktop that draws
+    // frames (the client area set at the size the dialog has until then), the cut dialog comes
+    // up at its own size: its field shows the plane's coordinate whole, 0.365 and not 365.
+    void CutDialogPlacedBeforeItsFirstShowShowsTheCoordinateWhole() {
+        form_ = std::make_unique<gui::Post2DWindow>(wall_->state, wall_->diagnostics);
+        gui::CutPlaneDialog* dialog = form_->CutDialog();
+        dialog->setGeometry(QRect(QPoint(300, 500), dialog->size()));
+        form_->ToggleFromMainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        dialog->findChildren<QRadioButton*>().at(5)->click();  // (y,z)-plane at upper x
+        QLineEdit* field = dialog->Field(1);
+        QCOMPARE(field->text(), QStringLiteral("0.365"));
+        QVERIFY2(field->fontMetrics().horizontalAdvance(field->text()) + 12 <= field->width(),
+                 qPrintable(QStringLiteral("field %1 px wide").arg(field->width())));
+        QCOMPARE(dialog->size(), dialog->sizeHint());
     }
 
     // The cut dialog's first place lies beside the view (off its legend's buttons), right of
