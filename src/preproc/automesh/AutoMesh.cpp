@@ -100,6 +100,15 @@ bool AutoMesh::RunOneLevel(bool lastLevel, double& totalTime, AutoMeshEnd& end) 
         resumeLevel_ = false;
     } else {
         driver_.Update();
+        // A drawing that could not be updated keeps the model of the level before: its run
+        // would be reported as this level's mesh. The sequence ends here; the next start
+        // updates again.
+        if (driver_.UpdateFailed()) {
+            state_.Flags.AutoMeshRunning = 0;
+            driver_.EnableStart(true);
+            end = AutoMeshEnd::Failed;
+            return false;
+        }
         if (!lastLevel) ++meshLevel_;
         // A level is a run of its own on a new mesh: its iterations, and with them the
         // iteration limit of the stop criterion, count from 0. A repeated level goes on with
@@ -213,8 +222,9 @@ void AutoMesh::Reset() {
     }
     // A new sequence at the smallest mesh, as the question says, also when no sequence runs.
     // The update of the initialisation has asked to release a locked pre-processor: kept
-    // locked, it is not asked again.
-    if (InitAutoMesh() && !driver_.PreprocessorLocked()) driver_.Update();
+    // locked, it is not asked again; stopped at a check (an unknown material), it would stop
+    // at it again with the same notice.
+    if (InitAutoMesh() && !driver_.PreprocessorLocked() && !driver_.UpdateFailed()) driver_.Update();
     state_.Flags.AutoMeshRunning = 0;
     resumeLevel_ = false;
 }

@@ -19,6 +19,9 @@ public:
     // The pre-processor's Lock is down: its "<Update>" asks first whether to release it (after
     // an Update, the person refused).
     virtual bool PreprocessorLocked() const { return false; }
+    // The last Update stopped at a check (a material not in the list, a limit broken): nothing
+    // was exported, the problem tables and the text are still those of the update before.
+    virtual bool UpdateFailed() const { return false; }
     // A steady-state calculation through the main window's start; returns when the run has
     // ended. False when no run took place (refused or failed before it started).
     virtual bool RunSteady() = 0;

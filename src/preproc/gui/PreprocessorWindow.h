@@ -108,6 +108,8 @@ public:
 
     // Editing commands and tools.
     void export1Click();
+    // The last geometry update stopped at a check; nothing of it was exported.
+    bool LastUpdateFailed() const;
     void Undo2Click();
     void UndoButton1Click();
     void Delete1Click();

@@ -456,6 +456,8 @@ void PreprocessorWindow::OnUpdateOnChangesChanged(bool ticked) {
 
 void PreprocessorWindow::export1Click() { editor_->UpdateCommand(); }
 
+bool PreprocessorWindow::LastUpdateFailed() const { return model_.Geometry().UpdateFailed; }
+
 void PreprocessorWindow::Undo2Click() { editor_->UndoRedo(false); }
 
 void PreprocessorWindow::UndoButton1Click() { editor_->UndoRedo(true); }

@@ -37,6 +37,9 @@ public:
             return;
         }
         ++Updates;
+        // A drawing that stops the update at a check exports nothing: the model stays.
+        failed_ = UpdateStops && UpdateStops(Updates);
+        if (failed_) return;
         state_.Mesh.SegmentCountX = 3, state_.Mesh.SegmentCountY = 2, state_.Mesh.SegmentCountZ = 1;
         density_ = settings_.CellsInAllDir;
         values_ = {};
@@ -62,6 +65,7 @@ public:
         return true;
     }
     bool PreprocessorLocked() const override { return Locked; }
+    bool UpdateFailed() const override { return failed_; }
     int InputLineCount() const override { return Updates > 0 ? 20 : 0; }
     void PrepareCellMap() override {
         for (int k = 1; k <= MaxBCTypes; ++k)
@@ -89,6 +93,8 @@ public:
     std::vector<std::string> Memo;
     bool StartEnabled = true;
     std::function<void(int run)> BeforeRun;
+    // Whether the update of this count (the initialisation's is the first) stops at a check.
+    std::function<bool(int update)> UpdateStops;
     // Called each time the sequence lets a waiting stop in, with the count of such calls.
     std::function<void(int poll)> PendingStop;
     int StopPolls = 0;
@@ -99,6 +105,7 @@ private:
     std::array<std::array<double, MaxBCTypes + 1>, MaxBCTypes + 1> conductance_{};
     std::array<double, MaxBCTypes + 1> values_{};
     int density_ = 0;
+    bool failed_ = false;
 };
 
 struct AutoMeshFixture : ::testing::Test {
@@ -242,6 +249,32 @@ TEST_F(AutoMeshFixture, AStopBetweenLevelsEndsTheSequenceBeforeTheNextRun) {
         EXPECT_EQ(sequence.StartCalc(), AutoMeshEnd::Finished) << c.poll;
         EXPECT_EQ(fake.RunDensities, (std::vector<int>{4, 6, 9, 14, 21, 32})) << c.poll;
     }
+}
+
+// A level whose update stops at a check (a box of a material not in the list) has no mesh of
+// its density: the sequence ends before a run of the previous model is reported as that level.
+// Once the drawing updates again, the next start updates and goes on at that level. Reset does
+// not update a second time into the same notice.
+TEST_F(AutoMeshFixture, ALevelWhoseUpdateStopsEndsTheSequenceWithoutItsRun) {
+    problem.Couple(2, 3, 2.0);
+    problem.UpdateStops = [](int update) { return update == 4; };  // the third level's
+    EXPECT_EQ(mesh.StartCalc(), AutoMeshEnd::Failed);
+    EXPECT_EQ(problem.RunDensities, (std::vector<int>{4, 6}));
+    EXPECT_FALSE(problem.Contains("Finished!"));
+    EXPECT_TRUE(std::none_of(problem.Memo.begin(), problem.Memo.end(),
+                             [](const std::string& line) { return line.starts_with("Level 3"); }));
+    EXPECT_FALSE(state.Flags.AutoMeshRunning);
+    EXPECT_TRUE(problem.StartEnabled);
+
+    EXPECT_EQ(mesh.StartCalc(), AutoMeshEnd::Finished);
+    EXPECT_EQ(problem.RunDensities, (std::vector<int>{4, 6, 9, 14, 21, 32}));
+    EXPECT_EQ(mesh.MeshLevel(), 6);
+
+    problem.UpdateStops = [](int) { return true; };
+    const int updates = problem.Updates;
+    diagnostics.ScriptedAnswers = {platform::ButtonNo};  // keep the text
+    mesh.Reset();
+    EXPECT_EQ(problem.Updates, updates + 1);
 }
 
 TEST_F(AutoMeshFixture, L3DOfTwoTypesTakesTheSecondRowBySymmetry) {

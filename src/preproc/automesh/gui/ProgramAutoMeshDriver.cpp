@@ -26,6 +26,11 @@ bool ProgramAutoMeshDriver::PreprocessorLocked() const {
     return preprocessor && preprocessor->Lock && preprocessor->Lock->isChecked();
 }
 
+bool ProgramAutoMeshDriver::UpdateFailed() const {
+    const auto* preprocessor = registry_.Get<PreprocessorWindow>(QStringLiteral("PreprocForm"));
+    return preprocessor && preprocessor->LastUpdateFailed();
+}
+
 bool ProgramAutoMeshDriver::RunSteady() {
     // Whether a run took place is told by the solve window at its end: a start that was
     // refused (invalid input, a failed preparation) leaves no flows of this mesh.

@@ -22,6 +22,7 @@ public:
 
     void Update() override;
     bool PreprocessorLocked() const override;
+    bool UpdateFailed() const override;
     bool RunSteady() override;
     int InputLineCount() const override;
     void PrepareCellMap() override;

@@ -195,7 +195,6 @@ QWidget* MaterialEditorWindow::BuildEditPage() {
         grid->addWidget(new QLabel(label, page), row, 0);
         grid->addWidget(edit, row, 1);
         if (!unit.isEmpty()) grid->addWidget(new QLabel(unit, page), row, 2);
-        connect(edit, &QLineEdit::textEdited, this, [this] { modified_ = true; });
         return edit;
     };
     NameEdit = field(0, "NameEdit", QStringLiteral("Material name:"), 50, QString());
@@ -217,16 +216,13 @@ QWidget* MaterialEditorWindow::BuildEditPage() {
         state_.Flags.DialogOpen = 1;
         const QColor chosen = QColorDialog::getColor(MaterialColor(color_), this);
         state_.Flags.DialogOpen = 0;
-        if (chosen.isValid()) SetColor(FileColor(chosen)), modified_ = true;
+        if (chosen.isValid()) SetColor(FileColor(chosen));
     });
     colorRow->addWidget(pick);
     auto* randomize = new QPushButton(QStringLiteral("Randomize"), page);
     randomize->setObjectName(QStringLiteral("RandomizeBtn"));
     randomize->setStatusTip(QStringLiteral("A random colour"));
-    connect(randomize, &QPushButton::clicked, this, [this] {
-        SetColor(RandomColor(state_.Random));
-        modified_ = true;
-    });
+    connect(randomize, &QPushButton::clicked, this, [this] { SetColor(RandomColor(state_.Random)); });
     colorRow->addWidget(randomize);
     colorRow->addStretch(1);
     grid->addWidget(new QLabel(QStringLiteral("Color:"), page), 4, 0);
@@ -246,7 +242,6 @@ QWidget* MaterialEditorWindow::BuildEditPage() {
         BrushButtons->addButton(button, style);
         brushRow->addWidget(button);
     }
-    connect(BrushButtons, &QButtonGroup::idClicked, this, [this] { modified_ = true; });
     brushRow->addStretch(1);
     grid->addWidget(new QLabel(QStringLiteral("Fill:"), page), 5, 0);
     grid->addLayout(brushRow, 5, 1, 1, 2);
@@ -572,7 +567,6 @@ void MaterialEditorWindow::InsertRecord1Click() {
     record.Color = RandomColor(state_.Random);
     ShowRecord(record);
     insertPending_ = true;
-    modified_ = true;
     if (PageControl->currentIndex() == 1) {
         EnterEditPage();
     } else {

@@ -124,6 +124,8 @@ private:
     FileChooser chooseFile_;
     MaterialEditMode editMode_ = MaterialEditMode::None;
     bool insertPending_ = false;
+    // The list differs from the file: set when an entry is added, changed or removed (an edit
+    // counts once it is stored in the list, not while it is typed or when it is dropped).
     bool modified_ = false;
     std::int32_t color_ = 16711680;
     int shownPage_ = 0;

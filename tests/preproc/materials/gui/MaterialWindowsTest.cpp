@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <functional>
 
 #include "../../DrawingBuilder.h"
 #include "preproc/materials/MaterialFile.h"
@@ -317,6 +318,68 @@ private slots:
         w.form.Editmaterials1Click();
         QCOMPARE(w.Messages().size(), std::size_t(1));
         QCOMPARE(w.Messages().back().substr(0, 39), std::string("Do you want to save to file DEFAULT.MTL"));
+    }
+
+    // What leaves the list as it was asks nothing at the close, though the person worked in the
+    // edit page: an insert dropped at "All fields have to be filled in.", a field typed and
+    // typed back, a click on the fill the entry has. A new colour is a change and asks.
+    void TheEditorAsksNothingAfterWorkThatChangedNothing() {
+        const std::string save = "Do you want to save to file DEFAULT.MTL";
+        const struct {
+            const char* work;
+            std::function<void(MaterialEditorWindow&)> act;
+            std::vector<platform::Button> answers;
+            std::vector<std::string> messages;  // their beginnings
+        } cases[] = {
+            {"insert dropped",
+             [](MaterialEditorWindow& editor) {
+                 editor.findChild<QAction*>(QStringLiteral("InsertBtn"))->trigger();
+                 editor.PageControl->setCurrentIndex(0);
+             },
+             {platform::ButtonCancel},
+             {"All fields have to be filled in."}},
+            {"field typed back",
+             [](MaterialEditorWindow& editor) {
+                 QTest::keyClicks(editor.CapacityEdit, QStringLiteral("5"));
+                 QTest::keyClick(editor.CapacityEdit, Qt::Key_Backspace);
+             },
+             {},
+             {}},
+            {"same fill",
+             [](MaterialEditorWindow& editor) {
+                 QTest::mouseClick(editor.findChild<QToolButton*>(QStringLiteral("Brush0")), Qt::LeftButton);
+             },
+             {},
+             {}},
+            {"new colour",
+             [](MaterialEditorWindow& editor) {
+                 QTest::mouseClick(editor.findChild<QPushButton*>(QStringLiteral("RandomizeBtn")), Qt::LeftButton);
+             },
+             {platform::ButtonNo},
+             {save}},
+        };
+        for (const auto& c : cases) {
+            Windows w(Sample());
+            QFile file(QString::fromStdString(w.File("DEFAULT.MTL")));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray before = file.readAll();
+            file.close();
+            w.form.show();
+            w.diagnostics.ScriptedAnswers.assign(c.answers.begin(), c.answers.end());
+            QTimer::singleShot(0, [&] {
+                c.act(w.editor);
+                w.editor.reject();
+            });
+            w.form.Editmaterials1Click();
+            QVERIFY2(!w.editor.isVisible(), c.work);
+            const std::vector<std::string> messages = w.Messages();
+            QVERIFY2(messages.size() == c.messages.size(), c.work);
+            for (std::size_t i = 0; i < messages.size(); ++i)
+                QVERIFY2(messages[i].starts_with(c.messages[i]), c.work);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(file.readAll() == before, c.work);
+            file.close();
+        }
     }
 
     // "All" and "Kind" change the selection without a click on the drawing: the open inspector
