@@ -71,9 +71,12 @@ private:
             // The program minimises its windows by the same message; it has set their state
             // already when the message comes back here. Apart from the main window, a window
             // without an owner among the program's windows (one minimised alone) is minimised
-            // by itself: nothing is to be told apart.
-            if (window->isVisible() && !window->isMinimized() &&
-                (window == ProgramMainWindow() || HasProgramOwner(id))) {
+            // by itself: nothing is to be told apart. The main window is noted even when it is
+            // minimised already: on a busy desktop the window manager's answer can reach the
+            // program before the request is read here, and the main window asked for (by a
+            // taskbar or by the program) takes every window with it all the same.
+            if (window->isVisible() &&
+                (window == ProgramMainWindow() || (!window->isMinimized() && HasProgramOwner(id)))) {
                 asked_ = window;
                 askedAt_.start();
             }
