@@ -77,11 +77,18 @@ QRect PendingPlace(const QWidget* window) {
 // The frame the window system has given a shown window, or none yet. The widget's own copy of
 // the frame (frameGeometry, pos) is not brought up to date when the window manager frames a
 // window whose native window was made before it was first shown; the window handle's is.
+constexpr const char* LastFrameProperty = "fentoLastFrame";
+
 QMargins ShownFrame(const QWidget* window) {
     const QWindow* handle = window->windowHandle();
     if (!DrawsFrames() || !window->isVisible() || !handle || !handle->handle()) return {};
     const QMargins margins = handle->frameMargins();
-    return margins.top() > 0 ? margins : QMargins();
+    if (margins.top() <= 0) return {};
+    // Kept for when the window is hidden: the handle forgets its frame then, and the widget's
+    // copy may never have had it.
+    if (!window->isMaximized() && !window->isFullScreen())
+        const_cast<QWidget*>(window)->setProperty(LastFrameProperty, QVariant::fromValue(margins));
+    return margins;
 }
 
 bool HasShownFrame(const QWidget* window) { return ShownFrame(window).top() > 0; }
@@ -91,6 +98,8 @@ bool HasShownFrame(const QWidget* window) { return ShownFrame(window).top() > 0;
 QMargins KnownFrame(const QWidget* window) {
     QMargins margins = ShownFrame(window);
     if (margins.top() > 0) return margins;
+    if (const QVariant last = window->property(LastFrameProperty); last.isValid() && !window->isVisible())
+        return last.value<QMargins>();
     const QRect frame = window->frameGeometry();
     const QRect client = window->geometry();
     margins = QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
@@ -149,6 +158,7 @@ protected:
         // The window manager frames a window before it maps it: when the window is exposed,
         // its frame is known.
         if (event->type() == QEvent::Expose && watched == window->windowHandle()) {
+            ShownFrame(window);  // remembered for when the window is hidden
             PlaceOnceFramed(window);
             // Exposed, the window is one the window manager has taken on: the owner written
             // before may have come too early for it to keep the window above the owner (a

@@ -432,10 +432,12 @@ void Post2DWindow::ToggleFromMainWindow() {
 
 void Post2DWindow::BringToFront() {
     ShowUnminimised(this);
-    activateWindow();
     // Open arrow options went down with the view; they come back with it as the cut dialog does.
     if (arrowDialog_->isVisible()) ShowUnminimised(arrowDialog_);
     ShowUnminimised(cutDialog_);
+    // The cut dialog is the one active, asked for last: with three windows coming back at once,
+    // the window manager would otherwise leave the focus with whichever it mapped last.
+    cutDialog_->activateWindow();
 }
 
 void Post2DWindow::ShowCutDialogInFront() {

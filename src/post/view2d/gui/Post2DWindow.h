@@ -75,7 +75,7 @@ public:
     Q_INVOKABLE void ToggleFromMainWindow();
     // The main window's "Post-2D" on a view that is shown but minimised or covered: the view
     // and its cut dialog, and the arrow options when they are open, come back (whatever of them
-    // was minimised) with the view active.
+    // was minimised), the cut dialog active over the view.
     Q_INVOKABLE void BringToFront();
     // "CUT": the cut dialog in front and active, also when it (or the view with it) had been
     // minimised.
