@@ -8,7 +8,12 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
+class QAbstractAxis;
+class QString;
 class QValueAxis;
 
 namespace fento::gui {
@@ -34,5 +39,42 @@ void SetUpValueAxis(QValueAxis& axis, double min, double max, std::optional<doub
 // maximum before it builds the ticks: a dynamic-tick axis that would then draw more than
 // MaxAxisTicks takes the interval thinner(min, max) when that gives few enough, else fixed ticks.
 void KeepTicksFew(QValueAxis& axis, std::function<double(double, double)> thinner = {});
+
+// Ranges that a chart can show. Qt Charts takes two ends of an axis that lie closer than 1e-12
+// (in the numbers it plots) for one and then keeps the labels of the range before; a window
+// that plots its values scaled (see AxisValueScale) keeps that distance for any span.
+//   - the ends are finite and the minimum lies below the maximum;
+//   - the span is at least 1e-10 of the larger end's size: a tick label then needs no more than
+//     a dozen significant digits to differ from the next one;
+//   - the span is at least the smallest normal single-precision number (about 1.2e-38): no
+//     two recorded values lie closer, so no narrower range shows anything;
+//   - on a window that plots its values unscaled, the span is at least MinPlottedSpan.
+inline constexpr double MinPlottedSpan = 1e-9;
+// Why the chart cannot show [low, high] (the values the labels read), as a sentence; empty when
+// it can. scalable: the window plots the values of this axis scaled to the range shown.
+QString ChartRangeRefusal(double low, double high, bool scalable);
+
+// The factor by which a window plots the values of axis (1 unless the window set one): a label
+// reading v stands at v × factor.
+double AxisValueScale(const QAbstractAxis& axis);
+void SetAxisValueScale(QAbstractAxis& axis, double factor);
+// The factor a range [low, high] is plotted with: 1 for a span of 1e-6 or more, else the power of
+// ten that makes the span at least 1.
+double ValueScaleFor(double low, double high);
+
+// A range fixed by hand in the chart editor: it holds while the axis still shows it (the
+// window's rebuild of its chart gives the axis an automatic range again). In plotted numbers.
+std::optional<std::pair<double, double>> FixedRange(const QAbstractAxis& axis);
+void SetFixedRange(QAbstractAxis& axis, std::optional<std::pair<double, double>> range);
+// The axis still shows the range fixed on it.
+bool HasFixedRange(const QAbstractAxis& axis);
+
+// The labels of ticks at whole multiples of step inside [low, high]: each with the fewest
+// significant digits (at most 17) that tell it from its neighbours and from the tick's value
+// at a tenth of a step, '.' as the decimal point; a tick within a millionth of a step of zero
+// reads "0". Pairs of (value, label), in order.
+std::vector<std::pair<double, std::string>> ValueAxisTicks(double low, double high, double step);
+// The step of about wanted intervals over [low, high]: 1, 2 or 5 × 10ⁿ.
+double NiceTickStep(double low, double high, int wanted);
 
 }  // namespace fento::gui

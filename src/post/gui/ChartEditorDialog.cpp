@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QIcon>
+#include <QLabel>
 #include <QPixmap>
 #include <QHBoxLayout>
 #include <QLegend>
@@ -24,6 +25,7 @@
 #include <QXYSeries>
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <utility>
 
@@ -49,21 +51,18 @@ void SetAxisRange(QAbstractAxis* axis, double low, double high) {
         axis->setRange(low, high);
 }
 
-// A range set here is kept on its axis: the axis counts as fixed while it still has that range
-// (the window's next rebuild of its chart gives it an automatic one again).
-constexpr char FixedRangeProperty[] = "fentoFixedRange";
-
 // Marks the axes' present ranges as fixed (after the window's own axes have followed them).
 void KeepFixedRanges(const QList<QAbstractAxis*>& axes) {
     for (QAbstractAxis* axis : axes)
-        if (const auto* values = qobject_cast<const QValueAxis*>(axis))
-            axis->setProperty(FixedRangeProperty, QPointF(values->min(), values->max()));
+        if (const auto* values = qobject_cast<const QValueAxis*>(axis)) SetFixedRange(*axis, std::pair{values->min(), values->max()});
 }
 
-bool HasFixedRange(const QAbstractAxis* axis) {
-    const auto* values = qobject_cast<const QValueAxis*>(axis);
-    const QVariant fixed = axis->property(FixedRangeProperty);
-    return values && fixed.isValid() && values->min() == fixed.toPointF().x() && values->max() == fixed.toPointF().y();
+// A range end in the editor's fields: enough digits to tell the ends of the narrowest range
+// the chart shows apart, '.' as the decimal point, no trailing zeros.
+QString RangeText(double value) {
+    char buffer[40];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 12);
+    return QString::fromLatin1(buffer, static_cast<qsizetype>(end.ptr - buffer));
 }
 
 void ShowColour(QPushButton* button, const QColor& colour) {
@@ -180,11 +179,12 @@ QWidget* ChartEditorDialog::BuildAxisBox() {
         const Side other = ChosenSide() == Side::Left ? Side::Bottom : Side::Left;
         std::optional<QPointF> kept;
         const QList<QAbstractAxis*> others = Axes(other);
-        if (!others.isEmpty() && HasFixedRange(others.front())) {
+        if (!others.isEmpty() && HasFixedRange(*others.front())) {
             const auto* values = static_cast<const QValueAxis*>(others.front());
             kept = QPointF(values->min(), values->max());
         }
-        for (QAbstractAxis* axis : Axes(ChosenSide())) axis->setProperty(FixedRangeProperty, QVariant());
+        refusal_->hide();
+        for (QAbstractAxis* axis : Axes(ChosenSide())) SetFixedRange(*axis, std::nullopt);
         if (hooks_.FitAxes) hooks_.FitAxes();
         if (kept) {
             for (QAbstractAxis* axis : others) SetAxisRange(axis, kept->x(), kept->y());
@@ -207,6 +207,12 @@ QWidget* ChartEditorDialog::BuildAxisBox() {
         range->addWidget(field);
     }
     form->addRow(QStringLiteral("Minimum, maximum"), range);
+    refusal_ = new QLabel(box);
+    refusal_->setObjectName(QStringLiteral("Refusal"));
+    refusal_->setWordWrap(true);
+    refusal_->setStyleSheet(QStringLiteral("color: #c00000"));
+    refusal_->hide();
+    form->addRow(refusal_);
     return box;
 }
 
@@ -272,15 +278,26 @@ QXYSeries* ChartEditorDialog::ChosenSeries() const {
 void ChartEditorDialog::ShowAxis() {
     const QList<QAbstractAxis*> axes = Axes(ChosenSide());
     if (axes.isEmpty()) return;
+    refusal_->hide();
     showing_ = true;
     axisTitle_->setText(axes.front()->titleText());
     // Each axis shows its own state: automatic unless its range was fixed here and still holds.
-    automatic_->setChecked(!HasFixedRange(axes.front()));
-    if (auto* values = qobject_cast<QValueAxis*>(axes.front())) {
-        minimum_->SetValue(values->min());
-        maximum_->SetValue(values->max());
-    }
+    automatic_->setChecked(!HasFixedRange(*axes.front()));
+    ShowRangeFields();
     showing_ = false;
+}
+
+void ChartEditorDialog::ShowRangeFields() {
+    const QList<QAbstractAxis*> axes = Axes(ChosenSide());
+    if (axes.isEmpty()) return;
+    if (auto* values = qobject_cast<QValueAxis*>(axes.front())) {
+        // The numbers the labels read: the window may plot the values scaled.
+        const double scale = AxisValueScale(*values);
+        const bool wasShowing = std::exchange(showing_, true);
+        minimum_->setText(RangeText(values->min() / scale));
+        maximum_->setText(RangeText(values->max() / scale));
+        showing_ = wasShowing;
+    }
 }
 
 void ChartEditorDialog::ApplyAxisTitle() {
@@ -288,13 +305,28 @@ void ChartEditorDialog::ApplyAxisTitle() {
 }
 
 void ChartEditorDialog::ApplyAxisRange() {
-    if (showing_ || automatic_->isChecked() || !minimum_->IsValid() || !maximum_->IsValid()) return;
-    const double low = minimum_->Value(), high = maximum_->Value();
-    if (!(low < high)) return;
+    if (showing_ || automatic_->isChecked()) return;
     const QList<QAbstractAxis*> axes = Axes(ChosenSide());
-    for (QAbstractAxis* axis : axes) SetAxisRange(axis, low, high);
-    if (hooks_.AxesChanged) hooks_.AxesChanged();
-    KeepFixedRanges(axes);
+    if (axes.isEmpty()) return;
+    const double low = minimum_->Value(), high = maximum_->Value();
+    QString refusal = minimum_->RefusalText();
+    if (refusal.isEmpty()) refusal = maximum_->RefusalText();
+    const bool scaled = ChosenSide() == Side::Left && hooks_.ShowValueRange;
+    if (refusal.isEmpty()) refusal = ChartRangeRefusal(low, high, scaled);
+    // A refused range leaves the chart as it is, and the fields show what the chart shows.
+    refusal_->setText(refusal);
+    refusal_->setVisible(!refusal.isEmpty());
+    if (refusal.isEmpty()) {
+        if (scaled) {
+            hooks_.ShowValueRange(low, high);
+        } else {
+            const double scale = AxisValueScale(*axes.front());
+            for (QAbstractAxis* axis : axes) SetAxisRange(axis, low * scale, high * scale);
+            if (hooks_.AxesChanged) hooks_.AxesChanged();
+        }
+        KeepFixedRanges(axes);
+    }
+    ShowRangeFields();
 }
 
 void ChartEditorDialog::ShowSeries() {

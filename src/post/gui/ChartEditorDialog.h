@@ -3,7 +3,9 @@
 // line). It edits the chart's title, its legend and background, each axis's title and range
 // (the window's automatic range or a fixed one), and each series' visibility, colour, line
 // width and point markers. Every change shows in the chart at once; the window's next rebuild
-// of its chart (a refresh, a new curve) sets its own titles, ranges and series again.
+// of its chart (a refresh, a new curve) sets its own titles and ranges again (a series hidden here
+// stays hidden). A range the chart
+// cannot show is refused with the reason, and the range fields go back to what the chart shows.
 
 #include <QDialog>
 
@@ -13,6 +15,7 @@ class QAbstractAxis;
 class QChart;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -33,6 +36,10 @@ struct ChartEditorHooks {
     std::function<void()> FitAxes;
     // After an axis range was set by hand: axes the window derives from it follow.
     std::function<void()> AxesChanged;
+    // Shows [low, high] (in the numbers its labels read) on the left axis, with the plotted
+    // values scaled so that any range ChartRangeRefusal lets through for a scalable axis shows.
+    // Without it the editor sets the range on the left axes as they stand.
+    std::function<void(double low, double high)> ShowValueRange = {};
 };
 
 class ChartEditorDialog : public QDialog {
@@ -58,6 +65,8 @@ private:
     Side ChosenSide() const;
     QXYSeries* ChosenSeries() const;
     void ShowAxis();
+    // The range fields show the leading axis's range, in the numbers its labels read.
+    void ShowRangeFields();
     void ApplyAxisTitle();
     void ApplyAxisRange();
     void ShowSeries();
@@ -73,6 +82,7 @@ private:
     QLineEdit* axisTitle_;
     QCheckBox* automatic_;
     NumberField *minimum_, *maximum_;
+    QLabel* refusal_;
     QComboBox* series_;
     QCheckBox *seriesVisible_, *markers_;
     QPushButton* colour_;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "core/Helpers.h"
@@ -37,6 +38,8 @@ int ColumnColor(int column) {
 }
 
 constexpr int LastPoints = 20;
+// About this many intervals between the labels of the left axis.
+constexpr int ValueIntervals = 4;
 constexpr int ManyPoints = 100;
 
 }  // namespace
@@ -61,16 +64,19 @@ RecordChartWindow::RecordChartWindow(State& state, const Recorder& recorder, QWi
     timeAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     timeAxis->setGridLineVisible(false);
     timeAxis->setVisible(false);
-    auto* axisY = new QValueAxis;
+    // The left axis's labels are the window's own: nice values with the digits that tell them
+    // apart, placed where the (possibly scaled) values are plotted.
+    auto* axisY = new QCategoryAxis;
     axisY->setObjectName(QStringLiteral("LeftAxis"));
-    axisY->setLabelFormat(QStringLiteral("%.6g"));  // no trailing digits beyond the record's
+    axisY->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     chart_->addAxis(axisX, Qt::AlignBottom);
     chart_->addAxis(timeAxis, Qt::AlignBottom);
     chart_->addAxis(axisY, Qt::AlignLeft);
     // A zoom out keeps whole iteration ticks, fewer of them.
     KeepTicksFew(*axisX, [](double min, double max) { return IterationTickStep(min, max, 8); });
     KeepTicksFew(*timeAxis);
-    KeepTicksFew(*axisY);
+    // A zoom, or a range set in the chart editor, labels the new range.
+    connect(axisY, &QValueAxis::rangeChanged, this, [this] { LabelValueAxis(); }, Qt::QueuedConnection);
     default_ = new QLineSeries;
     default_->setName(QStringLiteral("Default"));
     QPen pen(Qt::black);
@@ -148,7 +154,9 @@ void RecordChartWindow::BuildMenus(QMenuBar* bar) {
     }
     options->addSeparator();
     connect(AddMenuItem(options, "Editchart1", QStringLiteral("Edit chart")), &QAction::triggered, this, [this] {
-        ChartEditorDialog::Run(*this, *chart_, state_, {[this] { FitAxes(); }, [this] { LabelTimeAxis(); }});
+        ChartEditorHooks hooks{[this] { FitAxes(); }, [this] { LabelTimeAxis(); },
+                               [this](double low, double high) { ShowValueRange(low, high, false); }};
+        ChartEditorDialog::Run(*this, *chart_, state_, std::move(hooks));
         const QSignalBlocker quiet(showLegends_);
         showLegends_->setChecked(chart_->legend()->isVisible());
     });
@@ -176,6 +184,8 @@ void RecordChartWindow::showEvent(QShowEvent* event) {
 }
 
 void RecordChartWindow::RefreshChart() {
+    // A rebuilt chart has the window's own ranges again.
+    for (QAbstractAxis* axis : chart_->axes()) SetFixedRange(*axis, std::nullopt);
     const ProblemTables& problem = state_.Problem;
     const int column = problem.ChartColumn;
     default_->setName(QStringLiteral("Default (%1)").arg(column));
@@ -208,7 +218,7 @@ void RecordChartWindow::RefreshChart() {
     QList<QPointF> list;
     list.reserve(static_cast<qsizetype>(points.size()));
     for (const RecordPoint& point : points) {
-        list.append(QPointF(XOf(point.Time), point.Value));
+        list.append(QPointF(XOf(point.Time), Plotted(point.Value)));
         xValues_.push_back(point.Time);
     }
     default_->replace(list);
@@ -226,9 +236,13 @@ void RecordChartWindow::AddChartPoint(double x, double value) {
     xIsIterations_ = state_.Solver.AnalysisIsSteady;
     // In the order of X, after the points of the same X.
     const auto at = std::upper_bound(xValues_.begin(), xValues_.end(), x);
-    default_->insert(static_cast<int>(at - xValues_.begin()), QPointF(XOf(x), value));
+    default_->insert(static_cast<int>(at - xValues_.begin()), QPointF(XOf(x), Plotted(value)));
     xValues_.insert(at, x);
     FitAxes();
+}
+
+double RecordChartWindow::Plotted(double value) const {
+    return std::clamp(value * valueScale_, -PlottedLimit, PlottedLimit);
 }
 
 void RecordChartWindow::FitAxes() {
@@ -236,26 +250,37 @@ void RecordChartWindow::FitAxes() {
     bool any = false;
     for (QAbstractSeries* series : chart_->series())
         for (const QPointF& point : static_cast<QLineSeries*>(series)->points()) {
+            const double y = point.y() / valueScale_;
             if (!any) {
                 xMin = xMax = point.x();
-                yMin = yMax = point.y();
+                yMin = yMax = y;
                 any = true;
             }
             xMin = std::min(xMin, point.x()), xMax = std::max(xMax, point.x());
-            yMin = std::min(yMin, point.y()), yMax = std::max(yMax, point.y());
+            yMin = std::min(yMin, y), yMax = std::max(yMax, y);
         }
     if (xMax <= xMin) xMax = xMin + 1;
     // The record holds values with 5 significant digits: a signal that moves by less than a
     // thousandth of its size is flat to the eye, and gets the span of a flat one rather than
-    // ticks of its last digits.
+    // ticks of its last digits. However small the values, the axis spans them.
     if (yMax - yMin <= std::max(std::fabs(yMin), std::fabs(yMax)) * 1e-3) {
         const double middle = (yMin + yMax) / 2;
-        const double pad = std::max(std::fabs(middle) * 0.01, 1e-6);
+        const double pad = middle != 0 ? std::fabs(middle) * 0.01 : 1e-6;
+        yMin = middle - pad, yMax = middle + pad;
+    }
+    // Below the least span a chart shows (denormal values), the span widens to it.
+    if (!ChartRangeRefusal(yMin, yMax, true).isEmpty() && std::isfinite(yMin) && std::isfinite(yMax)) {
+        const double middle = (yMin + yMax) / 2;
+        const double pad = std::max({std::fabs(middle) * 1e-3, static_cast<double>(std::numeric_limits<float>::min())});
         yMin = middle - pad, yMax = middle + pad;
     }
     auto* axisX = static_cast<QValueAxis*>(chart_->axes(Qt::Horizontal).at(0));
     auto* timeAxis = static_cast<QCategoryAxis*>(chart_->axes(Qt::Horizontal).at(1));
     auto* axisY = static_cast<QValueAxis*>(chart_->axes(Qt::Vertical).first());
+    // An axis keeps a range fixed in the chart editor (new points, "Reset axis").
+    const bool bottomFixed = HasFixedRange(*axisX) || HasFixedRange(*timeAxis);
+    if (!HasFixedRange(*axisY)) ShowValueRange(yMin, yMax, true);
+    if (bottomFixed) return;
     // Iterations are whole numbers: ticks at whole steps from 0, labelled without a fraction.
     // Whatever the axes showed before (a cleared chart, a steady record, a zoom), the tick
     // mode is put in order before the range changes.
@@ -266,11 +291,51 @@ void RecordChartWindow::FitAxes() {
         SetUpValueAxis(*axisX, xMin, xMax);
         axisX->setLabelFormat(QString());
     }
-    SetUpValueAxis(*axisY, yMin, yMax);
-    axisY->applyNiceNumbers();
     UseTimeStringAxis(!xIsIterations_ && timeUnit_ == 0);
     SetUpValueAxis(*timeAxis, xMin, xMax);
     LabelTimeAxis();
+}
+
+void RecordChartWindow::ShowValueRange(double low, double high, bool widenToTicks) {
+    if (!ChartRangeRefusal(low, high, true).isEmpty()) return;
+    if (widenToTicks) {
+        // Out to whole ticks, as far as the least span of a chart allows.
+        const double step = NiceTickStep(low, high, ValueIntervals);
+        const double wideLow = std::floor(low / step) * step, wideHigh = std::ceil(high / step) * step;
+        if (ChartRangeRefusal(wideLow, wideHigh, true).isEmpty()) low = wideLow, high = wideHigh;
+    }
+    // Values are plotted scaled so that the plotted span is never one that the chart takes for
+    // none; the labels read the values themselves.
+    const double scale = ValueScaleFor(low, high);
+    auto* axisY = static_cast<QValueAxis*>(chart_->axes(Qt::Vertical).first());
+    if (scale != valueScale_) {
+        const double factor = scale / valueScale_;
+        valueScale_ = scale;
+        for (QAbstractSeries* series : chart_->series()) {
+            auto* line = static_cast<QLineSeries*>(series);
+            QList<QPointF> points = line->points();
+            for (QPointF& point : points) point.setY(std::clamp(point.y() * factor, -PlottedLimit, PlottedLimit));
+            line->replace(points);
+        }
+    }
+    SetAxisValueScale(*axisY, valueScale_);
+    axisY->setRange(low * valueScale_, high * valueScale_);
+    LabelValueAxis();
+}
+
+void RecordChartWindow::LabelValueAxis() {
+    auto* axisY = static_cast<QCategoryAxis*>(chart_->axes(Qt::Vertical).first());
+    const double low = axisY->min() / valueScale_, high = axisY->max() / valueScale_;
+    const auto ticks = ValueAxisTicks(low, high, NiceTickStep(low, high, ValueIntervals));
+    QStringList present = axisY->categoriesLabels();
+    bool same = present.size() == static_cast<qsizetype>(ticks.size());
+    for (std::size_t n = 0; same && n < ticks.size(); ++n)
+        same = present[static_cast<qsizetype>(n)] == QString::fromStdString(ticks[n].second) &&
+               axisY->endValue(present[static_cast<qsizetype>(n)]) == ticks[n].first * valueScale_;
+    if (same) return;
+    for (const QString& label : present) axisY->remove(label);
+    axisY->setStartValue(axisY->min());
+    for (const auto& [value, label] : ticks) axisY->append(QString::fromStdString(label), value * valueScale_);
 }
 
 void RecordChartWindow::LabelTimeAxis() {

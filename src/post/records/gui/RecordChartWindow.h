@@ -55,6 +55,13 @@ private:
     void BuildMenus(QMenuBar* bar);
     void ApplyBackground();
     void FitAxes();
+    // Shows [low, high] on the left axis, out to whole ticks when widenToTicks, with the
+    // values plotted at the scale that range needs.
+    void ShowValueRange(double low, double high, bool widenToTicks);
+    // The labels of the left axis for its range.
+    void LabelValueAxis();
+    // A value as the series plot it.
+    double Plotted(double value) const;
     // X of a point in the present unit.
     double XOf(double x) const;
     void UseTimeStringAxis(bool on);
@@ -70,6 +77,8 @@ private:
     int timeUnit_ = 0;                        // index into ChartTimeUnits
     bool xIsIterations_ = true;
     std::vector<double> xValues_;             // of the default series, in seconds or iterations
+    double valueScale_ = 1;                   // the series plot each value × valueScale_
+    static constexpr double PlottedLimit = 1e300;
     QAction *showLast_, *showPoints_, *hidePoints_, *showLegends_, *bluePanel_;
 };
 

@@ -4,7 +4,8 @@
 // its print preview holds the whole chart; "Edit chart" changes titles, ranges and series.
 // read plainly at the chart's first size, a ten-day record after "Clear" or a steady record asks
 // for few ticks, also zoomed out, "Blue panel" shades the chart or leaves it white, and its print
-// preview holds the whole chart.
+// preview holds the whole chart. Values however small are read off their own axis; "Edit chart"
+// keeps what it set through "Draw" and "Reset axis", and refuses a range the chart cannot show.
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +20,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QLabel>
 #include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
@@ -32,9 +36,11 @@
 #include <QScreen>
 #include <QtTest>
 
+#include <charconv>
 #include <cmath>
 
 #include "../../../shell/gui/ShellTestSupport.h"
+#include "core/gui/WindowRoles.h"
 #include "core/Helpers.h"
 #include "post/records/gui/RecordChartWindow.h"
 #include "post/records/gui/RecordWindow.h"
@@ -110,6 +116,69 @@ QRect InkBox(const QImage& image) {
                 top = std::min(top, y), bottom = std::max(bottom, y);
             }
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// What a person reads on the chart's left axis as drawn: the labels that are numbers, with the
+// height (in the scene) at which each stands, and the other texts (the title).
+struct LeftAxisReading {
+    std::vector<std::pair<double, double>> Labels;  // value, height; from the top down
+    QStringList Texts;
+    // The value read off the axis at a height, between the first and the last label.
+    double ValueAt(double height) const {
+        const auto& [v1, y1] = Labels.front();
+        const auto& [v2, y2] = Labels.back();
+        return v1 + (height - y1) * (v2 - v1) / (y2 - y1);
+    }
+};
+
+LeftAxisReading ReadLeftAxis(RecordChartWindow* chart) {
+    QTest::qWait(30);  // the labels of a new range are laid out when events run
+    LeftAxisReading reading;
+    const QRectF plot = chart->Chart()->mapRectToScene(chart->Chart()->plotArea());
+    for (QGraphicsItem* item : chart->Chart()->scene()->items()) {
+        auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible() || text->effectiveOpacity() <= 0) continue;
+        const QRectF box = text->sceneBoundingRect();
+        if (box.right() > plot.left() + 1 || box.center().y() < plot.top() - 2 || box.center().y() > plot.bottom() + 2)
+            continue;
+        const std::string label = text->toPlainText().toStdString();
+        double value = 0;
+        const auto read = std::from_chars(label.data(), label.data() + label.size(), value);
+        if (!label.empty() && read.ec == std::errc() && read.ptr == label.data() + label.size())
+            reading.Labels.emplace_back(value, box.center().y());
+        else
+            reading.Texts.append(text->toPlainText().trimmed());
+    }
+    std::sort(reading.Labels.begin(), reading.Labels.end(),
+              [](const auto& a, const auto& b) { return a.second < b.second; });
+    return reading;
+}
+
+// A steady record of one column of heat flows with these values.
+QString FlowRecord(const std::vector<double>& values) {
+    QString text = QStringLiteral("% Iter\t\tQ [W]\n");
+    for (std::size_t n = 0; n < values.size(); ++n)
+        text += QStringLiteral("%1\t\t%2\n").arg(n + 1).arg(values[n], 0, 'g', 6);
+    return text;
+}
+
+// The field of the open chart editor with the object name, set to text as a person types it and
+// Return pressed, which applies what the range fields hold; or, without Return, only the text.
+void TypeInto(QWidget* editor, const char* name, const QString& text, bool pressReturn = true) {
+    auto* field = editor->findChild<QLineEdit*>(QString::fromLatin1(name));
+    QVERIFY(field);
+    if (!pressReturn) {
+        field->setText(text);
+        return;
+    }
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+double FieldNumber(QWidget* editor, const char* name) {
+    return editor->findChild<QLineEdit*>(QString::fromLatin1(name))->text().toDouble();
 }
 
 }  // namespace
@@ -310,6 +379,157 @@ private slots:
         chart->RefreshChart();
         QCOMPARE(left->min(), fittedMin);
         QCOMPARE(left->max(), fittedMax);
+    }
+
+    // Values however small are drawn against an axis of their own: every point read off the
+    // axis's labels gives its recorded value, and the axis keeps its title. A converged net flow
+    // of 1e-15 W kept the previous record's axis (−2e-09 … 4e-09), 0 … 1 without a title on a
+    // fresh chart, ±1e39 after huge values.
+    void TinyValuesAreReadOffTheirOwnAxis() {
+        const struct {
+            const char* Case;
+            std::vector<std::vector<double>> Records;  // shown in turn; the last is read
+        } cases[] = {
+            {"1e-15 ... 3e-15 on a fresh chart", {{1e-15, 2e-15, 3e-15}}},
+            {"1e-15 ... 3e-15 after 1e-9 ... 3e-9", {{1e-9, 2e-9, 3e-9}, {1e-15, 2e-15, 3e-15}}},
+            {"1e-30 ... 3e-30 after +-1e39", {{-1e39, 1e39}, {1e-30, 2e-30, 3e-30}}},
+            {"constant 2e-15", {{2e-15, 2e-15, 2e-15}}},
+            {"constant 1e-30 after 1e-9 ... 3e-9", {{1e-9, 3e-9}, {1e-30, 1e-30}}},
+            {"constant 0", {{0, 0}}},
+            {"20 ... 21 after 1e-15 ... 3e-15", {{1e-15, 3e-15}, {20, 20.5, 21}}},
+        };
+        for (const auto& c : cases) {
+            QTemporaryDir folder;
+            ChartProgram program(folder);
+            // The first record opens the chart; each later one is drawn with "Draw".
+            for (const auto& record : c.Records)
+                if (&record == &c.Records.front()) {
+                    program.ShowRecord(FlowRecord(record));
+                } else {
+                    program.Record()->Editor()->setPlainText(FlowRecord(record));
+                    QTest::mouseClick(program.Record()->findChild<QPushButton*>(QStringLiteral("Drawbtn")), Qt::LeftButton);
+                }
+            RecordChartWindow* chart = program.Chart();
+            QVERIFY(QTest::qWaitForWindowExposed(chart));
+            const LeftAxisReading axis = ReadLeftAxis(chart);
+            QVERIFY2(axis.Labels.size() >= 2, c.Case);
+            for (std::size_t n = 1; n < axis.Labels.size(); ++n)
+                QVERIFY2(axis.Labels[n].first < axis.Labels[n - 1].first, c.Case);
+            QVERIFY2(axis.Texts.contains(QStringLiteral("Q [W]")), qPrintable(QString::fromLatin1(c.Case) + ": " + axis.Texts.join('|')));
+            const std::vector<double>& values = c.Records.back();
+            const double span = axis.Labels.front().first - axis.Labels.back().first;
+            const QRectF plot = chart->Chart()->plotArea();
+            const QList<QPointF> points = chart->DefaultSeries()->points();
+            QCOMPARE(points.size(), static_cast<qsizetype>(values.size()));
+            for (qsizetype n = 0; n < points.size(); ++n) {
+                const QPointF at = chart->Chart()->mapToPosition(points[n], chart->DefaultSeries());
+                QVERIFY2(plot.adjusted(-1, -1, 1, 1).contains(at), c.Case);
+                const double read = axis.ValueAt(chart->Chart()->mapToScene(at).y());
+                QVERIFY2(std::fabs(read - values[static_cast<std::size_t>(n)]) <= 0.02 * span,
+                         qPrintable(QStringLiteral("%1: point %2 reads %3").arg(QString::fromLatin1(c.Case)).arg(n).arg(read)));
+            }
+            // The axis spans the values closely: a flat signal within a few percent of its size.
+            const double size = std::max(std::fabs(values.front()), std::fabs(values.back()));
+            QVERIFY2(span <= std::max(4 * (values.back() - values.front()), 0.2 * size) || size == 0,
+                     qPrintable(QStringLiteral("%1: labels span %2").arg(QString::fromLatin1(c.Case)).arg(span)));
+        }
+    }
+
+    // "Edit chart" as a person uses it: the default series hidden there stays hidden through
+    // "Draw"; a left range fixed there stays through "Reset axis (undo zoom)"; a range the chart
+    // cannot show is refused with a message, the chart and the fields keep the range shown; a
+    // narrow fixed range reads distinct labels, each with its own value.
+    void EditChartKeepsWhatItSetAndRefusesWhatTheChartCannotShow() {
+        QTemporaryDir folder;
+        ChartProgram program(folder);
+        QString text = QString::fromUtf8("% Iter\t\tT [\u00BAC]\n");
+        for (int i = 0; i <= 500; i += 50) text += QStringLiteral("%1\t\t%2\n").arg(i).arg(17 + i / 250.0);
+        program.ShowRecord(text);
+        RecordChartWindow* chart = program.Chart();
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        const auto edit = [chart](const std::function<void(QWidget*)>& steps) {
+            bool done = false;
+            QTimer::singleShot(0, [&] {
+                QWidget* editor = QApplication::activeModalWidget();
+                QVERIFY(editor);
+                steps(editor);
+                done = true;
+                static_cast<QDialog*>(editor)->reject();
+            });
+            chart->Action(QStringLiteral("Editchart1"))->trigger();
+            QVERIFY(done);
+        };
+        const auto fixLeft = [](QWidget* editor, const QString& low, const QString& high) {
+            editor->findChild<QComboBox*>(QStringLiteral("AxisChoice"))->setCurrentIndex(0);
+            editor->findChild<QCheckBox*>(QStringLiteral("AxisAutomatic"))->setChecked(false);
+            TypeInto(editor, "AxisMinimum", low, false);
+            TypeInto(editor, "AxisMaximum", high);
+        };
+
+        // Hidden in the editor, hidden after "Draw".
+        edit([](QWidget* editor) {
+            editor->findChild<QComboBox*>(QStringLiteral("SeriesChoice"))->setCurrentIndex(0);
+            auto* visible = editor->findChild<QCheckBox*>(QStringLiteral("SeriesVisible"));
+            QVERIFY(visible->isChecked());
+            QTest::mouseClick(visible, Qt::LeftButton, {}, QPoint(6, visible->height() / 2));
+        });
+        QVERIFY(!chart->DefaultSeries()->isVisible());
+        QTest::mouseClick(program.Record()->findChild<QPushButton*>(QStringLiteral("Drawbtn")), Qt::LeftButton);
+        QCOMPARE(chart->DefaultSeries()->count(), 11);
+        QVERIFY(!chart->DefaultSeries()->isVisible());
+
+        // Fixed at 5 ... 25, zoomed in with the mouse, then "Reset axis (undo zoom)".
+        edit([&](QWidget* editor) { fixLeft(editor, QStringLiteral("5"), QStringLiteral("25")); });
+        LeftAxisReading axis = ReadLeftAxis(chart);
+        QCOMPARE(axis.Labels.front().first, 25.0);
+        QCOMPARE(axis.Labels.back().first, 5.0);
+        chart->Chart()->zoomIn();
+        chart->Action(QStringLiteral("Resetaxis1"))->trigger();
+        axis = ReadLeftAxis(chart);
+        QCOMPARE(axis.Labels.front().first, 25.0);
+        QCOMPARE(axis.Labels.back().first, 5.0);
+
+        // Refused, with the reason; the chart and the fields keep 5 ... 25.
+        const struct {
+            const char *Low, *High;
+        } refused[] = {{"25", "25"}, {"0", "1e-300"}, {"0", "1e999"}, {"nan", "25"}, {"30", "20"}};
+        for (const auto& range : refused)
+            edit([&](QWidget* editor) {
+                QVERIFY(!editor->findChild<QCheckBox*>(QStringLiteral("AxisAutomatic"))->isChecked());
+                TypeInto(editor, "AxisMinimum", QString::fromLatin1(range.Low), false);
+                TypeInto(editor, "AxisMaximum", QString::fromLatin1(range.High));
+                auto* refusal = editor->findChild<QLabel*>(QStringLiteral("Refusal"));
+                QVERIFY2(refusal && refusal->isVisible() && !refusal->text().isEmpty(), range.High);
+                QCOMPARE(FieldNumber(editor, "AxisMinimum"), 5.0);
+                QCOMPARE(FieldNumber(editor, "AxisMaximum"), 25.0);
+            });
+        axis = ReadLeftAxis(chart);
+        QCOMPARE(axis.Labels.front().first, 25.0);
+        QCOMPARE(axis.Labels.back().first, 5.0);
+
+        // Narrow fixed ranges: labels differ, each stands where its value is, and the fields
+        // read what the chart shows.
+        for (const auto& [low, high] : {std::pair{17.0, 17.0001}, std::pair{1e-15, 3e-15}, std::pair{-2e-30, 2e-30}}) {
+            const QString lowText = QString::number(low, 'g', 12), highText = QString::number(high, 'g', 12);
+            edit([&](QWidget* editor) {
+                fixLeft(editor, lowText, highText);
+                const auto* refusal = editor->findChild<QLabel*>(QStringLiteral("Refusal"));
+                QVERIFY(!refusal || refusal->isHidden());
+                QCOMPARE(FieldNumber(editor, "AxisMinimum"), low);
+                QCOMPARE(FieldNumber(editor, "AxisMaximum"), high);
+            });
+            axis = ReadLeftAxis(chart);
+            QVERIFY2(axis.Labels.size() >= 3, qPrintable(highText));
+            const QRectF plot = chart->Chart()->mapRectToScene(chart->Chart()->plotArea());
+            for (std::size_t n = 0; n < axis.Labels.size(); ++n) {
+                const auto& [value, height] = axis.Labels[n];
+                QVERIFY2(n == 0 || value < axis.Labels[n - 1].first, qPrintable(highText));
+                QVERIFY(value >= low && value <= high);
+                // Where the label stands, by the range's own proportion.
+                const double expected = plot.bottom() - (value - low) / (high - low) * plot.height();
+                QVERIFY2(std::fabs(height - expected) < 2, qPrintable(QStringLiteral("%1 at %2, not %3").arg(value).arg(height).arg(expected)));
+            }
+        }
     }
 
     // A ten-day record at 30 minutes drawn after "Clear" pressed before the chart was ever
