@@ -131,7 +131,7 @@ TEST_F(BatchCommandLines, ActionFlagsMemoAndLogOfEachCommandLine) {
          {"", "MODEL Y ..."},
          "y Wrong parameter: temperature field file. \"...\" names no file (its name is empty or only dots)."},
         // A line end inside an argument is written as an escape: it forges no line of the log.
-        {{"model", "s", "y", "a\nBatch job stopped by SIGINT.\r\x01b.ijk"}, BatchAction::Run, BatchStart::Steady,
+        {{"model", "s", "y", "a\nBatch job stopped by SIGINT.\r\x01" "b.ijk"}, BatchAction::Run, BatchStart::Steady,
          {"Input file: MODEL.Q7P", "s - Steady state analysis.",
           "y - Output temperature field will be written to file: a\\nBatch job stopped by SIGINT.\\r\\x01b.ijk",
           "Log file: BatchLog.txt"},
