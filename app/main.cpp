@@ -7,7 +7,9 @@
 //                              exit status is 0 only when the run ended by itself
 // This is fento-program; the launcher fento (Launcher.cpp) starts it in its own process.
 
+#include <QDir>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QTimer>
 #include <QtGlobal>
 
@@ -21,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "DisplayProbe.h"
 #include "ProgramLaunch.h"
 
 #include "preproc/PreprocModel.h"
@@ -28,10 +31,13 @@
 #include "preproc/gui/PreprocWindows.h"
 #include "core/State.h"
 #include "core/gui/SolveWindow.h"
+#include "core/results/RunReport.h"
 #include "core/solver/SolveLoop.h"
 #include "shell/batch/BatchLogFile.h"
 #include "shell/batch/CommandLineRun.h"
 #include "shell/problemfiles/ProblemFileNames.h"
+#include "shell/problemfiles/TemperatureFieldCommands.h"
+#include "shell/run/gui/RecordWindowLink.h"
 #include "shell/gui/FentoApplication.h"
 #include "shell/problemfiles/gui/MainFileCommands.h"
 #include "shell/messages/gui/QtDiagnostics.h"
@@ -90,9 +96,50 @@ private:
 // and fatal ones still go out.
 QtMessageHandler platformMessageHandler = nullptr;
 
+// What a batch job on an X display does when the display goes away; it ends the program.
+std::function<void()> displayLost;
+
 void BatchMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    // Qt's X platform ends the program (exit status 1) right after this warning, whether it
+    // found the broken connection itself or through the X library's I/O error handler: no event
+    // is handled after it. The job ends here, as it chooses, with its files whole.
+    if (type == QtWarningMsg && displayLost && text.startsWith(QLatin1String("The X11 connection broke"))) {
+        const std::function<void()> handler = std::move(displayLost);
+        displayLost = nullptr;
+        handler();
+    }
     if (type == QtCriticalMsg || type == QtFatalMsg) platformMessageHandler(type, context, text);
 }
+
+// True when Qt's Wayland platform plugin is installed (a Wayland display is no use without it).
+bool WaylandPluginPresent() {
+    QStringList folders{QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms")};
+    if (const QByteArray own = qgetenv("QT_QPA_PLATFORM_PLUGIN_PATH"); !own.isEmpty())
+        folders.prepend(QString::fromLocal8Bit(own));
+    for (const QString& folder : folders)
+        if (!QDir(folder).entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty()) return true;
+    return false;
+}
+
+// The field and the record of a batch run that ended by itself, written as the close writes
+// them, without letting events run (there is no display to run them for any more).
+class QuietFieldHost : public fento::TemperatureFieldHost {
+public:
+    explicit QuietFieldHost(fento::TemperatureFieldHost& host) : host_(host) {}
+    bool ValidateInput() override { return host_.ValidateInput(); }
+    void PrepareMeshAndConductances() override { host_.PrepareMeshAndConductances(); }
+    void PrepareCellMap() override { host_.PrepareCellMap(); }
+    std::optional<std::string> ChooseFileToOpen(const fento::FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::string> ChooseFileToSave(const fento::FileDialogRequest&) override { return std::nullopt; }
+    void SetBusy(bool) override {}
+    void SetCaption(const std::string&) override {}
+    void UpdateCaption() override {}
+    void LetEventsRun() override {}
+    void RefreshResultWindows() override {}
+
+private:
+    fento::TemperatureFieldHost& host_;
+};
 
 // A batch job catches its stop signals from its first instruction on. The launcher blocked them
 // before the dynamic loader went to work here; the handlers are put in place before main and
@@ -126,11 +173,37 @@ void TakeOverStopSignals(int argc, char**, char** environment) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // A batch job on a machine without a display runs on the offscreen platform.
-    if (fento::NeedsOffscreenPlatform(argc - 1, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
-                                      std::getenv("QT_QPA_PLATFORM")))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (argc - 1 >= 2) {
+    // The display is asked before Qt is, which would abort the program on one that does not
+    // open. A batch job without a usable display runs on the offscreen platform, as on a
+    // machine without one; the program started for its windows says that it needs one.
+    const bool batchJob = argc - 1 >= 2;
+    const char* displayName = std::getenv("DISPLAY");
+    std::string displayNotice;
+    {
+        fento::app::DisplayEnvironment environment;
+        environment.Display = displayName;
+        environment.WaylandDisplay = std::getenv("WAYLAND_DISPLAY");
+        environment.RuntimeDir = std::getenv("XDG_RUNTIME_DIR");
+        environment.ChosenPlatform = std::getenv("QT_QPA_PLATFORM");
+        environment.WaylandPluginPresent = WaylandPluginPresent();
+        const fento::app::DisplayChoice display = fento::app::ChooseDisplay(environment);
+        if (!display.Usable) {
+            if (!batchJob) {
+                std::fprintf(stderr, "FENTO: %s\n",
+                             fento::app::NoDisplayLine(display, argc == 2 ? argv[1] : nullptr).c_str());
+                return 1;
+            }
+            // Told once the job's log has its arguments; a job that never had a display is not.
+            const bool displayNamed = (displayName && *displayName) || (environment.WaylandDisplay && *environment.WaylandDisplay);
+            if (displayNamed)
+                displayNotice = "The display could not be opened (" + display.Why +
+                                "): the batch job runs without one, as on a machine without a display.";
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        } else if (!display.Platform.empty()) {
+            setenv("QT_QPA_PLATFORM", display.Platform.c_str(), 1);
+        }
+    }
+    if (batchJob) {
         // The handlers are in place since before main (nothing more is done here then); a stop
         // signal is acted on once the job's windows are there.
         fento::gui::StopSignalNotifier::InstallHandlers();
@@ -217,12 +290,18 @@ int main(int argc, char* argv[]) {
     const auto jobNotices = [&] {
         return commandLineBegun ? diagnostics.BatchNotices() : std::vector<Notice>{};
     };
+    // A warning (a value put back to its default, a note of the batch window) reaches standard
+    // error as it is made: a job that runs for a year, or is killed, has told it already.
+    diagnostics.SetBatchNoticeListener([&](const Notice& notice) {
+        if (commandLineBegun && notice.Kind == fento::platform::MessageKind::Warning)
+            std::fprintf(stderr, "FENTO: %s\n", notice.Text.c_str());
+    });
     const auto reportBatchFailure = [&](const std::string& reason) {
         tellStartupNotices();
         releaseHeldLines();
         const std::vector<Notice> notices = jobNotices();
         for (const Notice& notice : notices)
-            if (reason.find(notice.Text) == std::string::npos)
+            if (notice.Kind != fento::platform::MessageKind::Warning && reason.find(notice.Text) == std::string::npos)
                 std::fprintf(stderr, "FENTO: %s\n", notice.Text.c_str());
         const std::string& box = diagnostics.LastBoxText();
         const bool logged = diagnostics.LastBoxTextLogged() && !box.empty() && reason.ends_with(box);
@@ -234,11 +313,11 @@ int main(int argc, char* argv[]) {
         // From the first window on, nobody is there to answer: questions take their default
         // answers and go to the batch log, until the job has started or failed.
         state.Flags.BatchMode = 1;
-        diagnostics.SetAsker([&](fento::platform::MessageKind, std::string_view text, unsigned,
-                                 fento::platform::Button defaultButton) {
-            diagnostics.BatchLogLine(text);
-            return defaultButton;
-        });
+        diagnostics.SetJobAnswers(true);
+        if (!displayNotice.empty()) {
+            std::fprintf(stderr, "FENTO: %s\n", displayNotice.c_str());
+            diagnostics.BatchLogLine(displayNotice);
+        }
     }
     fento::gui::WindowRegistry registry;
     fento::gui::RegisterShellWindows(registry, state, diagnostics);
@@ -334,6 +413,12 @@ int main(int argc, char* argv[]) {
             if (!interruption.empty()) QTimer::singleShot(0, [&] { cutWaitShort(interruptionSignal); });
         });
     main->fileCommands().SetAutoMeshStarter([&] {
+        if (!preprocModel.Document().Content().HasObjects()) {
+            main->BatchRunFailed("The automatic mesh (aut) refines the pre-processor's drawing, and there is none: " +
+                                 fento::UpperFileName(state.Files.CurrentFileName) +
+                                 " brought no drawing. Run aut on the project file (.Q7P).");
+            return;
+        }
         std::string reason;
         bool finished = false;
         {
@@ -365,7 +450,7 @@ int main(int argc, char* argv[]) {
                 fento::ProcessCommandLine(state, diagnostics, main->fileCommands(), commandLine,
                                           launchDirectory, jobStartLines);
             if (!batch.Requested) return;
-            diagnostics.SetAsker({});
+            diagnostics.SetJobAnswers(false);
             // A signal that came before the command line was handled is the reason (the first
             // reason is the one that counts).
             if (!interruption.empty()) main->BatchRunFailed(interruption);
@@ -379,8 +464,50 @@ int main(int argc, char* argv[]) {
             main->BatchRunFailed(refusal.empty() ? "Batch job not started."
                                                  : "Batch job not started: " + refusal);
         });
+    // A job on an X display that goes away is stopped as a closed terminal stops it: the run
+    // writes its stop line and closes its output file, the reason ends the log and goes to
+    // standard error, and no field or record is written. A run that had ended by itself keeps
+    // its results: the field and the record are written as at the close. Nothing is left to
+    // the event loop, which Qt ends with the connection.
+    if (batch.Requested && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const std::string display = displayName ? displayName : "";
+        displayLost = [&, display] {
+            if (batch.Failed) std::exit(1);  // its reason is told already
+            if (batch.RunEnded && !state.Flags.CalculationRunning) {
+                diagnostics.BatchLogLine("The display " + display +
+                                         " was lost after the run had ended by itself; its results are written.");
+                QuietFieldHost host(main->fileCommands());
+                bool written = true;
+                if (!state.Flags.BatchOutTemperatureFile.empty()) {
+                    written = fento::WriteTemperatureFieldFile(state, diagnostics, host, state.Flags.BatchOutTemperatureFile);
+                } else if (const auto field = fento::DefaultFieldFile(state.Files);
+                           fento::FileExists(field) && host.ValidateInput()) {
+                    written = fento::WriteTemperatureFieldFile(state, diagnostics, host, field);
+                }
+                if (auto* record = fento::gui::FindRecordWindow(registry)) {
+                    std::string failure;
+                    record->QuerySaveRecord(failure);
+                    if (!failure.empty()) written = false;
+                }
+                if (!written) reportBatchFailure("The results of the finished run could not all be written.");
+                std::fflush(stderr);
+                std::exit(written ? 0 : 1);
+            }
+            const std::string reason = "Batch job stopped: its display " + display + " was lost.";
+            batch.Failed = true;
+            fento::StopBySignal(state, reason);
+            if (state.Flags.CalculationRunning || state.Output.Clock.Started)
+                fento::StopCalcClock(state, diagnostics, diagnostics);
+            else
+                state.Output.OutFile.Close();
+            reportBatchFailure(reason);
+            std::fflush(stderr);
+            std::exit(1);
+        };
+    }
     main->showMaximized();
     int status = application.exec();
+    displayLost = nullptr;
     tellStartupNotices();
     releaseHeldLines();
     if (batch.Requested) {
@@ -391,9 +518,6 @@ int main(int argc, char* argv[]) {
             status = 1;
         } else {
             status = 0;
-            for (const Notice& notice : jobNotices())
-                if (notice.Kind == fento::platform::MessageKind::Warning)
-                    std::fprintf(stderr, "FENTO: %s\n", notice.Text.c_str());
         }
     }
     delete stopSignals;

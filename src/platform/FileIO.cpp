@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include <climits>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -28,24 +29,111 @@ std::string ReadError(const fs::path& path, const std::string& why) {
 }
 }  // namespace
 
+std::string UnreadableEntry(const fs::path& folder, std::string_view name) {
+    const fs::path base = folder.empty() ? fs::path(".") : folder;
+    fs::path entry = base / fs::path(std::string(name));
+    struct stat status {};
+    if (::lstat(entry.c_str(), &status) != 0) {
+        std::vector<fs::path> matches;
+        std::error_code ec;
+        for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec))
+            if (EqualsIgnoringCase(it->path().filename().string(), name)) matches.push_back(it->path());
+        if (matches.empty()) return {};
+        std::sort(matches.begin(), matches.end());
+        entry = matches.front();
+    }
+    if (folder.empty()) entry = entry.lexically_relative(base);
+    const FileResult readable = CheckReadableFile(entry);
+    return readable ? std::string() : readable.Error;
+}
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     // Upper-casing keeps the length of every name, so names of other lengths differ.
     return a.size() == b.size() && Utf8ToUpper(a) == Utf8ToUpper(b);
 }
 
-FileResult ReadFileBytes(const fs::path& path, std::string& bytes, std::uintmax_t maxBytes) {
-    // Only a regular file is read: the open of a FIFO would wait for a writer, where no stop
-    // signal could end the job, and a device never ends.
+namespace {
+
+// What a walk along a path's symbolic links found: the file they lead to (a link whose target is
+// missing leads to where the target would be), and why they are not followed, as words that
+// follow the path's name ("is a symbolic link that leads round in a loop"); empty when they are.
+struct LinkWalk {
+    fs::path Target;
+    std::string Refusal;
+};
+
+fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
+
+LinkWalk FollowLinks(const fs::path& path) {
+    LinkWalk walk;
+    walk.Target = path;
+    // As many links as the system itself follows; more is a loop.
+    constexpr int MaxLinks = 40;
+    for (int hop = 0; hop <= MaxLinks; ++hop) {
+        struct stat status {};
+        if (::lstat(walk.Target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return walk;
+        const bool first = walk.Target == path;
+        // A link that another user put in a folder everybody may write (/tmp) could send a
+        // save onto any file the job may write, or a read onto a file the person never named:
+        // the system's protection follows such a link only for the folder's owner or the link's
+        // own, and so does the program, whether or not the system has that protection on.
+        const fs::path folder = FolderOf(walk.Target);
+        struct stat folderStatus {};
+        if (::stat(folder.c_str(), &folderStatus) == 0 && (folderStatus.st_mode & S_ISVTX) &&
+            (folderStatus.st_mode & S_IWOTH) && status.st_uid != folderStatus.st_uid &&
+            status.st_uid != ::geteuid()) {
+            walk.Refusal = (first ? std::string("is") : "leads through " + walk.Target.string() + ", which is") +
+                           " a symbolic link of another user (uid " + std::to_string(status.st_uid) +
+                           ") in the world-writable folder " + folder.string() +
+                           "; such a link is followed only for the folder's owner or its own";
+            return walk;
+        }
+        std::error_code ec;
+        const fs::path next = fs::read_symlink(walk.Target, ec);
+        if (ec) {
+            walk.Refusal = "is a symbolic link that cannot be read (" + ec.message() + ")";
+            return walk;
+        }
+        walk.Target = next.is_absolute() ? next : folder / next;
+    }
+    walk.Refusal = "is a symbolic link that leads round in a loop";
+    return walk;
+}
+
+// Opens a regular file for reading, never waiting (the open of a FIFO would wait for a writer,
+// where no stop signal could end the job, and a device never ends); -1 with result set to the
+// reason otherwise.
+int OpenForReading(const fs::path& path, FileResult& result) {
+    if (const LinkWalk walk = FollowLinks(path); !walk.Refusal.empty()) {
+        // "it is a symbolic link ..." reads as the reason of the other refusals.
+        result = FileResult::Failure(ReadError(path, "it " + walk.Refusal));
+        return -1;
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return FileResult::Failure(ReadError(path, std::strerror(errno)));
+    if (fd < 0) {
+        result = FileResult::Failure(ReadError(path, std::strerror(errno)));
+        return -1;
+    }
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         const int statusErrno = errno;
         ::close(fd);
-        if (S_ISDIR(status.st_mode)) return FileResult::Failure(ReadError(path, std::strerror(EISDIR)));
-        return FileResult::Failure(
-            ReadError(path, status.st_mode == 0 ? std::strerror(statusErrno) : "it is not a regular file"));
+        if (S_ISDIR(status.st_mode)) {
+            result = FileResult::Failure(ReadError(path, std::strerror(EISDIR)));
+        } else {
+            result = FileResult::Failure(
+                ReadError(path, status.st_mode == 0 ? std::strerror(statusErrno) : "it is not a regular file"));
+        }
+        return -1;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    result = {};
+    return fd;
+}
+
+// Reads up to maxBytes from fd (closed after); tooLarge when there is more.
+FileResult ReadOpenFile(int fd, const fs::path& path, std::uintmax_t maxBytes, std::string& bytes, bool& tooLarge) {
+    tooLarge = false;
     std::FILE* file = ::fdopen(fd, "rb");
     if (!file) {
         const int openErrno = errno;
@@ -57,8 +145,9 @@ FileResult ReadFileBytes(const fs::path& path, std::string& bytes, std::uintmax_
     std::size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         if (content.size() + got > maxBytes) {
-            std::fclose(file);
-            return FileResult::Failure(ReadError(path, "the file is too large"));
+            content.append(buffer, static_cast<std::size_t>(maxBytes - content.size()));
+            tooLarge = true;
+            break;
         }
         content.append(buffer, got);
     }
@@ -68,6 +157,38 @@ FileResult ReadFileBytes(const fs::path& path, std::string& bytes, std::uintmax_
     if (readError) return FileResult::Failure(ReadError(path, std::strerror(readErrno)));
     bytes = std::move(content);
     return {};
+}
+
+}  // namespace
+
+FileResult CheckReadableFile(const fs::path& path) {
+    FileResult result;
+    const int fd = OpenForReading(path, result);
+    if (fd >= 0) ::close(fd);
+    return result;
+}
+
+FileResult ReadFileBytes(const fs::path& path, std::string& bytes, std::uintmax_t maxBytes) {
+    FileResult result;
+    const int fd = OpenForReading(path, result);
+    if (fd < 0) return result;
+    std::string content;
+    bool tooLarge = false;
+    if (result = ReadOpenFile(fd, path, maxBytes, content, tooLarge); !result) return result;
+    if (tooLarge) return FileResult::Failure(ReadError(path, "the file is too large"));
+    bytes = std::move(content);
+    return {};
+}
+
+FileResult ReadFileStart(const fs::path& path, std::uintmax_t byteCount, std::string& bytes,
+                         std::uintmax_t& fileSize) {
+    FileResult result;
+    const int fd = OpenForReading(path, result);
+    if (fd < 0) return result;
+    struct stat status {};
+    fileSize = ::fstat(fd, &status) == 0 ? static_cast<std::uintmax_t>(status.st_size) : 0;
+    bool tooLarge = false;
+    return ReadOpenFile(fd, path, byteCount, bytes, tooLarge);
 }
 
 AtomicFile::~AtomicFile() { Abandon(); }
@@ -101,7 +222,8 @@ std::string TypeRefusal(mode_t mode) {
     return std::string("is ") + kind + ", not a regular file";
 }
 
-fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
+// "." + name + ".tmp" + six digits fits within NAME_MAX.
+constexpr std::size_t MaxTemporaryStem = NAME_MAX - 11;
 
 FileResult Refused(const fs::path& path, const std::string& refusal) {
     return FileResult::Failure("Cannot write " + path.string() + ": it " + refusal);
@@ -111,43 +233,18 @@ FileResult Refused(const fs::path& path, const std::string& refusal) {
 
 WriteTarget ResolveWriteTarget(const fs::path& path) {
     WriteTarget result;
-    result.Target = path;
-    // As many links as the system itself follows; more is a loop.
-    constexpr int MaxLinks = 40;
-    for (int hop = 0; hop <= MaxLinks; ++hop) {
-        struct stat status {};
-        if (::lstat(result.Target.c_str(), &status) != 0) return result;  // a new file
-        const bool first = result.Target == path;
-        if (!S_ISLNK(status.st_mode)) {
-            result.Device = S_ISCHR(status.st_mode);
-            result.Refusal = TypeRefusal(status.st_mode);
-            if (!result.Refusal.empty() && !first)
-                result.Refusal = "leads to " + result.Target.string() + ", which " + result.Refusal;
-            return result;
-        }
-        // A link that another user put in a folder everybody may write (/tmp) could send the
-        // save onto any file the job may write: the system follows such a link only for the
-        // folder's owner or the link's own, and so does the program.
-        const fs::path folder = FolderOf(result.Target);
-        struct stat folderStatus {};
-        if (::stat(folder.c_str(), &folderStatus) == 0 && (folderStatus.st_mode & S_ISVTX) &&
-            (folderStatus.st_mode & S_IWOTH) && status.st_uid != folderStatus.st_uid &&
-            status.st_uid != ::geteuid()) {
-            result.Refusal = (first ? std::string("is") : "leads through " + result.Target.string() + ", which is") +
-                             " a symbolic link of another user (uid " + std::to_string(status.st_uid) +
-                             ") in the world-writable folder " + folder.string() +
-                             "; such a link is followed only for the folder's owner or its own";
-            return result;
-        }
-        std::error_code ec;
-        const fs::path next = fs::read_symlink(result.Target, ec);
-        if (ec) {
-            result.Refusal = "is a symbolic link that cannot be read (" + ec.message() + ")";
-            return result;
-        }
-        result.Target = next.is_absolute() ? next : folder / next;
+    const LinkWalk walk = FollowLinks(path);
+    result.Target = walk.Target;
+    if (!walk.Refusal.empty()) {
+        result.Refusal = walk.Refusal;
+        return result;
     }
-    result.Refusal = "is a symbolic link that leads round in a loop";
+    struct stat status {};
+    if (::lstat(result.Target.c_str(), &status) != 0) return result;  // a new file
+    result.Device = S_ISCHR(status.st_mode);
+    result.Refusal = TypeRefusal(status.st_mode);
+    if (!result.Refusal.empty() && result.Target != path)
+        result.Refusal = "leads to " + result.Target.string() + ", which " + result.Refusal;
     return result;
 }
 
@@ -155,6 +252,29 @@ FileResult CheckWriteTarget(const fs::path& path) {
     const WriteTarget target = ResolveWriteTarget(path);
     if (!target.Refusal.empty()) return Refused(path, target.Refusal);
     return CheckNotWriteProtected(target.Target);
+}
+
+FileResult CheckCanBeWritten(const fs::path& path) {
+    if (FileResult allowed = CheckWriteTarget(path); !allowed) return allowed;
+    const WriteTarget target = ResolveWriteTarget(path);
+    if (target.Device) return {};
+    const auto cannot = [&path](const std::string& why) {
+        return FileResult::Failure("Cannot write " + path.string() + ": " + why);
+    };
+    // A file is saved through a temporary file beside it, renamed over it: its folder must be
+    // there and take new files, whether or not the file is.
+    const fs::path folder = FolderOf(target.Target);
+    struct stat folderStatus {};
+    if (::stat(folder.c_str(), &folderStatus) != 0)
+        return cannot("its folder " + folder.string() + " cannot be reached (" + std::strerror(errno) + ")");
+    if (!S_ISDIR(folderStatus.st_mode)) return cannot(folder.string() + " is not a folder");
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return cannot("no file can be made in its folder " + folder.string() + " (" + std::strerror(errno) + ")");
+    const long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (target.Target.filename().string().size() > static_cast<std::size_t>(nameMax > 0 ? nameMax : NAME_MAX))
+        return cannot(std::string(std::strerror(ENAMETOOLONG)) + " (more than " +
+                      std::to_string(nameMax > 0 ? nameMax : NAME_MAX) + " bytes)");
+    return {};
 }
 
 std::FILE* OpenFileForWriting(const fs::path& path, const char* mode, FileResult& result) {
@@ -214,7 +334,11 @@ FileResult AtomicFile::Open(const fs::path& requested) {
     const fs::path folder = FolderOf(path);
     std::random_device random;
     for (int attempt = 0; attempt < 20 && !file_; ++attempt) {
-        temporary_ = folder / ("." + path.filename().string() + ".tmp" + std::to_string(random() % 1000000));
+        // The temporary name keeps within the longest name the folder takes, whatever the
+        // length of the file's own.
+        std::string stem = path.filename().string();
+        if (stem.size() > MaxTemporaryStem) stem.resize(MaxTemporaryStem);
+        temporary_ = folder / ("." + stem + ".tmp" + std::to_string(random() % 1000000));
         const int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0) {
             if (errno == EEXIST) continue;

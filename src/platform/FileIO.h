@@ -22,8 +22,20 @@ struct FileResult {
 // Reads a whole regular file. maxBytes guards against files too large for the purpose. A failure
 // says which file and why: "wall.dat: cannot be read (Permission denied)"; a FIFO or a device is
 // not read (never waited on): "SINK: cannot be read (it is not a regular file)".
+// A symbolic link that another user put in a sticky world-writable folder is not followed (as
+// for writing, below): "x.ijk: cannot be read (it is a symbolic link of another user ...)".
 FileResult ReadFileBytes(const std::filesystem::path& path, std::string& bytes,
                          std::uintmax_t maxBytes = std::uintmax_t(1) << 34);
+
+// As ReadFileBytes, the first byteCount bytes at most (fewer when the file is shorter), and the
+// file's size.
+FileResult ReadFileStart(const std::filesystem::path& path, std::uintmax_t byteCount, std::string& bytes,
+                         std::uintmax_t& fileSize);
+
+// Whether path could be read by ReadFileBytes (without reading it): ok, or the failure that
+// ReadFileBytes would give. Tells a file that is there but no file to read (a FIFO, a device, a
+// folder, a loop of links) from one that is not there ("No such file or directory").
+FileResult CheckReadableFile(const std::filesystem::path& path);
 
 // True when path names an existing file that is not to be written: one without any write
 // permission bit (as a read-only attribute, whoever runs the program), or one the present user
@@ -52,6 +64,12 @@ WriteTarget ResolveWriteTarget(const std::filesystem::path& path);
 // The rule every writer follows before it opens a file: a failure naming the file when its
 // target is refused (ResolveWriteTarget) or write-protected (IsWriteProtected), else ok.
 FileResult CheckWriteTarget(const std::filesystem::path& path);
+
+// CheckWriteTarget, and whether the file can be made where it is to go: its folder is there and
+// takes new files (the save's temporary file goes there), and its name is not too long. A
+// failure names the file and why: "Cannot write nowhere/x.rec: its folder nowhere cannot be
+// reached (No such file or directory)".
+FileResult CheckCanBeWritten(const std::filesystem::path& path);
 
 // Opens path with the stdio mode ("wb" to rewrite, "ab" to append) after CheckWriteTarget;
 // null with result set to the reason when it cannot be written. The open never waits (a FIFO
@@ -111,6 +129,13 @@ private:
 // (in directory order sorted by name) entry whose name equals it without regard to case.
 std::optional<std::filesystem::path> FindFileCaseInsensitive(const std::filesystem::path& folder,
                                                              std::string_view name);
+
+// When folder holds an entry named name (exactly, else without regard to case) that is no file
+// to read (a FIFO, a device, a folder, a loop of links, a file without read permission), why:
+// "DEFAULT.MTL: cannot be read (it is not a regular file)", as ReadFileBytes says it; empty when
+// there is no such entry or it can be read. For a reader whose FindFileCaseInsensitive found
+// nothing, this tells "not there" from "there, but not to be read".
+std::string UnreadableEntry(const std::filesystem::path& folder, std::string_view name);
 
 // Comparison of two UTF-8 names without regard to case (Utf8ToUpper): "éTé.rec" is "ÉTÉ.REC".
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);

@@ -21,6 +21,11 @@ std::string Utf8ToCp1252(std::string_view text, char replacement = '?');
 // Bytes that are no UTF-8 stay as they are.
 std::string Utf8ToUpper(std::string_view text);
 
+// A text file's bytes to UTF-8, read by their byte-order mark: UTF-8, UTF-16 little- or
+// big-endian (a pair of surrogates that does not match, or an odd last byte, gives U+FFFD);
+// without a mark, Windows-1252. The mark itself is not part of the text.
+std::string DecodeTextBytes(std::string_view bytes);
+
 // Number of characters of a UTF-8 text (code points).
 std::size_t Utf8Length(std::string_view text);
 

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -294,7 +295,7 @@ TEST_F(FileIO, SpecialFilesAreWrittenInPlaceOrRefusedNeverReplaced) {
 
 // A loop of links is refused and stays; so is a link that another user put in a sticky folder
 // everybody may write (as /tmp), unless it is the folder's owner's: the rule by which the system
-// protects such links, kept by the saves that resolve links themselves.
+// protects such links, kept by the saves and the reads whether or not the system has it on.
 TEST_F(FileIO, LoopsAndLinksOfOthersInWorldWritableFoldersAreNotFollowed) {
     fs::create_symlink("loop2", folder / "loop1");
     fs::create_symlink("loop1", folder / "loop2");
@@ -328,6 +329,14 @@ TEST_F(FileIO, LoopsAndLinksOfOthersInWorldWritableFoldersAreNotFollowed) {
         fs::remove(link);
         fs::create_symlink(folder / "victim", link);
         ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
+        // The rule holds for reading too: the job would read a file the person never named.
+        std::string bytes;
+        const FileResult read = ReadFileBytes(link, bytes);
+        EXPECT_EQ(read.Ok, c.followed) << read.Error;
+        if (!c.followed)
+            EXPECT_EQ(read.Error, link.string() + ": cannot be read (it is a symbolic link of another user (uid 54321)"
+                                  " in the world-writable folder " + (folder / "tmp").string() +
+                                  "; such a link is followed only for the folder's owner or its own)");
         const FileResult saved = SaveFileAtomically(link, c.name);
         FileResult opened;
         std::FILE* file = OpenFileForWriting(link, "ab", opened);
@@ -343,4 +352,46 @@ TEST_F(FileIO, LoopsAndLinksOfOthersInWorldWritableFoldersAreNotFollowed) {
         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
         ASSERT_TRUE(SaveFileAtomically(folder / "victim", "root's file"));
     }
+}
+
+// A file a job writes at its close is checked beforehand: one that cannot be made is refused
+// with why; a name up to the longest the folder takes is saved whole, temporary file and all.
+TEST_F(FileIO, AFileThatCannotBeMadeIsFoundBeforehand) {
+    fs::create_symlink("nowhere/x.rec", folder / "dangling.rec");
+    ASSERT_TRUE(SaveFileAtomically(folder / "protected.ijk", "kept"));
+    fs::permissions(folder / "protected.ijk", fs::perms::owner_read | fs::perms::group_read);
+    const std::string longest(NAME_MAX, 'a');
+    const struct {
+        fs::path path;
+        std::string why;  // empty: it can be made
+    } cases[] = {
+        {folder / "new.ijk", ""},
+        {folder / longest, ""},
+        {folder / "dangling.rec", "its folder " + (folder / "nowhere").string() + " cannot be reached (No such file or directory)"},
+        {folder / "missing" / "x.ijk", "its folder " + (folder / "missing").string() + " cannot be reached (No such file or directory)"},
+        {folder / (longest + "b"), "File name too long (more than 255 bytes)"},
+        {folder / "protected.ijk", "the file is write-protected"},
+    };
+    for (const auto& c : cases) {
+        const FileResult result = CheckCanBeWritten(c.path);
+        EXPECT_EQ(result.Ok, c.why.empty()) << c.path;
+        if (!c.why.empty()) EXPECT_EQ(result.Error, "Cannot write " + c.path.string() + ": " + c.why);
+    }
+    ASSERT_TRUE(SaveFileAtomically(folder / longest, "whole")) << "a name of 255 bytes";
+    EXPECT_EQ(Read(folder / longest), "whole");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
+}
+
+// A reader that found no file tells one that is not there from one that is there but is no file
+// to read.
+TEST_F(FileIO, AnEntryThatIsNoFileToReadIsNamedWithWhy) {
+    ::mkfifo((folder / "DEFAULT.MTL").c_str(), 0644);
+    fs::create_directory(folder / "Fento.des");
+    ASSERT_TRUE(SaveFileAtomically(folder / "wall.dat", "1"));
+    EXPECT_EQ(UnreadableEntry(folder, "DEFAULT.MTL"), (folder / "DEFAULT.MTL").string() + ": cannot be read (it is not a regular file)");
+    EXPECT_EQ(UnreadableEntry(folder, "FENTO.DES"), (folder / "Fento.des").string() + ": cannot be read (Is a directory)");
+    EXPECT_EQ(UnreadableEntry(folder, "wall.dat"), "");
+    EXPECT_EQ(UnreadableEntry(folder, "gone.mtl"), "");
+    EXPECT_FALSE(CheckReadableFile(folder / "DEFAULT.MTL"));
+    EXPECT_TRUE(CheckReadableFile(folder / "wall.dat"));
 }

@@ -47,3 +47,19 @@ TEST(TextCodec, UpperCasesEveryLetterOfAUtf8Text) {
     };
     for (const auto& [text, upper] : cases) EXPECT_EQ(Utf8ToUpper(text), upper) << text;
 }
+
+// A text another program saved: its byte-order mark says how it is written; without one it is
+// the code page's.
+TEST(TextCodec, ReadsATextByItsByteOrderMark) {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"\xEF\xBB\xBF" "1 \xC3\xA9t\xC3\xA9\r\n", "1 été\r\n"},
+        {"\xFF\xFE" "1\0 \0\xE9\0\r\0\n\0"s, "1 é\r\n"},
+        {"\xFE\xFF" "\0" "1\0 \0\xE9"s, "1 é"},
+        {"\xFF\xFE" "\x3D\xD8\x42\xDE"s, "\xF0\x9F\x99\x82"},                  // a pair of surrogates
+        {"\xFF\xFE" "\x3D\xD8" "a\0"s, "\xEF\xBF\xBD" "a"},                    // a lone surrogate
+        {"\xFF\xFE" "a\0b"s, "a\xEF\xBF\xBD"},                                 // an odd last byte
+        {"1 \xE9t\xE9", "1 été"},                                              // no mark
+    };
+    for (const auto& [bytes, text] : cases) EXPECT_EQ(DecodeTextBytes(bytes), text) << bytes;
+}

@@ -38,18 +38,6 @@ void WriteTrailer(platform::BinaryWriter& writer, const RunState& run) {
     writer.WriteF32(run.AccumulatedFlow);
 }
 
-// Reads up to byteCount bytes from the start of a file.
-platform::FileResult ReadFileStart(const std::filesystem::path& path, std::uintmax_t byteCount,
-                                   std::string& bytes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return platform::FileResult::Failure("the file cannot be opened");
-    bytes.resize(static_cast<std::size_t>(byteCount));
-    file.read(bytes.data(), static_cast<std::streamsize>(byteCount));
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-    if (bytes.size() != byteCount) return platform::FileResult::Failure("the file cannot be read");
-    return {};
-}
-
 }  // namespace
 
 int FieldCellCount(const NumericalGrid& grid) {
@@ -109,15 +97,11 @@ bool ReadTemperatureFile(State& state, const std::filesystem::path& path,
     NumericalGrid& grid = state.Grid;
     const int count = FieldCellCount(grid);
     const std::uintmax_t fittingSize = RecordBytes * (static_cast<std::uintmax_t>(count) + 4);
-    std::error_code error;
-    const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
+    std::uintmax_t fileSize = 0;
     std::string bytes;
-    platform::FileResult result =
-        error ? platform::FileResult::Failure(error.message())
-              : ReadFileStart(path, std::min(fileSize, fittingSize), bytes);
-    if (!result) {
-        diagnostics.Notify(platform::MessageKind::Error,
-                           "Could not read temperature file " + path.string() + ": " + result.Error);
+    // Only a regular file is read, and no link another user put in a world-writable folder.
+    if (const platform::FileResult result = platform::ReadFileStart(path, fittingSize, bytes, fileSize); !result) {
+        diagnostics.Notify(platform::MessageKind::Error, "Could not read temperature file " + result.Error);
         return false;
     }
 

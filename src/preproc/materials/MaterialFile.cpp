@@ -160,9 +160,13 @@ void LoadInitialMaterials(MaterialList& list, FileNames& files, Diagnostics& dia
         AddSampleMaterials(list);
         return;
     }
-    diagnostics.Notify(MessageKind::Information, "Material file " +
-                                                     (startDir / files.InitialMaterialFile).string() +
-                                                     " was not found.");
+    // A file that is there but no file to read (a FIFO, a folder, a loop of links) is named
+    // with why, not as missing.
+    const std::string unreadable = platform::UnreadableEntry(startDir, files.InitialMaterialFile);
+    diagnostics.Notify(MessageKind::Information,
+                       unreadable.empty() ? "Material file " + (startDir / files.InitialMaterialFile).string() +
+                                                " was not found."
+                                          : "Material file " + unreadable + ".");
     AddSampleMaterials(list);
 }
 

@@ -160,8 +160,15 @@ void ApplyMaterialFile(const ProjectSettings& s, State& state, PreprocModel& mod
     // The line names the file that is loaded, wherever it was found.
     diagnostics.MessageLine("Loading material file:" + (found ? *found : path).string());
     if (!found) {
-        diagnostics.Notify(MessageKind::Information,
-                           "Material file " + path.string() + " was not found.");
+        // One that is there but no file to read is named with why, not as missing.
+        std::string unreadable;
+        if (!name.empty()) {
+            unreadable = platform::UnreadableEntry(state.Files.StartDir, name);
+            if (unreadable.empty()) unreadable = platform::UnreadableEntry(projectFolder, name);
+        }
+        diagnostics.Notify(MessageKind::Information, unreadable.empty()
+                                                         ? "Material file " + path.string() + " was not found."
+                                                         : "Material file " + unreadable + ".");
         return;
     }
     std::string failure;

@@ -22,6 +22,39 @@ std::string LowerCaseAscii(std::string_view text) {
     return lower;
 }
 
+// A text of the command line as the log and the batch window show it: a control character
+// (a line end typed into an argument) is written as an escape, so that no argument can add a
+// line of its own to the log.
+std::string Visible(std::string_view text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            shown += c;
+            continue;
+        }
+        switch (c) {
+            case '\n': shown += "\\n"; break;
+            case '\r': shown += "\\r"; break;
+            case '\t': shown += "\\t"; break;
+            default: {
+                static constexpr char Digits[] = "0123456789ABCDEF";
+                shown += "\\x";
+                shown += Digits[byte >> 4];
+                shown += Digits[byte & 0xF];
+            }
+        }
+    }
+    return shown;
+}
+
+// True when the last part of a path is empty or only dots ("...", "sub/", ".."): it names no
+// file of its own.
+bool NamesNoFile(std::string_view path) {
+    const std::string_view name = FileNamePart(path);
+    return name.find_first_not_of('.') == std::string_view::npos;
+}
+
 std::string ValueAfter(const std::vector<std::string>& arguments, std::size_t position) {
     return position + 1 < arguments.size() ? arguments[position + 1] : std::string();
 }
@@ -86,17 +119,17 @@ void ReadRunKeywords(State& state, platform::Diagnostics& diagnostics, BatchComm
             const std::filesystem::path path = InDirectory(launchDirectory, value);
             if (!value.empty() && FileExists(path)) {
                 state.Flags.BatchInTemperatureFile = path.string();
-                command.MemoLines.push_back(word + " - Input temperature field file: " + value);
+                command.MemoLines.push_back(word + " - Input temperature field file: " + Visible(value));
             } else {
                 state.Flags.BatchInTemperatureFile.clear();
                 Note(state, diagnostics, command,
-                     word + " - BAD! Input temperature field file not found: " + value);
+                     word + " - BAD! Input temperature field file not found: " + Visible(value));
             }
         } else if (word == "y") {
             state.Flags.BatchOutTemperatureFile =
                 value.empty() ? std::string() : InDirectory(launchDirectory, value).string();
             command.MemoLines.push_back(
-                word + " - Output temperature field will be written to file: " + value);
+                word + " - Output temperature field will be written to file: " + Visible(value));
         }
     }
 }
@@ -154,12 +187,23 @@ BatchCommandLine BeginBatchCommandLine(State& state, platform::Diagnostics& diag
     if (extension != ".Q7P" && extension != ".DAT") {
         diagnostics.Notify(platform::MessageKind::Information,
                            "Wrong parameters for batch simulation. File extension should be .Q7P "
-                           "or .DAT for " + command.File);
+                           "or .DAT for " + Visible(command.File));
         return command;
     }
     command.IsProject = extension == ".Q7P";
-    if (!FileExists(command.FilePath)) {
-        diagnostics.Notify(platform::MessageKind::Information, "Could not find " + command.File);
+    // A file that is there but no file to read (a FIFO, a device, a folder, a loop of links, a
+    // link another user put in /tmp) is named with why, as its reader would name it.
+    const platform::FileResult readable = platform::CheckReadableFile(command.FilePath);
+    if (!readable) {
+        std::error_code error;
+        const bool there = std::filesystem::exists(command.FilePath, error) ||
+                           (error && error != std::errc::no_such_file_or_directory);
+        const std::string pathText = command.FilePath.string();
+        const std::string why = there && readable.Error.starts_with(pathText)
+                                    ? Visible(command.File) + readable.Error.substr(pathText.size())
+                                    : "";
+        diagnostics.Notify(platform::MessageKind::Information,
+                           why.empty() ? "Could not find " + Visible(command.File) : why);
         return command;
     }
     if (arguments.size() == 1) {
@@ -171,8 +215,8 @@ BatchCommandLine BeginBatchCommandLine(State& state, platform::Diagnostics& diag
     // The job's lines start with its arguments: what opening the problem reports (a value of
     // its options file put back to its default), a refused keyword and the run follow them.
     batchLog.AppendBatchLog("");
-    batchLog.AppendBatchLog(UpperCaseAscii(command.ArgumentLine));
-    command.MemoLines.push_back("Input file: " + UpperCaseAscii(command.File));
+    batchLog.AppendBatchLog(Visible(UpperCaseAscii(command.ArgumentLine)));
+    command.MemoLines.push_back("Input file: " + Visible(UpperCaseAscii(command.File)));
     ReadRunKeywords(state, diagnostics, command, launchDirectory);
     return command;
 }
@@ -189,20 +233,32 @@ BatchStart FinishBatchCommandLine(State& state, platform::Diagnostics& diagnosti
         const std::string word = LowerCaseAscii(arguments[n]);
         const std::string value = ValueAfter(arguments, n);
         double number = 0;
+        if (word == "y" && !value.empty() && NamesNoFile(value)) {
+            // "y ..." would write a hidden field named only of dots, "y sub/" none at all.
+            const std::string text = word + " Wrong parameter: temperature field file. \"" + Visible(value) +
+                                     "\" names no file (its name is empty or only dots).";
+            command.MemoLines.push_back(text);
+            diagnostics.Notify(platform::MessageKind::Information, text);
+            return BatchStart::NotStarted;
+        }
         if (word == "r") {
             // The record file: the value's or else the problem's name, upper-cased, ".REC".
             state.Flags.BatchRecordFile =
                 RecordFileNameFor(value.empty() ? state.Files.CurrentFileName : value, ".REC");
             if (state.Flags.BatchRecordFile.empty()) {
-                // "r .." would write a hidden "...REC"; nothing starts, as for a bad number.
-                const std::string text = word + " Wrong parameter: record file. \"" + value +
-                                         "\" names no file (its name is empty or only dots).";
+                // "r .." would write a hidden "...REC", "r .hidden" a hidden ".REC"; nothing
+                // starts, as for a bad number.
+                const std::string text =
+                    word + " Wrong parameter: record file. \"" + Visible(value) + "\" names no file (" +
+                    (NamesNoFile(value) ? std::string("its name is empty or only dots")
+                                        : "its name before the extension is empty: the record file would be the hidden \".REC\"") +
+                    ").";
                 command.MemoLines.push_back(text);
                 diagnostics.Notify(platform::MessageKind::Information, text);
                 return BatchStart::NotStarted;
             }
             command.Record = true;
-            command.MemoLines.push_back(word + " - Record output file: " + state.Flags.BatchRecordFile);
+            command.MemoLines.push_back(word + " - Record output file: " + Visible(state.Flags.BatchRecordFile));
         } else if (word == "aut") {
             state.Flags.BatchAutoMesh = 1;
             command.MemoLines.push_back(word + " - automatic mesh");

@@ -1,6 +1,8 @@
 #include "shell/batch/BatchLogFile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 #include <string>
 
@@ -34,8 +36,11 @@ platform::FileResult AppendBatchLogLine(const std::filesystem::path& folder,
     // complete line, never with part of one.
     const bool sized = std::fseek(file, 0, SEEK_END) == 0;
     const long before = sized ? std::ftell(file) : -1;
+    errno = 0;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool flushed = std::fflush(file) == 0;
+    // Why it failed ("No space left on device"), before anything else sets errno.
+    int failure = !written || !flushed ? errno : 0;
     if ((!written || !flushed) && before >= 0) {
         std::clearerr(file);
         if (ftruncate(fileno(file), static_cast<off_t>(before)) != 0) {
@@ -43,8 +48,10 @@ platform::FileResult AppendBatchLogLine(const std::filesystem::path& folder,
         }
     }
     const bool closed = std::fclose(file) == 0;
+    if (closed == false && failure == 0) failure = errno;
     if (!written || !flushed || !closed)
-        return platform::FileResult::Failure("Could not write " + path.string());
+        return platform::FileResult::Failure("Could not write " + path.string() +
+                                             (failure != 0 ? std::string(": ") + std::strerror(failure) : ""));
     return {};
 }
 

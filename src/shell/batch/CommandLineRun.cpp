@@ -73,10 +73,4 @@ CommandLineOutcome ProcessCommandLine(State& state, platform::Diagnostics& diagn
     return CommandLineOutcome::Started;
 }
 
-bool NeedsOffscreenPlatform(int argumentCount, const char* display, const char* waylandDisplay,
-                            const char* chosenPlatform) {
-    const auto unset = [](const char* text) { return text == nullptr || *text == '\0'; };
-    return argumentCount >= 2 && unset(display) && unset(waylandDisplay) && unset(chosenPlatform);
-}
-
 }  // namespace fento

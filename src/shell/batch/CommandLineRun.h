@@ -60,10 +60,4 @@ CommandLineOutcome ProcessCommandLine(State& state, platform::Diagnostics& diagn
                                       const std::vector<std::string>& arguments,
                                       const std::filesystem::path& launchDirectory);
 
-// True when a batch job is asked for (two or more arguments) on a machine without a display
-// (neither DISPLAY nor WAYLAND_DISPLAY set) and no window platform is chosen: the program
-// then runs on the offscreen platform. Empty or null texts count as unset.
-bool NeedsOffscreenPlatform(int argumentCount, const char* display, const char* waylandDisplay,
-                            const char* chosenPlatform);
-
 }  // namespace fento

@@ -471,7 +471,14 @@ void MainWindow::FirstActivation() {
     }
     const auto desktopFile = platform::FindFileCaseInsensitive(state_.Files.StartDir, DesktopFileName);
     std::string bytes;
-    if (desktopFile && platform::ReadFileBytes(*desktopFile, bytes, 1 << 20)) {
+    platform::FileResult read;
+    if (desktopFile) read = platform::ReadFileBytes(*desktopFile, bytes, 1 << 20);
+    // "there is none", or why the one that is there cannot be read (a FIFO, a folder, a loop of
+    // links, no read permission).
+    const std::string unreadable = desktopFile ? read.Error : platform::UnreadableEntry(state_.Files.StartDir, DesktopFileName);
+    const std::string desktopState = unreadable.empty() ? std::string("Desktop file FENTO.DES not found")
+                                                        : "Desktop file " + unreadable;
+    if (desktopFile && read) {
         const DesktopStartup check = CheckDesktopFileAtStartup(platform::Cp1252ToUtf8(bytes));
         if (check == DesktopStartup::NotOk) {
             diagnostics_.Notify(platform::MessageKind::Information, "Desktop file FENTO.DES not OK.");
@@ -481,16 +488,18 @@ void MainWindow::FirstActivation() {
             if (state_.Shell.LoadDesktopAtStartup) ReadDesktopFile(desktopFile->string());
         }
     } else {
-        ShowStatus(QStringLiteral("Desktop file FENTO.DES not found. Will be created..."));
+        ShowStatus(QString::fromStdString(desktopState + ". Will be created..."));
         // A batch job shows no window to choose in: its log says what it goes on with.
         if (state_.Flags.BatchMode) {
             const std::string& materials = state_.Files.InitialMaterialFile;
             const bool found = platform::FindFileCaseInsensitive(state_.Files.StartDir, materials).has_value();
+            const std::string materialsUnreadable = found ? std::string() : platform::UnreadableEntry(state_.Files.StartDir, materials);
             diagnostics_.Notify(platform::MessageKind::Information,
-                                "Desktop file FENTO.DES not found: the default material file is "
-                                "not chosen in a batch job. " +
+                                desktopState + ": the default material file is not chosen in a batch job. " +
                                     (found ? materials + " is used."
-                                           : materials + " was not found either: the program's sample materials are used."));
+                                     : materialsUnreadable.empty()
+                                         ? materials + " was not found either: the program's sample materials are used."
+                                         : materialsUnreadable + "; the program's sample materials are used."));
         } else {
             diagnostics_.Notify(platform::MessageKind::Information,
                                 "Please select the default material file for FENTO in the next window. "

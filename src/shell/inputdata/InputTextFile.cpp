@@ -29,8 +29,8 @@ platform::FileResult LoadInputText(const std::filesystem::path& path, std::strin
     std::string bytes;
     if (auto result = platform::ReadFileBytes(path, bytes, std::uintmax_t(64) << 20); !result)
         return result;
-    std::string decoded = bytes.starts_with(Utf8Mark) ? bytes.substr(Utf8Mark.size())
-                                                      : platform::Cp1252ToUtf8(bytes);
+    // Read by the byte-order mark, as an editor reads a text another program saved in UTF-16.
+    const std::string decoded = platform::DecodeTextBytes(bytes);
     text.clear();
     text.reserve(decoded.size());
     for (std::size_t i = 0; i < decoded.size(); ++i) {

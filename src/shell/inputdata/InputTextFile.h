@@ -1,6 +1,6 @@
 #pragma once
-// Input-data texts on disk and the questions around them. A text is read as UTF-8 when it
-// starts with the UTF-8 byte-order mark, else as Windows-1252; it is saved in Windows-1252 with
+// Input-data texts on disk and the questions around them. A text is read by its byte-order
+// mark (UTF-8, UTF-16 little- or big-endian), else as Windows-1252; it is saved in Windows-1252 with
 // CR LF, or, when it holds a character that code page lacks, in UTF-8 with the byte-order mark,
 // so that every text reads back as it was saved. In memory lines end with '\n'.
 

@@ -30,7 +30,8 @@ public:
     const std::vector<std::string>& Paths() const { return paths_; }
 
 private:
-    void Store();
+    // The stored list in values ("Num", "File1", ...), at most MaxRecFiles non-empty paths.
+    std::vector<std::string> PathsOf(const SettingsStore::Section& values) const;
 
     SettingsStore* store_;
     std::vector<std::string> paths_;

@@ -53,6 +53,18 @@ std::string WriteTargetRefusal(const std::string& what, const std::string& name,
     return "The " + what + " " + name + " " + target.Refusal + ". The calculation was not started.";
 }
 
+// The reason the file that the job writes at its close cannot be made there (write-protected,
+// a folder that is missing or takes no files, a name too long): found before the run, not after
+// it.
+std::string NotWritable(const std::string& what, const std::string& name, const fs::path& path) {
+    const platform::FileResult writable = platform::CheckCanBeWritten(path);
+    if (writable) return {};
+    const std::string prefix = "Cannot write " + path.string() + ": ";
+    const std::string why =
+        writable.Error.starts_with(prefix) ? writable.Error.substr(prefix.size()) : writable.Error;
+    return "The " + what + " " + name + " cannot be written: " + why + ". The calculation was not started.";
+}
+
 }  // namespace
 
 bool SameFile(const fs::path& a, const fs::path& b) {
@@ -125,12 +137,14 @@ std::string BatchFileClash(const State& state) {
         std::string clash = WrittenFileClash(state, "temperature field", field, fs::path(field), "temperature field",
                                              "job");
         if (clash.empty()) clash = WriteTargetRefusal("temperature field", field, fs::path(field));
+        if (clash.empty()) clash = NotWritable("temperature field", field, fs::path(field));
         if (!clash.empty()) return clash;
     }
     if (!flags.BatchRecordFile.empty()) {
         const fs::path record = ResolveInProblemFolder(state.Files, flags.BatchRecordFile);
         std::string clash = WrittenFileClash(state, "record file", record.string(), record, "record file", "job");
         if (clash.empty()) clash = WriteTargetRefusal("record file", record.string(), record);
+        if (clash.empty()) clash = NotWritable("record file", record.string(), record);
         return clash;
     }
     return {};

@@ -34,8 +34,10 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 // In a batch job: the reason the field named by "y" or the record named by "r" must not be
 // written, naming both files, when it is one of JobFiles of another kind, or naming it and
 // what it is when it is no file to write (platform::ResolveWriteTarget: a FIFO, socket, block
-// device, folder, a loop of links, a link of another user in a world-writable folder); empty
-// otherwise. Both are written at the close, after the run: they are checked before it starts.
+// device, folder, a loop of links, a link of another user in a world-writable folder), or
+// naming it and why it cannot be made (platform::CheckCanBeWritten: write-protected, its folder
+// missing or read-only, its name too long); empty otherwise. Both are written at the close,
+// after the run: they are checked before it starts.
 std::string BatchFileClash(const State& state);
 
 // With "Write to file": the reason the output file must not be written, naming both files, when

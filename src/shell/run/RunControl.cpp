@@ -166,6 +166,25 @@ void RunControl::Starttransientanalysis1Click() {
     RunCalculation();
 }
 
+bool RunControl::NothingToRun() {
+    // A batch job's transient run from a field whose time has reached the end time would stop at
+    // once and report success, having computed nothing. The end time counts from the start of
+    // the field's own time, not from the field.
+    RunState& run = state_.Run;
+    const double stop = state_.Solver.StopTime;
+    if (!state_.Flags.BatchMode || state_.Solver.AnalysisIsSteady || run.CurrentTime < stop) return false;
+    const auto time = [](double seconds) { return SecondsToTimeStr(seconds) + " (" + FormatValue(seconds, true) + " s)"; };
+    const std::string text = "Nothing to run: the temperature field the run starts from is at " + time(run.CurrentTime) +
+                             " already, which is not before the end time " + time(stop) +
+                             ". The end time counts from the start of the field's own time: an end time after " +
+                             SecondsToTimeStr(run.CurrentTime) + " runs on from the field.";
+    diagnostics_.Notify(MessageKind::Error, text);
+    state_.Output.OutFile.Close();
+    windows_.SetStatusText("Calculation could not be started...");
+    windows_.BatchRunFailed(text);
+    return true;
+}
+
 bool RunControl::TimesAllowStart() {
     // The run steps from the present time to the stop time: with either of them no number, or
     // far beyond any run, it would never end (or end at once, having computed nothing).
@@ -278,6 +297,7 @@ void RunControl::RunCalculation() {
         run.AccumulatedFlow = 0;
     }
     run.StartFieldPlaced = 0;
+    if (NothingToRun()) return;
     (state_.Solver.AnalysisIsSteady ? run.SteadyInProgress : run.TransientInProgress) = 1;
     run.PreparationFailed = 0;
     state_.Flags.ResultsAvailable = 1;

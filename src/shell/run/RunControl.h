@@ -119,6 +119,9 @@ private:
     // A transient start needs a present time and a stop time that are usable times; otherwise
     // it is refused with a message (a batch job fails).
     bool TimesAllowStart();
+    // True (reported; the batch job fails) when a batch job's transient run would start at or
+    // past its end time, so that it would compute nothing.
+    bool NothingToRun();
     bool PrepareModel();
     // True when a batch job's stop signal has come: the run is not started.
     bool StoppedBySignal();

@@ -2,6 +2,7 @@
 // A per-user store of small text settings: keys that hold sections of named text values. The
 // windows keep it in an INI file per key; tests and headless runs keep it in memory.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,6 +21,26 @@ public:
                             std::string_view value) = 0;
     // Removes key with every section and value in it.
     virtual void DeleteKey(std::string_view key) = 0;
+
+    // The values of one section, by name.
+    using Section = std::map<std::string, std::string>;
+    // Reads section of key as it is stored now, lets change edit it, and replaces key with that
+    // section as a whole; no other program that rewrites key this way comes in between, and a
+    // reader never sees part of the change. By default (one program only) in steps.
+    virtual void RewriteKey(std::string_view key, std::string_view section,
+                            const std::function<void(Section&)>& change) {
+        Section values = ReadSection(key, section);
+        change(values);
+        DeleteKey(key);
+        for (const auto& [name, value] : values) WriteValue(key, section, name, value);
+    }
+
+protected:
+    // Every value of section in key; by default none (a store that cannot list them).
+    virtual Section ReadSection(std::string_view key, std::string_view section) {
+        (void)key, (void)section;
+        return {};
+    }
 };
 
 // A store in memory.
@@ -40,6 +61,14 @@ public:
     }
     void DeleteKey(std::string_view key) override {
         std::erase_if(Values, [&](const auto& entry) { return std::get<0>(entry.first) == key; });
+    }
+
+protected:
+    Section ReadSection(std::string_view key, std::string_view section) override {
+        Section values;
+        for (const auto& [address, value] : Values)
+            if (std::get<0>(address) == key && std::get<1>(address) == section) values[std::get<2>(address)] = value;
+        return values;
     }
 };
 

@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include <sys/stat.h>
+
 #include "shell/batch/BatchCommandLine.h"
 
 #include "../../ScratchFolder.h"
@@ -25,6 +27,8 @@ protected:
         ScratchFolder::SetUp();
         for (const char* name : {"model.Q7P", "Model.dat", "s.Q7P", "plate.q7p", "start.ijk"})
             Put(name);
+        ASSERT_EQ(mkfifo((folder / "pipe.dat").c_str(), 0644), 0);
+        std::filesystem::create_directory(folder / "folder.dat");
     }
     Lines LogLines() {
         if (!std::filesystem::exists(folder / BatchLogName)) return {};
@@ -113,11 +117,30 @@ TEST_F(BatchCommandLines, ActionFlagsMemoAndLogOfEachCommandLine) {
           "r Wrong parameter: record file. \"..\" names no file (its name is empty or only dots)."},
          {"", "MODEL R .."},
          "r Wrong parameter: record file. \"..\" names no file (its name is empty or only dots)."},
+        // A name with nothing before its extension would give the hidden ".REC".
         {{"model", "r", "sub/.rec"}, BatchAction::Run, BatchStart::NotStarted,
          {"Input file: MODEL.Q7P",
-          "r Wrong parameter: record file. \"sub/.rec\" names no file (its name is empty or only dots)."},
+          "r Wrong parameter: record file. \"sub/.rec\" names no file (its name before the extension is "
+          "empty: the record file would be the hidden \".REC\")."},
          {"", "MODEL R SUB/.REC"},
-         "r Wrong parameter: record file. \"sub/.rec\" names no file (its name is empty or only dots)."},
+         "r Wrong parameter: record file. \"sub/.rec\" names no file (its name before the extension is "
+         "empty: the record file would be the hidden \".REC\")."},
+        {{"model", "y", "..."}, BatchAction::Run, BatchStart::NotStarted,
+         {"Input file: MODEL.Q7P", "y - Output temperature field will be written to file: ...",
+          "y Wrong parameter: temperature field file. \"...\" names no file (its name is empty or only dots)."},
+         {"", "MODEL Y ..."},
+         "y Wrong parameter: temperature field file. \"...\" names no file (its name is empty or only dots)."},
+        // A line end inside an argument is written as an escape: it forges no line of the log.
+        {{"model", "s", "y", "a\nBatch job stopped by SIGINT.\r\x01" "b.ijk"}, BatchAction::Run, BatchStart::Steady,
+         {"Input file: MODEL.Q7P", "s - Steady state analysis.",
+          "y - Output temperature field will be written to file: a\\nBatch job stopped by SIGINT.\\r\\x01b.ijk",
+          "Log file: BatchLog.txt"},
+         {"", "MODEL S Y A\\nBATCH JOB STOPPED BY SIGINT.\\r\\x01B.IJK"}, nullptr},
+        // A problem file that is there but no file to read is named with why.
+        {{"pipe.dat", "s"}, BatchAction::Refused, BatchStart::NotStarted, {}, {},
+         "pipe.dat: cannot be read (it is not a regular file)"},
+        {{"folder.dat", "s"}, BatchAction::Refused, BatchStart::NotStarted, {}, {},
+         "folder.dat: cannot be read (Is a directory)"},
         {{"missing", "s"}, BatchAction::Refused, BatchStart::NotStarted, {}, {},
          "Could not find missing.Q7P"},
         {{"model.txt", "s"}, BatchAction::Refused, BatchStart::NotStarted, {}, {},

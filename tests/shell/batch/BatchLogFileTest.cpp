@@ -17,7 +17,8 @@ namespace {
 using BatchLogFiles = testing::ScratchFolder;
 
 // A line that does not fit on the disk (here: past the file-size limit of the process) is taken
-// back whole: the log keeps its complete lines and no part of the new one.
+// back whole: the log keeps its complete lines and no part of the new one, and the failure says
+// why.
 TEST_F(BatchLogFiles, ALineThatDoesNotFitIsLeftOutWhole) {
     ASSERT_TRUE(AppendBatchLogLine(folder, "first line"));
     const std::string before = Read(folder / BatchLogName);
@@ -34,6 +35,8 @@ TEST_F(BatchLogFiles, ALineThatDoesNotFitIsLeftOutWhole) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(written);
+    // The failure says why, as a full disk's says "No space left on device".
+    EXPECT_EQ(written.Error, "Could not write " + (folder / BatchLogName).string() + ": File too large");
     EXPECT_EQ(Read(folder / BatchLogName), before);
     ASSERT_TRUE(AppendBatchLogLine(folder, "next"));
     EXPECT_EQ(Read(folder / BatchLogName), before + "next\r\n");

@@ -94,19 +94,5 @@ TEST_F(CommandLine, AJobThatFailedBeforeItsRunStartsNothing) {
     }
 }
 
-TEST(OffscreenPlatform, IsChosenForBatchJobsWithoutDisplay) {
-    struct Case {
-        int arguments;
-        const char *display, *wayland, *platform;
-        bool offscreen;
-    } cases[] = {
-        {3, nullptr, nullptr, nullptr, true}, {3, "", "", "", true},
-        {1, nullptr, nullptr, nullptr, false}, {3, ":0", nullptr, nullptr, false},
-        {3, nullptr, "wayland-0", nullptr, false}, {3, nullptr, nullptr, "xcb", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(NeedsOffscreenPlatform(c.arguments, c.display, c.wayland, c.platform), c.offscreen);
-}
-
 }  // namespace
 }  // namespace fento

@@ -8,7 +8,14 @@
 #   a FIFO as BatchLog.txt: the job ends at once with the reason on standard error, exit 1;
 #   a link that another user put in a sticky world-writable folder is not followed (as root);
 #   Default_MTL_Filename.txt named by "y" or as the output file is refused, naming both files;
-#   "r été.ijk" writes ÉTÉ.REC, and "r .." is refused.
+#   "r été.ijk" writes ÉTÉ.REC; "r ..", "r .hidden" and "y ..." are refused;
+#   a text, DEFAULT.MTL or FENTO.DES that is a FIFO, a folder or a loop of links is named with
+#   why, not as missing;
+#   a field or record that cannot be made (a dangling link into a missing folder, a name over
+#   255 bytes, a write-protected file as root, a read-only folder as an ordinary user) is refused
+#   before the run with why;
+#   a line end inside an argument is written escaped into the log;
+#   links of another user in a sticky world-writable folder are not followed for reading.
 # Usage: batch_device_files_test.sh <program> <sample .dat>
 set -eu
 . "$(dirname "$0")/batch_lib.sh"
@@ -126,4 +133,100 @@ test $status = 0 || fail "r été.ijk: the job exited with $status"
 test -f ÉTÉ.REC || fail "r été.ijk: no ÉTÉ.REC ($(ls))"
 refused r-dots wall.dat "r Wrong parameter: record file. \"..\" names no file" wall.dat s nowait r ..
 test -z "$(ls -A | grep '^\.')" || fail "r ..: a hidden file was written"
+refused r-hidden wall.dat "r Wrong parameter: record file. \".hidden\" names no file (its name before the extension is empty" \
+    wall.dat s nowait r .hidden
+refused y-dots wall.dat "y Wrong parameter: temperature field file. \"...\" names no file (its name is empty or only dots)." \
+    wall.dat s nowait y ...
+test ! -e ... || fail "y ...: a field named ... was written"
+
+# A text, material file or desktop file that is there but no file to read is named with why,
+# not as missing.
+fresh readers
+mkfifo pipe.dat
+mkdir folder.dat
+ln -s loopb.dat loopa.dat
+ln -s loopa.dat loopb.dat
+while IFS='|' read -r name why; do
+    refused "text $name" wall.dat "^FENTO: Batch job not started: $name: cannot be read ($why)$" $name s nowait
+    if grep -q 'Could not find' err.txt; then fail "text $name: called missing"; fi
+done <<TABLE
+pipe.dat|it is not a regular file
+folder.dat|Is a directory
+loopa.dat|it is a symbolic link that leads round in a loop
+TABLE
+rm DEFAULT.MTL
+mkfifo DEFAULT.MTL
+mkdir FENTO.DES
+: > BatchLog.txt
+run wall.dat s nowait
+test $status = 0 || fail "readers: the job exited with $status"
+log | grep -q '^Material file .*DEFAULT.MTL: cannot be read (it is not a regular file)\.$' ||
+    fail "readers: the FIFO DEFAULT.MTL is not named"
+log | grep -q '^Desktop file .*FENTO.DES: cannot be read (Is a directory): the default material file is not chosen' ||
+    fail "readers: the folder FENTO.DES is not named"
+if log | grep -q 'not found'; then fail "readers: a file that is there is called missing"; fi
+
+# The files a job writes at its close are checked before the run: one that cannot be made is
+# refused with why, and nothing runs.
+fresh unwritable
+long=$(printf '%0300d' 0)
+ln -s nowhere/x.rec OUT.REC
+while IFS='|' read -r name expected args; do
+    refused "$name" wall.dat "$expected" wall.dat s nowait $args
+    log | grep -q "$expected" || fail "$name: no reason in the log"
+done <<TABLE
+dangling|The record file .*/OUT.REC cannot be written: its folder .*nowhere cannot be reached (No such file or directory)|r OUT.REC
+long|The temperature field .* cannot be written: File name too long|y $long
+TABLE
+if [ "$(id -u)" = 0 ]; then
+    cp wall.dat WALL.IJK
+    chmod a-w WALL.IJK
+    refused protected WALL.IJK "The temperature field .*/WALL.IJK cannot be written: the file is write-protected" \
+        wall.dat s nowait y WALL.IJK
+    # A folder the job's user may not write, as an ordinary user runs the job.
+    mkdir -m 755 "$root/ro"
+    cp "$sample" "$root/ro/wall.dat"
+    printf '\\VERSION=6.03\r\n' > "$root/ro/WALL.OPT"
+    : > "$root/ro/BatchLog.txt"
+    chmod 666 "$root/ro/wall.dat" "$root/ro/WALL.OPT" "$root/ro/BatchLog.txt"
+    mkdir -m 777 "$root/ro/out"
+    chmod 755 "$root"
+    status=0
+    (cd "$root/ro/out" && HOME="$root/ro/out" setpriv --reuid=65534 --regid=65534 --clear-groups \
+        "$program" ../wall.dat s nowait y ../field.ijk 2> err.txt) || status=$?
+    test $status = 1 || fail "read-only folder: the job exited with $status"
+    grep -q "The temperature field .*field.ijk cannot be written: no file can be made in its folder .* (Permission denied)" "$root/ro/out/err.txt" ||
+        fail "read-only folder: $(cat "$root/ro/out/err.txt")"
+fi
+
+# A line end inside an argument is written as an escape: it adds no line of its own to the log.
+fresh forged
+run wall.dat s nowait y "a
+Batch job stopped by SIGINT.
+b.ijk"
+if log | grep -qi '^Batch job stopped by SIGINT'; then fail "forged: an argument added a line to the log"; fi
+log | grep -qF 'WALL.DAT S NOWAIT Y A\nBATCH JOB STOPPED BY SIGINT.\nB.IJK' || fail "forged: the argument line is not escaped"
+
+# Links that another user put in a sticky world-writable folder are not followed for reading
+# either (as root): the text, the start field, the material file.
+if [ "$(id -u)" = 0 ]; then
+    fresh sticky-read
+    mkdir -m 1777 "$root/tmp2"
+    "$program" wall.dat s nowait y start.ijk 2>/dev/null || fail "sticky-read: the field was not written"
+    ln -s "$work/wall.dat" "$root/tmp2/link.dat"
+    ln -s "$work/start.ijk" "$root/tmp2/start.ijk"
+    chown -h 54321 "$root/tmp2/link.dat" "$root/tmp2/start.ijk"
+    refused sticky-text wall.dat "link.dat: cannot be read (it is a symbolic link of another user (uid 54321)" "$root/tmp2/link.dat" s nowait
+    run wall.dat t 1h x "$root/tmp2/start.ijk" nowait
+    test $status = 1 || fail "sticky-field: the job exited with $status"
+    grep -q "start.ijk: cannot be read (it is a symbolic link of another user (uid 54321)" err.txt || fail "sticky-field: no reason"
+    ln -s "$work/DEFAULT.MTL" "$root/tmp2/DEFAULT.MTL"
+    chown -h 54321 "$root/tmp2/DEFAULT.MTL"
+    cd "$root/tmp2"
+    run "$work/wall.dat" s nowait
+    test $status = 0 || fail "sticky-materials: the job exited with $status"
+    cd "$work"
+    log | grep -q 'DEFAULT.MTL: cannot be read (it is a symbolic link of another user (uid 54321)' ||
+        fail "sticky-materials: the link is not named"
+fi
 echo "batch special files ok"

@@ -22,7 +22,11 @@
 #   the start-up notices of a folder without a desktop file go into the job's own log after its
 #   arguments, not into a log of the folder the job was started from; a project job asks
 #   nothing about saving its project;
-#   a steps file in another folder, named with its full or a relative path, is read there.
+#   a steps file in another folder, named with its full or a relative path, is read there;
+#   a note reaches standard error while the job runs;
+#   a transient job from a field already at its end time has nothing to run and fails;
+#   "aut" on a text without a drawing says why; a project's material file that is a FIFO is
+#   named as such; questions the job answers are logged as its answers; a UTF-16 text runs.
 # Every job runs under a time limit: a job that runs on for ever fails the test.
 # Usage: batch_reasons_test.sh <program> <sample .dat> <project writer>
 set -eu
@@ -279,4 +283,67 @@ rm -f BatchLog.txt
 job WALL s r nowait
 test $status = 0 || fail "project: the recording job exited with $status"
 if log | grep -q 'Do you wish to save'; then fail "project: the log asks whether to save"; fi
+# A note reaches standard error when it is made, not when the job ends: a job that runs for a
+# long time (or is killed) has told it already.
+fresh early
+printf '\\VERSION=6.03\r\n\\STOPCRIT_TIME=3153600000\r\n' > WALL.OPT
+"$program" wall.dat t nowait 2> err.txt &
+early=$!
+tries=0
+until grep -q 'Stop time not good' err.txt; do
+    tries=$((tries + 1))
+    test "$tries" -le 600 || { kill -KILL $early; fail "early: no note on standard error while the job runs"; }
+    kill -0 $early 2>/dev/null || fail "early: the job ended"
+    sleep 0.1
+done
+kill -KILL $early
+wait $early 2>/dev/null || true
+test "$(grep -c 'Stop time not good' err.txt)" = 1 || fail "early: the note is not on standard error once"
+
+# A transient job from a field already at its end time has nothing to run: it says so and fails.
+# The end time counts from the start of the field's time: a later one runs on from it.
+fresh attime
+"$program" wall.dat t 1d nowait y T1.IJK 2>/dev/null || fail "attime: the first job failed"
+for end in 1d 12h; do
+    job wall.dat t $end x T1.IJK nowait y T2.IJK
+    test $status = 1 || fail "attime t $end: the job exited with $status"
+    grep -q '^FENTO: Nothing to run: the temperature field the run starts from is at 1d (86400 s) already' err.txt ||
+        fail "attime t $end: no reason on standard error"
+    test ! -e T2.IJK || fail "attime t $end: a field was written"
+done
+job wall.dat t 2d x T1.IJK nowait y T2.IJK
+test $status = 0 || fail "attime t 2d: the job exited with $status"
+test -s T2.IJK || fail "attime t 2d: no field"
+
+# The automatic mesh refines a drawing: a text without one is refused with that reason.
+fresh autotext
+job wall.dat aut nowait
+test $status = 1 || fail "autotext: the job exited with $status"
+test "$(tail -n 1 err.txt)" = "FENTO: The automatic mesh (aut) refines the pre-processor's drawing, and there is none: WALL.DAT brought no drawing. Run aut on the project file (.Q7P)." ||
+    fail "autotext: $(tail -n 1 err.txt)"
+
+# A project whose material file is a FIFO: named as it is, not as missing.
+fresh projectfifo
+"$writer" . || fail "projectfifo: project not written"
+rm WALL.MTL
+mkfifo WALL.MTL
+job WALL s nowait
+test $status = 1 || fail "projectfifo: the job exited with $status"
+log | grep -q '^Material file .*WALL.MTL: cannot be read (it is not a regular file)\.$' || fail "projectfifo: the FIFO is not named"
+if log | grep -q 'WALL.MTL was not found'; then fail "projectfifo: the FIFO is called missing"; fi
+
+# Questions the job answers itself are logged as the job's answers.
+fresh answers
+"$writer" . || fail "answers: project not written"
+cp "$sample" sibling.dat
+cp WALL.Q7P SIBLING.Q7P
+job sibling.dat s nowait
+log | grep -q 'Do you also want to load SIBLING.Q7P in to the pre-processor? -> .* (answered by the batch job)$' ||
+    fail "answers: the job's answer is not logged as the job's"
+
+# A text saved in UTF-16 with its byte-order mark is read by it.
+fresh utf16
+{ printf '\377\376'; iconv -f WINDOWS-1252 -t UTF-16LE wall.dat; } > wide.dat
+job wide.dat s nowait
+test $status = 0 || fail "utf16: the job exited with $status: $(cat err.txt)"
 echo "batch reasons ok"

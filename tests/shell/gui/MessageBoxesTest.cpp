@@ -82,7 +82,7 @@ private slots:
                 batch ? std::vector<std::string>{"Do you want to stop batch job?"}
                       : std::vector<std::string>{"Reset calculation?", "Do you want to stop batch job?"};
             const std::vector<std::string> expectLog =
-                batch ? std::vector<std::string>{"Reset calculation? -> No", "Do you want to stop batch job? -> Yes"}
+                batch ? std::vector<std::string>{"Reset calculation? -> No (answered by the batch job)", "Do you want to stop batch job? -> Yes"}
                       : std::vector<std::string>{};
             const std::vector<std::string> expectShown =
                 batch ? std::vector<std::string>{} : std::vector<std::string>{"StepsForm"};

@@ -235,7 +235,7 @@ private slots:
         QVERIFY(program.boxes.empty());
         program.diagnostics.Notify(platform::MessageKind::Information, "Nothing to solve.");
         QCOMPARE(program.batchLog,
-                 (std::vector<std::string>{"Check for updates? -> No", "Nothing to solve."}));
+                 (std::vector<std::string>{"Check for updates? -> No (answered by the batch job)", "Nothing to solve."}));
     }
 };
 

@@ -26,6 +26,18 @@ TEST_F(InputTextFile, TextsReadBackAsTheyWereSavedInTheirEncoding) {
     }
 }
 
+// A text saved by another program in UTF-16 reads by its byte-order mark, line ends and all.
+TEST_F(InputTextFile, AUtf16TextIsReadByItsByteOrderMark) {
+    using namespace std::string_literals;
+    Put("le.dat", "\xFF\xFE" "%\0 \0\xB0\0" "C\0\r\0\n\0" "1\0\r\0\n\0"s);
+    Put("be.dat", "\xFE\xFF" "\0%\0 \0\xB0\0" "C\0\r\0\n\0" "1"s);
+    for (const char* name : {"le.dat", "be.dat"}) {
+        std::string text;
+        ASSERT_TRUE(LoadInputText(folder / name, text));
+        EXPECT_EQ(text, "% °C\n1" + std::string(name[0] == 'l' ? "\n" : "")) << name;
+    }
+}
+
 TEST_F(InputTextFile, SavingKeepsThePreviousVersionAsBackup) {
     Put("Wall.dat", "old\r\n");
     platform::RecordingDiagnostics diagnostics;

@@ -81,6 +81,11 @@ void QtDiagnostics::ShowWindow(std::string_view variable) {
 
 platform::Button QtDiagnostics::AskPerson(platform::MessageKind kind, std::string_view text,
                                           unsigned buttons, platform::Button defaultButton) {
+    if (jobAnswers_) {
+        lastBoxText_ = text;
+        lastBoxTextLogged_ = false;
+        return AnswerForTheJob(kind, text, buttons, defaultButton);
+    }
     const platform::Button answer = asker_ ? asker_(kind, text, buttons, defaultButton)
                                            : AskWithMessageBox(kind, text, buttons, defaultButton);
     if (state_.Flags.BatchMode) BatchLogLine(std::string(text) + " -> " + ButtonName(answer));
@@ -91,21 +96,30 @@ platform::Button QtDiagnostics::MessageBox(platform::MessageKind kind, std::stri
                                            unsigned buttons, platform::Button defaultButton) {
     lastBoxText_ = text;
     lastBoxTextLogged_ = false;
-    if (state_.Flags.BatchMode) {
-        // Nobody is there to answer: the default answer stands, and the log says so.
-        std::string line(text);
-        if (buttons != platform::ButtonOk) line += std::string(" -> ") + ButtonName(defaultButton);
-        else batchNotices_.push_back({kind, line});
-        BatchLogLine(line);
-        return defaultButton;
-    }
+    if (state_.Flags.BatchMode || jobAnswers_) return AnswerForTheJob(kind, text, buttons, defaultButton);
     if (asker_) return asker_(kind, text, buttons, defaultButton);
     return AskWithMessageBox(kind, text, buttons, defaultButton);
 }
 
+platform::Button QtDiagnostics::AnswerForTheJob(platform::MessageKind kind, std::string_view text,
+                                                unsigned buttons, platform::Button defaultButton) {
+    // Nobody is there to answer: the default answer stands, and the log says that the job gave
+    // it, so that nobody reads it as a person's.
+    std::string line(text);
+    if (buttons != platform::ButtonOk) {
+        line += std::string(" -> ") + ButtonName(defaultButton) + " (answered by the batch job)";
+        BatchLogLine(line);
+        return defaultButton;
+    }
+    batchNotices_.push_back({kind, line});
+    BatchLogLine(line);
+    if (noticeListener_) noticeListener_(batchNotices_.back());
+    return defaultButton;
+}
+
 void QtDiagnostics::NotifyCaptioned(platform::MessageKind kind, std::string_view caption,
                                     std::string_view text) {
-    if (state_.Flags.BatchMode || asker_) {
+    if (state_.Flags.BatchMode || jobAnswers_ || asker_) {
         Notify(kind, text);
         return;
     }

@@ -55,6 +55,10 @@ public:
     void SetBatchLogSink(LineSink sink) { batchLogSink_ = std::move(sink); }
     // Who answers message boxes outside batch runs; QMessageBox over parent by default.
     void SetAsker(Asker asker) { asker_ = std::move(asker); }
+    // While set (a batch job until its run has started or it failed, batch mode or not), every
+    // question takes its default answer without a box, also one meant for the person, and the
+    // log says that the job answered it.
+    void SetJobAnswers(bool jobAnswers) { jobAnswers_ = jobAnswers; }
     // Who shows a window by its variable name.
     void SetWindowShower(LineSink shower) { windowShower_ = std::move(shower); }
     void SetDialogParent(QWidget* parent) { parent_ = parent; }
@@ -76,12 +80,19 @@ public:
         std::string Text;
     };
     const std::vector<BatchNotice>& BatchNotices() const { return batchNotices_; }
+    // Told of each notice as a batch run writes it to its log.
+    void SetBatchNoticeListener(std::function<void(const BatchNotice&)> listener) {
+        noticeListener_ = std::move(listener);
+    }
 
     // A line for the batch log (batch runs only).
     void BatchLogLine(std::string_view line);
     void AppendBatchLog(std::string_view line) override { BatchLogLine(line); }
 
 private:
+    // A question or notice that nobody is asked: the default answer, logged as the job's.
+    platform::Button AnswerForTheJob(platform::MessageKind kind, std::string_view text, unsigned buttons,
+                                     platform::Button defaultButton);
     platform::Button AskWithMessageBox(platform::MessageKind kind, std::string_view text,
                                        unsigned buttons, platform::Button defaultButton,
                                        std::string_view caption = "FENTO");
@@ -89,6 +100,8 @@ private:
     const State& state_;
     LineSink messageSink_, infoLogSink_, warningSink_, statusSink_, batchLogSink_, windowShower_;
     Asker asker_;
+    bool jobAnswers_ = false;
+    std::function<void(const BatchNotice&)> noticeListener_;
     std::function<void()> messageClearer_;
     QWidget* parent_ = nullptr;
     std::string lastBoxText_;

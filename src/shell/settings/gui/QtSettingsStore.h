@@ -14,6 +14,10 @@ public:
     void WriteValue(std::string_view key, std::string_view section, std::string_view name,
                     std::string_view value) override;
     void DeleteKey(std::string_view key) override;
+    // Under an exclusive lock of the settings folder (programs of the same user, parallel batch
+    // jobs among them, each rewrite in turn), read afresh and written in one atomic save.
+    void RewriteKey(std::string_view key, std::string_view section,
+                    const std::function<void(Section&)>& change) override;
 };
 
 }  // namespace fento::gui
