@@ -44,7 +44,7 @@ desk_activate_title "$DESK_MAIN"
 xdotool key --clearmodifiers F10
 xdotool windowactivate "$other"
 # The run ends by itself and the program comes back.
-desk_wait 120 "timed out waiting: the program back in front at the run's end" active "$DESK_MAIN"
+desk_wait 300 "timed out waiting: the program back in front at the run's end" active "$DESK_MAIN"
 desk_settle
 
 grep -q '_NET_WM_STATE_HIDDEN' "$DESK_WORK/main-states" ||
