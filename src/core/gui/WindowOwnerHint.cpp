@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
+#include <QWindow>
 
 #ifdef FENTO_HAVE_XCB
 #include <xcb/xcb.h>
@@ -190,6 +191,50 @@ QWidget* TakeMinimiseRequest() {
     return minimiseRequests ? minimiseRequests->Take() : nullptr;
 #else
     return nullptr;
+#endif
+}
+
+bool AskWindowManagerToMinimise(QWidget* window) {
+#ifdef FENTO_HAVE_XCB
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection() || !window || !window->isVisible()) return false;
+    const QWindow* handle = window->windowHandle();
+    const WId id = window->internalWinId();
+    if (!handle || !handle->isVisible() || !id) return false;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_atom_t changeState = InternAtom(connection, "WM_CHANGE_STATE");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (changeState == XCB_ATOM_NONE || !screen) return false;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(id);
+    message.type = changeState;
+    message.data.data32[0] = 3;  // iconic
+    xcb_send_event(connection, 0, screen->root,
+                   XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    return true;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
+bool AskWindowManagerToRestore(QWidget* window) {
+#ifdef FENTO_HAVE_XCB
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection() || !window || !window->isVisible()) return false;
+    const WId id = window->internalWinId();
+    if (!id) return false;
+    // Mapping an iconic window is how its program asks for it back; a mapped one stays as it is.
+    xcb_map_window(x11->connection(), static_cast<xcb_window_t>(id));
+    xcb_flush(x11->connection());
+    return true;
+#else
+    (void)window;
+    return false;
 #endif
 }
 

@@ -29,4 +29,14 @@ void WatchMinimiseRequests();
 // Null when there is none (a window's own minimise button sends no such request).
 QWidget* TakeMinimiseRequest();
 
+// Asks the window manager to minimise window, by the message a taskbar sends: the window keeps
+// its maximised state all through, where Qt's own minimising of a maximised window takes the
+// maximised state off and puts it back, and a restore read in between finds a normal window.
+// False, with nothing done, when the window is not mapped or on other window systems.
+bool AskWindowManagerToMinimise(QWidget* window);
+// Asks the window manager to bring the minimised window back as it was: the window is mapped
+// again (a request that comes after a minimise still on its way is carried out after it).
+// False, with nothing done, when the window has no native window or on other window systems.
+bool AskWindowManagerToRestore(QWidget* window);
+
 }  // namespace fento::gui

@@ -142,6 +142,29 @@ void WatchForFrame(QWidget* window) {
     timer->start();
 }
 
+// The place a window had when last seen neither maximised nor minimised (NormalWindowPlace),
+// and the one before it: the window manager may hand the program a maximised window's new size
+// before it says that the window is maximised, and that size is then taken back.
+constexpr const char* NormalPlaceProperty = "fentoNormalPlace";
+constexpr const char* PlaceBeforeProperty = "fentoPlaceBefore";
+constexpr Qt::WindowStates NotNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+
+void NoteNormalPlace(QWidget* window) {
+    if (!window->isVisible() || (window->windowState() & NotNormal) || !HasShownFrame(window)) return;
+    const QRect place = WindowPlace(window);
+    const QRect last = window->property(NormalPlaceProperty).toRect();
+    if (place == last) return;
+    window->setProperty(PlaceBeforeProperty, last);
+    window->setProperty(NormalPlaceProperty, place);
+}
+
+void TakeBackMaximisedPlace(QWidget* window) {
+    if (!(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+    const QRect last = window->property(NormalPlaceProperty).toRect();
+    if (last.isValid() && last.size() == window->size())
+        window->setProperty(NormalPlaceProperty, window->property(PlaceBeforeProperty));
+}
+
 // Tells the window manager, each time a secondary window of the normal kind has been shown,
 // that its parent's window owns it (for dialogs and tool windows Qt does so itself).
 class OwnerKeeper : public QObject {
@@ -191,6 +214,9 @@ protected:
             ownerToConfirm_ = true;
             WriteOwnerWhenShown();
         }
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched == parent())
+            NoteNormalPlace(window);
+        if (event->type() == QEvent::WindowStateChange && watched == parent()) TakeBackMaximisedPlace(window);
         // A window minimised alone lost its owner (MinimisedAlone); restored, it gets it back.
         if (event->type() == QEvent::WindowStateChange && watched == parent()) {
             const auto* change = static_cast<QWindowStateChangeEvent*>(event);
@@ -325,6 +351,45 @@ QScreen* ScreenFor(const QWidget* window, const QPoint& point) {
     return QGuiApplication::primaryScreen();
 }
 
+// Moves a dialog beside the window that asks when, where the dialog put itself (centred over
+// that window), it would hide the window's whole width. The dialog takes its size and its centred
+// place in its own show handler; the place beside is given right after, before the window system
+// maps it.
+class BesideWhenCovering : public QObject {
+public:
+    BesideWhenCovering(QDialog* dialog, QWidget* window) : QObject(dialog), window_(window) {
+        dialog->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != parent() || event->type() != QEvent::Show || event->spontaneous()) return false;
+        auto* dialog = static_cast<QDialog*>(parent());
+        dialog->removeEventFilter(this);
+        QCoreApplication::sendEvent(dialog, event);
+        PlaceBeside(dialog);
+        deleteLater();
+        return true;
+    }
+
+private:
+    void PlaceBeside(QDialog* dialog) const {
+        if (!window_ || !window_->isVisible() || window_->isMinimized()) return;
+        const QRect asking = FrameRect(window_);
+        const QSize size = dialog->size().grownBy(FrameMargins(dialog));
+        if (size.width() < asking.width()) return;
+        const QScreen* screen = ScreenFor(window_, asking.center());
+        if (!screen) return;
+        const QRect available = screen->availableGeometry();
+        QRect place(QPoint(asking.right() + 1, asking.top()), size);
+        if (place.right() > available.right()) place.moveRight(asking.left() - 1);
+        if (place.left() < available.left()) return;
+        PlaceOnScreen(dialog, QRect(place.topLeft(), QSize()));
+    }
+
+    QPointer<QWidget> window_;
+};
+
 }  // namespace
 
 void SetSecondaryWindowRole(QWidget* window, Qt::WindowType kind) {
@@ -374,6 +439,10 @@ int ExecOver(QDialog* dialog, QWidget* asking) {
     return result;
 }
 
+void OpenBesideWhenCovering(QDialog* dialog, QWidget* window) {
+    if (dialog && window && window->window() != dialog) new BesideWhenCovering(dialog, window->window());
+}
+
 void HandFocusBack(QWidget* window) {
     const QWidget* active = QApplication::activeWindow();
     if (!window || !window->isVisible() || (active && active->isVisible())) return;
@@ -397,6 +466,34 @@ void ShowInFront(QWidget* window) {
     else window->show();
     window->raise();
     window->activateWindow();
+}
+
+namespace {
+// The main window's maximised or full-screen state when the program minimised it.
+constexpr const char* StateBeforeMinimiseProperty = "fentoStateBeforeMinimise";
+}  // namespace
+
+void MinimiseProgram(QWidget* main) {
+    if (!main || main->isMinimized()) return;
+    main->setProperty(StateBeforeMinimiseProperty,
+                      static_cast<int>(main->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)));
+    if (!AskWindowManagerToMinimise(main)) main->showMinimized();
+}
+
+void BringProgramBack(QWidget* main) {
+    if (!main) return;
+    const QVariant before = main->property(StateBeforeMinimiseProperty);
+    main->setProperty(StateBeforeMinimiseProperty, QVariant());
+    // The window manager brings the window back as it minimised it. Without one, the state is
+    // put back from what it was before the minimise, not from what the window reports on the
+    // way, which may be neither.
+    if (!AskWindowManagerToRestore(main) && main->isMinimized()) {
+        const Qt::WindowStates kept = before.isValid() ? Qt::WindowStates(before.toInt())
+                                                       : main->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+        main->setWindowState((main->windowState() & ~NotNormal) | kept);
+    }
+    main->raise();
+    main->activateWindow();
 }
 
 void SetMainWindow(QWidget* mainWindow) {
@@ -534,6 +631,16 @@ QRect FrameRect(const QWidget* window) {
     if (!window) return {};
     const QRect place = WindowPlace(window);
     return QRect(place.topLeft(), place.size().grownBy(FrameMargins(window)));
+}
+
+QRect NormalWindowPlace(const QWidget* window) {
+    if (!window || !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return WindowPlace(window);
+    if (const QRect kept = window->property(NormalPlaceProperty).toRect(); kept.isValid()) return kept;
+    // Never seen in the normal state: the normal client area Qt keeps, in the frame last seen.
+    const QRect normal = window->normalGeometry();
+    const QVariant last = window->property(LastFrameProperty);
+    const QMargins frame = last.isValid() ? last.value<QMargins>() : (DrawsFrames() ? lastSeenFrame : QMargins());
+    return QRect(normal.topLeft() - QPoint(frame.left(), frame.top()), normal.size());
 }
 
 void PlaceAtFirstShow(QWidget* window, std::function<QRect()> wanted) {

@@ -41,12 +41,23 @@ QWidget* ActiveOrReturningWindow();
 // Runs dialog modally over DialogParent(asking) and gives the focus back to that window when
 // it closes; the dialog's own parent is kept for the rest of its life. Returns exec's result.
 int ExecOver(QDialog* dialog, QWidget* asking = nullptr);
+// A question that, centred over the window that asks, would hide that window's whole width (a
+// narrow list asking about itself) opens beside it instead, right of it or else left of it,
+// where the screen has room: what it asks about stays in sight. Set before dialog is shown.
+void OpenBesideWhenCovering(QDialog* dialog, QWidget* window);
 // Gives the focus back to window (when it is still shown) after a dialog over it closed.
 void HandFocusBack(QWidget* window);
 
 // Shows window, brings it to the front and makes it the active window; a window that is
 // already shown is raised and activated, a minimised one is restored first.
 void ShowInFront(QWidget* window);
+
+// Minimises the main window, and every window it owns with it, as a taskbar does: the window
+// manager is asked, and a maximised window stays maximised all through.
+void MinimiseProgram(QWidget* main);
+// Brings the main window and its windows back from a minimise (also one still on its way) in
+// the state the main window had before it, and makes it the front and active window.
+void BringProgramBack(QWidget* main);
 
 // The main window whose menu bar secondary windows leave free (set once at start-up).
 void SetMainWindow(QWidget* mainWindow);
@@ -83,6 +94,9 @@ QPoint FramePosition(const QWidget* window);
 // frame) as it will be. Use it in place of QWidget::frameGeometry, which can lag behind the
 // window manager.
 QRect FrameRect(const QWidget* window);
+// The place the desktop file keeps for window: WindowPlace, or for a maximised (or full-screen)
+// window the place it had before and takes again when it is restored.
+QRect NormalWindowPlace(const QWidget* window);
 
 // At window's first showing, places it by PlaceOnScreen at the place that wanted gives then
 // (the windows it is placed beside have their final places by that time); a null rectangle

@@ -76,9 +76,11 @@ void RegisterPostWindows(WindowRegistry& registry, State& state, platform::Diagn
         form->SetFirstPlacement([&registry, main] {
             const QScreen* screen = QGuiApplication::primaryScreen();
             if (!screen) return QRect();
+            // Beside the pre-processor and below the pick list where they stand or, not shown
+            // (a start with a problem), would stand: never over the message window below them.
             const auto frame = [&registry](const char* name) {
                 const QWidget* window = registry.Find(QString::fromLatin1(name));
-                return window && window->isVisible() ? FrameRect(window) : QRect();
+                return window ? FrameRect(window) : QRect();
             };
             const QWidget* bar = main ? main->findChild<QWidget*>(QStringLiteral("MessBar")) : nullptr;
             // Below the main menu bar from the start: a window moved down off it afterwards

@@ -450,7 +450,8 @@ void MainWindow::ApplicationDeactivate() {
     QTimer::singleShot(250, this, [this] {
         if (QGuiApplication::applicationState() == Qt::ApplicationActive) return;
         if (state_.Flags.DialogOpen || QApplication::activeModalWidget()) return;
-        if (AnotherApplicationIsActive()) showMinimized();
+        // As a taskbar minimises: a maximised main window comes back maximised.
+        if (AnotherApplicationIsActive()) MinimiseProgram(this);
     });
 }
 

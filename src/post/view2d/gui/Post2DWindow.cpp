@@ -14,12 +14,14 @@
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <utility>
 
@@ -42,6 +44,8 @@ namespace fento::gui {
 
 namespace {
 
+// The buttons of the results shown: temperature, heat flux, isotherms and heat-flow arrows.
+constexpr const char* ResultButtons[] = {"Tempbtn", "QBtn", "isoBtn", "Qarrbtn"};
 
 // The virtual-key code of a key; 0 for keys without one of ours.
 int KeyCode(int key) {
@@ -129,6 +133,14 @@ Post2DWindow::Post2DWindow(State& state, platform::Diagnostics& diagnostics, QWi
         return true;
     };
     arrowDialog_ = new HeatFlowArrowDialog(view_.Arrows.Settings, this);
+    // Off the view and off the cut dialog, whose fields and buttons stay in sight.
+    PlaceAtFirstShow(arrowDialog_, [this] {
+        if (!isVisible() || !screen()) return QRect();
+        const QSize frame = arrowDialog_->size().grownBy(FrameMargins(arrowDialog_));
+        const QRect cut = cutDialog_->isVisible() ? FrameRect(cutDialog_) : QRect();
+        const QRect place = ArrowDialogFirstPlace(FrameRect(this), cut, frame, screen()->availableGeometry());
+        return QRect(place.topLeft(), QSize());
+    });
     connect(arrowDialog_, &HeatFlowArrowDialog::RefreshRequested, this, &Post2DWindow::RefreshView);
     connect(arrowDialog_, &HeatFlowArrowDialog::ColourModeChanged, this, [this] {
         rebuildLegend();
@@ -391,7 +403,24 @@ void Post2DWindow::RefreshView() {
 }
 
 void Post2DWindow::RunRefresh() {
-    if (view_.UpdateOnSolve) RefreshView();
+    if (!view_.UpdateOnSolve) return;
+    // The last refresh of a run that ended by itself: a view that shows the results comes to the
+    // front with its dialogs, after the 3-D view, which took the front at the same refresh.
+    const bool showsResults = std::any_of(std::begin(ResultButtons), std::end(ResultButtons),
+                                          [this](const char* name) { return Button(name)->isChecked(); });
+    if (showsResults && isVisible() && !isMinimized() && !state_.Flags.CalculationRunning &&
+        !state_.Flags.AutoMeshRunning && QGuiApplication::applicationState() == Qt::ApplicationActive)
+        TakeFrontWithDialogs();
+    RefreshView();
+}
+
+void Post2DWindow::TakeFrontWithDialogs() {
+    raise();
+    activateWindow();
+    // Raised after the view, the dialogs stay above it whatever the window manager does with
+    // the windows a raised window owns.
+    for (QWidget* dialog : {static_cast<QWidget*>(cutDialog_), static_cast<QWidget*>(arrowDialog_)})
+        if (dialog->isVisible() && !dialog->isMinimized()) dialog->raise();
 }
 
 void Post2DWindow::CalculationEnded() {
@@ -453,6 +482,34 @@ QRect Post2DWindow::CutDialogFirstPlace(const QRect& viewFrame, const QSize& dia
     QRect place(QPoint(viewFrame.right() + 1, viewFrame.top()), dialogFrame);
     if (place.right() > screen.right()) place.moveRight(viewFrame.left() - 1);
     return place;
+}
+
+QRect Post2DWindow::ArrowDialogFirstPlace(const QRect& viewFrame, const QRect& cutFrame, const QSize& dialogFrame,
+                                          const QRect& screen) {
+    if (cutFrame.isNull()) return CutDialogFirstPlace(viewFrame, dialogFrame, screen);
+    // Below the cut dialog, on the same side of the view; beside it, away from the view, when
+    // there is no room below.
+    QRect place(QPoint(cutFrame.left(), cutFrame.bottom() + 1), dialogFrame);
+    if (place.bottom() <= screen.bottom()) return place;
+    place.moveTop(cutFrame.top());
+    if (cutFrame.left() >= viewFrame.center().x()) place.moveLeft(cutFrame.right() + 1);
+    else place.moveRight(cutFrame.left() - 1);
+    return place;
+}
+
+void Post2DWindow::KeepDialogsBeside(const QRect& viewFrame) {
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+    if (cutDialog_->isVisible() && FrameRect(cutDialog_).intersects(viewFrame)) {
+        const QSize frame = cutDialog_->size().grownBy(FrameMargins(cutDialog_));
+        PlaceOnScreen(cutDialog_, QRect(CutDialogFirstPlace(viewFrame, frame, screen).topLeft(), QSize()));
+    }
+    if (arrowDialog_->isVisible()) {
+        const QRect cut = cutDialog_->isVisible() ? FrameRect(cutDialog_) : QRect();
+        const QRect arrows = FrameRect(arrowDialog_);
+        if (arrows.intersects(viewFrame) || arrows.intersects(cut))
+            PlaceOnScreen(arrowDialog_,
+                          QRect(ArrowDialogFirstPlace(viewFrame, cut, arrows.size(), screen).topLeft(), QSize()));
+    }
 }
 
 void Post2DWindow::showEvent(QShowEvent* event) {

@@ -83,6 +83,14 @@ public:
     // The cut dialog's first place: right of the view's frame, level with its top; left of it
     // when there is no room on the right. Frames in screen pixels.
     static QRect CutDialogFirstPlace(const QRect& viewFrame, const QSize& dialogFrame, const QRect& screen);
+    // The arrow dialog's first place: below the cut dialog's frame (cutFrame, null when the cut
+    // dialog is not shown), or beside it away from the view when there is no room below; without
+    // the cut dialog, where the cut dialog would go. Frames in screen pixels.
+    static QRect ArrowDialogFirstPlace(const QRect& viewFrame, const QRect& cutFrame, const QSize& dialogFrame,
+                                       const QRect& screen);
+    // The cut and arrow dialogs moved off the view's frame (and the arrow dialog off the cut
+    // dialog) where they cover it, as at their first places: after the view moved.
+    void KeepDialogsBeside(const QRect& viewFrame);
     // Fills the readout labels for the last mouse position.
     void UpdatePointReadout();
 
@@ -156,6 +164,8 @@ protected:
 
 private:
     void PlaceClientArea(const QRect& client);
+    // The view in front and active, its open cut and arrow dialogs above it.
+    void TakeFrontWithDialogs();
     void createMenus(QMenuBar* bar);
     void createFileMenu(QMenuBar* bar);
     void createOptionsMenu(QMenuBar* bar);

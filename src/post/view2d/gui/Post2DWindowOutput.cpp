@@ -143,9 +143,12 @@ void Post2DWindow::Printpreview1Click() {
         // Centred with its frame, which stays on the screen and off the main menu bar.
         const QMargins frame = FrameMargins(this);
         const QSize outer(newWidth + frame.left() + frame.right(), height() + frame.top() + frame.bottom());
-        PlaceOnScreen(this, QRect(QPoint(screen.x() + (screen.width() - outer.width()) / 2,
-                                         screen.y() + (screen.height() - outer.height()) / 2),
-                                  QSize(newWidth, height())));
+        const QRect placed = PlaceOnScreen(this, QRect(QPoint(screen.x() + (screen.width() - outer.width()) / 2,
+                                                              screen.y() + (screen.height() - outer.height()) / 2),
+                                                       QSize(newWidth, height())));
+        // The dialogs that stood beside the view where it was do not cover its menus and
+        // buttons where it is now.
+        KeepDialogsBeside(placed);
         QCoreApplication::processEvents();
     }
     DrawView(RedrawCode);

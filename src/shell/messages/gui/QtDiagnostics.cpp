@@ -152,6 +152,7 @@ platform::Button QtDiagnostics::AskWithMessageBox(platform::MessageKind kind, st
     box.setStandardButtons(standard);
     for (const auto& [ours, theirs] : ButtonMap)
         if (ours == defaultButton) box.setDefaultButton(theirs);
+    OpenBesideWhenCovering(&box, over);
     const int answer = box.exec();
     HandFocusBack(over);
     for (const auto& [ours, theirs] : ButtonMap)

@@ -10,6 +10,7 @@
 #include "core/results/SetsText.h"
 #include "core/gui/FunctionStepsWindow.h"
 #include "core/gui/SolveWindow.h"
+#include "core/gui/WindowRoles.h"
 #include "shell/batch/gui/StopSignalNotifier.h"
 #include "shell/problemfiles/gui/MainFileCommands.h"
 #include "shell/messages/gui/QtDiagnostics.h"
@@ -137,10 +138,10 @@ void MainRunWindows::HideOutputViewer() {
 }
 
 void MainRunWindows::BringApplicationToFront() {
-    // Back to the state it had before it was minimised: a maximised window comes back maximised.
-    if (main_.isMinimized()) main_.setWindowState(main_.windowState() & ~Qt::WindowMinimized);
-    main_.raise();
-    main_.activateWindow();
+    // Back to the state it had before it was minimised, also when the minimise is still on its
+    // way (a run that ends just after another application became active): a maximised window
+    // comes back maximised.
+    BringProgramBack(&main_);
 }
 
 void MainRunWindows::HideSolveWindow() {

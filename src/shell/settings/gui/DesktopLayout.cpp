@@ -45,8 +45,10 @@ DesktopContent DesktopLayout::Capture(const std::string& programTag, bool loadAt
     for (int n = 0; n < DesktopWindowCount; ++n) {
         const QWidget* window = registry_.Find(QString::fromLatin1(DesktopLines()[n].WindowName));
         if (window) {
-            // A window never shown since it was placed keeps the place it was given.
-            const QRect place = WindowPlace(window);
+            // A window never shown since it was placed keeps the place it was given; a maximised
+            // one keeps the place it comes back to when restored (maximised, it would not fit
+            // the screen's checks at the next start).
+            const QRect place = NormalWindowPlace(window);
             content.Windows[n] = {place.left(), place.top(), place.width(), place.height(), window->isVisible()};
         } else if (lastRead_[n]) {
             content.Windows[n] = *lastRead_[n];
