@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick poppler-utils
   openbox xdotool x11-utils libxcb1-dev libx11-dev
+  # The fonts of a common desktop: the tests run with the faces a person's desktop resolves to.
+  fonts-noto-mono fonts-liberation fonts-dejavu
 )
 
 missing=()

@@ -2,7 +2,8 @@
 // The font dialog on a font as it is drawn. The dialog lists the installed families only, so a
 // font named after a family that is not installed (or given in pixels) would open the dialog on
 // some other face: it is preset with the family, style and point size that the font resolves
-// to. OK without a change keeps the font as it was.
+// to; a face the asked-for filter (monospaced, say) would leave out of the list is listed all
+// the same. OK without a change keeps the font as it was.
 
 #include <QFont>
 #include <QFontDialog>

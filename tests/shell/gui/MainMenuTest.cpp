@@ -10,7 +10,9 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -360,9 +362,28 @@ private slots:
         QVERIFY(p.Item("Findnext1")->isEnabled());
     }
 
-    // Edit, Font opens on the face the editor shows; OK without a change keeps it upright.
+    // Edit, Font opens on the face the editor shows, whichever face the font system gave it,
+    // and OK without a change keeps that face, upright: the editor's own font as started, and
+    // a face that the dialog's monospaced list leaves out (what "Courier New" falls back to
+    // where the only monospaced face installed is not marked as one).
+    void FontDialogOpensOnTheEditorsFace_data() {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("as started") << QString();
+        QString unlisted;
+        for (const QString& family : QFontDatabase::families())
+            if (!QFontDatabase::isFixedPitch(family) && !QFontDatabase::isPrivateFamily(family) &&
+                !family.contains(QLatin1Char('[')) &&
+                QFontInfo(QFont(family, 8)).family() == family) {
+                unlisted = family;
+                break;
+            }
+        if (!unlisted.isEmpty()) QTest::newRow("left out of the monospaced list") << unlisted;
+    }
+
     void FontDialogOpensOnTheEditorsFace() {
+        QFETCH(QString, family);
         FullProgram p;
+        if (!family.isEmpty()) p.Editor().setFont(QFont(family, 8));
         const QFontInfo shown(p.Editor().font());
         QVERIFY(!shown.italic());
         QFont preset;
