@@ -1,10 +1,10 @@
 #include "core/results/PointEvaluation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <functional>
-#include <optional>
+#include <limits>
 
 #include "core/model/CellModel.h"
 #include "core/model/MeshGeometry.h"
@@ -54,11 +54,6 @@ bool HeldTemperature(const State& state, const CellIndex& c, int axis, int side,
     }
 }
 
-bool HoldsTemperature(const State& state, const CellIndex& c, int axis, int side) {
-    double held = 0;
-    return HeldTemperature(state, c, axis, side, held);
-}
-
 // Whether the held face of cell c on the given side of axis has no surface resistance: its
 // conductance is that of the half cell alone, so the face lies at the held temperature.
 bool HeldWithoutResistance(const State& state, const CellIndex& c, int axis, int side) {
@@ -72,248 +67,266 @@ bool HeldWithoutResistance(const State& state, const CellIndex& c, int axis, int
     return halfCell > 0 && conductance >= halfCell * (1 - 1e-5);
 }
 
-// The temperature of the face of cell c on the given side of axis, as the evaluation has it:
-// the face temperature (behind the surface resistance of a held face); on a face that takes a
-// heat flux (a flux boundary, or an internal corner's flux entry) the cell's temperature plus
-// the flux's drop over the half cell, which a face temperature alone leaves out.
-double FaceValue(const State& state, platform::Diagnostics& diagnostics, const CellIndex& c, int axis,
-                 int side) {
+// How a face of a cell towards a cell that is not joined to it (a boundary, void, or a
+// material cell behind a resistance plane) gives the temperature there.
+enum class FaceHold {
+    Flux,   // a heat flux, none (adiabatic, void) included: the cell's temperature plus its drop
+    Held,   // a temperature behind a conductance: the face temperature between the two
+    Fixed,  // a temperature held without surface resistance: the whole face has it
+};
+
+struct BoundaryFace {
+    double Value = 0;  // °C
+    FaceHold Hold = FaceHold::Flux;
+};
+
+// The face of cell c on the given side of axis, as the evaluation has it: a face held without
+// surface resistance at the held temperature; a face that takes a heat flux (a flux boundary,
+// an internal corner's flux entry) at the cell's temperature plus the flux's drop over the half
+// cell; a face towards void or a corner face without an entry at the cell's temperature (no
+// flux, no drop); any other face at its face temperature (behind the surface resistance of a
+// held face, or on this side of a resistance plane).
+BoundaryFace FaceOfCell(const State& state, platform::Diagnostics& diagnostics, const CellIndex& c, int axis,
+                        int side) {
     const NumericalGrid& grid = state.Grid;
     const CellIndex n = Beside(c, axis, side);
+    const auto faceTemperature = [&] {
+        float factor = 0;
+        bool noValue = false;
+        return FaceTemperature(state, diagnostics, c.I, c.J, c.K, n.I, n.J, n.K, factor, noValue);
+    };
+    double held = 0;
+    if (HeldTemperature(state, c, axis, side, held)) {
+        if (HeldWithoutResistance(state, c, axis, side)) return {held, FaceHold::Fixed};
+        return {faceTemperature(), FaceHold::Held};
+    }
     double flux = 0;  // W/m² into the cell
-    bool fluxFace = false;
     switch (grid.CellKind(n.I, n.J, n.K)) {
-        case CellFluxBoundary: flux = grid.CellTemp(n.I, n.J, n.K), fluxFace = true; break;
+        case CellInterior: case CellSurface: return {faceTemperature(), FaceHold::Held};
+        case CellFluxBoundary: flux = grid.CellTemp(n.I, n.J, n.K); break;
         case CellInternalCorner: {
             const FaceListView faces = FaceListOf(grid, axis, side < 0);
             float value = 0;
-            if (!FindFaceEntryValue(state, faces.List, faces.Count, n.I, n.J, n.K, value) &&
-                FindFaceEntryFlux(faces.List, faces.Count, n.I, n.J, n.K, value))
-                flux = value, fluxFace = true;
+            if (FindFaceEntryFlux(faces.List, faces.Count, n.I, n.J, n.K, value)) flux = value;
             break;
         }
         default: break;
     }
+    const double tc = grid.CellTemp(c.I, c.J, c.K);
     const double lambda = CellConductivity(state, c.I, c.J, c.K);
-    if (fluxFace && lambda > 0)
-        return grid.CellTemp(c.I, c.J, c.K) + flux * (WidthsOf(grid, axis)[c[axis]] / 2.0) / lambda;
-    float factor = 1;
-    bool noValue = false;
-    return FaceTemperature(state, diagnostics, c.I, c.J, c.K, n.I, n.J, n.K, factor, noValue);
+    return {lambda > 0 ? tc + flux * (WidthsOf(grid, axis)[c[axis]] / 2.0) / lambda : tc, FaceHold::Flux};
 }
 
-// The face of cell c normal to axis a + 1 on the given side, with the temperatures at its
-// centre (`FaceTemperature`), the middles of its edges and its corners. An edge's or a corner's
-// temperature is the mean of the temperatures of the faces of the cells that meet there in the
-// face's plane (two at an edge, four at a corner), weighted as `CornerTemperatures` weighs them;
-// cells that are not part of the body count not at all. So every cell around an edge or a
-// corner gives it the same temperature, and a field that does not change along an axis of the
-// face does not change along it on the face either.
-class FacePlane {
+// The temperature field around one octant of a cell, from the values at its eight nodes: the
+// cell centre, the centres of the three faces, the middles of the three edges and the corner on
+// the octant's side. The 2 × 2 × 2 cells that meet at the corner are numbered o = 0..7, bit a of
+// o set for the cell one step along axis a + 1 towards the octant's side (cell 0 is the point's).
+// A node lies on the faces of the axes in its mask (bit a: on the face normal to axis a + 1);
+// the cells around it are those whose bits lie within the mask.
+//
+// A node's value is a function of the node and of the cells around it that are joined to the
+// point's cell (material, and across faces without a resistance plane), so every cell that
+// shares a node without a resistance between them reads the same value there, and the field is
+// continuous across every such face; the value lies within those of the nodes it is made of:
+// - a cell centre: the cell's temperature;
+// - a node on a face held without surface resistance: the held temperature (the mean, weighted
+//   as below, where faces held at different temperatures meet);
+// - otherwise, along each axis of the mask with joined cells on both sides: the mean of the two
+//   nodes half a cell to either side, weighted by conductivity over half the width (for a face
+//   the conductance-weighted mean of its two cells, exact for a layered 1-D field), the mean of
+//   these over the axes;
+// - a node of one cell alone (on its outer edge or corner, or a face to a cell not joined): its
+//   faces there, the faces that hold a temperature weighted by conductivity over the distance
+//   to the node, plus the drop to every face that takes a heat flux, within the faces' values.
+//   A face towards an adiabatic boundary or void thus keeps the zero gradient across it, so a
+//   1-D field is exact with every kind of end.
+class OctantNodes {
 public:
-    int U = 0, V = 0;  // the in-plane axes (0..2)
-    double Centre = 0;
+    OctantNodes(const State& state, platform::Diagnostics& diagnostics, const CellIndex& c, const int side[3])
+        : state_(state), diagnostics_(diagnostics) {
+        const NumericalGrid& grid = state.Grid;
+        for (int a = 0; a < 3; ++a) {
+            side_[a] = side[a];
+            const CellLineArray& widths = WidthsOf(grid, a + 1);
+            width_[a][0] = widths[c[a + 1]];
+            width_[a][1] = widths[c[a + 1] + side[a]];
+        }
+        for (int o = 0; o < 8; ++o) {
+            CellIndex& m = cell_[o];
+            m = {c.I + (o & 1 ? side[0] : 0), c.J + (o & 2 ? side[1] : 0), c.K + (o & 4 ? side[2] : 0)};
+            if (!IsMaterialKind(grid.CellKind(m.I, m.J, m.K))) continue;
+            material_ |= 1u << o;
+            temp_[o] = grid.CellTemp(m.I, m.J, m.K);
+            lambda_[o] = CellConductivity(state, m.I, m.J, m.K);
+        }
+    }
 
-    FacePlane(const State& state, platform::Diagnostics& diagnostics, const CellIndex& c, int a, int side)
-        : state_(state), diagnostics_(diagnostics), c_(c), a_(a), side_(side) {
-        U = a == 0 ? 1 : 0, V = a == 2 ? 1 : 2;
-        Centre = FaceOf(c);
-    }
-    // The temperature at the corner (both in-plane sides given) or the middle of the edge (one
-    // side 0) of the face; at[b]: the side along axis b + 1.
-    double At(const int at[3]) const {
-        double sumW = 0, sumWT = 0;
-        const NumericalGrid& grid = state_.Grid;
-        // The cells c and c + du (+ dv, + du + dv): each offset once.
-        for (int du = 0; du <= 1; ++du)
-            for (int dv = 0; dv <= 1; ++dv) {
-                if ((du && at[U] == 0) || (dv && at[V] == 0)) continue;
-                const CellIndex m = Beside(Beside(c_, U + 1, du * at[U]), V + 1, dv * at[V]);
-                if (!IsMaterialKind(grid.CellKind(m.I, m.J, m.K))) continue;
-                const double w = CellConductivity(state_, m.I, m.J, m.K) /
-                                 std::hypot(WidthsOf(grid, U + 1)[m[U + 1]] / 2.0,
-                                            WidthsOf(grid, V + 1)[m[V + 1]] / 2.0);
-                sumW += w;
-                sumWT += w * (du == 0 && dv == 0 ? Centre : FaceOf(m));
-            }
-        return sumW > 0 ? sumWT / sumW : Centre;
-    }
+    // The node with the face axes `mask`, seen from the point's cell.
+    double Node(int mask) { return Value(mask, JoinedAround(mask)); }
 
 private:
-    double FaceOf(const CellIndex& m) const {
-        const CellIndex n = Beside(m, a_ + 1, side_);
-        float factor = 0;
-        bool noValue = false;
-        return FaceTemperature(state_, diagnostics_, m.I, m.J, m.K, n.I, n.J, n.K, factor, noValue);
+    double Width(int o, int a) const { return width_[a][(o >> a) & 1]; }
+
+    // The cells {o ^ bit a : o in cells}.
+    static unsigned Flip(unsigned cells, int a) {
+        static constexpr unsigned Low[3] = {0x55, 0x33, 0x0F};
+        const int shift = 1 << a;
+        return ((cells & Low[a]) << shift) | ((cells >> shift) & Low[a]);
+    }
+
+    // Whether cells o and n (n = o + bit a) conduct through their face without a resistance
+    // plane: the face conductance is the series of the two half cells (stored as a single).
+    bool Joined(int o, int n, int a) const {
+        if (!(lambda_[o] > 0) || !(lambda_[n] > 0)) return false;
+        const CellIndex& low = side_[a] > 0 ? cell_[o] : cell_[n];
+        const double conductance = ConductancesOf(state_.Grid, a + 1)(low.I, low.J, low.K);
+        const int u = a == 0 ? 1 : 0, v = a == 2 ? 1 : 2;
+        const double area = Width(o, u) * Width(o, v);
+        const double series = area / (Width(o, a) / (2 * lambda_[o]) + Width(n, a) / (2 * lambda_[n]));
+        return conductance >= series * (1 - 1e-5);
+    }
+
+    // The cells joined to cell o within `allowed`, its neighbours looked at once.
+    unsigned LinkedWithin(int o, unsigned allowed) {
+        unsigned linked = 0;
+        for (int a = 0; a < 3; ++a) {
+            const int n = o ^ (1 << a);
+            if (!(allowed & (1u << n))) continue;
+            const int slot = std::min(o, n) * 3 + a;
+            if (!(linkKnown_ & (1u << slot))) {
+                linkKnown_ |= 1u << slot;
+                if (Joined(std::min(o, n), std::max(o, n), a)) linkJoined_ |= 1u << slot;
+            }
+            if (linkJoined_ & (1u << slot)) linked |= 1u << n;
+        }
+        return linked;
+    }
+
+    // The cells around the node of `mask` joined to the point's cell.
+    unsigned JoinedAround(int mask) {
+        unsigned allowed = 0;
+        for (int o = 0; o < 8; ++o)
+            if ((o & ~mask) == 0) allowed |= 1u << o;
+        allowed &= material_;
+        unsigned cells = 1u & allowed, open = cells;
+        while (open != 0) {
+            const int o = std::countr_zero(open);
+            open &= open - 1;
+            const unsigned added = LinkedWithin(o, allowed) & ~cells;
+            cells |= added;
+            open |= added;
+        }
+        return cells;
+    }
+
+    // The face of cell o across the node's plane normal to axis a + 1.
+    const BoundaryFace& FaceOf(int o, int a) {
+        const int slot = o * 3 + a;
+        if (!(haveFace_ & (1u << slot))) {
+            haveFace_ |= 1u << slot;
+            const int towards = (o >> a) & 1 ? -side_[a] : side_[a];
+            face_[slot] = FaceOfCell(state_, diagnostics_, cell_[o], a + 1, towards);
+        }
+        return face_[slot];
+    }
+
+    // Weight of the face of cell o normal to axis a + 1 at the node of `mask`: conductivity over
+    // the distance from the face's centre to the node.
+    double FaceWeight(int o, int a, int mask) const {
+        double distance = 0;
+        for (int b = 0; b < 3; ++b)
+            if (b != a && (mask & (1 << b))) distance += Width(o, b) * Width(o, b) / 4;
+        return distance > 0 ? lambda_[o] / std::sqrt(distance) : 1.0;
+    }
+
+    // Conductivity over half the width along axis a + 1 of the cells of one side, the mean of
+    // their conductivities.
+    double SideWeight(unsigned cells, int a) const {
+        double sum = 0;
+        const int count = std::popcount(cells);
+        const int first = std::countr_zero(cells);
+        for (unsigned rest = cells; rest != 0; rest &= rest - 1) sum += lambda_[std::countr_zero(rest)];
+        return sum / count / (Width(first, a) / 2);
+    }
+
+    double Value(int mask, unsigned cells) {
+        if (mask == 0) return temp_[std::countr_zero(cells)];
+        const std::size_t key = static_cast<std::size_t>(mask) * 256 + cells;
+        if (known_[key / 64] & (std::uint64_t{1} << (key % 64))) return memo_[key];
+        const double value = Compute(mask, cells);
+        known_[key / 64] |= std::uint64_t{1} << (key % 64);
+        memo_[key] = value;
+        return value;
+    }
+
+    double Compute(int mask, unsigned cells) {
+        // Faces held without surface resistance that meet at the node: those of the cells whose
+        // neighbour across one of the node's planes is not joined.
+        double fixedSum = 0, fixedWeight = 0;
+        for (int a = 0; a < 3; ++a) {
+            if (!(mask & (1 << a))) continue;
+            for (unsigned open = cells & ~Flip(cells, a); open != 0; open &= open - 1) {
+                const int o = std::countr_zero(open);
+                const BoundaryFace& face = FaceOf(o, a);
+                if (face.Hold != FaceHold::Fixed) continue;
+                const double w = FaceWeight(o, a, mask);
+                fixedSum += w * face.Value;
+                fixedWeight += w;
+            }
+        }
+        if (fixedWeight > 0) return fixedSum / fixedWeight;
+
+        // Between the nodes half a cell to either side, along each axis that has joined cells on
+        // both sides of the node.
+        static constexpr unsigned NearSide[3] = {0x55, 0x33, 0x0F};
+        double sum = 0;
+        int count = 0;
+        for (int a = 0; a < 3; ++a) {
+            if (!(mask & (1 << a))) continue;
+            const unsigned low = cells & NearSide[a], high = cells & ~NearSide[a];
+            if (low == 0 || high == 0) continue;
+            const int rest = mask & ~(1 << a);
+            const double wLow = SideWeight(low, a), wHigh = SideWeight(high, a);
+            const double vLow = Value(rest, low), vHigh = Value(rest, high);
+            sum += wLow + wHigh > 0 ? (wLow * vLow + wHigh * vHigh) / (wLow + wHigh) : (vLow + vHigh) / 2;
+            ++count;
+        }
+        if (count > 0) return sum / count;
+
+        // One cell alone: its faces that meet at the node.
+        const int o = std::countr_zero(cells);
+        double held = 0, heldWeight = 0, drop = 0;
+        double lowest = std::numeric_limits<double>::max(), highest = std::numeric_limits<double>::lowest();
+        for (int a = 0; a < 3; ++a) {
+            if (!(mask & (1 << a))) continue;
+            const BoundaryFace& face = FaceOf(o, a);
+            lowest = std::min(lowest, face.Value);
+            highest = std::max(highest, face.Value);
+            if (face.Hold == FaceHold::Flux) {
+                drop += face.Value - temp_[o];
+            } else {
+                const double w = FaceWeight(o, a, mask);
+                held += w * face.Value;
+                heldWeight += w;
+            }
+        }
+        const double value = (heldWeight > 0 ? held / heldWeight : temp_[o]) + drop;
+        return std::clamp(value, lowest, highest);
     }
 
     const State& state_;
     platform::Diagnostics& diagnostics_;
-    CellIndex c_;
-    int a_, side_;
+    int side_[3] = {1, 1, 1};
+    double width_[3][2] = {};
+    CellIndex cell_[8];
+    unsigned material_ = 0;  // bit o: cell o is material
+    double temp_[8] = {}, lambda_[8] = {};
+    std::uint32_t linkKnown_ = 0, linkJoined_ = 0;  // bit 3·o + a: the face of o towards o + bit a
+    std::uint32_t haveFace_ = 0;
+    BoundaryFace face_[24];
+    std::uint64_t known_[32] = {};  // the node values computed so far, by mask · 256 + cells
+    double memo_[2048];
 };
-
-// The temperature at a point on the face of cell c normal to axis a + 1 (on side side[a]),
-// interpolated within the face's plane between the face temperature at its centre, the middles
-// of its edges and its corners. The corners are shared with the cells beside, so the value runs
-// on across the cell's edges, and it does not depend on the point's side at the face centre.
-// Where the face meets another held face of the cell, the edge and the corner take the mean
-// of both faces' temperatures there, so the point reads the same from either face.
-// s[b]: the point's distance from the centre along axis b + 1 in half cell widths (0..1).
-double InFacePlane(const State& state, platform::Diagnostics& diagnostics, const CellIndex& c, int a,
-                   const int side[3], const double s[3]) {
-    const FacePlane face(state, diagnostics, c, a, side[a]);
-    const int u = face.U, v = face.V;
-    const int su = side[u] != 0 ? side[u] : 1, sv = side[v] != 0 ? side[v] : 1;
-    // The held faces of the cell beside the point's quarter of this face.
-    std::optional<FacePlane> besideU, besideV;
-    if (HoldsTemperature(state, c, u + 1, su)) besideU.emplace(state, diagnostics, c, u, su);
-    if (HoldsTemperature(state, c, v + 1, sv)) besideV.emplace(state, diagnostics, c, v, sv);
-    const auto shared = [&](int alongU, int alongV) {
-        int at[3] = {0, 0, 0};
-        at[a] = side[a], at[u] = alongU, at[v] = alongV;
-        double sum = face.At(at);
-        int count = 1;
-        if (alongU != 0 && besideU) sum += besideU->At(at), ++count;
-        if (alongV != 0 && besideV) sum += besideV->At(at), ++count;
-        return sum / count;
-    };
-    const double centre = face.Centre;
-    const double edgeU = shared(su, 0), edgeV = shared(0, sv), corner = shared(su, sv);
-    return centre + s[u] * (edgeU - centre) + s[v] * (edgeV - centre) +
-           s[u] * s[v] * (corner - edgeU - edgeV + centre);
-}
-
-// The point value, held within the temperatures that the evaluation has on the point's side
-// of cell c: the cell's own, the temperatures of the faces on that side and those of their
-// edges and corners (`FaceTemperature`, `CornerTemperatures`). These include the surface
-// resistance of a held face and the drop towards a face that takes a heat flux, so a point on
-// such a face reads a temperature the face can have (not the air's beyond the resistance, nor
-// the cell centre's beside a heated face). The cell's linear field, the sum of its axis
-// corrections in particular, can pass beyond them where the flows through the faces of a cell
-// differ much (beside a held face, at the start of a run, beside far smaller cells); a value
-// within them is kept, so 1-D fields stay exact. A point on a face held without surface
-// resistance reads the held temperature, which the whole face has (on an edge of two such
-// faces, their mean).
-// side[a]: the point's side of the centre along axis a + 1; onFace[a]: it lies on that face.
-double BoundedTemperature(const State& state, platform::Diagnostics& diagnostics, const CellIndex& c,
-                          const int side[3], const bool onFace[3], double t) {
-    const NumericalGrid& grid = state.Grid;
-    double heldSum = 0;
-    int heldCount = 0;
-    for (int a = 0; a < 3; ++a) {
-        double held = 0;
-        if (onFace[a] && HeldTemperature(state, c, a + 1, side[a], held) &&
-            HeldWithoutResistance(state, c, a + 1, side[a]))
-            heldSum += held, ++heldCount;
-    }
-    if (heldCount > 0) return heldSum / heldCount;
-
-    double low = grid.CellTemp(c.I, c.J, c.K), high = low;
-    const auto include = [&](double value) {
-        low = std::min(low, value);
-        high = std::max(high, value);
-    };
-    // Along an axis where the point lies at the centre, both sides count.
-    for (int a = 0; a < 3; ++a)
-        for (const int sd : {-1, 1}) {
-            if (side[a] != 0 && side[a] != sd) continue;
-            include(FaceValue(state, diagnostics, c, a + 1, sd));
-        }
-    if (t >= low && t <= high) return t;
-    // Beyond the faces: the edges and corners on the point's side may still hold the value.
-    for (int a = 0; a < 3; ++a)
-        for (const int sd : {-1, 1}) {
-            if (side[a] != 0 && side[a] != sd) continue;
-            const CellIndex n = Beside(c, a + 1, sd);
-            float corners[4];
-            CornerTemperatures(state, diagnostics, static_cast<float>(FaceValue(state, diagnostics, c, a + 1, sd)),
-                               corners[0], corners[1], corners[2], corners[3], c.I, c.J, c.K, n.I, n.J, n.K);
-            // In-plane axes u, v of the face; corners c1 (u−, v−), c2 (u−, v+), c3 (u+, v+), c4 (u+, v−).
-            const int u = a == 0 ? 1 : 0, v = a == 2 ? 1 : 2;
-            const int cornerU[4] = {-1, -1, 1, 1}, cornerV[4] = {-1, 1, 1, -1};
-            for (int m = 0; m < 4; ++m)
-                if ((side[u] == 0 || side[u] == cornerU[m]) && (side[v] == 0 || side[v] == cornerV[m]))
-                    include(corners[m]);
-        }
-    return std::clamp(t, low, high);
-}
-
-// The quarter of one cell face on the point's side: the face temperature at its centre and the
-// temperatures at its four corners (c1 (u−, v−), c2 (u−, v+), c3 (u+, v+), c4 (u+, v−)).
-struct FaceCorners {
-    double Centre = 0;
-    float Corners[4] = {0, 0, 0, 0};
-
-    static int CornerOf(int sideU, int sideV) {
-        if (sideU < 0) return sideV < 0 ? 0 : 1;
-        return sideV < 0 ? 3 : 2;
-    }
-    // Middle of the face edge on side `side` of the in-plane axis `u` (true) or `v` (false).
-    double EdgeMiddle(bool alongU, int side) const {
-        const int a = alongU ? CornerOf(side, -1) : CornerOf(-1, side);
-        const int b = alongU ? CornerOf(side, +1) : CornerOf(+1, side);
-        return (static_cast<double>(Corners[a]) + Corners[b]) / 2;
-    }
-};
-
-// The point lies in the part of cell c where two or three faces that end at held temperatures
-// meet. Each axis correction of the cell's linear field runs from the cell centre to one of
-// these faces, so their plain sum counts the drop towards the boundaries once per face and
-// ends below (or above) every temperature around the edge. The sum is kept, and the part that
-// is counted twice is replaced by the temperatures at the edges and the corner of the cell, a
-// mean of the face temperatures beside them: the result is the multilinear interpolation
-// between the cell centre, the face centres, the edge middles and the corner, and it equals
-// the plain sum wherever fewer than two such faces are near.
-// s[a]: the point's distance from the centre along axis a + 1 in half cell widths (0..1);
-// side[a]: the side it lies on; correction[a]: the axis correction of the linear field.
-double EdgeTemperature(const State& state, platform::Diagnostics& diagnostics, const CellIndex& c,
-                       const bool exposed[3], const int side[3], const double s[3],
-                       const double correction[3]) {
-    FaceCorners faces[3];
-    for (int a = 0; a < 3; ++a) {
-        if (!exposed[a]) continue;
-        const CellIndex n = Beside(c, a + 1, side[a]);
-        float factor = 0;
-        bool noValue = false;
-        FaceCorners& face = faces[a];
-        const float centre = FaceTemperature(state, diagnostics, c.I, c.J, c.K, n.I, n.J, n.K, factor, noValue);
-        face.Centre = centre;
-        CornerTemperatures(state, diagnostics, centre, face.Corners[0], face.Corners[1], face.Corners[2],
-                           face.Corners[3], c.I, c.J, c.K, n.I, n.J, n.K);
-    }
-    // In-plane axes of the face normal to a: (y, z), (x, z), (x, y).
-    const auto inPlane = [](int a, int& u, int& v) {
-        u = a == 0 ? 1 : 0;
-        v = a == 2 ? 1 : 2;
-    };
-    // The middle of the edge where the faces normal to a and b meet, seen from both faces.
-    const auto edge = [&](int a, int b) {
-        int u, v;
-        inPlane(a, u, v);
-        const double fromA = faces[a].EdgeMiddle(b == u, side[b]);
-        inPlane(b, u, v);
-        const double fromB = faces[b].EdgeMiddle(a == u, side[a]);
-        return (fromA + fromB) / 2;
-    };
-    const double tc = state.Grid.CellTemp(c.I, c.J, c.K);
-    double t = tc + correction[0] + correction[1] + correction[2];
-    for (int a = 0; a < 3; ++a)
-        for (int b = a + 1; b < 3; ++b)
-            if (exposed[a] && exposed[b])
-                t += s[a] * s[b] * (edge(a, b) - faces[a].Centre - faces[b].Centre + tc);
-    if (exposed[0] && exposed[1] && exposed[2]) {
-        double corner = 0;
-        for (int a = 0; a < 3; ++a) {
-            int u, v;
-            inPlane(a, u, v);
-            corner += faces[a].Corners[FaceCorners::CornerOf(side[u], side[v])] / 3.0;
-        }
-        const double centres = faces[0].Centre + faces[1].Centre + faces[2].Centre;
-        t += s[0] * s[1] * s[2] * (corner - edge(0, 1) - edge(0, 2) - edge(1, 2) + centres - tc);
-    }
-    return t;
-}
 
 }  // namespace
 
@@ -392,7 +405,7 @@ void CellFaceFlows(const State& state, int i, int j, int k, int axis, float& qLo
 }
 
 float TempAtPoint(State& state, platform::Diagnostics& diagnostics, bool logOutside, bool& found,
-                  int i, int j, int k, float x, float y, float z) {
+                  int i, int j, int k, float x, float y, float z, PointFieldCache* cache) {
     const NumericalGrid& grid = state.Grid;
     found = false;
     if (grid.Nx < 1 || grid.Ny < 1 || grid.Nz < 1) return 0;
@@ -423,87 +436,62 @@ float TempAtPoint(State& state, platform::Diagnostics& diagnostics, bool logOuts
         found = false;
         return 1.0f;
     }
-    const auto fluxAt = [&](const double p[3], double q[3]) {
-        q[0] = static_cast<float>(lowX + (highX - lowX) * (p[0] - (grid.CellXC[i] - dx / 2)) / dx);
-        q[1] = static_cast<float>(lowY + (highY - lowY) * (p[1] - (grid.CellYC[j] - dy / 2)) / dy);
-        q[2] = static_cast<float>(lowZ + (highZ - lowZ) * (p[2] - (grid.CellZC[k] - dz / 2)) / dz);
-    };
+    const double qx = lowX + (highX - lowX) * (x - (grid.CellXC[i] - dx / 2)) / dx;
+    const double qy = lowY + (highY - lowY) * (y - (grid.CellYC[j] - dy / 2)) / dy;
+    const double qz = lowZ + (highZ - lowZ) * (z - (grid.CellZC[k] - dz / 2)) / dz;
+    state.Run.PointFluxX = static_cast<float>(static_cast<float>(qx) / dy / dz);
+    state.Run.PointFluxY = static_cast<float>(static_cast<float>(qy) / dx / dz);
+    state.Run.PointFluxZ = static_cast<float>(static_cast<float>(qz) / dx / dy);
+
+    // The trilinear blend of the eight nodes of the point's octant; s: the point's distance from
+    // the centre in half cell widths (a point within the tolerance beyond a face on it).
     const double point[3] = {x, y, z};
-    double q[3];
-    fluxAt(point, q);
-    state.Run.PointFluxX = static_cast<float>(q[0] / dy / dz);
-    state.Run.PointFluxY = static_cast<float>(q[1] / dx / dz);
-    state.Run.PointFluxZ = static_cast<float>(q[2] / dx / dy);
     const double centre[3] = {grid.CellXC[i], grid.CellYC[j], grid.CellZC[k]};
     const double halfWidth[3] = {dx / 2, dy / 2, dz / 2};
-    const double across[3] = {dy * dz, dx * dz, dx * dy};
-    const CellIndex c{i, j, k};
-    // The point's side of the centre along each axis (−1, 0, +1), its distance from the centre
-    // in half cell widths (0..1) and whether it lies on the face there.
-    struct Place {
-        int Side[3];
-        double S[3];
-        bool OnFace[3];
-    };
-    const auto placeOf = [&](const double p[3]) {
-        Place place{};
-        for (int a = 0; a < 3; ++a) {
-            const double offset = p[a] - centre[a];
-            place.Side[a] = offset > 0 ? 1 : offset < 0 ? -1 : 0;
-            place.S[a] = std::min(std::abs(offset) / halfWidth[a], 1.0);
-            // Coordinates are singles: a point given on a face lies within their precision of it.
-            place.OnFace[a] = place.Side[a] != 0 && place.S[a] >= 1 - 1e-5;
-        }
-        return place;
-    };
-    // The cell's linear field at p, held within the temperatures around it. Where two or three
-    // faces that hold a temperature meet, the axis corrections are not simply added.
-    const auto cellField = [&](const double p[3]) {
-        double qp[3];
-        fluxAt(p, qp);
-        const Place place = placeOf(p);
-        double correction[3];
-        bool exposed[3];
-        int exposedCount = 0;
-        for (int a = 0; a < 3; ++a) {
-            correction[a] = (centre[a] - p[a]) * qp[a] / lambda / across[a];
-            exposed[a] = place.Side[a] != 0 && HoldsTemperature(state, c, a + 1, place.Side[a]);
-            exposedCount += exposed[a];
-        }
-        const double t = exposedCount >= 2
-                             ? EdgeTemperature(state, diagnostics, c, exposed, place.Side, place.S, correction)
-                             : grid.CellTemp(i, j, k) + correction[0] + correction[1] + correction[2];
-        return BoundedTemperature(state, diagnostics, c, place.Side, place.OnFace, t);
-    };
-    const Place place = placeOf(point);
-    // A point on a face held without surface resistance reads the held temperature.
-    for (int a = 0; a < 3; ++a)
-        if (place.OnFace[a] && HoldsTemperature(state, c, a + 1, place.Side[a]) &&
-            HeldWithoutResistance(state, c, a + 1, place.Side[a]))
-            return static_cast<float>(cellField(point));
-    // Towards a face held behind a surface resistance, the field passes over into the face's
-    // own, interpolated within the face's plane (`InFacePlane`), which runs on across the
-    // cell's edges and centre: the linear field at the point plus, in proportion to the
-    // distance from the centre, the difference of the face's field and the linear field at the
-    // point's foot on the face. Where two or three such faces are near, this is done for one
-    // face after the other, each on the field that the faces before it made.
-    int faces[3], faceCount = 0;
-    for (int a = 0; a < 3; ++a)
-        if (place.Side[a] != 0 && place.S[a] > 0 && HoldsTemperature(state, c, a + 1, place.Side[a]) &&
-            !HeldWithoutResistance(state, c, a + 1, place.Side[a]))
-            faces[faceCount++] = a;
-    const std::function<double(int, const double*)> blended = [&](int n, const double p[3]) -> double {
-        if (n == 0) return cellField(p);
-        const int a = faces[n - 1];
-        const Place at = placeOf(p);
-        const double before = blended(n - 1, p);
-        if (at.S[a] <= 0) return before;
-        double foot[3] = {p[0], p[1], p[2]};
-        foot[a] = centre[a] + place.Side[a] * halfWidth[a];
-        const Place onFoot = placeOf(foot);
-        return before + at.S[a] * (InFacePlane(state, diagnostics, c, a, onFoot.Side, onFoot.S) - blended(n - 1, foot));
-    };
-    return static_cast<float>(blended(faceCount, point));
+    int side[3];
+    double s[3];
+    for (int a = 0; a < 3; ++a) {
+        const double offset = point[a] - centre[a];
+        side[a] = offset < 0 ? -1 : 1;
+        s[a] = std::min(std::fabs(offset) / halfWidth[a], 1.0);
+    }
+    const int sides = (side[0] > 0 ? 1 : 0) | (side[1] > 0 ? 2 : 0) | (side[2] > 0 ? 4 : 0);
+    double weight[8], nodes[8];
+    for (int mask = 0; mask < 8; ++mask) {
+        weight[mask] = 1;
+        for (int a = 0; a < 3; ++a) weight[mask] *= mask & (1 << a) ? s[a] : 1 - s[a];
+    }
+    if (!(cache && cache->Find(i, j, k, sides, nodes))) {
+        OctantNodes octant(state, diagnostics, CellIndex{i, j, k}, side);
+        // A node of no weight is not needed, unless the octant is kept for other points.
+        for (int mask = 0; mask < 8; ++mask) nodes[mask] = cache || weight[mask] > 0 ? octant.Node(mask) : 0;
+        if (cache) cache->Keep(i, j, k, sides, nodes);
+    }
+    double t = 0;
+    for (int mask = 0; mask < 8; ++mask) t += weight[mask] * nodes[mask];
+    return static_cast<float>(t);
+}
+
+PointFieldCache::PointFieldCache() : entries_(4096) {}
+
+std::size_t PointFieldCache::Slot(int i, int j, int k, int sides) {
+    const auto key = ((static_cast<std::size_t>(i) * 379 + static_cast<std::size_t>(j)) * 379 +
+                      static_cast<std::size_t>(k)) * 8 + static_cast<std::size_t>(sides);
+    return key % 4093;
+}
+
+bool PointFieldCache::Find(int i, int j, int k, int sides, double nodes[8]) const {
+    const Entry& entry = entries_[Slot(i, j, k, sides)];
+    if (entry.Generation != generation_ || entry.I != i || entry.J != j || entry.K != k || entry.Sides != sides)
+        return false;
+    std::copy(entry.Nodes, entry.Nodes + 8, nodes);
+    return true;
+}
+
+void PointFieldCache::Keep(int i, int j, int k, int sides, const double nodes[8]) {
+    Entry& entry = entries_[Slot(i, j, k, sides)];
+    entry.I = i, entry.J = j, entry.K = k, entry.Sides = sides, entry.Generation = generation_;
+    std::copy(nodes, nodes + 8, entry.Nodes);
 }
 
 float TempAtPointRetry(State& state, platform::Diagnostics& diagnostics, float& x, float& y,

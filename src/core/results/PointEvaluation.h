@@ -1,7 +1,11 @@
 #pragma once
-// Temperature and heat-flux density at any point of the body, interpolated inside one cell from
-// the heat flows through its six faces. Flows W (positive in the + direction of their axis),
-// flux densities W/m², temperatures °C, coordinates m.
+// Temperature and heat-flux density at any point of the body: the temperature from the values at
+// the nodes of the cell's octants, the flux densities from the heat flows through its six
+// faces. Flows W (positive in the + direction of their axis), flux densities W/m²,
+// temperatures °C, coordinates m.
+
+#include <cstddef>
+#include <vector>
 
 #include "core/model/Grid.h"
 #include "core/State.h"
@@ -28,13 +32,45 @@ void CellFaceFlows(const State& state, int i, int j, int k, int axis, float& qLo
 // "Outside area!" goes to the info log when logOutside is set (for points outside the grid);
 // without conductivity or width it is 1.0 and "Get temp failed, report error #51" is handed to
 // the message window's WriteMessage.
-// The temperature is the cell's linear field held within the temperatures of the cell and of
-// its faces, edges and corners on the point's side (behind the surface resistance of a held
-// face; beside a face that takes a heat flux, the cell's temperature plus the flux's drop over
-// the half cell); on a face held without surface resistance it is the held temperature.
+// The temperature is one field, continuous inside every material and across every face
+// without a resistance plane: the trilinear blend of the values at the eight nodes of the
+// point's octant of the cell (its centre, the centres of three faces, the middles of three
+// edges and a corner). A face between two joined cells has the conductance-weighted mean of
+// their temperatures, a face on a resistance plane the face temperature of its own side, a
+// boundary face its face temperature (the held temperature without surface resistance; beside
+// a heat flux the cell's temperature plus the flux's drop over the half cell); edges and
+// corners the weighted means of the faces that meet there. Every value lies within those of
+// its nodes, and a 1-D field is exact with every kind of end.
 // When found, PointFluxX/Y/Z of the run state hold the flux densities at the point.
+// With a cache, the node values of an octant evaluated before are taken from it (see
+// PointFieldCache).
+class PointFieldCache;
 float TempAtPoint(State& state, platform::Diagnostics& diagnostics, bool logOutside, bool& found,
-                  int i, int j, int k, float x, float y, float z);
+                  int i, int j, int k, float x, float y, float z, PointFieldCache* cache = nullptr);
+
+// The node values of the cells' octants that TempAtPoint evaluated, kept for further points of
+// the same field (the pixels of one picture): valid only while no temperature, boundary value
+// or model changes; Clear() when one may have.
+class PointFieldCache {
+public:
+    PointFieldCache();
+    void Clear() { ++generation_; }
+
+    // The eight node values of the octant on the sides (bit a: the + side of axis a + 1) of
+    // cell (i, j, k), when kept.
+    bool Find(int i, int j, int k, int sides, double nodes[8]) const;
+    void Keep(int i, int j, int k, int sides, const double nodes[8]);
+
+private:
+    struct Entry {
+        int I = 0, J = 0, K = 0, Sides = 0;
+        unsigned Generation = 0;
+        double Nodes[8] = {};
+    };
+    static std::size_t Slot(int i, int j, int k, int sides);
+    std::vector<Entry> entries_;
+    unsigned generation_ = 1;
+};
 
 // TempAtPoint at (x, y, z), then, when not found, at the 26 points shifted by the relative
 // amounts ±sx, ±sy, ±sz (a coordinate of 0 stays). On success x, y, z hold the point used.

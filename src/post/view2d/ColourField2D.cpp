@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/results/PointEvaluation.h"
+
 namespace fento {
 
 double FluxMagnitude(FluxOption option, const CutAxes& axes, double qx, double qy, double qz) {
@@ -231,13 +233,19 @@ ColourField2D::PixelResult ColourField2D::DrawPixelByPixel(State& state,
     const int x0 = std::max(left, 0), x1 = std::min(right, pixels.Width - 1);
     const int y0 = std::max(top, 0), y1 = std::min(bottom, pixels.Height - 1);
     long long n = 0;
+    // Neighbouring pixels share the nodes of a cell's octant: evaluated once per picture, and
+    // anew after pending events, which may have changed the field.
+    PointFieldCache nodes;
     for (int py = y0; invertible && cut.Refcell >= 0 && py <= y1; ++py) {
         std::uint32_t* row = pixels.Row(py);
         int ci = 1, cj = 1;
         for (int px = x0; px <= x1; ++px) {
-            if (n++ % 1000 == 0 && interrupt && interrupt()) {
-                DrawBusy2D = false;
-                return result;
+            if (n++ % 1000 == 0 && interrupt) {
+                if (interrupt()) {
+                    DrawBusy2D = false;
+                    return result;
+                }
+                nodes.Clear();
             }
             double u = 0, v = 0;
             view.InversePoint2D(px, py, u, v);
@@ -248,7 +256,7 @@ ColourField2D::PixelResult ColourField2D::DrawPixelByPixel(State& state,
             }
             bool found = false;
             double value = cut.CutValueAt(state, diagnostics, found, -1, -1, static_cast<float>(u),
-                                          static_cast<float>(v));
+                                          static_cast<float>(v), &nodes);
             if (!found) continue;
             if (Display == Display2D::HeatFlux)
                 value = FluxMagnitude(Flux, cut.Axes, state.Run.PointFluxX, state.Run.PointFluxY,

@@ -229,12 +229,12 @@ void Cut2D::FindCutCell(float u, float v, int& i, int& j) const {
 }
 
 float Cut2D::CutValueAt(State& state, platform::Diagnostics& diagnostics, bool& found, int i,
-                        int j, float u, float v) const {
+                        int j, float u, float v, PointFieldCache* cache) const {
     int ci = -1, cj = -1, ck = -1;
     if (i > 0 && j > 0) PlaceOnAxes(Axes, CutCellOffsetH + i, CutCellOffsetV + j, Refcell, ci, cj, ck);
     float x = 0, y = 0, z = 0;
     PlaceOnAxes(Axes, u + GloMinX2D, v + GloMinY2D, EvaluationPlane, x, y, z);
-    return TempAtPoint(state, diagnostics, false, found, ci, cj, ck, x, y, z);
+    return TempAtPoint(state, diagnostics, false, found, ci, cj, ck, x, y, z, cache);
 }
 
 float Cut2D::UserH(const State& state, float u) const {

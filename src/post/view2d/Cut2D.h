@@ -12,6 +12,8 @@
 
 namespace fento {
 
+class PointFieldCache;
+
 // The six items of the cut dialog: (x,y) at lower / upper z, (x,z) at lower / upper y,
 // (y,z) at lower / upper x.
 inline constexpr int CutItemCount = 6;
@@ -75,9 +77,10 @@ public:
 
     // Temperature at the cut point (u, v) (2-D coordinates), evaluated in 2-D cell (i, j) when
     // i, j > 0, else in the cell that holds the point. found is false outside material; the
-    // flux densities are left in PointFluxX/Y/Z of the run state.
+    // flux densities are left in PointFluxX/Y/Z of the run state. A cache keeps the field's node
+    // values for further points of the same picture.
     float CutValueAt(State& state, platform::Diagnostics& diagnostics, bool& found, int i, int j,
-                     float u, float v) const;
+                     float u, float v, PointFieldCache* cache = nullptr) const;
 
     // The model point of a cut point in coordinates from the reference point (x, y, z), the
     // coordinates that the point probe takes.

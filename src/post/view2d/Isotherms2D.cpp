@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/results/PointEvaluation.h"
 #include "post/view2d/CutPainter2D.h"
 #include "post/view2d/PointReadout2D.h"
 
@@ -139,6 +140,8 @@ bool Isotherms2D::DrawIsotherms(State& state, platform::Diagnostics& diagnostics
     const IsoSettings& s = Settings;
     const Colour pen = s.IsoColor;
     std::vector<IsoSample> top(ScanIntervals2D + 2), bottom(ScanIntervals2D + 2);
+    // Neighbouring samples share the nodes of a cell's octant; kept until pending events run.
+    PointFieldCache nodes;
 
     auto sampleRow = [&](std::vector<IsoSample>& row, float y) {
         i = i0;
@@ -150,7 +153,7 @@ bool Isotherms2D::DrawIsotherms(State& state, platform::Diagnostics& diagnostics
             sample.Valid = cut.Mask(i, j);
             if (sample.Valid) {
                 bool found = false;
-                sample.T = cut.CutValueAt(state, diagnostics, found, i, j, x, y);
+                sample.T = cut.CutValueAt(state, diagnostics, found, i, j, x, y, &nodes);
             }
         }
     };
@@ -158,7 +161,10 @@ bool Isotherms2D::DrawIsotherms(State& state, platform::Diagnostics& diagnostics
     int r = 0;
     do {
         const float yTop = area.Y(r), yBot = area.Y(r + step);
-        if (!context.Printing && context.Interrupt && context.Interrupt()) return false;
+        if (!context.Printing && context.Interrupt) {
+            if (context.Interrupt()) return false;
+            nodes.Clear();
+        }
         if (r == 0) sampleRow(top, yTop);
         sampleRow(bottom, yBot);
         for (int d = 0; d + step <= ScanIntervals2D; d += step) {

@@ -330,7 +330,8 @@ TEST(PointTemperatureBounds, EveryPointOfTheLatticeLiesWithinTheProblemsTemperat
 // Points on the faces of the problems, read at the start of a run, 10 steps into a transient and
 // in the steady state. On a face behind a surface resistance the point reads a temperature of
 // the faces (in the steady state within the extremes that the sets evaluation gives them),
-// never the air's; on a face held without resistance the held temperature; on the heated face
+// never the air's; on a face held without resistance the held temperature (but for the half
+// cell beside an edge where it meets a face held at another temperature); on the heated face
 // of the slab the cell's temperature plus the drop that the flux makes over the half cell.
 TEST(PointTemperatureBounds, PointsOnFacesReadTheFacesOwnTemperatures) {
     enum class Reads { FaceBehindResistance, Exactly, AboveTheCellCentre };
@@ -362,7 +363,10 @@ TEST(PointTemperatureBounds, PointsOnFacesReadTheFacesOwnTemperatures) {
         // Held without resistance.
         {4, "start", 0, 0.6f, 0.25f, Reads::Exactly, HeldOutside},
         {4, "transient", 0.3f, 0.6f, 0.25f, Reads::Exactly, HeldInside},
-        {4, "steady state", 0.26f, 0.31f, 0.5f, Reads::Exactly, HeldOutside},
+        // The top held at −10 °C meets the inside face held at 20 °C in the edge x = 0.3 m: the
+        // field passes from one to the other within the half cell beside that edge, so the top
+        // reads −10 °C up to the cell's centre.
+        {4, "steady state", 0.24f, 0.31f, 0.5f, Reads::Exactly, HeldOutside},
         {2, "steady state", 0.05f, 0, 0.05f, Reads::Exactly, HeldInside},
         // The heated slab: at the start the face reads the flux's drop over the half cell
         // (50·0.025/0.8 °C) above the cells' 0 °C; in the steady state the exact line.

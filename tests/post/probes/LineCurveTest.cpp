@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "../Post3DTestSupport.h"
 #include "core/Helpers.h"
@@ -17,7 +22,7 @@ using namespace fento::testing;
 namespace {
 
 struct SolvedWall : SampleWall {
-    SolvedWall() {
+    explicit SolvedWall(std::string text = {}) : SampleWall(std::move(text)) {
         Solve();
         state.Run.SetFlowsAvailable = 1;  // as the solve window's loop has it
     }
@@ -91,6 +96,70 @@ TEST(LineCurve, ComponentsNeedALineAcrossThemAndOnlyPlaneLinesShowAFlow) {
         EXPECT_EQ(curve.Title.size(), c.flowLine ? 2u : 1u) << curve.Title[0];
     }
     EXPECT_EQ(LineCurveHeading(LineCurveDisplay::FluxMagnitude, 3), "HEAT FLOW abs(q) PERPENDICULAR TO LINE T3 [W/m²]");
+}
+
+namespace {
+
+// The L-shaped corner of tests/data (outside on x = 0, y = 0 and the top behind 0.04 m²K/W,
+// inside on x = 0.3 m and y = 0.3 m behind 0.13 m²K/W, cells of 0.05 m up to 0.3 m), solved.
+std::string LCornerText() {
+    std::string bytes;
+    platform::ReadFileBytes(std::filesystem::path(FENTO_TEST_DATA_DIR) / "l-shaped-corner.dat", bytes);
+    std::string text = platform::Cp1252ToUtf8(bytes);
+    std::erase(text, '\r');
+    return text;
+}
+
+// The changes between neighbouring points of a curve that stand out against the changes beside
+// them (a step where the field has none), and the points that read other than the probe there.
+struct CurveSteps {
+    int jumps = 0, differentFromProbe = 0;
+    double largest = 0;
+    std::string firstJump;
+};
+
+CurveSteps StepsOfCurve(SolvedWall& corner, const LineEnds& ends, int intervals) {
+    const LineCurve curve = SampleLineCurve(corner.state, ends, 1, intervals, LineCurveDisplay::Temperature);
+    EXPECT_EQ(curve.Points.size(), static_cast<std::size_t>(intervals) + 1);
+    CurveSteps result;
+    std::vector<double> steps;
+    for (std::size_t n = 0; n < curve.Points.size(); ++n) {
+        const double t = static_cast<double>(n) / intervals;
+        const float x = static_cast<float>(ends[0] + (static_cast<double>(ends[3]) - ends[0]) * t);
+        const float y = static_cast<float>(ends[1] + (static_cast<double>(ends[4]) - ends[1]) * t);
+        const float z = static_cast<float>(ends[2] + (static_cast<double>(ends[5]) - ends[2]) * t);
+        if (static_cast<float>(curve.Points[n].Value) != corner.Probe(x, y, z).T) ++result.differentFromProbe;
+        if (n > 0) steps.push_back(std::fabs(curve.Points[n].Value - curve.Points[n - 1].Value));
+    }
+    for (std::size_t n = 0; n < steps.size(); ++n) {
+        result.largest = std::max(result.largest, steps[n]);
+        const double before = n > 0 ? steps[n - 1] : 0, after = n + 1 < steps.size() ? steps[n + 1] : 0;
+        if (steps[n] > 2 * std::max(before, after) + 1e-3 && result.jumps++ == 0)
+            result.firstJump = std::to_string(steps[n]) + " K after " + std::to_string(curve.Points[n].Distance) +
+                               " m, beside " + std::to_string(before) + " and " + std::to_string(after);
+    }
+    return result;
+}
+
+}  // namespace
+
+// Through the corner's brick along x, and along y in the top face behind its resistance across
+// the inside corner, the curve is the probe's field: between points 1 mm apart it changes as
+// the field's gradient does, with no step at the cells' centres or faces.
+TEST(LineCurve, CurveThroughTheLShapedCornerHasNoStepsAtCellCentresOrFaces) {
+    SolvedWall corner(LCornerText());
+    const LineEnds lines[] = {
+        {0.15f, 0.31f, 0.37f, 0.3f, 0.31f, 0.37f},
+        {0.2999f, 0.2f, 0.5f, 0.2999f, 0.4f, 0.5f},
+    };
+    for (const LineEnds& ends : lines) {
+        const int intervals =
+            static_cast<int>(std::lround(std::hypot(ends[3] - ends[0], ends[4] - ends[1]) / 0.001));
+        const CurveSteps steps = StepsOfCurve(corner, ends, intervals);
+        EXPECT_EQ(steps.jumps, 0) << LineEndPointText("", ends) << ": " << steps.firstJump << "; largest step "
+                                  << steps.largest << " K";
+        EXPECT_EQ(steps.differentFromProbe, 0) << LineEndPointText("", ends);
+    }
 }
 
 TEST(LineCurve, NoCurveFromResultsOfAChangedInput) {
