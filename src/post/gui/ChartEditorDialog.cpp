@@ -9,8 +9,11 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QIcon>
 #include <QLabel>
+#include <QScreen>
 #include <QPixmap>
 #include <QHBoxLayout>
 #include <QLegend>
@@ -97,7 +100,47 @@ ChartEditorDialog::ChartEditorDialog(QChart& chart, ChartEditorHooks hooks, QWid
 void ChartEditorDialog::Run(QWidget& owner, QChart& chart, State& state, ChartEditorHooks hooks) {
     const DialogOpenScope open(state);
     ChartEditorDialog editor(chart, std::move(hooks), &owner);
+    // Its own size before it is placed: a dialog not yet shown has a stand-in size, and placed
+    // by that it grew past the screen's bottom when it took its real size.
+    editor.adjustSize();
+    QRect plot;
+    if (chart.scene() && !chart.scene()->views().isEmpty()) {
+        const QGraphicsView* view = chart.scene()->views().front();
+        const QRect inView = view->mapFromScene(chart.mapRectToScene(chart.plotArea())).boundingRect();
+        plot = QRect(view->viewport()->mapToGlobal(inView.topLeft()), inView.size());
+    }
+    const QRect ownerFrame = FrameRect(owner.window());
+    const QScreen* screen = QGuiApplication::screenAt(ownerFrame.center());
+    if (!screen) screen = owner.screen();
+    if (screen) {
+        const QSize frameSize = editor.size().grownBy(FrameMargins(&editor));
+        const QRect place = FirstPlace(frameSize, ownerFrame, plot, screen->availableGeometry(), MainMenuArea());
+        editor.move(place.topLeft());  // taken as the frame's corner; no longer centred over the owner
+    }
     ExecOver(&editor, &owner);
+}
+
+QRect ChartEditorDialog::FirstPlace(const QSize& frameSize, const QRect& owner, const QRect& plot,
+                                    const QRect& available, const QRect& keepFree) {
+    const QSize size = frameSize;
+    const QPoint corners[] = {QPoint(owner.right() + 1, owner.top()), QPoint(owner.left() - size.width(), owner.top()),
+                              QPoint(owner.left(), owner.bottom() + 1), QPoint(owner.left(), owner.top() - size.height())};
+    const auto covered = [](const QRect& a, const QRect& b) {
+        const QRect both = a.intersected(b);
+        return both.isEmpty() ? 0LL : static_cast<long long>(both.width()) * both.height();
+    };
+    QRect best;
+    long long bestPlot = 0, bestOwner = 0;
+    for (const QPoint& corner : corners) {
+        const QRect frame = KeepFrameOnScreen(QRect(corner, size), available, keepFree);
+        const long long onPlot = covered(frame, plot), onOwner = covered(frame, owner);
+        if (best.isNull() || onPlot < bestPlot || (onPlot == bestPlot && onOwner < bestOwner)) {
+            best = frame;
+            bestPlot = onPlot;
+            bestOwner = onOwner;
+        }
+    }
+    return best;
 }
 
 QString ChartEditorDialog::TitleLines(const QString& chartTitle) {

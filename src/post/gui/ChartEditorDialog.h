@@ -3,11 +3,13 @@
 // line). It edits the chart's title, its legend and background, each axis's title and range
 // (the window's automatic range or a fixed one), and each series' visibility, colour, line
 // width and point markers. Every change shows in the chart at once; the window's next rebuild
-// of its chart (a refresh, a new curve) sets its own titles and ranges again (a series hidden here
-// stays hidden). A range the chart
-// cannot show is refused with the reason, and the range fields go back to what the chart shows.
+// of its chart (a refresh, a new curve) sets its own titles and ranges again (a series hidden
+// here stays hidden). A range the chart cannot show is refused with the reason, and the range
+// fields go back to what the chart shows. The editor opens beside the chart's window, off its
+// plot where the screen has room.
 
 #include <QDialog>
+#include <QRect>
 
 #include <functional>
 
@@ -47,8 +49,14 @@ class ChartEditorDialog : public QDialog {
 public:
     ChartEditorDialog(QChart& chart, ChartEditorHooks hooks, QWidget* parent = nullptr);
 
-    // Runs the editor modally over owner, with DialogOpen set meanwhile.
+    // Runs the editor modally over owner, with DialogOpen set meanwhile. It opens beside the
+    // owner's frame (right, left, below or above it, where it covers least of the plot).
     static void Run(QWidget& owner, QChart& chart, State& state, ChartEditorHooks hooks);
+    // The frame the editor of size frameSize takes first beside the window frame owner, kept
+    // inside available and off keepFree: the first of right, left, below, above that covers
+    // none of plot, else the one that covers least of it. Screen pixels.
+    static QRect FirstPlace(const QSize& frameSize, const QRect& owner, const QRect& plot, const QRect& available,
+                            const QRect& keepFree);
 
     // The chart's title as lines of plain text, and the title those lines make.
     static QString TitleLines(const QString& chartTitle);

@@ -5,7 +5,8 @@
 // read plainly at the chart's first size, a ten-day record after "Clear" or a steady record asks
 // for few ticks, also zoomed out, "Blue panel" shades the chart or leaves it white, and its print
 // preview holds the whole chart. Values however small are read off their own axis; "Edit chart"
-// keeps what it set through "Draw" and "Reset axis", and refuses a range the chart cannot show.
+// opens beside the chart, keeps what it set through "Draw" and "Reset axis", and refuses a range
+// the chart cannot show.
 
 #include <QAction>
 #include <QApplication>
@@ -529,6 +530,52 @@ private slots:
                 const double expected = plot.bottom() - (value - low) / (high - low) * plot.height();
                 QVERIFY2(std::fabs(height - expected) < 2, qPrintable(QStringLiteral("%1 at %2, not %3").arg(value).arg(height).arg(expected)));
             }
+        }
+    }
+
+    // "Edit chart" opens with its whole frame on the screen and off the main window's menu bar,
+    // beside the chart, not over the plot whose change it shows, wherever the screen has room.
+    // It opened centred over the plot, and placed by its size before it was shown it grew past
+    // the screen's bottom.
+    void ChartEditorOpensBesideTheChart() {
+        QTemporaryDir folder;
+        ChartProgram program(folder);
+        program.ShowRecord(FlowRecord({1, 2, 3}));
+        RecordChartWindow* chart = program.Chart();
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        const QRect screen = chart->screen()->availableGeometry();
+        const struct {
+            const char* Case;
+            QRect Place;  // the chart's client area
+            bool RoomBeside;
+        } cases[] = {
+            {"room at the right", QRect(screen.left() + 10, screen.top() + 60, 300, 220), true},
+            {"room at the left", QRect(screen.right() - 330, screen.top() + 60, 300, 220), true},
+            {"low on the screen", QRect(screen.left() + 10, screen.bottom() - 240, 300, 220), true},
+            {"no room", QRect(screen.left() + 10, screen.top() + 40, screen.width() - 40, screen.height() - 80), false},
+        };
+        for (const auto& c : cases) {
+            chart->setGeometry(c.Place);
+            QTest::qWait(30);
+            QRect frame, plot;
+            QTimer::singleShot(0, [&] {
+                QWidget* editor = QApplication::activeModalWidget();
+                QVERIFY(editor);
+                // The offscreen platform draws no frame but reports a stand-in of a few pixels,
+                // which the program's placement rightly does not count: the frame it placed is
+                // the window's size at the frame's corner.
+                frame = QRect(editor->frameGeometry().topLeft(), editor->size());
+                const QRectF inChart = chart->Chart()->mapRectToScene(chart->Chart()->plotArea());
+                auto* view = chart->findChild<QChartView*>();
+                const QRect inView = view->mapFromScene(inChart).boundingRect();
+                plot = QRect(view->viewport()->mapToGlobal(inView.topLeft()), inView.size());
+                static_cast<QDialog*>(editor)->reject();
+            });
+            chart->Action(QStringLiteral("Editchart1"))->trigger();
+            QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1: frame %2 %3 %4x%5").arg(QString::fromLatin1(c.Case))
+                                                            .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+            QVERIFY2(!frame.intersects(MainMenuArea()), c.Case);
+            if (c.RoomBeside) QVERIFY2(!frame.intersects(plot), c.Case);
         }
     }
 
