@@ -440,6 +440,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::FirstActivation() {
     if (firstActivationDone_) return;
     firstActivationDone_ = true;
+    const int errorsBefore = state_.Shell.ExceptionCount;
     if (splash_) {
         splash_->close();
         splash_->deleteLater();
@@ -481,6 +482,10 @@ void MainWindow::FirstActivation() {
     ShowMessageWindow();
     for (const std::string& line : StartupTips()) diagnostics_.MessageLine(line);
     if (commandLine_) commandLine_();
+    // An error of the start (a damaged desktop file) is reported before the tips; in a low
+    // message window the tips would scroll it out of sight.
+    if (state_.Shell.ExceptionCount != errorsBefore)
+        if (auto* messages = registry_.Get<MessageWindow>(QStringLiteral("Debug"))) messages->ShowLastError();
 }
 
 // ---- Errors ------------------------------------------------------------------------------
