@@ -210,6 +210,22 @@ private slots:
         QCOMPARE(state.Run.CurrentTime, 3600.0);
     }
 
+    // The window is wide enough for its title bar to show "Options transient calculation"
+    // whole: the title in a bold face beside the frame's icon and three buttons, each at least
+    // as wide as a line of that face is high, with some padding.
+    void TheTransientTitleIsShownWhole() {
+        State state;
+        RecordingSolveLink solve;
+        TransientOptionsDialog form(state, solve);
+        form.show();
+        QCOMPARE(form.windowTitle(), QStringLiteral("Options transient calculation"));
+        QFont bold = form.font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        QVERIFY2(form.width() >= metrics.horizontalAdvance(form.windowTitle()) + 4 * (metrics.height() + 6),
+                 QByteArray::number(form.width()).constData());
+    }
+
     // The stop time reaches as far as a run can (1E15 s): a time string beyond it shows red with
     // its seconds and Apply refuses it, so that the start never refuses what the dialog took.
     void TransientStopTimeEndsWhereARunCanEnd() {
