@@ -85,12 +85,32 @@ QString RangeText(double low, double high, bool integer) {
         .arg(integer ? QStringLiteral("a whole number") : QStringLiteral("a number"),
              QString::number(low, 'g', 6), QString::number(high, 'g', 6));
 }
+
+// The refusal shown in window follows its fields: the first enabled field in error, or none.
+void FollowRefusal(const QWidget& window) {
+    auto* label = window.findChild<QLabel*>(QStringLiteral("Refusal"));
+    if (!label || label->isHidden()) return;
+    for (NumberField* field : window.findChildren<NumberField*>()) {
+        if (field->isEnabled() && !field->IsValid()) {
+            label->setText(field->RefusalText());
+            return;
+        }
+    }
+    label->clear();
+    label->hide();
+}
 }  // namespace
 
 void NumberField::ShowState() {
     const bool valid = IsValid();
     setStyleSheet(valid ? QString() : QStringLiteral("QLineEdit { background: #ffb0b0; }"));
     setToolTip(valid ? QString() : RangeText(low_, high_, kind_ == Kind::Integer));
+    FollowRefusal(*window());
+}
+
+void NumberField::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) FollowRefusal(*window());
 }
 
 QString NumberField::RefusalText() const {

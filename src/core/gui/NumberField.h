@@ -42,8 +42,12 @@ public:
     // The fields of window that are enabled and in error; the first gets the focus.
     static bool AllEnabledValid(const QWidget& window);
     // As AllEnabledValid; the refusal of the first field in error is shown in label, which is
-    // hidden when every field is valid.
+    // hidden when every field is valid. A refusal that is shown follows the fields as they are
+    // typed or disabled: it names the first field still in error, and goes once none is.
     static bool ExplainFirstInvalid(const QWidget& window, QLabel* label);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void ShowState();
@@ -54,6 +58,7 @@ private:
 };
 
 // The label of a window in which a refused entry is explained (object name "Refusal"); hidden.
+// The window's fields keep it up to date while it is shown.
 QLabel* NewRefusalLabel(QWidget* window);
 
 // value with at most decimals fraction digits, trailing zeros and a trailing point dropped.

@@ -12,6 +12,7 @@
 #include "core/Helpers.h"
 #include "core/SettingLimits.h"
 #include "core/gui/NumberField.h"
+#include "core/gui/WidgetHelpers.h"
 
 namespace fento::gui {
 
@@ -60,6 +61,9 @@ TransientOptionsDialog::TransientOptionsDialog(State& state, SolveWindowLink& so
     layout->addWidget(currentGroup);
     layout->addWidget(Refusal);
     layout->addLayout(buttonRow);
+    // The fields alone would make the window narrower than its title, which the title bar
+    // would then cut ("Options tra... calculation").
+    setMinimumWidth(TitleBarWidth(*this));
     FormShow();
 }
 

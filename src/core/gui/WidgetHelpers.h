@@ -2,6 +2,7 @@
 // Small pieces of widget code that several windows share.
 
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -36,6 +37,16 @@ inline QButtonGroup* AddRadioGroup(QWidget* parent, QVBoxLayout* layout,
 inline QButtonGroup* AddRadioGroup(QWidget* parent, QVBoxLayout* layout,
                                    std::initializer_list<const char*> items) {
     return AddRadioGroup(parent, layout, std::span<const char* const>(items.begin(), items.size()));
+}
+
+// The least width at which a window manager's title bar shows window's title whole: the title
+// in a bold face of the window's font (title bars use a bold face about the size of the
+// program's), and room for the frame's icon and its three buttons.
+inline int TitleBarWidth(const QWidget& window) {
+    constexpr int FrameIconAndButtons = 110;
+    QFont bold = window.font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(window.windowTitle()) + FrameIconAndButtons;
 }
 
 // Puts the caret at the end of text line `line` (from 1) and scrolls it into view; nothing

@@ -1,6 +1,5 @@
 #include "shell/gui/MainWindow.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -8,7 +7,6 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -54,31 +52,12 @@
 #include "core/gui/WindowRoles.h"
 #include "shell/gui/ActivationOrder.h"
 #include "shell/gui/ApplicationSwitch.h"
+#include "shell/gui/MainMenuKeys.h"
 
 namespace fento::gui {
 
 namespace {
 
-// F2 on a table's cell that it edits on that key opens the cell's editor there, ahead of the
-// report preview that the key starts from every other window (and from a list of fixed items).
-class TableEditKeyKeeper : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::ShortcutOverride) return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const auto* table = qobject_cast<QAbstractItemView*>(watched);
-        if (key->key() != Qt::Key_F2 || key->modifiers() != Qt::NoModifier || !table ||
-            !(table->editTriggers() & QAbstractItemView::EditKeyPressed))
-            return false;
-        const QModelIndex cell = table->currentIndex();
-        if (!cell.isValid() || !(cell.flags() & Qt::ItemIsEditable)) return false;
-        event->accept();
-        return true;
-    }
-};
 const QColor ErrorRed(255, 0, 0);
 }  // namespace
 
@@ -98,15 +77,12 @@ MainWindow::MainWindow(State& state, QtDiagnostics& diagnostics, WindowRegistry&
     runControl_ = std::make_unique<RunControl>(state_, diagnostics_, diagnostics_, *runWindows_);
     CreateSolveMenu();
     CreateInfoMenu();
-    // The main menu's function keys work from every window of the program (the message window
-    // after a start, the record window, the views), not only from the main window; a modal
-    // dialog still keeps them, and a widget that uses such a key itself takes it first
-    // (shortcut override). The Ctrl keys stay the main window's: the step list and the record
-    // have Open and Save keys of their own.
-    for (const char* name : {"Start1", "Starttransientanalysis1", "ViewSets1", "Viewlogform1",
-                             "StartsteadystateCEN1", "ResetAll", "Previewreport1", "BCform1"})
-        if (QAction* action = Action(QString::fromLatin1(name))) action->setShortcutContext(Qt::ApplicationShortcut);
-    qApp->installEventFilter(new TableEditKeyKeeper(this));
+    // The main menu's function keys and its file keys work alike from every window of the
+    // program (the message window after a start, the pick list, the record window, the views),
+    // with the main window's questions; a window's own command on such a key comes first.
+    MakeKeysProgramWide(*this, {"Start1", "Starttransientanalysis1", "ViewSets1", "Viewlogform1",
+                                "StartsteadystateCEN1", "ResetAll", "Previewreport1", "BCform1",
+                                "New1", "Open1", "Save1"});
     FormCreate();
 }
 
@@ -465,6 +441,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::FirstActivation() {
     if (firstActivationDone_) return;
     firstActivationDone_ = true;
+    const int errorsBefore = state_.Shell.ExceptionCount;
     if (splash_) {
         splash_->close();
         splash_->deleteLater();
@@ -515,6 +492,10 @@ void MainWindow::FirstActivation() {
     ShowMessageWindow();
     for (const std::string& line : StartupTips()) diagnostics_.MessageLine(line);
     if (commandLine_) commandLine_();
+    // An error of the start (a damaged desktop file) is reported before the tips; in a low
+    // message window the tips would scroll it out of sight.
+    if (state_.Shell.ExceptionCount != errorsBefore)
+        if (auto* messages = registry_.Get<MessageWindow>(QStringLiteral("Debug"))) messages->ShowLastError();
 }
 
 // ---- Errors ------------------------------------------------------------------------------

@@ -51,6 +51,13 @@ std::filesystem::path BackupFilePath(const std::filesystem::path& path) {
 
 bool SaveInputText(const std::filesystem::path& path, std::string_view text, bool backup,
                    platform::Diagnostics& diagnostics) {
+    // A text that will not be written (write-protected, a FIFO, a folder) leaves everything as
+    // it was, its backup too: the refusal comes before any file is touched.
+    if (auto writable = platform::CheckWriteTarget(path); !writable) {
+        diagnostics.Notify(platform::MessageKind::Error,
+                           "Could not save " + path.string() + ": " + writable.Error);
+        return false;
+    }
     std::error_code error;
     if (backup && std::filesystem::exists(path, error)) {
         std::string old;

@@ -20,7 +20,8 @@ platform::FileResult LoadInputText(const std::filesystem::path& path, std::strin
 // The backup of a saved text: the same name with the extension ".BAK".
 std::filesystem::path BackupFilePath(const std::filesystem::path& path);
 
-// Saves text atomically. With backup, an existing file is first copied to its backup name; a
+// Saves text atomically. A file that may not be written (CheckWriteTarget) is refused before
+// anything is touched. With backup, an existing file is first copied to its backup name; a
 // backup that cannot be made is reported as a warning and the save goes on. A failed save is
 // reported as an error; false then, and the old file is left.
 bool SaveInputText(const std::filesystem::path& path, std::string_view text, bool backup,

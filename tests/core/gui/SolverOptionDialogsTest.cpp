@@ -120,6 +120,46 @@ private slots:
         }
     }
 
+    // A refusal that "Apply" showed follows what the person does next: while a field is still
+    // in error it is the one named, and the red text goes once no enabled field is, whether the
+    // value was put right or the field left by choosing another criterion.
+    void ARefusalGoesOnceTheFieldsArePutRight() {
+        State state;
+        RecordingSolveLink solve;
+        SteadyStateOptionsDialog form(state, solve);
+        form.show();
+        Type(form.L_critflow, QStringLiteral("100.5"));
+        Type(form.L_w, QStringLiteral("2.5"));
+        form.BitBtn1->click();
+        QVERIFY(form.Refusal->isVisible());
+        QCOMPARE(form.Refusal->text(), QStringLiteral("Boundary flows: enter a number from 0 to 100."));
+        Type(form.L_critflow, QStringLiteral("0.02"));
+        QVERIFY(form.Refusal->isVisible());
+        QCOMPARE(form.Refusal->text(), QStringLiteral("Omega (1.0-2.0): enter a number from 1 to 2."));
+        Type(form.L_w, QStringLiteral("1.5"));
+        QVERIFY(!form.Refusal->isVisible());
+        QVERIFY(form.L_w->styleSheet().isEmpty() && form.L_critflow->styleSheet().isEmpty());
+
+        Type(form.L_critflow, QStringLiteral("200"));
+        form.BitBtn1->click();
+        QVERIFY(form.Refusal->isVisible());
+        QTest::mouseClick(form.IterButton, Qt::LeftButton);
+        QVERIFY(!form.Refusal->isVisible());
+        form.BitBtn1->click();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(state.Solver.StopOnIterations, std::uint8_t{1});
+        QCOMPARE(state.Solver.RelaxationCoeff, 1.5f);
+
+        // The transient options alike.
+        TransientOptionsDialog transient(state, solve);
+        transient.show();
+        Type(transient.L_SimTime, QStringLiteral("0"));
+        transient.okbtn->click();
+        QVERIFY(transient.Refusal->isVisible());
+        Type(transient.StopTimeStr, QStringLiteral("1h"));
+        QVERIFY(!transient.Refusal->isVisible());
+    }
+
     void ChangingTheCriterionDuringARunRestartsItsHitCount() {
         State state;
         RecordingSolveLink solve;
@@ -168,6 +208,22 @@ private slots:
         QVERIFY(!form.isVisible());
         QCOMPARE(state.Solver.StopTime, 172800.0);
         QCOMPARE(state.Run.CurrentTime, 3600.0);
+    }
+
+    // The window is wide enough for its title bar to show "Options transient calculation"
+    // whole: the title in a bold face beside the frame's icon and three buttons, each at least
+    // as wide as a line of that face is high, with some padding.
+    void TheTransientTitleIsShownWhole() {
+        State state;
+        RecordingSolveLink solve;
+        TransientOptionsDialog form(state, solve);
+        form.show();
+        QCOMPARE(form.windowTitle(), QStringLiteral("Options transient calculation"));
+        QFont bold = form.font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        QVERIFY2(form.width() >= metrics.horizontalAdvance(form.windowTitle()) + 4 * (metrics.height() + 6),
+                 QByteArray::number(form.width()).constData());
     }
 
     // The stop time reaches as far as a run can (1E15 s): a time string beyond it shows red with

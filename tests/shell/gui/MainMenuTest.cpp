@@ -26,11 +26,13 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <map>
 
 #include "ShellTestSupport.h"
 #include "post/gui/PostWindows.h"
+#include "post/gui/ProjectWindowLink.h"
 #include "post/records/gui/RecordWindow.h"
 #include "preproc/gui/PreprocWindows.h"
 #include "preproc/gui/PreprocessorWindow.h"
@@ -41,6 +43,7 @@
 #include "shell/settings/DesktopFile.h"
 #include "shell/settings/gui/DesktopLayout.h"
 #include "core/gui/WindowRoles.h"
+#include "core/gui/FunctionStepsWindow.h"
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -633,6 +636,59 @@ private slots:
         materials->setFocus();
         QTest::keyClick(materials, Qt::Key_F2);
         QTRY_COMPARE(modalTitle, QStringLiteral("Report"));
+    }
+
+    // Ctrl+N, Ctrl+O and Ctrl+S do from every window what the File menu does, with its
+    // questions: "Save current data?" for an unsaved project (Cancel keeps it), the refusal of
+    // an empty drawing. A window with an Open of its own (the step list) keeps its key.
+    void TheFileKeysWorkFromEveryWindowWithTheMainQuestions() {
+        FullProgram p;
+        LinkProjectFiles(p.Main(), p.model);
+        std::deque<std::string> noFiles;
+        int mainDialogs = 0;
+        fento::gui::test::AnswerFileDialogs(p.Main(), noFiles, &mainDialogs);
+        auto* steps = static_cast<FunctionStepsWindow*>(p.Window("StepsForm"));
+        int stepDialogs = 0;
+        steps->AskOpenFileName = [&stepDialogs](const QString&) {
+            ++stepDialogs;
+            return QString();
+        };
+        const struct {
+            const char* from;
+            Qt::Key key;
+            bool saved;          // the project as it was last saved
+            const char* asked;   // by the main window, or nothing
+            int stepDialogs;     // the step list's own open dialogs
+        } cases[] = {
+            {"Debug", Qt::Key_N, false, "Save current data?", 0},
+            {"MatListForm", Qt::Key_N, false, "Save current data?", 0},
+            {"RecordForm1", Qt::Key_N, false, "Save current data?", 0},
+            {"PreprocForm", Qt::Key_O, false, "Save current data?", 0},
+            {"Debug", Qt::Key_O, false, "Save current data?", 0},
+            {"BCform", Qt::Key_S, true, "Pre-processor is empty - nothing to save.", 0},
+            {"MatListForm", Qt::Key_S, true, "Pre-processor is empty - nothing to save.", 0},
+            {"StepsForm", Qt::Key_O, false, nullptr, 1},
+        };
+        for (const auto& c : cases) {
+            const QByteArray what = QByteArray(c.from) + " Ctrl+" + QKeySequence(c.key).toString().toLatin1();
+            QWidget* window = p.Window(c.from);
+            window->show();
+            window->activateWindow();
+            QVERIFY2(QTest::qWaitForWindowActive(window), what.constData());
+            p.program.state.Flags.ProjectSaved = c.saved;
+            p.program.boxes.clear();
+            p.program.answers = {platform::ButtonCancel};
+            stepDialogs = 0;
+            QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, c.key, Qt::ControlModifier);
+            QVERIFY2(p.program.boxes.size() == std::size_t(c.asked ? 1 : 0),
+                     (what + " " + (p.program.boxes.empty() ? "" : p.program.boxes[0].Text.c_str())).constData());
+            if (c.asked) QVERIFY2(p.program.Asked(c.asked), what.constData());
+            QVERIFY2(stepDialogs == c.stepDialogs, what.constData());
+            QVERIFY2(mainDialogs == 0, what.constData());
+            // Cancel kept the problem.
+            QCOMPARE(p.program.state.Flags.ProjectSaved, std::uint8_t(c.saved));
+            window->hide();
+        }
     }
 
     // Options, "Save desktop file" over an existing file: after the file dialog and its

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTimer>
 #include <QtTest>
 
@@ -259,6 +260,30 @@ private slots:
         QVERIFY(!program.state.Flags.DesktopLoaded);
         QVERIFY(!program.main->BatchHasFailed());
         QVERIFY(program.registry.Get<MessageWindow>("Debug")->Text().contains("ERROR:"));
+    }
+
+    // A damaged desktop file at the start is reported where the person sees it: in a message
+    // window as low as the one placed below the drawing on a common screen, the error lines stay
+    // in view after the tips, and the tips follow them.
+    void ADesktopFileErrorStaysInViewAfterTheTips() {
+        QTemporaryDir folder;
+        QVERIFY(WriteDesktopFile(folder, {{8, "850 300 six 300 1  Material list"}}, "0 0 0 0 0  x"));
+        Program program(folder.path());
+        auto* debug = program.registry.Get<MessageWindow>("Debug");
+        debug->resize(480, 89);
+        program.main->show();
+        program.main->FirstActivation();
+        QVERIFY(QTest::qWaitForWindowExposed(debug));
+        QCOMPARE(debug->height(), 89);
+        QPlainTextEdit* memo = debug->Memo1();
+        const auto inView = [memo](const QString& line) {
+            for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
+                if (block.text() == line) return memo->viewport()->rect().contains(memo->cursorRect(QTextCursor(block)));
+            return false;
+        };
+        QVERIFY(inView(QStringLiteral("ERROR:")));
+        QVERIFY(inView(QStringLiteral("  Desktop file line 8: the window's numbers are expected.")));
+        QVERIFY(memo->toPlainText().contains(QStringLiteral("Tips to create and solve a problem:")));
     }
 
     // The desktop save dialog adds ".DES" to a name typed without extension.

@@ -412,8 +412,16 @@ bool MaterialEditorWindow::LeaveEditPage() {
     const bool unchanged = editMode_ == MaterialEditMode::Modifying && selected >= 0 &&
                            model_.Materials()[selected] == record;
     const int index = CommitMaterialEdit(model_.Materials(), record, editMode_, selected, diagnostics_);
-    // A name that is taken keeps the person on the edit page with what was typed.
-    if (index < 0) return false;
+    // A name that is taken keeps the person on the edit page once, with the name as it was (the
+    // entry's own, or none for a new one) in place of the one refused, so that the next "List",
+    // close or Escape stores the rest of the edit, or leaves an empty insert, and gets out.
+    if (index < 0) {
+        const bool modifying = editMode_ == MaterialEditMode::Modifying && selected >= 0;
+        NameEdit->setText(modifying ? Q(model_.Materials()[selected].Name.Text()) : QString());
+        NameEdit->setFocus();
+        NameEdit->selectAll();
+        return false;
+    }
     editMode_ = MaterialEditMode::None;
     if (!unchanged) modified_ = true;
     FillList(index);

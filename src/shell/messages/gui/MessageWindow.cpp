@@ -2,6 +2,8 @@
 
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
 #include "core/gui/TextEdit.h"
@@ -33,5 +35,14 @@ void MessageWindow::AddLine(std::string_view line) {
 void MessageWindow::ClearMessages() { memo_->clear(); }
 
 QString MessageWindow::Text() const { return memo_->toPlainText(); }
+
+void MessageWindow::ShowLastError() {
+    for (QTextBlock block = memo_->document()->lastBlock(); block.isValid(); block = block.previous()) {
+        if (block.text() != QLatin1String("ERROR:")) continue;
+        // Lines do not wrap here: the scroll bar counts lines.
+        memo_->verticalScrollBar()->setValue(block.blockNumber());
+        return;
+    }
+}
 
 }  // namespace fento::gui

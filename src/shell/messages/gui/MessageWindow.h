@@ -21,6 +21,10 @@ public:
     // Accepts a diagnostic text and discards it: only lines added with AddLine are shown.
     void WriteMessage(std::string_view text) { (void)text; }
     QString Text() const;
+    // Scrolls the last error report ("ERROR:" and its lines) into view, its first line at the
+    // top as far as the lines after it allow; lines added later do not scroll it away until
+    // the person scrolls to the end again.
+    void ShowLastError();
     QPlainTextEdit* Memo1() const { return memo_; }
 
 private:

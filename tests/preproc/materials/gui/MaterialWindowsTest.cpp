@@ -487,6 +487,59 @@ private slots:
         QCOMPARE(w.editor.NameEdit->text(), QString());
     }
 
+    // A name that another entry has (any case) is refused once, and the name field then holds
+    // the name as it was: the next Escape leaves the editor with the list whole. A renamed entry
+    // keeps its name with the other values typed; a new entry is dropped at "All fields...".
+    void ATakenNameIsRefusedOnceAndTheEditorCanBeLeft() {
+        const std::string taken = "concrete already exists. This will not be replaced.";
+        const struct {
+            const char* work;
+            bool insert;
+            const char* nameAfterRefusal;
+            std::vector<platform::Button> answers;
+            std::vector<std::string> messages;  // their beginnings
+        } cases[] = {
+            {"rename", false, "Pine", {platform::ButtonOk, platform::ButtonNo},
+             {taken, "Do you want to save to file DEFAULT.MTL"}},
+            {"insert", true, "", {platform::ButtonOk, platform::ButtonCancel},
+             {taken, "All fields have to be filled in."}},
+        };
+        for (const auto& c : cases) {
+            Windows w(Sample());
+            const int count = w.model.Materials().Count();
+            w.pickList.SetCurrentMaterial(IndexOf(w.model, "Pine"));
+            w.form.show();
+            w.diagnostics.ScriptedAnswers.assign(c.answers.begin(), c.answers.end());
+            QString nameAfterRefusal;
+            bool stayedAfterRefusal = false, leftByEscape = false;
+            QTimer::singleShot(0, [&] {
+                MaterialEditorWindow& editor = w.editor;
+                if (c.insert) editor.InsertRecord1Click();
+                editor.NameEdit->selectAll();
+                QTest::keyClicks(editor.NameEdit, QStringLiteral("concrete"));
+                for (QLineEdit* value : {editor.LambdaXEdit, editor.LambdaYEdit, editor.CapacityEdit})
+                    value->setText(QStringLiteral("0.9"));
+                QTest::keyClick(editor.NameEdit, Qt::Key_Escape);
+                stayedAfterRefusal = editor.isVisible() && editor.PageControl->currentIndex() == 1;
+                nameAfterRefusal = editor.NameEdit->text();
+                QTest::keyClick(editor.NameEdit, Qt::Key_Escape);
+                leftByEscape = !editor.isVisible();
+                if (editor.isVisible()) editor.QDialog::done(QDialog::Rejected);
+            });
+            w.form.Editmaterials1Click();
+            QVERIFY2(stayedAfterRefusal, c.work);
+            QCOMPARE(nameAfterRefusal, QString::fromLatin1(c.nameAfterRefusal));
+            QVERIFY2(leftByEscape, c.work);
+            const std::vector<std::string> messages = w.Messages();
+            QVERIFY2(messages.size() == c.messages.size(), c.work);
+            for (std::size_t i = 0; i < messages.size(); ++i) QVERIFY2(messages[i].starts_with(c.messages[i]), c.work);
+            QCOMPARE(w.model.Materials().Count(), count);
+            QCOMPARE(w.model.Materials()[IndexOf(w.model, "Concrete")].Capacity.Text(), std::string("2"));
+            QCOMPARE(w.model.Materials()[IndexOf(w.model, "Pine")].Capacity.Text(),
+                     std::string(c.insert ? "0.8" : "0.9"));
+        }
+    }
+
     void TheEditorsListJumpsByLetterAndRefusesToCloseEmpty() {
         Windows w(Sample());
         w.editor.show();

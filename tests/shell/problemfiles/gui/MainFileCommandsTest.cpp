@@ -107,6 +107,30 @@ private slots:
         QCOMPARE(state.Run.SteadyInProgress, std::uint8_t{1});
     }
 
+    // Saving a text that has been made write-protected since it was opened is refused with
+    // the reason, and nothing is written: neither the text nor its backup.
+    void AWriteProtectedTextIsRefusedBeforeABackupIsMade() {
+        QTemporaryDir folder;
+        const QString wall = folder.filePath("wall.dat");
+        QFile file(wall);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(SampleWallText().toLatin1());
+        file.close();
+        FileProgram program(folder);
+        program.main->fileCommands().OpenInputDataFile(wall.toStdString());
+        const QByteArray before = FileBytes(wall);
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        program.main->Editor1()->appendPlainText("; edited");
+        program.boxes.clear();
+        program.Press("SavetextfileDAT1");
+        QCOMPARE(program.boxes.size(), std::size_t(1));
+        QCOMPARE(program.boxes[0].Kind, platform::MessageKind::Error);
+        QVERIFY(program.boxes[0].Text.starts_with("Could not save "));
+        QCOMPARE(FileBytes(wall), before);
+        QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.BAK"), QStringLiteral("*.bak")}, QDir::Files),
+                 QStringList());
+    }
+
     // A reset of the problem says "Please wait..." in the main window's caption.
     void ResettingTheProblemAsksToWait() {
         QTemporaryDir folder;
