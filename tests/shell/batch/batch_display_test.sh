@@ -66,10 +66,11 @@ wait_for_job() {
     job=
 }
 
-# A display that is gone: one of ours, ended, whose number nothing else takes meanwhile.
-start_display
-gone=$display
-stop_display
+# A display that cannot be opened: a number far above those that servers take first, with no
+# server (no socket, no lock) behind it.
+n=$((600 + $$ % 300))
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+gone=:$n
 
 fresh unopenable
 for variables in "DISPLAY=$gone" "WAYLAND_DISPLAY=wayland-$$" "DISPLAY=$gone QT_QPA_PLATFORM=xcb"; do

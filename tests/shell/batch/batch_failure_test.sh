@@ -44,7 +44,7 @@ check_failure() {
     grep -q "$expected" err.txt || fail "$name: no reason \"$expected\" on standard error"
 }
 check_failure log 'mkdir BatchLog.txt' 'batch log could not be written' wall.dat s nowait
-check_failure field ':' 'temperature field could not be written' wall.dat s nowait y none/x.ijk
+check_failure field ':' 'temperature field .*none/x.ijk cannot be written: its folder .*none cannot be reached' wall.dat s nowait y none/x.ijk
 check_failure output \
     '"$program" wall.dat s nowait 2>/dev/null; sed -i "s/WRITETOFILE=0/WRITETOFILE=1/" WALL.OPT; mkdir WALL.OUT' \
     'output file' wall.dat s nowait

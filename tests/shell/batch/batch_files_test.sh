@@ -117,10 +117,10 @@ fresh protected-log
 chmod 444 BatchLog.txt
 refused "protected batch log" BatchLog.txt "batch log could not be written" wall.dat s nowait
 
-# A record that cannot be saved fails the job; the record file stays as it was.
+# A record that cannot be saved is refused before the run; the record file stays as it was.
 fresh protected-record
 chmod 444 WALL.REC
-failed "protected record" WALL.REC "The record was not saved to .*WALL.REC" wall.dat s nowait r
+refused "protected record" WALL.REC "The record file .*WALL.REC cannot be written: the file is write-protected" wall.dat s nowait r
 
 # An options file that cannot be read (a folder here, which no one can read as a file).
 fresh options-folder
