@@ -499,18 +499,23 @@ float TempAtPointRetry(State& state, platform::Diagnostics& diagnostics, float& 
     found = false;
     float t = TempAtPoint(state, diagnostics, false, found, -1, -1, -1, x, y, z);
     if (found) return t;
-    for (int a = -1; a <= 1; ++a)
-        for (int b = -1; b <= 1; ++b)
-            for (int c = -1; c <= 1; ++c) {
-                const float px = static_cast<float>(x * (1.0 + c * static_cast<double>(sx)));
-                const float py = static_cast<float>(y * (1.0 + b * static_cast<double>(sy)));
-                const float pz = static_cast<float>(z * (1.0 + a * static_cast<double>(sz)));
-                t = TempAtPoint(state, diagnostics, false, found, -1, -1, -1, px, py, pz);
-                if (found) {
-                    x = px, y = py, z = pz;
-                    return t;
+    // Points moved along one axis are tried first, then along two, then along all three: a point
+    // on a face towards void finds the material beside that face without being carried along the
+    // face (across a resistance plane close by).
+    for (int moved = 1; moved <= 3; ++moved)
+        for (int a = -1; a <= 1; ++a)
+            for (int b = -1; b <= 1; ++b)
+                for (int c = -1; c <= 1; ++c) {
+                    if ((a != 0) + (b != 0) + (c != 0) != moved) continue;
+                    const float px = static_cast<float>(x * (1.0 + c * static_cast<double>(sx)));
+                    const float py = static_cast<float>(y * (1.0 + b * static_cast<double>(sy)));
+                    const float pz = static_cast<float>(z * (1.0 + a * static_cast<double>(sz)));
+                    t = TempAtPoint(state, diagnostics, false, found, -1, -1, -1, px, py, pz);
+                    if (found) {
+                        x = px, y = py, z = pz;
+                        return t;
+                    }
                 }
-            }
     return t;
 }
 

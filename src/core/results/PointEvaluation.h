@@ -73,7 +73,8 @@ private:
 };
 
 // TempAtPoint at (x, y, z), then, when not found, at the 26 points shifted by the relative
-// amounts ±sx, ±sy, ±sz (a coordinate of 0 stays). On success x, y, z hold the point used.
+// amounts ±sx, ±sy, ±sz (a coordinate of 0 stays): first those moved along one axis, then along
+// two, then along three. On success x, y, z hold the point used.
 float TempAtPointRetry(State& state, platform::Diagnostics& diagnostics, float& x, float& y,
                        float& z, float sx, float sy, float sz, bool& found);
 

@@ -436,12 +436,11 @@ TEST(PointField, RandomProblemsReadOneContinuousFieldWithinTheirTemperatures) {
 
 namespace point_field_test {
 
-// The L-shaped corner of the report (brick, outside on x = 0, y = 0 and the top behind
-// 0.04 m²K/W, inside behind 0.13 m²K/W), solved to the steady state.
-struct SolvedLCorner : FieldRun {
-    SolvedLCorner() {
+// A problem of tests/data solved to the steady state.
+struct SolvedText : FieldRun {
+    explicit SolvedText(const char* name) {
         std::string bytes;
-        platform::ReadFileBytes(std::filesystem::path(FENTO_TEST_DATA_DIR) / "l-shaped-corner.dat", bytes);
+        platform::ReadFileBytes(std::filesystem::path(FENTO_TEST_DATA_DIR) / name, bytes);
         std::string text = platform::Cp1252ToUtf8(bytes);
         std::erase(text, '\r');
         FakeInputEditor editor;
@@ -451,6 +450,12 @@ struct SolvedLCorner : FieldRun {
         state.Solver.MaxIterations = 200000;
         while (!state.Run.StopCalculation) IterationStep(state, steps, services, diagnostics);
     }
+};
+
+// The L-shaped corner of the report (brick, outside on x = 0, y = 0 and the top behind
+// 0.04 m²K/W, inside behind 0.13 m²K/W).
+struct SolvedLCorner : SolvedText {
+    SolvedLCorner() : SolvedText("l-shaped-corner.dat") {}
 };
 
 }  // namespace point_field_test
@@ -479,4 +484,18 @@ TEST(PointField, LShapedCornerReadsNoStepAcrossAFaceOrACellCentre) {
         EXPECT_GT(ta, -10);
         EXPECT_LT(ta, 20);
     }
+}
+
+// A point on a face towards void is read from the material beside it by moving it a relative
+// 1e-6 (then 1e-5) off the face. Moving it along the face as well could carry it across a
+// resistance plane 1.2e-5 m away: the slab's lower face read the other side of the plane
+// (-0.84 degC where the field is 0.016 degC).
+TEST(PointField, APointOnAVoidFaceIsReadOnItsOwnSideOfANearbyResistancePlane) {
+    SolvedText slab("slab-in-void-with-plane.dat");
+    ASSERT_FALSE(slab.state.Run.PreparationFailed);
+    bool onFace = false, inside = false;
+    const double tFace = slab.At(1.2692, 0.16, 0.05, onFace);
+    const double tInside = slab.At(1.2692, 0.16, 0.0501, inside);
+    ASSERT_TRUE(onFace && inside);
+    EXPECT_NEAR(tFace, tInside, 1e-3);
 }
