@@ -355,6 +355,50 @@ private slots:
         }
     }
 
+    // The warning window says only what is true of the run it stands beside. A run on a drawing
+    // changed since its update is warned of; after "<CLICK TO UPDATE>" the next run, whose
+    // boundary-condition surfaces overlap, shows the overlap and nothing of previous data.
+    // Another problem opened takes the window of the problem before away.
+    void TheWarningWindowSpeaksOnlyOfTheRunBesideIt() {
+        QTemporaryDir folder;
+        DrawingProgram program(folder);
+        DrawAndSolve(program, 0);
+        PreprocessorWindow& form = *program.Form();
+        QTest::mouseClick(form.Lock, Qt::LeftButton);
+        QVERIFY(!program.model.Locked());
+        program.PreprocAction("Updateonchanges1")->trigger();
+        // An outside box over the lower half of the inside one.
+        form.Editor().SetSelectionBCType(3);
+        form.BCBtn->click();
+        DragOver(form.cdDrawbox1, CanvasPixel(form, -40, -600), CanvasPixel(form, 0, 0));
+        QCOMPARE(form.export1->text(), QStringLiteral("<CLICK TO UPDATE>"));
+        program.F9();
+        const QString previousData = QStringLiteral("Simulation is currently made using previous data.");
+        QVERIFY(program.Warning().isVisible());
+        QVERIFY2(program.Warning().Text().contains(previousData), qPrintable(program.Warning().Text()));
+
+        form.export1->trigger();
+        QCOMPARE(form.export1->text(), QStringLiteral("<Update OK>"));
+        QVERIFY(!program.Warning().isVisible());
+        // The flows of overlapping surfaces meet no heat-flow criterion: a count of iterations ends the run.
+        SolverSettings& solver = program.state.Solver;
+        solver.StopOnFlows = solver.StopOnTemps = solver.StopOnInternalFlowSum = 0;
+        solver.StopOnIterations = 1;
+        solver.MaxIterations = 200;
+        program.F9();
+        QVERIFY(program.state.Run.IterationCount > 0);
+        QVERIFY(program.Warning().isVisible());
+        QVERIFY2(program.Warning().Text().contains(QStringLiteral(" overlap with ")), qPrintable(program.Warning().Text()));
+        QVERIFY2(!program.Warning().Text().contains(previousData), qPrintable(program.Warning().Text()));
+
+        const QString typed = folder.filePath(QStringLiteral("typed.dat"));
+        QFile file(typed);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(TypedWall);
+        file.close();
+        program.main->fileCommands().OpenInputDataFile(typed.toStdString());
+        QVERIFY(!program.Warning().isVisible());
+    }
 };
 
 QTEST_MAIN(DrawnProblemRunTest)
