@@ -83,6 +83,9 @@ void ResetProblem(State& state, bool atStartup) {
     state.Mesh.ExpansionX = state.Mesh.ExpansionY = state.Mesh.ExpansionZ = 1.1f;
 
     if (!atStartup) {
+        // The problem tables stay those of the problem before until a text of this one is
+        // read: nothing that describes the present problem takes them until then.
+        state.Input.TextAheadOfTables = 1;
         NumericalGrid& grid = state.Grid;
         grid.CellTemp.Fill(0);
         grid.CondX.Fill(0);

@@ -180,9 +180,14 @@ void RegisterLineAndReportWindows(WindowRegistry& registry, State& state, Prepro
                              available.height() / 3 - frame.top() - frame.bottom());
             PlaceOnScreen(form, QRect(QPoint(beside.right() + 1, beside.top()), size.expandedTo(QSize(100, 100))));
         }
-        if (auto* solve = registry.Get<SolveWindow>(QStringLiteral("solvefm"))) solve->AddRefreshListener(form);
-        if (auto* mainForm = qobject_cast<MainWindow*>(main))
+        if (auto* solve = registry.Get<SolveWindow>(QStringLiteral("solvefm"))) {
+            solve->AddRefreshListener(form);
+            QObject::connect(solve, &SolveWindow::CalculationEnded, form, &LineCurveWindow::ShowFieldLeft);
+        }
+        if (auto* mainForm = qobject_cast<MainWindow*>(main)) {
             QObject::connect(mainForm, &MainWindow::ProblemReset, form, &LineCurveWindow::ClearCurve);
+            QObject::connect(mainForm, &MainWindow::ResultsReplaced, form, &LineCurveWindow::ShowFieldLeft);
+        }
         // A temperature line clicked in the drawing becomes the line shown; a double-click also
         // shows the window, whose showing draws the curve.
         if (auto* drawing = registry.Get<PreprocessorWindow>(QStringLiteral("PreprocForm")))

@@ -130,8 +130,10 @@ ReportSources ReportWindow::CollectSources() const {
             sources.AutoMeshText = Lines(memo->toPlainText());
     const DrawingContent& drawing = preproc_.Document().Content();
     sources.MaterialTable = FillMaterialTableMemo(drawing, preproc_.Materials());
-    // A problem typed as text has no drawing: its own boxes name the materials.
-    if (sources.MaterialTable.size() <= 2) sources.MaterialTable = ProblemMaterialTable(state_.Problem);
+    // A problem typed as text has no drawing: its own boxes name the materials (once its text
+    // is read; before that the boxes are those of the problem before).
+    if (sources.MaterialTable.size() <= 2 && !state_.Input.TextAheadOfTables)
+        sources.MaterialTable = ProblemMaterialTable(state_.Problem);
     if (drawing.HasObjects())
         if (const auto bounds = DrawingExtents(drawing))
             sources.DrawingExtent = {{static_cast<double>(bounds->Right - bounds->Left),

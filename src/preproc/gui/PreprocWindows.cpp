@@ -273,7 +273,7 @@ void RegisterPreprocWindows(WindowRegistry& registry, PreprocModel& model, State
                                  registry.Get<ObjectPropertiesWindow>(QStringLiteral("ObjEditor")), state, diagnostics);
         if (auto* defaults = registry.Get<DefaultMaterialDialog>(QStringLiteral("Defaultmtlform")); defaults && editor)
             defaults->SetMaterialFileLoader([editor, form](const std::string& path) {
-                if (editor->LoadMaterialFile(path, false)) form->MaterialListChanged();
+                form->ChangeMaterialList([&] { editor->LoadMaterialFile(path, false); });
             });
         return form;
     });

@@ -178,6 +178,11 @@ public:
     // After any change of the material list: every box re-bound to its material by name, the
     // pick list refilled, the drawing and the inspector shown again.
     void MaterialListChanged();
+    // Runs change (the material editor, a material file loaded) and then MaterialListChanged.
+    // When a drawn box's material now reads otherwise (its values, its colour, its place in
+    // the list, or whether it is there at all), the model exported before is out of date, as
+    // after an edit of the drawing: "<CLICK TO UPDATE>", and the automatic update when it runs.
+    void ChangeMaterialList(const std::function<void()>& change);
     void Editmaterials1Click();
     void Picklist1Click();
     // Shows the pick list in front of the drawing, which keeps the focus.

@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "core/NumberText.h"
+#include "preproc/materials/DrawnMaterials.h"
 #include "preproc/materials/MaterialSelection.h"
 #include "preproc/drawing/ProgramObjects.h"
 #include "preproc/materials/gui/MaterialEditorWindow.h"
@@ -130,12 +131,22 @@ void PreprocessorWindow::MaterialListChanged() {
     UpdateObjectInspector();
 }
 
+void PreprocessorWindow::ChangeMaterialList(const std::function<void()>& change) {
+    const std::vector<DrawnMaterial> before = DrawnMaterials(model_.Document().Content(), model_.Materials());
+    change();
+    MaterialListChanged();
+    if (DrawnMaterials(model_.Document().Content(), model_.Materials()) == before) return;
+    model_.SetGeometryUpToDate(false);
+    editor_->AutoUpdate();
+}
+
 void PreprocessorWindow::Editmaterials1Click() {
     if (!matEditForm_) return;
     model_.Document().ClearSelection();
     cdDrawbox1->Redraw();
-    const int chosen = matEditForm_->ShowModalAt(matListForm_ ? matListForm_->CurrentMaterial() : -1);
-    MaterialListChanged();
+    int chosen = -1;
+    ChangeMaterialList(
+        [&] { chosen = matEditForm_->ShowModalAt(matListForm_ ? matListForm_->CurrentMaterial() : -1); });
     if (matListForm_ && chosen >= 0 && chosen < model_.Materials().Count()) {
         matListForm_->SetCurrentMaterial(chosen);
         ShowMaterialPanel(model_.Materials()[chosen].Name.Raw(), chosen);

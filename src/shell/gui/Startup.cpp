@@ -206,6 +206,8 @@ std::unique_ptr<MainWindow> CreateWindows(State& state, QtDiagnostics& diagnosti
         diagnostics.SetInfoLogSink([log](std::string_view line) { log->AddLine(line); });
     if (auto* warning = registry.Get<WarningWindow>(QStringLiteral("WarningForm"))) {
         diagnostics.SetWarningSink([warning](std::string_view line) { warning->AddLine(line); });
+        // What it said was of the problem before.
+        QObject::connect(mainForm.get(), &MainWindow::ProblemReset, warning, &WarningWindow::ClearWarning);
         QObject::connect(warning, &QObject::destroyed, [&diagnostics] { diagnostics.SetWarningSink({}); });
     }
     return mainForm;

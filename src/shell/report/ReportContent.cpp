@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 
 #include "core/Helpers.h"
 #include "core/results/BCTypeText.h"
@@ -35,16 +36,24 @@ std::string ReportTitle(const std::string& currentFileName) {
 
 std::vector<std::string> CalculationLines(const State& state) {
     const RunState& run = state.Run;
-    std::string step = "Stable time step: " + FormatValue(run.TimeStep, true) + " s";
-    if (run.TimeStep > 60) step += " <=> " + SecondsToTimeStr(run.TimeStep);
-    return {
+    // The stable step of the model, not the last step of a transient run, which is shortened
+    // to end at the stop time.
+    const float stable = run.StableTimeStep;
+    std::string step = "Stable time step: " + FormatValue(stable, true) + " s";
+    if (stable > 60) step += " <=> " + SecondsToTimeStr(stable);
+    std::vector<std::string> lines{
         (run.LastAnalysisType == 1 ? "Steady-state simulation, " : "Transient simulation, ") +
             std::to_string(run.IterationCount) + " iterations",
         step,
-        "Number of computational cells=" + std::to_string(run.ComputationalCellCount) +
-            ", Nx=" + std::to_string(state.Grid.Nx) + " Ny=" + std::to_string(state.Grid.Ny) +
-            " Nz=" + std::to_string(state.Grid.Nz),
     };
+    // The cells are counted when a model of the present problem is prepared (a run, or the cell
+    // map of a view); before that there is no count to give, and the grid in force may still
+    // be that of the problem before.
+    if (run.ComputationalCellCount > 0 && !state.Input.TextAheadOfTables)
+        lines.push_back("Number of computational cells=" + std::to_string(run.ComputationalCellCount) +
+                        ", Nx=" + std::to_string(state.Grid.Nx) + " Ny=" + std::to_string(state.Grid.Ny) +
+                        " Nz=" + std::to_string(state.Grid.Nz));
+    return lines;
 }
 
 std::vector<std::string> BoundaryConditionLines(const ProblemTables& problem) {
@@ -52,6 +61,21 @@ std::vector<std::string> BoundaryConditionLines(const ProblemTables& problem) {
     std::vector<std::string> lines{std::to_string(count) + " types"};
     for (int n = 1; n <= count; ++n) lines.push_back(FormatBCTypeText(problem, n));
     return lines;
+}
+
+std::vector<std::string> BoundaryConditionDefinitionLines(const ProblemTables& problem) {
+    // The definitions in the form the solver takes them, written as the problem's types are.
+    auto types = std::make_unique<ProblemTables>();
+    types->TimeFunction = problem.TimeFunction;
+    types->BCTypeCount = std::clamp<int>(problem.BCTypeDefCount, 0, MaxBCTypes);
+    for (int n = 1; n <= types->BCTypeCount; ++n) {
+        const TBCTypeDef& def = problem.BCTypeDefs[n];
+        TBCTypeRecord& type = types->BCTypes[n];
+        type.Value = static_cast<float>(def.Value);
+        type.SurfaceResistance = def.SurfaceResistance;
+        type.Kind = def.FluxFlag ? BCKindHeatFlow : (def.ConstantFlag ? BCKindTemperature : BCKindTimeFunction);
+    }
+    return BoundaryConditionLines(*types);
 }
 
 int GeometryBandHeight(int sizeChoice, double extentX, double extentY) {
@@ -101,7 +125,11 @@ ReportContent BuildReportContent(const State& state, const ReportOptions& option
     if (options.HeatFlows) text("Boundary flows:", sources.SetsText);
     if (!sources.AutoMeshText.empty() && options.AutoMesh) text("Automatic mesh and L3D:", sources.AutoMeshText);
     if (options.CalculationInfo) text("Calculation:", CalculationLines(state));
-    if (options.BoundaryConditions) text("Boundary conditions:", BoundaryConditionLines(state.Problem));
+    // Until a text of the present problem is read, the problem tables are those of the problem
+    // before: a new problem has only the types it was given.
+    if (options.BoundaryConditions)
+        text("Boundary conditions:", state.Input.TextAheadOfTables ? BoundaryConditionDefinitionLines(state.Problem)
+                                                                   : BoundaryConditionLines(state.Problem));
     if (options.Geometry && sources.DrawingExtent) {
         ReportSection geometry{ReportSectionKind::Geometry, "Geometry:", {}, 0, options.PageBreak};
         geometry.Height = GeometryBandHeight(options.GeometrySize, sources.DrawingExtent->first,

@@ -65,12 +65,14 @@ std::string ReportedFileName(const State& state);
 // "FENTO report: %s " with the file name (no folder, upper case), cut before its first '.'.
 std::string ReportTitle(const std::string& currentFileName);
 
-// The three lines of the calculation section; the cell counts along the axes are those of the
-// numerical mesh that was solved (the grid in force).
+// The lines of the calculation section: the run, the stable time step and, once a model of the
+// present problem is prepared, its cell count and the cells along the axes of the grid in force.
 std::vector<std::string> CalculationLines(const State& state);
 
 // The count line and one line per boundary-condition type of the problem in force.
 std::vector<std::string> BoundaryConditionLines(const ProblemTables& problem);
+// The same of the type definitions (BCTypeDefs): the types of a problem not yet read.
+std::vector<std::string> BoundaryConditionDefinitionLines(const ProblemTables& problem);
 
 // The height of the geometry band for a size choice (0..4) and the drawing's extents: 150,
 // 300, 400, 500 or 650, lowered to round(height · ey / ex) + 1 for a drawing wider than tall.

@@ -91,6 +91,8 @@ bool RunControl::CommonStartChecks(bool steady) {
 
 void RunControl::Start1Click() {
     if (!CommonStartChecks(true)) return;
+    // The warning window speaks of the run about to start, not of one before it.
+    windows_.ClearWarning();
     SolverSettings& solver = state_.Solver;
     const TBCTypeRecord& firstType = state_.Problem.BCTypes[1];
     if (state_.Run.LastAnalysisType == 2) {
@@ -151,6 +153,8 @@ void RunControl::Starttransientanalysis1Click() {
     if (state_.Flags.BatchMode && state_.Shell.BatchStopTime > 0)
         state_.Solver.StopTime = state_.Shell.BatchStopTime;
     if (!CommonStartChecks(false)) return;
+    // The warning window speaks of the run about to start, not of one before it.
+    windows_.ClearWarning();
     if (!TimesAllowStart()) return;
     if (state_.Run.LastAnalysisType == 1) {
         if (!state_.Flags.BatchMode) {

@@ -61,6 +61,8 @@ public:
     virtual void HideSteadyOptions() {}
     virtual void ShowMessageWindow() {}
     virtual void ShowWarning(int kind) { (void)kind; }
+    // Empties and hides the warning window: a run begins that it has said nothing of yet.
+    virtual void ClearWarning() {}
 
     // The main window around a run.
     virtual void SetStartCaptions(const std::string& steady, const std::string& transient) {

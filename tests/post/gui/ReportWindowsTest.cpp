@@ -19,7 +19,10 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <deque>
+
 #include "../../preproc/DrawingBuilder.h"
+#include "core/Helpers.h"
 #include "post/gui/PostWindows.h"
 #include "post/view3d/gui/Post3DWindow.h"
 #include "post/view2d/gui/Post2DWindow.h"
@@ -48,10 +51,14 @@ struct ReportProgram {
     WindowRegistry registry;
     PreprocModel preproc;
     std::unique_ptr<MainWindow> main;
+    std::deque<platform::Button> answers;  // then the default answer
 
     explicit ReportProgram(const QTemporaryDir& folder) {
-        diagnostics.SetAsker([](platform::MessageKind, std::string_view, unsigned, platform::Button defaultButton) {
-            return defaultButton;
+        diagnostics.SetAsker([this](platform::MessageKind, std::string_view, unsigned, platform::Button defaultButton) {
+            if (answers.empty()) return defaultButton;
+            const platform::Button answer = answers.front();
+            answers.pop_front();
+            return answer;
         });
         QFile desktop(folder.filePath("FENTO.DES"));
         if (desktop.open(QIODevice::WriteOnly)) desktop.write("FENTO 6.03 \r\n3921\r\n0 (x)\r\n");
@@ -269,14 +276,14 @@ private slots:
         QCOMPARE(found, 2);
     }
 
-    // The calculation lines of a problem not yet run give nothing of the problem before: after
-    // the solved wall, another text opened and a new problem each report no cells and no time
-    // step until a run (or a view's cell map) of their own.
-    void ReportOfAProblemNotYetRunGivesNoFiguresOfTheProblemBefore() {
+    // The report describes the problem on the screen. After the solved wall, another text
+    // opened reports its own types and materials and, until a model of it is prepared, no cell
+    // count; a new problem reports the types it was given, no materials, no cells and no time
+    // step: nothing of the wall (its Nx, its types, its materials).
+    void ReportOfAProblemNotYetRunGivesNothingOfTheProblemBefore() {
         QTemporaryDir folder;
         ReportProgram program(folder);
         program.Item("Start1")->trigger();
-        const std::string wallCells = "Number of computational cells=" + std::to_string(program.state.Run.ComputationalCellCount);
         QVERIFY(program.state.Run.ComputationalCellCount > 16);
         QVERIFY(program.state.Run.TimeStep > 0);
         const QString small = folder.filePath("small.dat");
@@ -286,20 +293,51 @@ private slots:
                    "0.2\r\n1 material boxes\r\n0 0 0 1 1 1 1.0 1e6 10 2 Brick\r\n0 empty boxes\r\n1 boundary conditions\r\n"
                    "0 0 adiabatic\r\n0 BC surfaces\r\n0 resistance planes\r\n0 sets\r\n0 heat sources\r\n");
         file.close();
-        const auto calculationLines = [&] {
+        const auto section = [&](const std::string& caption) {
             program.Report()->BuildReport();
-            return SectionLines(program.Report()->Content(), "Calculation:");
+            return SectionLines(program.Report()->Content(), caption);
         };
-        for (const char* how : {"opened", "new"}) {
-            if (how == std::string("opened")) program.main->fileCommands().OpenInputDataFile(small.toStdString());
-            else program.Item("New2")->trigger();
-            const std::vector<std::string> lines = calculationLines();
-            QCOMPARE(lines.size(), std::size_t(3));
-            QVERIFY2(lines[1] == "Stable time step: 0 s", how);
-            QVERIFY2(!lines[2].starts_with(wallCells + ","), qPrintable(QString::fromStdString(lines[2])));
-            const int cells = program.state.Run.ComputationalCellCount;
-            QVERIFY2(cells == 0 || (how == std::string("opened") && cells == 16), how);
-        }
+        using Lines = std::vector<std::string>;
+
+        program.main->fileCommands().OpenInputDataFile(small.toStdString());
+        Lines calculation = section("Calculation:");
+        QCOMPARE(calculation.size(), std::size_t(program.state.Run.ComputationalCellCount > 0 ? 3 : 2));
+        QCOMPARE(calculation[1], std::string("Stable time step: 0 s"));
+        if (calculation.size() == 3)
+            QCOMPARE(calculation[2], std::string("Number of computational cells=16, Nx=4 Ny=2 Nz=2"));
+        QCOMPARE(section("Boundary conditions:"), (Lines{"1 types", "1: q=0 W/m²"}));
+        const Lines materials = section("Materials:");
+        QCOMPARE(materials.size(), std::size_t(3));
+        QVERIFY2(materials[2].starts_with("Brick "), materials[2].c_str());
+
+        program.answers = {platform::ButtonNo};  // not saved
+        program.Item("New2")->trigger();  // the editor's New (File > New resets the problem alike)
+        QCOMPARE(QString::fromStdString(program.state.Files.CurrentFileName), QStringLiteral("UNTITLED.DAT"));
+        QCOMPARE(section("Calculation:"), (Lines{"Transient simulation, 0 iterations", "Stable time step: 0 s"}));
+        QCOMPARE(section("Boundary conditions:"),
+                 (Lines{"3 types", "1: q=0 W/m²", "2: T=1°C, R=0.13 m²·K/W", "3: T=0°C, R=0.04 m²·K/W"}));
+        QCOMPARE(section("Materials:").size(), std::size_t(2));  // the two header lines
+    }
+
+    // A transient run that reaches its end time shortens its last step to end there: the
+    // report gives the model's stable time step, not that last step.
+    void ReportGivesTheStableStepAfterATransientReachesItsEnd() {
+        QTemporaryDir folder;
+        ReportProgram program(folder);
+        program.Item("Start1")->trigger();
+        const float stable = program.state.Run.StableTimeStep;
+        QVERIFY2(stable > 0, qPrintable(QString::number(stable)));
+        program.state.Solver.StopTime = 3.5 * stable;
+        program.Item("Starttransientanalysis1")->trigger();
+        QVERIFY(program.state.Run.CurrentTime >= 3.5 * stable * (1 - 1e-6));
+        QCOMPARE(program.state.Run.StableTimeStep, stable);
+        QVERIFY(program.state.Run.TimeStep < 0.9f * stable);
+        program.Report()->BuildReport();
+        const std::vector<std::string> lines = SectionLines(program.Report()->Content(), "Calculation:");
+        QCOMPARE(lines.size(), std::size_t(3));
+        std::string expected = "Stable time step: " + FormatValue(stable, true) + " s";
+        if (stable > 60) expected += " <=> " + SecondsToTimeStr(stable);
+        QCOMPARE(lines[1], expected);
     }
 
     void OptionsChooseTheSections() {

@@ -33,6 +33,7 @@
 #include "post/records/gui/RecordWindow.h"
 #include "core/results/SetFlows.h"
 #include "core/results/SetsText.h"
+#include "post/probes/PointProbe.h"
 #include "post/probes/gui/LineCurveWindow.h"
 #include "post/probes/gui/PointProbeWindow.h"
 #include "post/probes/gui/SetsWindow.h"
@@ -75,6 +76,7 @@ struct WallWithCurveProgram : fento::gui::test::PreprocModelFirst, SampleWallPro
               RegisterLineAndReportWindows(registry, state, model, diagnostics);
           }) {}
     LineCurveWindow* Curve() { return registry.Get<LineCurveWindow>("GraphTForm"); }
+    SolveWindow* Solve() { return registry.Get<SolveWindow>("solvefm"); }
 };
 
 // Calls see at every display refresh of a run, after the windows that follow it.
@@ -262,6 +264,80 @@ private slots:
         QVERIFY(program.state.Shell.StopRequested);
         QVERIFY2(during.endsWith(QStringLiteral(" -T -Solving -Updating")), qPrintable(during));
         QVERIFY2(post3d->windowTitle().endsWith(QStringLiteral(" -T")), qPrintable(post3d->windowTitle()));
+    }
+
+    // A transient run stopped between two refreshes (the person's click comes while the
+    // iterations go on) gets no final refresh: the curve along a line, the point probe and the
+    // 2-D and 3-D views that follow the run show the field the run left, the same as each
+    // draws it afresh, not the field of the last refresh.
+    void StoppedRunShowsTheFieldLeftInEveryView() {
+        QTemporaryDir folder;
+        WallWithCurveProgram program(folder);
+        program.state.Solver.ScreenUpdateMode = 0;
+        program.state.Solver.ScreenUpdateIterations = 1000;
+        program.state.LineCurve.TempLineNumber = 0;
+        const float ends[6] = {0, 0.1f, 0.5f, 0.365f, 0.1f, 0.5f};
+        for (int n = 0; n < 6; ++n) program.state.LineCurve.ManualEnds[n] = ends[n];
+        LineCurveWindow* curve = program.Curve();
+        curve->show();
+        QVERIFY(QTest::qWaitForWindowExposed(curve));
+        auto* post3d = program.registry.Get<Post3DWindow>("Postform");
+        post3d->resize(700, 500);
+        post3d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(post3d));
+        post3d->Tool("Tempbtn")->click();
+        auto* post2d = program.registry.Get<Post2DWindow>("Q7post2dForm");
+        post2d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(post2d));
+        post2d->Button("Tempbtn")->click();
+        program.main->Action("TempAt")->trigger();
+        auto* point = program.registry.Get<PointProbeWindow>("AskTempForm");
+        QVERIFY(point->isVisible());
+        point->Field(1)->setText(QStringLiteral("0.01"));
+        point->Field(2)->setText(QStringLiteral("0.1"));
+        point->Field(3)->setText(QStringLiteral("0.5"));
+
+        // At the run's first refresh a timer starts that presses Stop some iterations later.
+        QList<QPointF> refreshed;
+        int passes = 0;
+        QTimer stopper;
+        stopper.setInterval(0);
+        QObject::connect(&stopper, &QTimer::timeout, [&] {
+            if (++passes < 40) return;
+            stopper.stop();
+            QTest::mouseClick(program.Solve()->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+        });
+        AtEachRefresh watch;
+        watch.see = [&] {
+            if (program.state.Solver.AnalysisIsSteady || !refreshed.isEmpty()) return;
+            refreshed = curve->Series1()->points();
+            stopper.start();
+        };
+        program.Solve()->AddRefreshListener(&watch);
+        program.state.Solver.StopTime = 30 * 86400.0;
+        program.answers = {platform::ButtonYes};
+        program.main->Action("Starttransientanalysis1")->trigger();
+        QVERIFY(program.state.Shell.StopRequested);
+        QVERIFY2(program.state.Run.IterationCount >= 30, qPrintable(QString::number(program.state.Run.IterationCount)));
+
+        // The curve: that of the field left, which differs from the refresh's.
+        const LineCurve left = SampleLineCurve(program.state, curve->PostLineEnds(), 0, 50, LineCurveDisplay::Temperature);
+        QList<QPointF> expected;
+        for (const LineCurvePoint& p : left.Points) expected.append(QPointF(p.Distance, p.Value));
+        QCOMPARE(expected.size(), 51);
+        QVERIFY(refreshed.size() == 51 && refreshed != expected);
+        QCOMPARE(curve->Series1()->points(), expected);
+        // The probe.
+        const auto probe = PointProbeLines(program.state, 0.01f, 0.1f, 0.5f);
+        QTRY_COMPARE(point->ResultLine(0), QString::fromStdString(probe[0]));
+        // The two views: the picture shown is the one drawn afresh.
+        const QImage shown2D = post2d->Area()->Image.copy(), shown3D = post3d->Image().copy();
+        post2d->Redraw1Click();
+        QVERIFY(shown2D == post2d->Area()->Image);
+        post3d->FormResize();
+        QVERIFY(shown3D == post3d->Image());
+        QVERIFY2(post3d->windowTitle().endsWith(QStringLiteral(" -T")), qPrintable(post3d->windowTitle()));
+        QVERIFY2(post2d->windowTitle().endsWith(QStringLiteral(" -T")), qPrintable(post2d->windowTitle()));
     }
 
     // The curve along a line goes with its problem: after New, and after another text is

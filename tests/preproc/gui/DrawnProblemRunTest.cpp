@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -24,6 +25,8 @@
 #include <vector>
 
 #include "PreprocTestSupport.h"
+#include "preproc/materials/MaterialFile.h"
+#include "preproc/materials/gui/MaterialEditorWindow.h"
 #include "preproc/materials/gui/MaterialPickListWindow.h"
 #include "preproc/model/gui/NumericalMeshDialog.h"
 #include "shell/messages/gui/MessageWindow.h"
@@ -250,6 +253,50 @@ private slots:
              [](const State& state) { return double(state.Problem.Sets[1].Q); },
              // a 340 mm mineral-wool wall
              30 / (0.13 + 0.34 / 0.035 + 0.04) * 0.1},
+            // The mineral wool's conductivity ten times larger: the 100 mm layer then holds
+            // a tenth of its resistance.
+            {"the mineral wool's lambda 0.035 to 0.35 in the material editor, Update, close, No",
+             [](DrawingProgram& program) {
+                 auto* editor = program.registry.Get<MaterialEditorWindow>(QStringLiteral("MatEditForm"));
+                 program.answers = {platform::ButtonNo};  // not saved to the material file
+                 QTimer::singleShot(0, editor, [&program, editor] {
+                     editor->SelectEntry(program.model.Materials().IndexOfText("Mineral wool"));
+                     editor->ModifyRecord1Click();
+                     for (QLineEdit* field : {editor->LambdaXEdit, editor->LambdaYEdit}) {
+                         field->selectAll();
+                         QTest::keyClicks(field, QStringLiteral("0.35"));
+                     }
+                     QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("UpdateBtn")), Qt::LeftButton);
+                     editor->reject();
+                 });
+                 program.PreprocAction("Editmaterials1")->trigger();
+                 const TMaterialRecord& wool = program.model.Materials()[program.model.Materials().IndexOfText("Mineral wool")];
+                 QCOMPARE(wool.ConductivityX.Text(), std::string("0.35"));
+             },
+             [](const State& state) { return double(state.Problem.Sets[1].Q); },
+             30 / (0.13 + 0.24 / 0.6 + 0.1 / 0.35 + 0.04) * 0.1},
+            {"File > Open in the material editor of a list whose mineral wool has lambda 0.35",
+             [](DrawingProgram& program) {
+                 MaterialList other;
+                 other.Add(MakeMaterialRecord("Brick", "0.6", "0.6", "1.6", 0x2040C0));
+                 other.Add(MakeMaterialRecord("Mineral wool", "0.35", "0.35", "0.05", 0x40E0E0));
+                 const QTemporaryDir files;
+                 const std::string path = files.filePath(QStringLiteral("OTHER.MTL")).toStdString();
+                 QVERIFY(SaveMaterialFile(path, other, program.diagnostics));
+                 auto* editor = program.registry.Get<MaterialEditorWindow>(QStringLiteral("MatEditForm"));
+                 editor->SetFileChooser([path](const QString&, const QString&, bool, const QString&) {
+                     return QString::fromStdString(path);
+                 });
+                 QTimer::singleShot(0, editor, [editor] {
+                     editor->findChild<QAction*>(QStringLiteral("Open1"))->trigger();
+                     editor->reject();
+                 });
+                 program.PreprocAction("Editmaterials1")->trigger();
+                 const TMaterialRecord& wool = program.model.Materials()[program.model.Materials().IndexOfText("Mineral wool")];
+                 QCOMPARE(wool.ConductivityX.Text(), std::string("0.35"));
+             },
+             [](const State& state) { return double(state.Problem.Sets[1].Q); },
+             30 / (0.13 + 0.24 / 0.6 + 0.1 / 0.35 + 0.04) * 0.1},
             {"Mesh, 100, OK",
              [](DrawingProgram& program) {
                  auto* dialog = program.registry.Get<NumericalMeshDialog>(QStringLiteral("PreNumMeshForm"));
@@ -306,6 +353,51 @@ private slots:
                 QVERIFY2(std::fabs(std::fabs(path.figure(program.state)) - path.updated) <= 5e-3 * path.updated,
                          qPrintable(QString::number(path.figure(program.state))));
         }
+    }
+
+    // The warning window says only what is true of the run it stands beside. A run on a drawing
+    // changed since its update is warned of; after "<CLICK TO UPDATE>" the next run, whose
+    // boundary-condition surfaces overlap, shows the overlap and nothing of previous data.
+    // Another problem opened takes the window of the problem before away.
+    void TheWarningWindowSpeaksOnlyOfTheRunBesideIt() {
+        QTemporaryDir folder;
+        DrawingProgram program(folder);
+        DrawAndSolve(program, 0);
+        PreprocessorWindow& form = *program.Form();
+        QTest::mouseClick(form.Lock, Qt::LeftButton);
+        QVERIFY(!program.model.Locked());
+        program.PreprocAction("Updateonchanges1")->trigger();
+        // An outside box over the lower half of the inside one.
+        form.Editor().SetSelectionBCType(3);
+        form.BCBtn->click();
+        DragOver(form.cdDrawbox1, CanvasPixel(form, -40, -600), CanvasPixel(form, 0, 0));
+        QCOMPARE(form.export1->text(), QStringLiteral("<CLICK TO UPDATE>"));
+        program.F9();
+        const QString previousData = QStringLiteral("Simulation is currently made using previous data.");
+        QVERIFY(program.Warning().isVisible());
+        QVERIFY2(program.Warning().Text().contains(previousData), qPrintable(program.Warning().Text()));
+
+        form.export1->trigger();
+        QCOMPARE(form.export1->text(), QStringLiteral("<Update OK>"));
+        QVERIFY(!program.Warning().isVisible());
+        // The flows of overlapping surfaces meet no heat-flow criterion: a count of iterations ends the run.
+        SolverSettings& solver = program.state.Solver;
+        solver.StopOnFlows = solver.StopOnTemps = solver.StopOnInternalFlowSum = 0;
+        solver.StopOnIterations = 1;
+        solver.MaxIterations = 200;
+        program.F9();
+        QVERIFY(program.state.Run.IterationCount > 0);
+        QVERIFY(program.Warning().isVisible());
+        QVERIFY2(program.Warning().Text().contains(QStringLiteral(" overlap with ")), qPrintable(program.Warning().Text()));
+        QVERIFY2(!program.Warning().Text().contains(previousData), qPrintable(program.Warning().Text()));
+
+        const QString typed = folder.filePath(QStringLiteral("typed.dat"));
+        QFile file(typed);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(TypedWall);
+        file.close();
+        program.main->fileCommands().OpenInputDataFile(typed.toStdString());
+        QVERIFY(!program.Warning().isVisible());
     }
 };
 

@@ -70,8 +70,15 @@ private slots:
         state.Flags.GeometryUpToDate = 0;
         warning.ShowWarning(1);
         QVERIFY(warning.Text().startsWith("The content in the pre-processor has changed."));
+        // Another run: the window starts empty and says what is true of this one.
+        warning.ClearWarning();
+        QVERIFY(warning.Text().isEmpty() && !warning.isVisible());
         warning.ShowWarning(2);
         QVERIFY(warning.Text().startsWith("INFO: The default boundary condition type is non-adiabatic.\n"));
+        QVERIFY(warning.Text().endsWith("  stop criterion for temperatures instead of the one for heat flow."));
+        // The same run on an out-of-date drawing: the notice comes first, the rest stays.
+        warning.ShowWarning(1);
+        QVERIFY(warning.Text().startsWith("The content in the pre-processor has changed."));
         QVERIFY(warning.Text().endsWith("  stop criterion for temperatures instead of the one for heat flow."));
         // The notice stands on its own light orange (10930928 as BGR); a corner of the memo below
         // the text shows it.

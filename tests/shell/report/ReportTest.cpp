@@ -73,12 +73,22 @@ TEST(ReportContent, CalculationLines) {
     };
     for (const Case& c : cases) {
         state.Run.LastAnalysisType = static_cast<std::uint8_t>(c.analysis);
-        state.Run.TimeStep = c.step;
+        // The stable step, also where a transient run shortened its last step to end at its
+        // stop time.
+        state.Run.StableTimeStep = c.step;
+        state.Run.TimeStep = c.step / 3;
         EXPECT_EQ(CalculationLines(state),
                   (std::vector<std::string>{c.first, c.second, "Number of computational cells=1980, Nx=24 Ny=30 Nz=3"}));
     }
-    state.Grid.Nx = state.Grid.Ny = state.Grid.Nz = 0;  // nothing prepared yet
+    state.Grid.Nx = state.Grid.Ny = state.Grid.Nz = 0;
     EXPECT_EQ(CalculationLines(state)[2], "Number of computational cells=1980, Nx=0 Ny=0 Nz=0");
+    // No count of the present problem yet (a new or opened problem before its first
+    // preparation), or tables still of the problem before: no cell line.
+    for (const auto& [cells, textAhead] : {std::pair{0, 0}, std::pair{1980, 1}}) {
+        state.Run.ComputationalCellCount = cells;
+        state.Input.TextAheadOfTables = static_cast<std::uint8_t>(textAhead);
+        EXPECT_EQ(CalculationLines(state).size(), 2u) << cells;
+    }
 }
 
 TEST(ReportContent, SectionsFollowTheOptionsAndTheContent) {
@@ -109,6 +119,13 @@ TEST(ReportContent, SectionsFollowTheOptionsAndTheContent) {
     EXPECT_EQ(report.Sections[4].Lines,
               (std::vector<std::string>{"3 types", "1: q=0 W/m²", "2: T=20°C, R=0.13 m²·K/W",
                                         "3: T(t)=5+10*sin(2PI((t-0s)/1d), R=0.04"}));
+    // Tables that are still those of the problem before (a new problem): the types the present
+    // problem was given.
+    SetDefaultBCTypeDefs(state.Problem);
+    state.Input.TextAheadOfTables = 1;
+    EXPECT_EQ(BuildReportContent(state, options, sources).Sections[4].Lines,
+              (std::vector<std::string>{"3 types", "1: q=0 W/m²", "2: T=1°C, R=0.13 m²·K/W", "3: T=0°C, R=0.04 m²·K/W"}));
+    state.Input.TextAheadOfTables = 0;
 
     sources.AutoMeshText = {"L3D"};
     sources.DrawingExtent = {{2000, 1000}};

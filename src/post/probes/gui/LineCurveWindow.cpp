@@ -342,6 +342,10 @@ void LineCurveWindow::RunRefresh(State&) {
     if (isVisible()) ShowTempLine(state_.LineCurve.TempLineNumber);
 }
 
+void LineCurveWindow::ShowFieldLeft() {
+    if (isVisible() && !state_.Flags.CalculationRunning) ShowTempLine(state_.LineCurve.TempLineNumber);
+}
+
 void LineCurveWindow::OnGeometryUpToDateChanged(bool upToDate) {
     if (upToDate && isVisible() && state_.LineCurve.TempLineNumber > 0) ShowTempLine(state_.LineCurve.TempLineNumber);
 }

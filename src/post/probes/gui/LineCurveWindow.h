@@ -47,6 +47,10 @@ public:
     // Another problem was begun or opened: the curve of the one before goes, and the title
     // keeps only its first line until the next run.
     void ClearCurve();
+    // The temperatures changed without a refresh of the run: a run that ended (a stopped run
+    // gets no final refresh) or a field replaced without a run. The curve shows the field
+    // that is left.
+    void ShowFieldLeft();
 
     void RunRefresh(State& state) override;
 

@@ -423,8 +423,9 @@ void Post2DWindow::TakeFrontWithDialogs() {
         if (dialog->isVisible() && !dialog->isMinimized()) dialog->raise();
 }
 
-void Post2DWindow::CalculationEnded() {
-    // A stopped run gets no final refresh, so the caption is written here; the picture stays.
+void Post2DWindow::CalculationEnded(bool stoppedByUser) {
+    if (stoppedByUser && view_.UpdateOnSolve) RefreshView();
+    // A stopped run gets no final refresh, so the caption is written here.
     if (!leftButtonDown()) setWindowTitle(QString::fromStdString(view_.Caption(state_)));
 }
 

@@ -66,8 +66,9 @@ public:
     void RefreshView();
     // A refresh of a running calculation: drawn when "Update figure on solve" is ticked.
     void RunRefresh();
-    // The calculation has ended (by itself or stopped): the caption drops its solving text.
-    void CalculationEnded();
+    // The calculation has ended (by itself or stopped): the caption drops its solving text, and
+    // a view that follows the run draws the field a stopped run left (it gets no final refresh).
+    void CalculationEnded(bool stoppedByUser);
     // The Redraw command: stops a drawing in progress and draws again.
     void Redraw1Click();
     // The main window's "Post-2D" command: shows the window and the cut dialog, or closes it.

@@ -247,8 +247,12 @@ void Post3DWindow::RedrawWhileSolving() {
     view_.SolvingRedraw = false;
 }
 
-void Post3DWindow::CalculationEnded() {
-    if (isVisible() && !drawing_) ShowCaption();
+void Post3DWindow::CalculationEnded(bool stoppedByUser) {
+    if (!isVisible() || drawing_) return;
+    const bool follows = !isMinimized() && (view_.Fill == FillMode::Temperature || view_.Fill == FillMode::HeatFlux) &&
+                         view_.UpdateOnSolve;
+    if (stoppedByUser && follows) RedrawWhileSolving();
+    else ShowCaption();
 }
 
 void Post3DWindow::FormResize() {

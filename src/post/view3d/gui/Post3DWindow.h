@@ -53,8 +53,8 @@ public:
     void RunRefresh();
     void RedrawWhileSolving();
     // The run has ended: a stopped run gets no final refresh, so the caption drops the run's
-    // text here.
-    void CalculationEnded();
+    // text here, and a view that follows the run draws the field the run left.
+    void CalculationEnded(bool stoppedByUser);
     // Rebuilds the display data and redraws (the input or the window size changed).
     void FormResize();
     // The input was validated: a visible view rebuilds; a view never shown is shown once.

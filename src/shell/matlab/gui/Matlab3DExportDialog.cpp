@@ -30,6 +30,9 @@ float* BoxLimit(DisplaySettings& d, int axis, bool upper) {
     return limits[axis][upper ? 1 : 0];
 }
 
+// The look of a field in error (as NumberField shows a text out of its range).
+const QString OutOfOrderStyle = QStringLiteral("QLineEdit { background: #ffb0b0; }");
+
 float Extent(const NumericalGrid& g, int axis) {
     return axis == 0 ? g.ModelExtentX : axis == 1 ? g.ModelExtentY : g.ModelExtentZ;
 }
@@ -77,6 +80,15 @@ Matlab3DExportDialog::Matlab3DExportDialog(State& state, platform::Diagnostics& 
             (upper ? upper_ : lower_)[axis] = field;
             connect(field, &QLineEdit::editingFinished, this,
                     [this, axis, upper] { upper ? UpperFieldExit(axis) : LowerFieldExit(axis); });
+            // An edit of either field of a pair marked the wrong way round takes the mark
+            // from both (the field's own check marks a text out of its range again).
+            connect(field, &QLineEdit::textChanged, this, [this, axis] {
+                for (NumberField* pair : {lower_[axis], upper_[axis]})
+                    if (pair && pair->styleSheet() == OutOfOrderStyle && pair->IsValid()) {
+                        pair->setStyleSheet(QString());
+                        pair->setToolTip(QString());
+                    }
+            });
         }
     }
     layout->addWidget(BoxGroup);
@@ -207,9 +219,30 @@ void Matlab3DExportDialog::StoreBoxFields() {
     }
 }
 
+bool Matlab3DExportDialog::BoxFieldsInOrder() {
+    if (Opt2->checkedId() != 1) return true;
+    for (int axis = 0; axis < 3; ++axis) {
+        NumberField* lower = lower_[axis];
+        NumberField* upper = upper_[axis];
+        if (!lower->IsValid() || !upper->IsValid() || lower->Value() <= upper->Value()) continue;
+        const std::string name = AxisNames[axis];
+        const QString why = QString::fromStdString("Lower " + name + " must be less than upper " + name);
+        for (NumberField* field : {lower, upper}) {
+            field->setStyleSheet(OutOfOrderStyle);
+            field->setToolTip(why);
+        }
+        lower->setFocus();
+        diagnostics_.Notify(platform::MessageKind::Error, why.toStdString());
+        return false;
+    }
+    return true;
+}
+
 void Matlab3DExportDialog::BitBtn1Click() {
     // Its questions and messages open over this dialog, which keeps the focus afterwards.
     const MessageBoxOpener opener(this);
+    // A box typed the wrong way round would export another box: nothing is asked or written.
+    if (!BoxFieldsInOrder()) return;
     StoreSettings();
     const QString start = QFileInfo(QString::fromStdString(state_.Files.CurrentFileName)).completeBaseName().toUpper() +
                           QStringLiteral(".m");
@@ -227,6 +260,7 @@ void Matlab3DExportDialog::BitBtn1Click() {
 }
 
 bool Matlab3DExportDialog::WriteMatlabFile(const QString& path) {
+    if (!BoxFieldsInOrder()) return false;
     StoreSettings();
     // A box export works on the box of the fields.
     if (state_.Display.MatlabVolume == 2) StoreBoxFields();

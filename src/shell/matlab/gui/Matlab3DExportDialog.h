@@ -40,6 +40,10 @@ public:
     // Leaving a box field of axis 0 x, 1 y, 2 z.
     void LowerFieldExit(int axis);
     void UpperFieldExit(int axis);
+    // A box export whose lower and upper limits of an axis are the wrong way round is refused:
+    // both fields of the first such axis are marked (red until one of them is edited), the
+    // lower one takes the focus and the person is told. True when the box may be written.
+    bool BoxFieldsInOrder();
 
     QButtonGroup* Opt1 = nullptr;  // 0 interpolated, 1 non-interpolated, 2 conductivities
     QCheckBox* Compcells = nullptr;

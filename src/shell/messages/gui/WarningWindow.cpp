@@ -23,8 +23,9 @@ WarningWindow::WarningWindow(const State& state, QWidget* parent)
 }
 
 void WarningWindow::ShowWarning(int kind) {
-    memo_->clear();
     if (kind == 1 && !state_.Flags.GeometryUpToDate) {
+        const QString said = memo_->toPlainText();
+        memo_->clear();
         memo_->appendPlainText(QStringLiteral(
             "The content in the pre-processor has changed. Simulation is currently made using "
             "previous data."));
@@ -32,6 +33,10 @@ void WarningWindow::ShowWarning(int kind) {
         memo_->appendPlainText(QStringLiteral(
             "Use menu item <CLICK TO UPDATE> in the pre-processor to update the solver data "
             "before starting a simulation."));
+        if (!said.isEmpty()) {
+            memo_->appendPlainText(QString());
+            memo_->appendPlainText(said);
+        }
     } else if (kind == 2) {
         for (const char* line :
              {"INFO: The default boundary condition type is non-adiabatic.",
@@ -44,6 +49,11 @@ void WarningWindow::ShowWarning(int kind) {
     }
     show();
     raise();
+}
+
+void WarningWindow::ClearWarning() {
+    memo_->clear();
+    hide();
 }
 
 void WarningWindow::AddLine(std::string_view line) {

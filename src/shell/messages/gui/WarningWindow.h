@@ -1,7 +1,8 @@
 #pragma once
-// The warning window ("Warning"): explains, before a run, that the pre-processor's content has
-// changed since the last update (kind 1) or that the default boundary condition is not
-// adiabatic while the heat-flow stop criterion is chosen (kind 2).
+// The warning window ("Warning"): explains, beside a run, that the pre-processor's content has
+// changed since the last update (kind 1), that the default boundary condition is not adiabatic
+// while the heat-flow stop criterion is chosen (kind 2), and what the preparation found (surfaces
+// that overlap). It says only what is true of the run it stands beside: each run starts it empty.
 
 #include <QWidget>
 
@@ -18,8 +19,12 @@ class WarningWindow : public QWidget {
 public:
     WarningWindow(const State& state, QWidget* parent = nullptr);
 
-    // Empties the text, fills it by kind and shows the window.
+    // Adds the text of kind to what the window says of the present run and shows the window.
+    // The notice that the run uses the model before the pre-processor's changes (kind 1) comes
+    // first, and only while the pre-processor is out of date.
     void ShowWarning(int kind);
+    // A new run begins, or another problem: the window empties and hides.
+    void ClearWarning();
     // Adds one line to the text.
     void AddLine(std::string_view line);
     QString Text() const;

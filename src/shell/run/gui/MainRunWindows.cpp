@@ -81,6 +81,10 @@ void MainRunWindows::ShowWarning(int kind) {
     if (auto* warning = registry_.Get<WarningWindow>(QStringLiteral("WarningForm"))) warning->ShowWarning(kind);
 }
 
+void MainRunWindows::ClearWarning() {
+    if (auto* warning = registry_.Get<WarningWindow>(QStringLiteral("WarningForm"))) warning->ClearWarning();
+}
+
 bool MainRunWindows::RecordEnabled() const {
     const RecordWindowLink* record = FindRecordWindow(registry_);
     return record && record->RecordEnabled();

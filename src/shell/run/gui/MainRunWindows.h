@@ -33,6 +33,7 @@ public:
     void RunSolveWindow(FunctionSteps& steps) override;
     void ShowMessageWindow() override;
     void ShowWarning(int kind) override;
+    void ClearWarning() override;
     bool RecordEnabled() const override;
     void ClearRecord(bool ask) override;
     std::vector<int> RecordColumnsWithoutSurfaces() override;

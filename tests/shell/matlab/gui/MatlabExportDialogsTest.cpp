@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <vector>
@@ -148,6 +149,73 @@ private slots:
         QCOMPARE(wall.diagnostics.Boxes.back().Text, std::string("Lower x must be less than upper x"));
         QCOMPARE(form.Lower(0)->text(), QStringLiteral("0"));
         QCOMPARE(wall.state.Display.MatlabXMin, 0.0f);
+    }
+
+    // A box typed the wrong way round, the lower limit first and then an upper one below it
+    // (which no field check sees), is refused at "Write file": both fields are marked red, the
+    // person is told, and no file is asked for or written. Set right, the box is written.
+    void AWrongWayRoundBoxIsRefusedAtWriteFile() {
+        struct Case {
+            int axis;
+            const char *lower, *upper, *fixed, *message;
+        };
+        const Case cases[] = {
+            {0, "0.3", "0.1", "0.35", "Lower x must be less than upper x"},
+            {1, "0.8", "0.2", "1.1", "Lower y must be less than upper y"},
+        };
+        for (const Case& c : cases) {
+            SampleWall wall;
+            wall.Solve();
+            // The box of an earlier export reaches to the model's far corner.
+            DisplaySettings& d = wall.state.Display;
+            d.MatlabXMax = d.MatlabYMax = d.MatlabZMax = 1e6f;
+            Matlab3DExportDialog form(wall.state, wall.diagnostics);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            // "Box", clicked on its round button.
+            QAbstractButton* box = form.Opt2->button(1);
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+            QCOMPARE(form.Opt2->checkedId(), 1);
+            QTemporaryDir folder;
+            int asked = 0;
+            form.ChooseFile = [&](const QString&) -> std::optional<QString> {
+                ++asked;
+                return folder.filePath(QStringLiteral("BOX.m"));
+            };
+            const auto type = [](NumberField* field, const char* text) {
+                field->selectAll();
+                QTest::keyClicks(field, QString::fromLatin1(text));
+                QTest::keyClick(field, Qt::Key_Return);
+            };
+            // Both fields of an axis shown in the colour of a refused entry.
+            const auto marked = [&form](int axis) {
+                return form.Lower(axis)->styleSheet().contains(QStringLiteral("#ffb0b0")) &&
+                       form.Upper(axis)->styleSheet().contains(QStringLiteral("#ffb0b0"));
+            };
+            type(form.Lower(c.axis), c.lower);
+            type(form.Upper(c.axis), c.upper);
+            const std::size_t told = wall.diagnostics.Boxes.size();
+            QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+            QCOMPARE(asked, 0);
+            QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("BOX.m"))));
+            QCOMPARE(wall.diagnostics.Boxes.size(), told + 1);
+            QCOMPARE(wall.diagnostics.Boxes.back().Text, std::string(c.message));
+            QCOMPARE(wall.diagnostics.Boxes.back().Kind, platform::MessageKind::Error);
+            QVERIFY(marked(c.axis));
+            QVERIFY(!marked((c.axis + 1) % 3));
+            // The grabbed field shows the mark.
+            const QImage field = form.Upper(c.axis)->grab().toImage();
+            QCOMPARE(QColor(field.pixel(field.width() - 6, field.height() / 2)), QColor(0xff, 0xb0, 0xb0));
+
+            // The upper limit typed above the lower one takes the mark, and the box is written.
+            type(form.Upper(c.axis), c.fixed);
+            QVERIFY(!marked(c.axis));
+            QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+            QCOMPARE(asked, 1);
+            QVERIFY(QFile::exists(folder.filePath(QStringLiteral("BOX.m"))));
+            QVERIFY2(wall.diagnostics.Boxes.back().Text.ends_with(" polygons written"),
+                     wall.diagnostics.Boxes.back().Text.c_str());
+        }
     }
 
     // A height of 1.3 m in 39 cells sums to 1.299999 in singles, which the fields show as 1.3.
