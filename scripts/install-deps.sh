@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick poppler-utils
   openbox xdotool x11-utils libxcb1-dev libx11-dev
+  gir1.2-atspi-2.0 python3-gi at-spi2-core dbus-daemon gdb
 )
 
 missing=()
