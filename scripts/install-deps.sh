@@ -12,6 +12,8 @@ packages=(
   openbox xdotool x11-utils libxcb1-dev libx11-dev
   # The fonts of a common desktop: the tests run with the faces a person's desktop resolves to.
   fonts-noto-mono fonts-liberation fonts-dejavu
+  # The desktop monkey finds buttons by name through the accessibility bus.
+  gir1.2-atspi-2.0 python3-gi at-spi2-core dbus-daemon gdb
 )
 
 missing=()

@@ -59,7 +59,8 @@ const std::vector<std::string>& StartupTips() {
     static const std::vector<std::string> tips = {
         "Tips to create and solve a problem:",
         "  1. Draw boxes using materials from the list",
-        "  2. Draw boundary conditions boxes using \"BC\"",
+        "  2. Draw boundary conditions boxes using \"BC\" in the air,",
+        "     touching the face that gets the condition",
         "  3. Press F9 to start steady-state simulation",
         "  4. Press <T> to view temperatures in the post-processor",
         "  5. Press F11 to view heat flows",

@@ -115,6 +115,10 @@ private slots:
         auto* debug = program.registry.Get<MessageWindow>("Debug");
         QVERIFY(debug->isVisible());
         QVERIFY(debug->Text().startsWith("Tips to create and solve a problem:\n"));
+        // The tip for "BC" says where a BC box goes: drawn across the face it would leave
+        // that face adiabatic.
+        QVERIFY(debug->Text().contains("  2. Draw boundary conditions boxes using \"BC\" in the air,\n"
+                                       "     touching the face that gets the condition\n"));
 
         QVERIFY(program.main->close());
         const QByteArray written = ReadAll(folder.filePath("FENTO.DES"));
