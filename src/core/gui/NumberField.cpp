@@ -87,8 +87,14 @@ QString RangeText(double low, double high, bool integer) {
 }
 
 // The refusal shown in window follows its fields: the first enabled field in error, or none.
+// Only a label made by NewRefusalLabel follows: a window may explain other refusals (a range
+// its chart cannot show) in a label of its own, which its fields know nothing of.
+constexpr const char* FollowsFieldsProperty = "fentoRefusalFollowsFields";
+
 void FollowRefusal(const QWidget& window) {
-    auto* label = window.findChild<QLabel*>(QStringLiteral("Refusal"));
+    QLabel* label = nullptr;
+    for (QLabel* candidate : window.findChildren<QLabel*>(QStringLiteral("Refusal")))
+        if (candidate->property(FollowsFieldsProperty).toBool()) label = candidate;
     if (!label || label->isHidden()) return;
     for (NumberField* field : window.findChildren<NumberField*>()) {
         if (field->isEnabled() && !field->IsValid()) {
@@ -148,6 +154,7 @@ bool NumberField::ExplainFirstInvalid(const QWidget& window, QLabel* label) {
 QLabel* NewRefusalLabel(QWidget* window) {
     auto* label = new QLabel(window);
     label->setObjectName(QStringLiteral("Refusal"));
+    label->setProperty(FollowsFieldsProperty, true);
     label->setStyleSheet(QStringLiteral("QLabel { color: #b00000; }"));
     label->setWordWrap(true);
     label->hide();
