@@ -493,9 +493,16 @@ TEST(PointField, LShapedCornerReadsNoStepAcrossAFaceOrACellCentre) {
 TEST(PointField, APointOnAVoidFaceIsReadOnItsOwnSideOfANearbyResistancePlane) {
     SolvedText slab("slab-in-void-with-plane.dat");
     ASSERT_FALSE(slab.state.Run.PreparationFailed);
-    bool onFace = false, inside = false;
-    const double tFace = slab.At(1.2692, 0.16, 0.05, onFace);
-    const double tInside = slab.At(1.2692, 0.16, 0.0501, inside);
-    ASSERT_TRUE(onFace && inside);
-    EXPECT_NEAR(tFace, tInside, 1e-3);
+    // Points of the slab's lower and upper faces within 3e-5 m of the plane at x = 1.269188
+    // read as the points 0.1 mm inside the slab beside them (the field runs along x only).
+    for (int n = -300; n <= 300; ++n) {
+        const double x = 1.269188 + n * 1e-7;
+        for (const auto [face, inside] : {std::pair{0.05, 0.0501}, std::pair{0.291805, 0.2917}}) {
+            bool onFace = false, within = false;
+            const double tFace = slab.At(x, 0.16, face, onFace);
+            const double tInside = slab.At(x, 0.16, inside, within);
+            ASSERT_TRUE(onFace && within);
+            EXPECT_NEAR(tFace, tInside, 1e-3) << "x " << x << ", z " << face;
+        }
+    }
 }
