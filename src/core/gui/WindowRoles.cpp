@@ -158,10 +158,17 @@ void NoteNormalPlace(QWidget* window) {
     window->setProperty(NormalPlaceProperty, place);
 }
 
+// Taken back only when the last place is a maximised one: as wide and as high, with its frame,
+// as the available screen, which a normal window kept on the screen never is unless it fills
+// it. A window manager that says the window is maximised before it sends the new size leaves the
+// last place a normal one of the same size (a window moved and then maximised), which is kept.
 void TakeBackMaximisedPlace(QWidget* window) {
     if (!(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
     const QRect last = window->property(NormalPlaceProperty).toRect();
-    if (last.isValid() && last.size() == window->size())
+    if (!last.isValid() || last.size() != window->size() || !window->screen()) return;
+    const QSize framed = last.size().grownBy(FrameMargins(window));
+    const QSize available = window->screen()->availableGeometry().size();
+    if (framed.width() >= available.width() && framed.height() >= available.height())
         window->setProperty(NormalPlaceProperty, window->property(PlaceBeforeProperty));
 }
 
