@@ -2,14 +2,16 @@
 # A window maximised (a double click on its title bar, as a person does) when the program ends:
 # the desktop file keeps the place the window has when not maximised, and the next start puts the
 # window there. "closed": the window is closed after it was maximised, then the program ends (the
-# line keeps the place, marked not shown).
-# usage: maximised_window_test.sh PROGRAM TITLE LINE shown|closed
-#   TITLE: the window's title (a glob); LINE: its line in the desktop file (4 = pre-processor)
+# line keeps the place, marked not shown). With DX DY the window is first dragged by its title bar
+# and comes to rest there before it is maximised: the place kept is the one after the drag.
+# usage: maximised_window_test.sh PROGRAM TITLE LINE shown|closed [DX DY]
+#   TITLE: the window's title (a glob); LINE: its line in the desktop file (4 = pre-processor,
+#   14 = message window)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=desktop_lib.sh
 . "$here/desktop_lib.sh"
-program=$1 title=$2 line=$3 how=$4
+program=$1 title=$2 line=$3 how=$4 dx=${5:-0} dy=${6:-0}
 
 desk_begin "$program"
 # Read at start-up, holding no placement yet: the first run places every window itself.
@@ -20,7 +22,14 @@ desk_wait_title "$title"
 desk_wait_title "Message window"
 desk_settle
 desk_must_find "$title" "to maximise"
-normal="$((DESK_X - DESK_L)) $((DESK_Y - DESK_T)) $DESK_W $DESK_H"
+normal="$((DESK_X - DESK_L + dx)) $((DESK_Y - DESK_T + dy)) $DESK_W $DESK_H"
+if [ "$dx" != 0 ] || [ "$dy" != 0 ]; then
+    desk_click_pause
+    desk_drag_title "$title" "$dx" "$dy"
+    dragged() { desk_find "$title" && [ "$((DESK_X - DESK_L)) $((DESK_Y - DESK_T)) $DESK_W $DESK_H" = "$normal" ]; }
+    desk_poll 60 "'$title' dragged to $normal" dragged
+    desk_settle
+fi
 desk_click_pause
 xdotool mousemove $((DESK_X + DESK_W / 2)) $((DESK_Y - DESK_T / 2)) click --repeat 2 --delay 80 1
 maximised() { desk_find "$title" && [ "$((DESK_W + DESK_L + DESK_R))" -eq "$DESK_SCREEN_W" ]; }

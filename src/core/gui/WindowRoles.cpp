@@ -158,10 +158,17 @@ void NoteNormalPlace(QWidget* window) {
     window->setProperty(NormalPlaceProperty, place);
 }
 
+// Taken back only when the last place is a maximised one: as wide and as high, with its frame,
+// as the available screen, which a normal window kept on the screen never is unless it fills
+// it. A window manager that says the window is maximised before it sends the new size leaves the
+// last place a normal one of the same size (a window moved and then maximised), which is kept.
 void TakeBackMaximisedPlace(QWidget* window) {
     if (!(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
     const QRect last = window->property(NormalPlaceProperty).toRect();
-    if (last.isValid() && last.size() == window->size())
+    if (!last.isValid() || last.size() != window->size() || !window->screen()) return;
+    const QSize framed = last.size().grownBy(FrameMargins(window));
+    const QSize available = window->screen()->availableGeometry().size();
+    if (framed.width() >= available.width() && framed.height() >= available.height())
         window->setProperty(NormalPlaceProperty, window->property(PlaceBeforeProperty));
 }
 
@@ -471,10 +478,40 @@ void ShowInFront(QWidget* window) {
 namespace {
 // The main window's maximised or full-screen state when the program minimised it.
 constexpr const char* StateBeforeMinimiseProperty = "fentoStateBeforeMinimise";
+
+// The window manager maps an iconic window again when asked, but a request for a window still
+// mapped is lost: a program brought back after it asked to be minimised and before the window
+// manager did so would stay minimised. Until the window manager has said that the main window
+// is minimised (or for a few seconds at most), it is asked again when it says so.
+class BackWhenMinimised : public QObject {
+public:
+    static constexpr const char* Name = "fentoBackWhenMinimised";
+    explicit BackWhenMinimised(QWidget* main) : QObject(main) {
+        setObjectName(QLatin1String(Name));
+        main->installEventFilter(this);
+        QTimer::singleShot(5000, this, &QObject::deleteLater);
+    }
+    static void Drop(QWidget* main) {
+        delete main->findChild<BackWhenMinimised*>(QLatin1String(Name), Qt::FindDirectChildrenOnly);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* main = static_cast<QWidget*>(parent());
+        if (watched == main && event->type() == QEvent::WindowStateChange && main->isMinimized()) {
+            AskWindowManagerToRestore(main);
+            main->raise();
+            main->activateWindow();
+            deleteLater();
+        }
+        return false;
+    }
+};
 }  // namespace
 
 void MinimiseProgram(QWidget* main) {
     if (!main || main->isMinimized()) return;
+    BackWhenMinimised::Drop(main);
     main->setProperty(StateBeforeMinimiseProperty,
                       static_cast<int>(main->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)));
     if (!AskWindowManagerToMinimise(main)) main->showMinimized();
@@ -487,7 +524,11 @@ void BringProgramBack(QWidget* main) {
     // The window manager brings the window back as it minimised it. Without one, the state is
     // put back from what it was before the minimise, not from what the window reports on the
     // way, which may be neither.
-    if (!AskWindowManagerToRestore(main) && main->isMinimized()) {
+    BackWhenMinimised::Drop(main);
+    if (AskWindowManagerToRestore(main)) {
+        // Asked to be minimised and not yet said to be: the request may be on its way still.
+        if (before.isValid() && !main->isMinimized()) new BackWhenMinimised(main);
+    } else if (main->isMinimized()) {
         const Qt::WindowStates kept = before.isValid() ? Qt::WindowStates(before.toInt())
                                                        : main->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
         main->setWindowState((main->windowState() & ~NotNormal) | kept);

@@ -24,6 +24,7 @@
 #include <iterator>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "core/gui/WindowRoles.h"
 #include "platform/Diagnostics.h"
@@ -138,7 +139,8 @@ Post2DWindow::Post2DWindow(State& state, platform::Diagnostics& diagnostics, QWi
         if (!isVisible() || !screen()) return QRect();
         const QSize frame = arrowDialog_->size().grownBy(FrameMargins(arrowDialog_));
         const QRect cut = cutDialog_->isVisible() ? FrameRect(cutDialog_) : QRect();
-        const QRect place = ArrowDialogFirstPlace(FrameRect(this), cut, frame, screen()->availableGeometry());
+        const QRect place =
+            ArrowDialogFirstPlace(FrameRect(this), cut, frame, screen()->availableGeometry(), MainMenuArea());
         return QRect(place.topLeft(), QSize());
     });
     connect(arrowDialog_, &HeatFlowArrowDialog::RefreshRequested, this, &Post2DWindow::RefreshView);
@@ -486,16 +488,39 @@ QRect Post2DWindow::CutDialogFirstPlace(const QRect& viewFrame, const QSize& dia
 }
 
 QRect Post2DWindow::ArrowDialogFirstPlace(const QRect& viewFrame, const QRect& cutFrame, const QSize& dialogFrame,
-                                          const QRect& screen) {
-    if (cutFrame.isNull()) return CutDialogFirstPlace(viewFrame, dialogFrame, screen);
-    // Below the cut dialog, on the same side of the view; beside it, away from the view, when
-    // there is no room below.
-    QRect place(QPoint(cutFrame.left(), cutFrame.bottom() + 1), dialogFrame);
-    if (place.bottom() <= screen.bottom()) return place;
-    place.moveTop(cutFrame.top());
-    if (cutFrame.left() >= viewFrame.center().x()) place.moveLeft(cutFrame.right() + 1);
-    else place.moveRight(cutFrame.left() - 1);
-    return place;
+                                          const QRect& screen, const QRect& keepFree) {
+    // Places tried in turn, each kept on the screen and off keepFree: below the cut dialog, where
+    // the cut dialog goes (without one), beside the view on either side (level with the cut
+    // dialog's foot, then with the view's top), below the view, above the cut dialog and above
+    // the view. The first that covers neither the view nor the cut dialog is taken; when none
+    // does, the one that covers least of them.
+    const QSize size = dialogFrame;
+    std::vector<QPoint> corners;
+    if (!cutFrame.isNull()) corners.emplace_back(cutFrame.left(), cutFrame.bottom() + 1);
+    else corners.push_back(CutDialogFirstPlace(viewFrame, dialogFrame, screen).topLeft());
+    for (const int left : {viewFrame.right() + 1, viewFrame.left() - size.width()}) {
+        if (!cutFrame.isNull()) corners.emplace_back(left, cutFrame.bottom() + 1);
+        corners.emplace_back(left, viewFrame.top());
+    }
+    corners.emplace_back(viewFrame.left(), viewFrame.bottom() + 1);
+    if (!cutFrame.isNull()) corners.emplace_back(cutFrame.left(), cutFrame.top() - size.height());
+    corners.emplace_back(viewFrame.left(), viewFrame.top() - size.height());
+    const auto covered = [&](const QRect& place) {
+        const auto area = [](const QRect& r) { return r.isEmpty() ? 0LL : static_cast<long long>(r.width()) * r.height(); };
+        return area(place.intersected(viewFrame)) + (cutFrame.isNull() ? 0 : area(place.intersected(cutFrame)));
+    };
+    QRect best;
+    long long least = -1;
+    for (const QPoint& corner : corners) {
+        const QRect place = KeepFrameOnScreen(QRect(corner, size), screen, keepFree);
+        const long long hidden = covered(place);
+        if (hidden == 0) return place;
+        if (least < 0 || hidden < least) {
+            least = hidden;
+            best = place;
+        }
+    }
+    return best;
 }
 
 void Post2DWindow::KeepDialogsBeside(const QRect& viewFrame) {
@@ -509,7 +534,8 @@ void Post2DWindow::KeepDialogsBeside(const QRect& viewFrame) {
         const QRect arrows = FrameRect(arrowDialog_);
         if (arrows.intersects(viewFrame) || arrows.intersects(cut))
             PlaceOnScreen(arrowDialog_,
-                          QRect(ArrowDialogFirstPlace(viewFrame, cut, arrows.size(), screen).topLeft(), QSize()));
+                          QRect(ArrowDialogFirstPlace(viewFrame, cut, arrows.size(), screen, MainMenuArea()).topLeft(),
+                                QSize()));
     }
 }
 

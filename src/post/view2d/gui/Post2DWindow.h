@@ -84,11 +84,12 @@ public:
     // The cut dialog's first place: right of the view's frame, level with its top; left of it
     // when there is no room on the right. Frames in screen pixels.
     static QRect CutDialogFirstPlace(const QRect& viewFrame, const QSize& dialogFrame, const QRect& screen);
-    // The arrow dialog's first place: below the cut dialog's frame (cutFrame, null when the cut
-    // dialog is not shown), or beside it away from the view when there is no room below; without
-    // the cut dialog, where the cut dialog would go. Frames in screen pixels.
+    // The arrow dialog's first place, wholly on screen and off keepFree (the main menu bar): off
+    // the view's frame and the cut dialog's (cutFrame, null when the cut dialog is not shown)
+    // where the screen has room, below the cut dialog when that is, else beside the view, below
+    // it or above; else where it covers least of them. Frames in screen pixels.
     static QRect ArrowDialogFirstPlace(const QRect& viewFrame, const QRect& cutFrame, const QSize& dialogFrame,
-                                       const QRect& screen);
+                                       const QRect& screen, const QRect& keepFree = {});
     // The cut and arrow dialogs moved off the view's frame (and the arrow dialog off the cut
     // dialog) where they cover it, as at their first places: after the view moved.
     void KeepDialogsBeside(const QRect& viewFrame);

@@ -919,6 +919,38 @@ private slots:
         }
     }
 
+    // The arrow dialog's first place covers neither the view nor the cut dialog where the screen
+    // has room (below the cut dialog, else beside the view, else above it), and otherwise the
+    // least of them; it is whole on the screen and off the main menu bar.
+    void ArrowDialogFirstPlaceIsOffTheViewAndTheCut() {
+        const QRect screen(0, 0, 1600, 1000);
+        const QRect menu(0, 0, 1600, 60);
+        const QSize dialog(238, 416);
+        struct Case {
+            QRect view, cut;
+            QPoint corner;
+        };
+        const Case cases[] = {
+            // Below the cut dialog, right of the view.
+            {QRect(100, 150, 700, 500), QRect(800, 150, 300, 260), QPoint(800, 410)},
+            // A view moved below the cut dialog: right of the view, level with the cut's foot.
+            {QRect(281, 459, 713, 526), QRect(577, 150, 316, 288), QPoint(994, 438)},
+            // No room right of the view nor below the cut dialog: left of the view.
+            {QRect(300, 300, 1000, 700), QRect(1300, 300, 300, 300), QPoint(62, 584)},
+            // A view as wide as the screen: above it.
+            {QRect(100, 500, 1400, 500), QRect(), QPoint(100, 84)},
+            // No free room: the least covered, under the menu bar.
+            {QRect(100, 400, 1400, 600), QRect(), QPoint(100, 60)},
+        };
+        for (const Case& c : cases) {
+            const QRect place = gui::Post2DWindow::ArrowDialogFirstPlace(c.view, c.cut, dialog, screen, menu);
+            QCOMPARE(place.topLeft(), c.corner);
+            QCOMPARE(place.size(), dialog);
+            QVERIFY(screen.contains(place));
+            QVERIFY(!place.intersects(menu));
+        }
+    }
+
     // Below about 240 pixels without the tool panel the lower tool bar takes more rows: the
     // window keeps room for them above its bottom, apart from the legend and its buttons.
     void NarrowWindowKeepsTheToolBarOffTheLegend() {
